@@ -1,0 +1,37 @@
+// Sound clips: PCM buffers synthesized at start-up and registered by name.
+// An AudioClipId is a small index; 0 is "no clip".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gelmo {
+
+using AudioClipId = uint32_t;
+constexpr AudioClipId kNoClip = 0;
+
+struct ClipData {
+  std::string name;
+  int sampleRate = 44100;
+  int channels = 1;              // 1 mono or 2 interleaved stereo
+  std::vector<int16_t> samples;  // interleaved when stereo
+  bool loop = false;             // music and ambient loops
+
+  float LengthSeconds() const {
+    return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate) : 0.0f;
+  }
+};
+
+class AudioClips {
+ public:
+  static AudioClipId Add(ClipData clip);
+  static AudioClipId Find(std::string_view name);
+  static const ClipData* Get(AudioClipId id);
+  static float Length(AudioClipId id);
+  static uint32_t Count();
+  static void Clear();
+};
+
+}  // namespace gelmo

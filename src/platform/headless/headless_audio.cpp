@@ -1,0 +1,62 @@
+#include "platform/headless/headless.hpp"
+
+#include <algorithm>
+
+#include "platform/time.hpp"
+
+namespace gelmo {
+
+int HeadlessAudio::CreateChannel() {
+  for (size_t i = 0; i < _channels.size(); ++i) {
+    if (!_channels[i].used) {
+      _channels[i] = Channel{};
+      _channels[i].used = true;
+      return int(i);
+    }
+  }
+  _channels.push_back(Channel{});
+  _channels.back().used = true;
+  return int(_channels.size()) - 1;
+}
+
+void HeadlessAudio::DestroyChannel(int channel) {
+  if (channel >= 0 && size_t(channel) < _channels.size()) _channels[size_t(channel)].used = false;
+}
+
+void HeadlessAudio::Play(int channel, AudioClipId clip, bool loop) {
+  Channel& c = _channels[size_t(channel)];
+  c.clip = clip;
+  c.loop = loop;
+  c.clipEnd = Time::realtimeAsDouble() + AudioClips::Length(clip);
+  ++c.plays;
+}
+
+void HeadlessAudio::PlayOneShot(int channel, AudioClipId clip, float volumeScale) {
+  Channel& c = _channels[size_t(channel)];
+  c.oneShotEnd = std::max(c.oneShotEnd, Time::realtimeAsDouble() + AudioClips::Length(clip));
+  ++c.oneShots;
+  c.lastOneShot = clip;
+  c.lastOneShotVolume = volumeScale * c.volume;
+}
+
+void HeadlessAudio::Stop(int channel) {
+  Channel& c = _channels[size_t(channel)];
+  c.clip = kNoClip;
+  c.loop = false;
+  c.clipEnd = c.oneShotEnd = 0;
+}
+
+bool HeadlessAudio::IsPlaying(int channel) const {
+  const Channel& c = _channels[size_t(channel)];
+  double now = Time::realtimeAsDouble();
+  bool clipPlaying = c.clip != kNoClip && (c.loop || now < c.clipEnd);
+  return clipPlaying || now < c.oneShotEnd;
+}
+
+void HeadlessAudio::SetVolume(int channel, float volume, bool mute) {
+  Channel& c = _channels[size_t(channel)];
+  c.volume = volume;
+  c.mute = mute;
+}
+
+}  // namespace gelmo

@@ -1,0 +1,85 @@
+// Touch and key input as the game reads it each frame. Screen coordinates are pixels with
+// the origin at the bottom-left corner, x to the right and y upward.
+//
+// Back ends do not compute phases themselves: they feed raw finger events into a
+// TouchTracker, which turns them into per-frame touches (phase and movement since the
+// previous frame). A touch that lands and lifts between two frames is still seen: it is
+// reported as Began in one frame and Ended in the next, so a quick tap is never lost.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/math.hpp"
+
+namespace gelmo {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int64_t fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;  // movement since the previous frame, pixels
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : uint8_t { W, A, S, D, Q, Escape, Back, Space, Enter, Up, Down, Left, Right, P, Count };
+
+class IInput {
+ public:
+  virtual ~IInput() = default;
+  // Called by the app at the very start of each frame: latch this frame's touches and keys.
+  virtual void BeginFrame() = 0;
+  virtual int TouchCount() const = 0;
+  virtual Touch GetTouch(int index) const = 0;
+  virtual bool GetKeyDown(Key key) const = 0;
+};
+
+// Accumulates finger events between frames and produces each frame's touches.
+class TouchTracker {
+ public:
+  static constexpr int kMaxTouches = 8;
+  void Down(int64_t finger, Vector2 pos);
+  void Move(int64_t finger, Vector2 pos);
+  void Up(int64_t finger, Vector2 pos);
+  void Cancel(int64_t finger);
+  void PressKey(Key key);
+  // Latches the events since the last call into this frame's state.
+  void BeginFrame();
+
+  int TouchCount() const { return _frameCount; }
+  Touch GetTouch(int index) const;
+  bool GetKeyDown(Key key) const { return _keysThisFrame[size_t(key)]; }
+  void Reset();
+
+ private:
+  struct Finger {
+    int64_t id = 0;
+    Vector2 pos;            // latest known position
+    Vector2 lastFramePos;   // position reported in the previous frame
+    bool down = false;      // still on the screen
+    bool reportedBegan = false;
+    bool ended = false;     // lifted (or cancelled) and not yet reported as such
+    bool canceled = false;
+    bool used = false;
+  };
+  Finger* FindFinger(int64_t id);
+
+  std::array<Finger, kMaxTouches> _fingers{};
+  std::array<Touch, kMaxTouches> _frameTouches{};
+  int _frameCount = 0;
+  std::array<bool, size_t(Key::Count)> _keysPending{};
+  std::array<bool, size_t(Key::Count)> _keysThisFrame{};
+};
+
+// The game's access point.
+class Input {
+ public:
+  static void Install(IInput* input);
+  static IInput* Get();
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetKeyDown(Key key);
+};
+
+}  // namespace gelmo

@@ -1,0 +1,36 @@
+#include "platform/log.hpp"
+
+#include <cstdio>
+
+namespace gelmo {
+namespace {
+std::vector<std::string>& Store() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+bool g_echo = true;
+constexpr size_t kMaxLines = 4096;
+}  // namespace
+
+void Debug::Log(std::string_view line) {
+  auto& lines = Store();
+  if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
+  lines.emplace_back(line);
+  if (g_echo) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+}
+
+const std::vector<std::string>& Debug::Lines() { return Store(); }
+
+bool Debug::Contains(std::string_view fragment) {
+  for (const auto& l : Store())
+    if (l.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+void Debug::Clear() { Store().clear(); }
+void Debug::SetEcho(bool echo) { g_echo = echo; }
+
+}  // namespace gelmo

@@ -1,0 +1,185 @@
+#include "platform/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/world.hpp"
+
+namespace gelmo {
+
+BoxCollider2D::BoxCollider2D(const BoxSettings& s)
+    : size(s.size), offset(s.offset), category(s.category), mask(s.mask) {
+  GELMO_ASSERT(s.size.x >= 0 && s.size.y >= 0, "box size must not be negative");
+}
+
+BoxCollider2D::BoxCollider2D(const BoxCollider2D& o)
+    : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask) {}
+
+void BoxCollider2D::EngineAttach() { gameObject().world().physics().Add(this); }
+void BoxCollider2D::EngineDetach() { gameObject().world().physics().Remove(this); }
+
+void BoxCollider2D::WorldCorners(Vector2 out[4]) const {
+  Matrix m = transform().localToWorld();
+  float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  const Vector2 local[4] = {{offset.x - hx, offset.y - hy},
+                            {offset.x + hx, offset.y - hy},
+                            {offset.x + hx, offset.y + hy},
+                            {offset.x - hx, offset.y + hy}};
+  for (int i = 0; i < 4; ++i) {
+    Vector3 w = m.TransformPoint({local[i].x, local[i].y, 0});
+    out[i] = {w.x, w.y};
+  }
+}
+
+namespace {
+// Separating axis test for two convex quads (parallelograms after any transform).
+bool Separated(const Vector2* a, const Vector2* b, Vector2 axis) {
+  float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    float pa = a[i].x * axis.x + a[i].y * axis.y;
+    float pb = b[i].x * axis.x + b[i].y * axis.y;
+    amin = std::min(amin, pa);
+    amax = std::max(amax, pa);
+    bmin = std::min(bmin, pb);
+    bmax = std::max(bmax, pb);
+  }
+  return amax < bmin || bmax < amin;
+}
+bool QuadsOverlap(const Vector2* a, const Vector2* b) {
+  for (const Vector2* q : {a, b}) {
+    for (int i = 0; i < 2; ++i) {
+      Vector2 e = q[i + 1] - q[i];
+      Vector2 axis{-e.y, e.x};
+      if (axis.x == 0 && axis.y == 0) continue;
+      if (Separated(a, b, axis)) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool BoxCollider2D::Overlaps(const BoxCollider2D& other) const {
+  Vector2 a[4], b[4];
+  WorldCorners(a);
+  other.WorldCorners(b);
+  return QuadsOverlap(a, b);
+}
+
+void Physics::Add(BoxCollider2D* box) {
+  box->_serial = _nextSerial++;
+  _boxes.push_back(box);
+  if (_serialIndex.size() <= box->_serial) _serialIndex.resize(box->_serial + 1024, 0);
+  _serialIndex[box->_serial] = uint32_t(_boxes.size());
+}
+
+BoxCollider2D* Physics::BySerial(uint32_t serial) const {
+  if (serial >= _serialIndex.size() || _serialIndex[serial] == 0) return nullptr;
+  return _boxes[_serialIndex[serial] - 1];
+}
+
+void Physics::Notify(BoxCollider2D& self, BoxCollider2D& other, bool enter) {
+  SceneObject& o = self.gameObject();
+  // Index loop: a callback may add components to the object.
+  for (size_t i = 0; i < o.components().size(); ++i) {
+    Component* c = o.components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (enter) c->OnTriggerEnter2D(other);
+    else c->OnTriggerExit2D(other);
+  }
+}
+
+void Physics::EndContacts(BoxCollider2D* box) {
+  uint32_t s = box->_serial;
+  size_t keep = 0;
+  for (size_t i = 0; i < _pairs.size(); ++i) {
+    Pair p = _pairs[i];
+    if (p.a == s || p.b == s) {
+      BoxCollider2D* other = BySerial(p.a == s ? p.b : p.a);
+      if (other) Notify(*other, *box, false);
+      continue;
+    }
+    _pairs[keep++] = p;
+  }
+  _pairs.resize(keep);
+}
+
+void Physics::Remove(BoxCollider2D* box) {
+  EndContacts(box);
+  uint32_t idx = box->_serial < _serialIndex.size() ? _serialIndex[box->_serial] : 0;
+  if (idx == 0) return;
+  _serialIndex[box->_serial] = 0;
+  size_t i = idx - 1;
+  // Keep creation order (it decides callback order): erase, then fix the indices after it.
+  _boxes.erase(_boxes.begin() + long(i));
+  for (size_t j = i; j < _boxes.size(); ++j) _serialIndex[_boxes[j]->_serial] = uint32_t(j + 1);
+}
+
+bool Physics::Touching(const BoxCollider2D& a, const BoxCollider2D& b) const {
+  Pair p{std::min(a._serial, b._serial), std::max(a._serial, b._serial)};
+  return std::binary_search(_pairs.begin(), _pairs.end(), p);
+}
+
+void Physics::Step() {
+  // Broad phase: world bounds of every active box, sorted by their lowest point.
+  _entries.clear();
+  for (BoxCollider2D* box : _boxes) {
+    if (!box->isActiveAndEnabled()) continue;
+    Vector2 c[4];
+    box->WorldCorners(c);
+    Entry e{box, c[0].x, c[0].x, c[0].y, c[0].y};
+    for (int i = 1; i < 4; ++i) {
+      e.minX = std::min(e.minX, c[i].x);
+      e.maxX = std::max(e.maxX, c[i].x);
+      e.minY = std::min(e.minY, c[i].y);
+      e.maxY = std::max(e.maxY, c[i].y);
+    }
+    _entries.push_back(e);
+  }
+  std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+    return a.minY != b.minY ? a.minY < b.minY : a.box->_serial < b.box->_serial;
+  });
+  _newPairs.clear();
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    const Entry& a = _entries[i];
+    for (size_t j = i + 1; j < _entries.size() && _entries[j].minY <= a.maxY; ++j) {
+      const Entry& b = _entries[j];
+      if (b.minX > a.maxX || b.maxX < a.minX) continue;
+      if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) continue;
+      if (&a.box->gameObject() == &b.box->gameObject()) continue;
+      if (!a.box->Overlaps(*b.box)) continue;
+      uint32_t sa = a.box->_serial, sb = b.box->_serial;
+      _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
+    }
+  }
+  std::sort(_newPairs.begin(), _newPairs.end());
+
+  // Leaves: in the old set, not in the new one.
+  _changes.clear();
+  std::set_difference(_pairs.begin(), _pairs.end(), _newPairs.begin(), _newPairs.end(), std::back_inserter(_changes));
+  size_t leaves = _changes.size();
+  std::set_difference(_newPairs.begin(), _newPairs.end(), _pairs.begin(), _pairs.end(), std::back_inserter(_changes));
+  _pairs.swap(_newPairs);
+
+  for (size_t i = 0; i < _changes.size(); ++i) {
+    bool enter = i >= leaves;
+    Pair p = _changes[i];
+    // Look the boxes up each time: a callback may have destroyed one (its Remove already
+    // told the partner).
+    BoxCollider2D* a = BySerial(p.a);
+    BoxCollider2D* b = BySerial(p.b);
+    if (!a || !b) continue;
+    if (enter && !std::binary_search(_pairs.begin(), _pairs.end(), p)) continue;
+    Notify(*a, *b, enter);
+    a = BySerial(p.a);
+    b = BySerial(p.b);
+    if (a && b) Notify(*b, *a, enter);
+  }
+}
+
+void Physics::Clear() {
+  _boxes.clear();
+  _pairs.clear();
+  std::fill(_serialIndex.begin(), _serialIndex.end(), 0);
+}
+
+}  // namespace gelmo

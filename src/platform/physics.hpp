@@ -1,0 +1,92 @@
+// 2D trigger contacts. Box areas live in their object's local units (size and offset), and
+// their world shape follows the transform, rotation and negative scale included.
+//
+// After every physics step the set of overlapping pairs is computed (sweep over boxes sorted
+// by their lowest point, then an exact oriented-box test) and compared with the previous
+// step's sorted set. Callbacks then fire in a fixed order: first every pair that left, then
+// every pair that entered, each in ascending order of the pair's (lower serial, higher
+// serial); within a pair the box created first hears of the other first. Callbacks go to
+// every enabled component on each box's object. Changes made by callbacks (new boxes,
+// destroyed objects) take effect at the next step. A box whose object is destroyed or hidden
+// ends its contacts: the partner hears a leave at that moment.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/object.hpp"
+
+namespace gelmo {
+
+struct BoxSettings {
+  Vector2 size{1, 1};
+  Vector2 offset{0, 0};
+  // Two boxes touch only if each one's category is in the other's mask.
+  uint32_t category = 1;
+  uint32_t mask = ~0u;
+};
+
+class BoxCollider2D : public Component {
+ public:
+  GELMO_COMPONENT(BoxCollider2D)
+  BoxCollider2D() = default;
+  explicit BoxCollider2D(const BoxSettings& s);
+  BoxCollider2D(const BoxCollider2D& o);
+
+  Vector2 size{1, 1};
+  Vector2 offset{0, 0};
+  uint32_t category = 1;
+  uint32_t mask = ~0u;
+
+  // Corners in world space, counter-clockwise in local space.
+  void WorldCorners(Vector2 out[4]) const;
+  bool Overlaps(const BoxCollider2D& other) const;
+  uint32_t serial() const { return _serial; }
+
+ protected:
+  void EngineAttach() override;
+  void EngineDetach() override;
+
+ private:
+  friend class Physics;
+  uint32_t _serial = 0;
+};
+
+class Physics {
+ public:
+  void Add(BoxCollider2D* box);
+  void Remove(BoxCollider2D* box);  // ends its contacts (the partner hears a leave)
+  // Computes contacts and fires the callbacks. Called after each step's FixedUpdates.
+  void Step();
+  size_t BoxCount() const { return _boxes.size(); }
+  size_t ContactCount() const { return _pairs.size(); }
+  bool Touching(const BoxCollider2D& a, const BoxCollider2D& b) const;
+  // Ends the box's contacts now (its object was hidden); the partners hear a leave.
+  void EndContactsOf(BoxCollider2D* box) { EndContacts(box); }
+  void Clear();
+
+ private:
+  struct Pair {
+    uint32_t a, b;  // serials, a < b
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+  struct Entry {
+    BoxCollider2D* box;
+    float minX, maxX, minY, maxY;
+  };
+  BoxCollider2D* BySerial(uint32_t serial) const;
+  void EndContacts(BoxCollider2D* box);
+  static void Notify(BoxCollider2D& self, BoxCollider2D& other, bool enter);
+
+  std::vector<BoxCollider2D*> _boxes;
+  std::vector<Entry> _entries;
+  std::vector<Pair> _pairs;      // current contacts, sorted
+  std::vector<Pair> _newPairs;   // scratch
+  std::vector<Pair> _changes;    // scratch
+  std::vector<uint32_t> _serialIndex;  // serial -> index in _boxes + 1 (0: none)
+  uint32_t _nextSerial = 1;
+  friend class BoxCollider2D;
+};
+
+}  // namespace gelmo

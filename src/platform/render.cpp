@@ -1,0 +1,67 @@
+#include "platform/render.hpp"
+
+#include <algorithm>
+
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+
+namespace gelmo {
+
+void SpriteRenderer::EngineAttach() { gameObject().world().spriteRenderers().push_back(this); }
+void SpriteRenderer::EngineDetach() {
+  auto& v = gameObject().world().spriteRenderers();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Camera::EngineAttach() { gameObject().world().cameras().push_back(this); }
+void Camera::EngineDetach() {
+  auto& v = gameObject().world().cameras();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+Camera* Camera::main() {
+  World* w = World::CurrentOrNull();
+  if (!w) return nullptr;
+  for (Camera* c : w->cameras())
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out) {
+  out.screenWidth = screenWidth;
+  out.screenHeight = screenHeight;
+  out.sprites.clear();
+  out.ui.clear();
+  Camera* cam = Camera::main();
+  out.hasCamera = cam != nullptr;
+  if (cam) {
+    Vector3 p = cam->transform().position();
+    out.cameraX = p.x;
+    out.cameraY = p.y;
+    out.orthographicSize = cam->orthographicSize;
+    out.background = cam->background;
+  }
+  for (SpriteRenderer* r : world.spriteRenderers()) {
+    if (!r->isActiveAndEnabled() || r->sprite == kNoSprite || r->color.a <= 0) continue;
+    Matrix m = r->transform().localToWorld();
+    SpriteDraw d;
+    d.sprite = r->sprite;
+    d.x = m.m[9];
+    d.y = m.m[10];
+    d.a = m.m[0];
+    d.b = m.m[1];
+    d.c = m.m[3];
+    d.d = m.m[4];
+    d.color = r->color;
+    d.order = r->sortingOrder;
+    d.serial = r->gameObject().serial();
+    out.sprites.push_back(d);
+  }
+  // Depth, then order of creation. (std::sort: a stable sort would allocate every frame.)
+  std::sort(out.sprites.begin(), out.sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+  });
+  UiSystem::AppendDraws(world, screenWidth, screenHeight, out.ui);
+}
+
+}  // namespace gelmo

@@ -1,0 +1,270 @@
+// Routine drivers and delayed calls. Drivers live in one vector in the order they were
+// started; a resumed routine may start or stop others (even itself), so a step never keeps
+// a reference into the vector across a resume, dead drivers are only flagged, and the vector
+// is compacted when no resume is in progress.
+#include "platform/scheduler.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/log.hpp"
+#include "platform/time.hpp"
+
+namespace gelmo {
+
+// ---- frame pool ------------------------------------------------------------------------
+namespace {
+constexpr size_t kClass = 64;       // block sizes are multiples of this
+constexpr size_t kClasses = 32;     // up to 2 KiB from the pool; larger frames use malloc
+constexpr size_t kChunkBlocks = 64; // blocks carved per refill
+struct FreeBlock {
+  FreeBlock* next;
+};
+FreeBlock* g_free[kClasses] = {};
+size_t g_live = 0;
+
+size_t ClassOf(size_t size) { return (size + kClass - 1) / kClass; }
+}  // namespace
+
+void* RoutinePool::Allocate(size_t size) {
+  size_t cls = ClassOf(size);
+  ++g_live;
+  if (cls >= kClasses) {
+    void* p = std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
+  if (!g_free[cls]) {
+    size_t blockSize = cls * kClass;
+    // Chunks are never returned: the pool only grows to the largest number of routines
+    // alive at once, and after warm-up every frame comes from the free lists.
+    auto* chunk = static_cast<unsigned char*>(std::malloc(blockSize * kChunkBlocks));
+    if (!chunk) throw std::bad_alloc();
+    for (size_t i = 0; i < kChunkBlocks; ++i) {
+      auto* b = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
+      b->next = g_free[cls];
+      g_free[cls] = b;
+    }
+  }
+  FreeBlock* b = g_free[cls];
+  g_free[cls] = b->next;
+  return b;
+}
+
+void RoutinePool::Free(void* p, size_t size) {
+  if (!p) return;
+  --g_live;
+  size_t cls = ClassOf(size);
+  if (cls >= kClasses) {
+    std::free(p);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = g_free[cls];
+  g_free[cls] = b;
+}
+
+size_t RoutinePool::LiveBlocks() { return g_live; }
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  Debug::Log("routine: an exception escaped a routine");
+  std::abort();
+}
+
+void Routine::Stop() const {
+  if (!_h) return;
+  _h.promise().stopped = true;  // every driver of this object drops it at its next turn
+}
+
+// ---- scheduler -------------------------------------------------------------------------
+Scheduler::Scheduler() {
+  _drivers.reserve(512);
+  _invokes.reserve(64);
+}
+
+Scheduler::~Scheduler() {
+  _running = 0;
+  StopAll();
+}
+
+bool Scheduler::OwnerGone(const Driver& d) { return ObjectTable::Resolve(d.ownerObject) == nullptr; }
+
+void Scheduler::Start(Component* owner, const Routine& routine) {
+  Routine::Handle h = routine.handle();
+  if (!h || h.done() || h.promise().stopped) return;  // an ended or stopped object does nothing
+  if (!owner || !owner->isActiveAndEnabled()) {
+    Debug::Log("routine: not started, its object is inactive");
+    return;
+  }
+  ++h.promise().refs;  // the driver's own reference
+  Driver d;
+  d.h = h;
+  d.owner = owner;
+  d.ownerObject = owner->gameObject().id();
+  d.stamp = _stamp;
+  _drivers.push_back(d);
+  size_t index = _drivers.size() - 1;
+  if (h.promise().executing) {
+    // Started from inside its own step: it takes its first step at the next frame's turn.
+    _drivers[index].kind = WaitKind::RealSeconds;
+    _drivers[index].until = 0;
+    return;
+  }
+  // Starting runs the routine at once up to its first wait.
+  ++_running;
+  Driver copy = _drivers[index];
+  Step(copy);
+  _drivers[index] = copy;
+  --_running;
+  if (_running == 0) Compact();
+}
+
+void Scheduler::Step(Driver& d) {
+  Routine::Handle h = d.h;
+  auto& p = h.promise();
+  if (d.dead) return;
+  if (p.stopped || h.done() || OwnerGone(d)) {
+    d.dead = true;
+    return;
+  }
+  if (p.executing) return;  // cannot resume a routine from inside itself; try next turn
+  p.executing = true;
+  h.resume();
+  p.executing = false;
+  if (h.done() || p.stopped) {
+    d.dead = true;
+    return;
+  }
+  d.kind = p.current.kind;
+  d.stamp = _stamp;
+  switch (d.kind) {
+    case WaitKind::EndOfFrame: d.until = 0; break;
+    case WaitKind::GameSeconds: d.until = Time::timeAsDouble() + p.current.seconds; break;
+    case WaitKind::RealSeconds: d.until = Time::realtimeAsDouble() + p.current.seconds; break;
+  }
+}
+
+void Scheduler::Stop(const Routine& routine) { routine.Stop(); }
+
+void Scheduler::StopOwnedBy(const Component* owner) {
+  for (auto& d : _drivers)
+    if (d.owner == owner) d.dead = true;
+  if (_running == 0) Compact();
+}
+
+void Scheduler::StopAll() {
+  for (auto& d : _drivers) d.dead = true;
+  for (auto& i : _invokes) i.dead = true;
+  if (_running == 0) Compact();
+}
+
+void Scheduler::RunTimed() {
+  uint64_t phase = ++_stamp;
+  double game = Time::timeAsDouble();
+  double real = Time::realtimeAsDouble();
+  ++_running;
+  size_t n = _drivers.size();
+  for (size_t i = 0; i < n; ++i) {
+    Driver d = _drivers[i];
+    if (d.dead || d.stamp >= phase || d.kind == WaitKind::EndOfFrame) continue;
+    bool due = d.kind == WaitKind::GameSeconds ? game >= d.until : real >= d.until;
+    if (!due) continue;
+    Step(d);
+    _drivers[i] = d;
+  }
+  // Delayed and repeating calls (game time).
+  size_t m = _invokes.size();
+  for (size_t i = 0; i < m; ++i) {
+    Invocation& inv = _invokes[i];
+    if (inv.dead || inv.stamp >= phase || game < inv.due) continue;
+    if (ObjectTable::Resolve(inv.ownerObject) == nullptr) {
+      inv.dead = true;
+      continue;
+    }
+    Component* owner = inv.owner;
+    Thunk thunk = inv.thunk;
+    unsigned char op[16];
+    std::memcpy(op, inv.op, sizeof op);
+    if (inv.period >= 0) {
+      inv.due = inv.due + std::max(inv.period, 0.0001f);
+    } else {
+      inv.dead = true;
+    }
+    thunk(owner, op);  // may add invocations: do not touch `inv` after this
+  }
+  --_running;
+  Compact();
+}
+
+void Scheduler::RunEndOfFrame() {
+  uint64_t phase = ++_stamp;
+  ++_running;
+  size_t n = _drivers.size();
+  for (size_t i = 0; i < n; ++i) {
+    Driver d = _drivers[i];
+    if (d.dead || d.stamp >= phase || d.kind != WaitKind::EndOfFrame) continue;
+    Step(d);
+    _drivers[i] = d;
+  }
+  --_running;
+  Compact();
+}
+
+void Scheduler::Compact() {
+  size_t keep = 0;
+  for (size_t i = 0; i < _drivers.size(); ++i) {
+    Driver& d = _drivers[i];
+    if (!d.dead && (d.h.promise().stopped || d.h.done())) d.dead = true;
+    if (d.dead) {
+      Routine::Handle h = d.h;
+      if (--h.promise().refs == 0) h.destroy();
+      continue;
+    }
+    if (keep != i) _drivers[keep] = d;
+    ++keep;
+  }
+  _drivers.resize(keep);
+  _invokes.erase(std::remove_if(_invokes.begin(), _invokes.end(), [](const Invocation& i) { return i.dead; }),
+                 _invokes.end());
+}
+
+void Scheduler::AddInvoke(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
+                          float period) {
+  Invocation inv;
+  inv.owner = owner;
+  inv.ownerObject = owner->gameObject().id();
+  inv.name = name;
+  inv.thunk = thunk;
+  std::memcpy(inv.op, op, std::min(opSize, sizeof inv.op));
+  inv.due = Time::timeAsDouble() + std::max(delay, 0.0f);
+  inv.period = period;
+  inv.stamp = _stamp;
+  _invokes.push_back(inv);
+}
+
+void Scheduler::CancelInvoke(const Component* owner, const char* name) {
+  for (auto& i : _invokes)
+    if (i.owner == owner && (!name || std::strcmp(i.name, name) == 0)) i.dead = true;
+}
+
+bool Scheduler::IsInvoking(const Component* owner, const char* name) const {
+  for (const auto& i : _invokes)
+    if (!i.dead && i.owner == owner && (!name || std::strcmp(i.name, name) == 0)) return true;
+  return false;
+}
+
+size_t Scheduler::DriverCount() const {
+  size_t n = 0;
+  for (const auto& d : _drivers) n += !d.dead && !d.h.promise().stopped && !d.h.done();
+  return n;
+}
+
+size_t Scheduler::InvokeCount() const {
+  size_t n = 0;
+  for (const auto& i : _invokes) n += !i.dead;
+  return n;
+}
+
+}  // namespace gelmo

@@ -1,0 +1,72 @@
+// Drives routines and delayed/repeating calls for the World. A "driver" is one start of a
+// routine object on behalf of a component; an object started twice has two drivers, and
+// each takes one step whenever its own wait is over.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/object.hpp"
+#include "platform/routine.hpp"
+
+namespace gelmo {
+
+class Scheduler {
+ public:
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+  void Start(Component* owner, const Routine& routine);
+  void Stop(const Routine& routine);
+  void StopOwnedBy(const Component* owner);
+  void StopAll();
+
+  // Resumes the drivers waiting on game or real seconds whose time has come, then runs the
+  // delayed and repeating calls that are due.
+  void RunTimed();
+  // Resumes the drivers waiting for the end of the frame.
+  void RunEndOfFrame();
+
+  using Thunk = void (*)(Component*, const void*);
+  void AddInvoke(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
+                 float period);
+  void CancelInvoke(const Component* owner, const char* name);  // name null: all of the owner
+  bool IsInvoking(const Component* owner, const char* name) const;
+
+  size_t DriverCount() const;
+  size_t InvokeCount() const;
+
+ private:
+  struct Driver {
+    Routine::Handle h;
+    Component* owner = nullptr;
+    ObjectId ownerObject;
+    WaitKind kind = WaitKind::EndOfFrame;
+    double until = 0;
+    uint64_t stamp = 0;
+    bool dead = false;
+  };
+  struct Invocation {
+    Component* owner = nullptr;
+    ObjectId ownerObject;
+    const char* name = nullptr;
+    Thunk thunk = nullptr;
+    alignas(16) unsigned char op[16] = {};
+    double due = 0;
+    float period = -1;
+    uint64_t stamp = 0;
+    bool dead = false;
+  };
+  // One step of a driver: resume and record its next wait, or mark it finished.
+  void Step(Driver& d);
+  void Compact();
+  static bool OwnerGone(const Driver& d);
+
+  std::vector<Driver> _drivers;
+  std::vector<Invocation> _invokes;
+  uint64_t _stamp = 1;
+  int _running = 0;  // nesting depth of resumes; compaction waits until it is 0
+};
+
+}  // namespace gelmo

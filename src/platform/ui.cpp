@@ -1,0 +1,210 @@
+#include "platform/ui.hpp"
+
+#include <algorithm>
+
+#include "platform/input.hpp"
+#include "platform/world.hpp"
+
+namespace gelmo {
+
+UiRect::UiRect(const UiRectSettings& s)
+    : anchorMin(s.anchorMin), anchorMax(s.anchorMax), pivot(s.pivot), anchoredPosition(s.position), sizeDelta(s.size) {
+  GELMO_ASSERT(s.anchorMin.x <= s.anchorMax.x && s.anchorMin.y <= s.anchorMax.y, "anchorMin must not exceed anchorMax");
+}
+
+float UiRect::ScaleFor(int screenW, int screenH) {
+  return std::min(float(screenW) / kReferenceWidth, float(screenH) / kReferenceHeight);
+}
+
+namespace {
+ScreenRect Layout(const UiRect& r, const ScreenRect& parent, float scale) {
+  float w = (r.anchorMax.x - r.anchorMin.x) * parent.w + r.sizeDelta.x * scale;
+  float h = (r.anchorMax.y - r.anchorMin.y) * parent.h + r.sizeDelta.y * scale;
+  float px = parent.x + (r.anchorMin.x + (r.anchorMax.x - r.anchorMin.x) * r.pivot.x) * parent.w +
+             r.anchoredPosition.x * scale;
+  float py = parent.y + (r.anchorMin.y + (r.anchorMax.y - r.anchorMin.y) * r.pivot.y) * parent.h +
+             r.anchoredPosition.y * scale;
+  return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
+}
+
+ScreenRect ParentRect(const SceneObject& o, int sw, int sh) {
+  for (SceneObject* p = o.parent(); p; p = p->parent())
+    if (auto* pr = p->GetComponent<UiRect>()) return pr->ComputeScreenRect(sw, sh);
+  return {0, 0, float(sw), float(sh)};
+}
+
+// Visits UI objects in draw order with their screen rects. The visitor returns nothing.
+template <class F>
+void Visit(SceneObject& o, const ScreenRect& parent, float scale, F& f) {
+  if (!o.activeInHierarchy() || o.destroyed()) return;
+  ScreenRect rect = parent;
+  if (auto* r = o.GetComponent<UiRect>()) {
+    if (r->enabled) {
+      rect = Layout(*r, parent, scale);
+      f(o, rect);
+    }
+  }
+  for (Transform* child : o.transform().children()) Visit(child->gameObject(), rect, scale, f);
+}
+
+template <class F>
+void VisitAll(World& world, int sw, int sh, F&& f) {
+  float scale = UiRect::ScaleFor(sw, sh);
+  ScreenRect screen{0, 0, float(sw), float(sh)};
+  world.ForEachRoot([&](SceneObject& root) { Visit(root, screen, scale, f); });
+}
+
+// Fits a sprite into a rect keeping its proportions, centred.
+ScreenRect Fit(const ScreenRect& r, SpriteId sprite) {
+  const SpriteInfo* s = Sprites::Get(sprite);
+  if (!s || s->image.width <= 0 || s->image.height <= 0 || r.w <= 0 || r.h <= 0) return r;
+  float aspect = float(s->image.width) / float(s->image.height);
+  float w = r.w, h = r.h;
+  if (w / h > aspect) w = h * aspect;
+  else h = w / aspect;
+  return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+}  // namespace
+
+ScreenRect UiRect::ComputeScreenRect(int screenW, int screenH) const {
+  return Layout(*this, ParentRect(gameObject(), screenW, screenH), ScaleFor(screenW, screenH));
+}
+
+UiText::UiText(const UiText& o)
+    : Component(o), fontSize(o.fontSize), color(o.color), align(o.align), _text(o._text) {}
+
+void UiText::SetText(std::string_view t) {
+  if (_text == t) return;
+  _text.assign(t);
+  ++_revision;
+}
+
+uint64_t UiText::NextKey() {
+  static uint64_t next = 1;
+  return next++;
+}
+
+void UiButton::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  auto actions = onClick;
+  for (auto& a : actions)
+    if (a) a();
+}
+
+void UiSlider::SetValue(float v) {
+  v = std::clamp(v, minValue, maxValue);
+  if (v == _value) return;
+  _value = v;
+  auto handlers = onValueChanged;
+  for (auto& h : handlers)
+    if (h) h(v);
+}
+
+void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& out) {
+  float scale = UiRect::ScaleFor(sw, sh);
+  VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
+    if (auto* img = o.GetComponent<UiImage>(); img && img->enabled && img->color.a > 0) {
+      ScreenRect fr = img->preserveAspect && img->sprite ? Fit(r, img->sprite) : r;
+      UiDraw d;
+      d.kind = UiDrawKind::Image;
+      d.x = fr.x, d.y = fr.y, d.w = fr.w, d.h = fr.h;
+      d.sprite = img->sprite;
+      d.color = img->color;
+      out.push_back(d);
+    }
+    if (auto* s = o.GetComponent<UiSlider>(); s && s->enabled) {
+      float t = s->maxValue > s->minValue ? (s->value() - s->minValue) / (s->maxValue - s->minValue) : 0;
+      UiDraw track;
+      track.x = r.x, track.y = r.y + r.h * 0.4f, track.w = r.w, track.h = r.h * 0.2f;
+      track.color = {0.2f, 0.2f, 0.25f, 0.9f};
+      out.push_back(track);
+      UiDraw fill = track;
+      fill.w = r.w * t;
+      fill.color = {0.95f, 0.75f, 0.3f, 1};
+      out.push_back(fill);
+      UiDraw handle;
+      handle.w = handle.h = r.h;
+      handle.x = r.x + r.w * t - r.h * 0.5f, handle.y = r.y;
+      handle.color = {1, 1, 1, 1};
+      out.push_back(handle);
+    }
+    if (auto* txt = o.GetComponent<UiText>(); txt && txt->enabled && !txt->text().empty() && txt->color.a > 0) {
+      UiDraw d;
+      d.kind = UiDrawKind::Text;
+      d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
+      d.color = txt->color;
+      d.text = &txt->text();
+      d.textKey = txt->key();
+      d.textRevision = txt->revision();
+      d.fontSize = txt->fontSize * scale;
+      d.align = txt->align;
+      out.push_back(d);
+    }
+  });
+}
+
+UiButton* UiSystem::ButtonAt(World& world, int sw, int sh, Vector2 point) {
+  SceneObject* top = nullptr;
+  VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
+    if (!r.Contains(point)) return;
+    auto* img = o.GetComponent<UiImage>();
+    bool target = (img && img->enabled && img->raycastTarget) || o.GetComponent<UiButton>() ||
+                  o.GetComponent<UiSlider>();
+    if (target) top = &o;
+  });
+  for (SceneObject* o = top; o; o = o->parent()) {
+    if (auto* b = o->GetComponent<UiButton>()) return b->interactable && b->isActiveAndEnabled() ? b : nullptr;
+    if (o->GetComponent<UiSlider>()) return nullptr;
+  }
+  return nullptr;
+}
+
+UiSlider* UiSystem::SliderAt(World& world, int sw, int sh, Vector2 point) {
+  SceneObject* top = nullptr;
+  VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
+    if (!r.Contains(point)) return;
+    auto* img = o.GetComponent<UiImage>();
+    if ((img && img->enabled && img->raycastTarget) || o.GetComponent<UiButton>() || o.GetComponent<UiSlider>())
+      top = &o;
+  });
+  for (SceneObject* o = top; o; o = o->parent()) {
+    if (auto* s = o->GetComponent<UiSlider>()) return s->interactable && s->isActiveAndEnabled() ? s : nullptr;
+    if (o->GetComponent<UiButton>()) return nullptr;
+  }
+  return nullptr;
+}
+
+void UiSystem::HandleTouches(World& world, int sw, int sh) {
+  if (Input::touchCount() == 0) return;
+  Touch t = Input::GetTouch(0);
+  switch (t.phase) {
+    case TouchPhase::Began:
+      _finger = t.fingerId;
+      _pressed = ButtonAt(world, sw, sh, t.position);
+      _dragging = SliderAt(world, sw, sh, t.position);
+      [[fallthrough]];
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (UiSlider* s = _dragging.get(); s && t.fingerId == _finger) {
+        ScreenRect r = s->GetComponent<UiRect>() ? s->GetComponent<UiRect>()->ComputeScreenRect(sw, sh) : ScreenRect{};
+        if (r.w > 0) s->SetValue(s->minValue + (s->maxValue - s->minValue) * std::clamp((t.position.x - r.x) / r.w, 0.f, 1.f));
+      }
+      break;
+    case TouchPhase::Ended:
+      if (t.fingerId == _finger) {
+        UiButton* pressed = _pressed.get();
+        _pressed.reset();
+        _dragging.reset();
+        _finger = -1;
+        if (pressed && ButtonAt(world, sw, sh, t.position) == pressed) pressed->Click();
+      }
+      break;
+    case TouchPhase::Canceled:
+      _pressed.reset();
+      _dragging.reset();
+      _finger = -1;
+      break;
+  }
+}
+
+}  // namespace gelmo

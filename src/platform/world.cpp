@@ -1,0 +1,281 @@
+#include "platform/world.hpp"
+
+#include <algorithm>
+
+#include "platform/log.hpp"
+#include "platform/physics.hpp"
+
+namespace gelmo {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : _scheduler(std::make_unique<Scheduler>()), _physics(std::make_unique<Physics>()) {
+  _previous = g_current;
+  g_current = this;
+  _components.reserve(1024);
+  _pendingStart.reserve(256);
+  _toDestroy.reserve(256);
+  _objects.reserve(1024);
+}
+
+World::~World() {
+  ClearAll();
+  _templates.clear();
+  if (g_current == this) g_current = _previous;
+}
+
+World& World::Current() {
+  GELMO_ASSERT(g_current, "no world exists");
+  return *g_current;
+}
+World* World::CurrentOrNull() { return g_current; }
+
+SceneObject* World::NewObject(std::string name, bool isTemplate) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name), isTemplate));
+  SceneObject* raw = obj.get();
+  raw->_serial = _nextSerial++;
+  if (isTemplate) {
+    raw->_activeInHierarchy = false;
+    _templates.push_back(std::move(obj));
+  } else {
+    raw->_id = ObjectTable::Allocate(raw);
+    _objects.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+  SceneObject* o = NewObject(std::move(name), false);
+  if (parent) {
+    GELMO_ASSERT(!parent->gameObject().isTemplate(), "a live object cannot be a child of a template");
+    o->_transform._parent = parent;
+    parent->_children.push_back(&o->_transform);
+    o->RefreshActive(parent->gameObject().activeInHierarchy());
+  }
+  return o;
+}
+
+SceneObject* World::CreateTemplate(std::string name) { return NewObject(std::move(name), true); }
+
+void World::CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created) {
+  to._tag = from._tag;
+  to._activeSelf = from._activeSelf;
+  to._transform.localPosition = from._transform.localPosition;
+  to._transform.localEulerAngles = from._transform.localEulerAngles;
+  to._transform.localScale = from._transform.localScale;
+  for (const auto& c : from._components) {
+    auto copy = c->Clone();
+    Component* raw = copy.get();
+    raw->_object = &to;
+    to._components.push_back(std::move(copy));
+    created.push_back(raw);
+  }
+  for (Transform* child : from._transform._children) {
+    SceneObject* c = NewObject(child->_owner->_name, false);
+    c->_transform._parent = &to._transform;
+    to._transform._children.push_back(&c->_transform);
+    CopyHierarchy(*child->_owner, *c, created);
+  }
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) {
+  GELMO_ASSERT(original, "Instantiate of nothing");
+  SceneObject* root = NewObject(original->_name + "(Clone)", false);
+  if (parent) {
+    root->_transform._parent = parent;
+    parent->_children.push_back(&root->_transform);
+  }
+  std::vector<Component*> created;
+  created.reserve(8);
+  CopyHierarchy(*original, *root, created);
+  // Active flags first, so Awake sees the final hierarchy; then register in creation order.
+  SetActiveRecursive(*root, !parent || parent->gameObject().activeInHierarchy(), false);
+  _deferAwake = true;
+  for (Component* c : created) Register(c);
+  _deferAwake = false;
+  for (Component* c : created) AwakeIfReady(c);
+  return root;
+}
+
+void World::Register(Component* c) {
+  _components.push_back(c);
+  _pendingStart.push_back(c);
+  c->EngineAttach();
+  if (!_deferAwake) AwakeIfReady(c);
+}
+
+void World::AwakeIfReady(Component* c) {
+  SceneObject* o = c->_object;
+  if (c->_awoken || !o->_activeInHierarchy || o->_markedForDestroy) return;
+  c->_awoken = true;
+  c->Awake();
+  if (!o->_markedForDestroy && o->_activeInHierarchy && c->enabled && !c->_wasEnabled) {
+    c->_wasEnabled = true;
+    c->OnEnable();
+  }
+}
+
+void World::SetActiveRecursive(SceneObject& o, bool parentActive, bool notify) {
+  bool was = o._activeInHierarchy;
+  o.RefreshActive(parentActive);
+  bool now = o._activeInHierarchy;
+  if (notify && was != now) {
+    for (auto& c : o._components) {
+      Component* comp = c.get();
+      if (now) {
+        if (!comp->_awoken) {
+          AwakeIfReady(comp);
+        } else if (comp->enabled && !comp->_wasEnabled) {
+          comp->_wasEnabled = true;
+          comp->OnEnable();
+        }
+      } else {
+        _scheduler->StopOwnedBy(comp);
+        if (comp->_wasEnabled) {
+          comp->_wasEnabled = false;
+          comp->OnDisable();
+        }
+      }
+    }
+    if (!now)
+      for (auto& c : o._components)
+        if (auto* box = dynamic_cast<BoxCollider2D*>(c.get())) _physics->EndContactsOf(box);
+  }
+  for (Transform* child : o._transform._children) SetActiveRecursive(*child->_owner, now, notify);
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->_isTemplate || object->_markedForDestroy) return;
+  // Mark the whole subtree; routines stop now, the objects go at the end of the frame.
+  object->_markedForDestroy = true;
+  _toDestroy.push_back(object);
+  for (auto& c : object->_components) _scheduler->StopOwnedBy(c.get());
+  for (Transform* child : object->_transform._children) Destroy(child->_owner);
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+  SceneObject* root = object;
+  while (root->parent()) root = root->parent();
+  root->_surviveLoads = true;
+}
+
+void World::DestroyMarked() {
+  if (_toDestroy.empty()) return;
+  // OnDestroy may destroy more objects; keep going until nothing new is marked.
+  size_t done = 0;
+  while (done < _toDestroy.size()) {
+    SceneObject* o = _toDestroy[done++];
+    for (auto& c : o->_components) {
+      Component* comp = c.get();
+      if (comp->_wasEnabled) {
+        comp->_wasEnabled = false;
+        comp->OnDisable();
+      }
+      if (comp->_awoken) comp->OnDestroy();
+      _scheduler->StopOwnedBy(comp);
+      _scheduler->CancelInvoke(comp, nullptr);
+      comp->EngineDetach();
+    }
+  }
+  auto dead = [](const Component* c) { return c->_object->_markedForDestroy; };
+  _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+  _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
+  // Children before parents do not matter: the destructor unlinks both ways.
+  _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
+                                [](const std::unique_ptr<SceneObject>& o) { return o->_markedForDestroy; }),
+                 _objects.end());
+  _toDestroy.clear();
+}
+
+void World::ClearScene() {
+  for (auto& o : _objects) {
+    SceneObject* root = o.get();
+    while (root->parent()) root = root->parent();
+    if (!root->_surviveLoads) Destroy(o.get());
+  }
+  DestroyMarked();
+  _templates.clear();
+}
+
+void World::ClearAll() {
+  for (auto& o : _objects) Destroy(o.get());
+  DestroyMarked();
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : _objects)
+    if (!o->_markedForDestroy && o->_activeInHierarchy && o->_tag == tag) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::Find(std::string_view exactName) const {
+  for (const auto& o : _objects)
+    if (!o->_markedForDestroy && o->_activeInHierarchy && o->_name == exactName) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::FindNameContaining(std::string_view fragment) const {
+  for (const auto& o : _objects)
+    if (!o->_markedForDestroy && o->_activeInHierarchy && o->_name.find(fragment) != std::string::npos)
+      return o.get();
+  return nullptr;
+}
+
+size_t World::CountObjects() const {
+  size_t n = 0;
+  for (const auto& o : _objects) n += !o->_markedForDestroy;
+  return n;
+}
+
+size_t World::CountWithTag(std::string_view tag) const {
+  size_t n = 0;
+  for (const auto& o : _objects) n += !o->_markedForDestroy && o->_tag == tag;
+  return n;
+}
+
+template <class F>
+void World::ForEachComponent(F&& f) {
+  // Index loop: components added during the phase are appended and skipped (not started).
+  for (size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c->_started && c->isActiveAndEnabled()) f(c);
+  }
+}
+
+void World::RunStarts() {
+  if (_pendingStart.empty()) return;
+  size_t keep = 0;
+  size_t n = _pendingStart.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = _pendingStart[i];
+    if (c->_object->_markedForDestroy) continue;
+    if (!c->isActiveAndEnabled() || !c->_awoken) {
+      _pendingStart[keep++] = c;  // starts when it first becomes active
+      continue;
+    }
+    c->_started = true;
+    c->Start();
+  }
+  // Components created by the Starts above were appended after n; keep them for next time.
+  for (size_t i = n; i < _pendingStart.size(); ++i) _pendingStart[keep++] = _pendingStart[i];
+  _pendingStart.resize(keep);
+}
+
+void World::RunFixedUpdate() {
+  ForEachComponent([](Component* c) { c->FixedUpdate(); });
+}
+void World::RunUpdate() {
+  ForEachComponent([](Component* c) { c->Update(); });
+}
+void World::RunLateUpdate() {
+  ForEachComponent([](Component* c) { c->LateUpdate(); });
+}
+void World::RunApplicationPause(bool paused) {
+  for (size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c->_awoken && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
+}
+
+}  // namespace gelmo

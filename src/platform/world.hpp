@@ -1,0 +1,113 @@
+// The World holds the current scene's objects and runs their hooks; the App calls it in
+// the fixed frame order (see app.hpp). There is one current World per process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.hpp"
+#include "platform/scheduler.hpp"
+
+namespace gelmo {
+
+class Physics;
+class Animator;
+class SpriteRenderer;
+class Camera;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  SceneObject* CreateTemplate(std::string name);
+  SceneObject* Instantiate(const SceneObject* original, Transform* parent);
+  void Destroy(SceneObject* object);
+  void DontDestroyOnLoad(SceneObject* object);
+
+  SceneObject* FindWithTag(std::string_view tag) const;
+  SceneObject* Find(std::string_view exactName) const;
+  SceneObject* FindNameContaining(std::string_view fragment) const;
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& o : _objects)
+      if (!o->_markedForDestroy && o->_activeInHierarchy)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // Live (not template, not yet destroyed) objects, optionally only those with a tag.
+  size_t CountObjects() const;
+  size_t CountWithTag(std::string_view tag) const;
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (const auto& o : _objects)
+      if (!o->_markedForDestroy) f(*o);
+  }
+
+  // Frame phases, in the order the App calls them.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunApplicationPause(bool paused);
+  void DestroyMarked();
+  // Destroys everything that does not survive loads, then every template.
+  void ClearScene();
+  // Destroys everything, survivors included (app exit, tests).
+  void ClearAll();
+
+  Scheduler& scheduler() { return *_scheduler; }
+  Physics& physics() { return *_physics; }
+
+  // Engine subsystems register their components here.
+  std::vector<Animator*>& animators() { return _animators; }
+  std::vector<SpriteRenderer*>& spriteRenderers() { return _spriteRenderers; }
+  std::vector<Camera*>& cameras() { return _cameras; }
+  // Root objects in creation order (UI traversal starts here).
+  template <class F>
+  void ForEachRoot(F&& f) const {
+    for (const auto& o : _objects)
+      if (!o->_markedForDestroy && !o->parent()) f(*o);
+  }
+
+  size_t ComponentCount() const { return _components.size(); }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+  SceneObject* NewObject(std::string name, bool isTemplate);
+  void Register(Component* c);
+  void AwakeIfReady(Component* c);
+  void DestroyNow(SceneObject* o);
+  void CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created);
+  void SetActiveRecursive(SceneObject& o, bool parentActive, bool notify);
+  template <class F>
+  void ForEachComponent(F&& f);
+
+  std::vector<std::unique_ptr<SceneObject>> _objects;    // live objects in creation order
+  std::vector<std::unique_ptr<SceneObject>> _templates;  // templates of the current scene
+  std::vector<Component*> _components;                    // components of live objects
+  std::vector<Component*> _pendingStart;
+  std::vector<SceneObject*> _toDestroy;
+  std::vector<Animator*> _animators;
+  std::vector<SpriteRenderer*> _spriteRenderers;
+  std::vector<Camera*> _cameras;
+  std::unique_ptr<Scheduler> _scheduler;
+  std::unique_ptr<Physics> _physics;
+  uint64_t _nextSerial = 1;
+  bool _componentsDirty = false;
+  bool _deferAwake = false;
+  World* _previous = nullptr;
+};
+
+}  // namespace gelmo

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.hpp"
+#include "platform/physics.hpp"
+
+namespace gelmo::testing {
+namespace {
+
+class ContactLog : public Component {
+ public:
+  GELMO_COMPONENT(ContactLog)
+  void OnTriggerEnter2D(BoxCollider2D& other) override {
+    ++enters;
+    lastTag = other.gameObject().tag();
+    if (destroyOnEnter) Destroy(&gameObject());
+  }
+  void OnTriggerExit2D(BoxCollider2D& other) override {
+    ++exits;
+    lastTag = other.gameObject().tag();
+  }
+  int enters = 0, exits = 0;
+  std::string lastTag;
+  bool destroyOnEnter = false;
+};
+
+class Triggers : public EngineTest {
+ protected:
+  SceneObject* Box(const char* tag, Vector3 pos, BoxSettings s = {}) {
+    SceneObject* o = CreateObject(tag);
+    o->SetTag(tag);
+    o->transform().localPosition = pos;
+    o->AddComponent<BoxCollider2D>(s);
+    return o;
+  }
+  void Step() { Frames(1, 0.02); }
+};
+
+TEST_F(Triggers, EnterAndLeaveAreReportedOncePerPairWithTheOtherTag) {
+  SceneObject* player = Box("Player", {0, 0, 0});
+  auto* log = player->AddComponent<ContactLog>();
+  SceneObject* spike = Box("Enemy", {5, 0, 0});
+  auto* spikeLog = spike->AddComponent<ContactLog>();
+  Step();
+  EXPECT_EQ(log->enters, 0);
+  spike->transform().localPosition = {0.9f, 0, 0};
+  Step();
+  Step();
+  Step();
+  EXPECT_EQ(log->enters, 1);
+  EXPECT_EQ(spikeLog->enters, 1);
+  EXPECT_EQ(log->lastTag, "Enemy");
+  EXPECT_EQ(spikeLog->lastTag, "Player");
+  spike->transform().localPosition = {1.1f, 0, 0};
+  Step();
+  Step();
+  EXPECT_EQ(log->exits, 1);
+  EXPECT_EQ(spikeLog->exits, 1);
+}
+
+struct ShapeCase {
+  const char* name;
+  Vector3 position, euler, scale;
+  Vector2 offset;
+  bool touches;  // against a unit box at the origin
+};
+
+class Shapes : public Triggers, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, WorldBoxesFollowTheTransform) {
+  const ShapeCase& c = GetParam();
+  SceneObject* a = Box("A", {0, 0, 0});
+  auto* log = a->AddComponent<ContactLog>();
+  BoxSettings s;
+  s.size = {2.0f, 0.2f};
+  s.offset = c.offset;
+  SceneObject* b = Box("B", c.position, s);
+  b->transform().localEulerAngles = c.euler;
+  b->transform().localScale = c.scale;
+  Step();
+  EXPECT_EQ(log->enters, c.touches ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, Shapes,
+    ::testing::Values(
+        // A 2 x 0.2 bar whose centre is 1.4 to the right: its left end reaches x = 0.4.
+        ShapeCase{"plain", {1.4f, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0}, true},
+        // Turned upright it is only 0.2 wide and misses.
+        ShapeCase{"rotated", {1.4f, 0, 0}, {0, 0, 90}, {1, 1, 1}, {0, 0}, false},
+        // Turned 45 degrees its corner still reaches in.
+        ShapeCase{"diagonal", {1.0f, 0.5f, 0}, {0, 0, 45}, {1, 1, 1}, {0, 0}, true},
+        // Offset 1 to the right in local units: mirrored, the offset points left, into the box.
+        ShapeCase{"offset", {2.3f, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 0}, false},
+        ShapeCase{"offset_mirrored", {1.2f, 0, 0}, {0, 0, 0}, {-1, 1, 1}, {1, 0}, true},
+        ShapeCase{"scaled", {2.2f, 0, 0}, {0, 0, 0}, {2, 1, 1}, {0, 0}, true},
+        ShapeCase{"flipped_x180", {0, 0.5f, 0}, {180, 0, 0}, {1, 1, 1}, {0, 0.5f}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Triggers, DestroyingABodyEndsItsContactsAndCallbacksMayDestroy) {
+  SceneObject* player = Box("Player", {0, 0, 0});
+  auto* log = player->AddComponent<ContactLog>();
+  SceneObject* power = Box("Power", {0.5f, 0, 0});
+  power->AddComponent<ContactLog>()->destroyOnEnter = true;
+  Step();
+  EXPECT_EQ(log->enters, 1);
+  Step();
+  EXPECT_EQ(log->exits, 1) << "the partner hears a leave when the body goes";
+  EXPECT_EQ(World::Current().physics().ContactCount(), 0u);
+}
+
+TEST_F(Triggers, HidingABodyEndsItsContacts) {
+  SceneObject* player = Box("Player", {0, 0, 0});
+  auto* log = player->AddComponent<ContactLog>();
+  SceneObject* circle = Box("Circle", {0, 0, 0});
+  Step();
+  ASSERT_EQ(log->enters, 1);
+  circle->SetActive(false);
+  EXPECT_EQ(log->exits, 1);
+  Step();
+  EXPECT_EQ(log->enters, 1);
+  circle->SetActive(true);
+  Step();
+  EXPECT_EQ(log->enters, 2);
+}
+
+TEST_F(Triggers, ContactsAreEvaluatedAfterEveryStepNotEveryFrame) {
+  SceneObject* player = Box("Player", {0, 0, 0});
+  auto* log = player->AddComponent<ContactLog>();
+  Box("Enemy", {0, 0, 0});
+  Time::SetTimeScale(0);
+  Frames(10);
+  EXPECT_EQ(log->enters, 0) << "no steps while time stands still";
+  Time::SetTimeScale(1);
+  Frames(1, 0.02);
+  EXPECT_EQ(log->enters, 1);
+}
+
+}  // namespace
+}  // namespace gelmo::testing
