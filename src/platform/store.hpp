@@ -25,8 +25,7 @@ class IStore {
   virtual bool CommitPending() = 0;
 };
 
-// The game's access point: the app installs the store it opened (defined in store.cpp;
-// using it with nothing installed is a programmer error).
+// The game's access point: the app installs the store it opened (store/store_access.cpp).
 class Store {
  public:
   static void Install(IStore* store);
