@@ -84,9 +84,14 @@ class HeadlessAudio : public IAudioOut {
   void SetVolume(int channel, float volume, bool mute) override;
   const Channel& channel(int index) const { return _channels[size_t(index)]; }
   size_t channelCount() const { return _channels.size(); }
+  // One-shots of a clip started so far, on any channel.
+  int OneShotCount(AudioClipId clip) const {
+    return clip < _oneShotsByClip.size() ? _oneShotsByClip[clip] : 0;
+  }
 
  private:
   std::vector<Channel> _channels;
+  std::vector<int> _oneShotsByClip;
 };
 
 class HeadlessRenderer : public IRenderer {

@@ -35,6 +35,8 @@ void HeadlessAudio::PlayOneShot(int channel, AudioClipId clip, float volumeScale
   Channel& c = _channels[size_t(channel)];
   c.oneShotEnd = std::max(c.oneShotEnd, Time::realtimeAsDouble() + AudioClips::Length(clip));
   ++c.oneShots;
+  if (_oneShotsByClip.size() <= clip) _oneShotsByClip.resize(clip + 64, 0);
+  ++_oneShotsByClip[clip];
   c.lastOneShot = clip;
   c.lastOneShotVolume = volumeScale * c.volume;
 }

@@ -1,0 +1,166 @@
+#include "player/player_controller.hpp"
+
+#include <cmath>
+
+#include "audio/audio_controller.hpp"
+#include "bosses/boss_squirrel.hpp"
+#include "menu/save_keys.hpp"
+#include "platform/input.hpp"
+#include "platform/physics.hpp"
+#include "platform/store.hpp"
+#include "platform/time.hpp"
+#include "run/camera_controller.hpp"
+#include "run/game_controller.hpp"
+#include "run/main_controller.hpp"
+
+namespace gelmo {
+
+void PlayerController::Awake() {
+  _animator = GetComponent<Animator>();
+  _spriteRenderer = GetComponent<SpriteRenderer>();
+}
+
+void PlayerController::Start() {
+  attackPower = Store::GetInt("bonus_2", 0) == 1 ? 2 : 1;
+  SetAdditionPower(1);
+  JumpCoroutine = Jump();
+  RightCoroutine = Right();
+  LeftCoroutine = Left();
+  UpCoroutine = Up();
+  DownCoroutine = Down();
+  lastTimeHit = Time::realtimeSinceStartup();
+}
+
+float PlayerController::PauseFactor() const {
+  MainController* main = MainController::instance.get();
+  return main ? main->pause : 1.0f;
+}
+
+void PlayerController::Trigger(const char* name) {
+  if (_animator) _animator->SetTrigger(name);
+}
+
+void PlayerController::Update() {
+  // Touch: only the first touch is read, and each frame is classified from that frame's
+  // movement alone.
+  if (Input::touchCount() > 0) {
+    Touch touch = Input::GetTouch(0);
+    Vector2 d = touch.deltaPosition;
+    touchTimer += Time::deltaTime() * PauseFactor();
+    bool ended = touch.phase == TouchPhase::Ended;
+    if (ended && std::fabs(d.y) < 5 && std::fabs(d.x) < 5 && !_block) {
+      AudioController::PlayGelmoJump();
+      StartCoroutine(JumpCoroutine);
+    } else if (d.x > 20 && touchTimer < 0.5f && !_block) {
+      RightCoroutine = Right();
+      StartCoroutine(RightCoroutine);
+    } else if (d.x < -20 && touchTimer < 0.5f && !_block) {
+      LeftCoroutine = Left();
+      StartCoroutine(LeftCoroutine);
+    } else if (d.y > 20 && !_block) {
+      StartCoroutine(UpCoroutine);
+    } else if (d.y < -20 && !_block) {
+      StartCoroutine(DownCoroutine);
+    }
+    if (ended) touchTimer = 0;
+  }
+
+  // Keys: the first one pressed this frame, independent of the touch.
+  if (!_block) {
+    if (Input::GetKeyDown(Key::W)) {
+      StartCoroutine(UpCoroutine);
+    } else if (Input::GetKeyDown(Key::S)) {
+      StartCoroutine(DownCoroutine);
+    } else if (Input::GetKeyDown(Key::D)) {
+      RightCoroutine = Right();
+      StartCoroutine(RightCoroutine);
+    } else if (Input::GetKeyDown(Key::A)) {
+      LeftCoroutine = Left();
+      StartCoroutine(LeftCoroutine);
+    } else if (Input::GetKeyDown(Key::Q)) {
+      AudioController::PlayGelmoJump();
+      StartCoroutine(JumpCoroutine);
+    }
+  }
+
+  PositionUpdate();
+}
+
+void PlayerController::PositionUpdate() {
+  CameraController* cam = _camera.get();
+  float camY = cam ? cam->transform().position().y : 0.0f;
+  Transform& t = transform();
+  if (_inShoot) {
+    t.localEulerAngles = {0, 0, 180};
+    t.localPosition = {targetPositionX, camY - 1.5f + _offsetFist, 2};
+  } else if (_inShootSquirrel) {
+    t.localPosition = {t.localPosition.x, camY + _offsetY - 3.5f, 2};
+  } else {
+    t.localEulerAngles = {180, 0, 0};
+    t.localPosition = {t.localPosition.x, camY + _offsetY - 3.5f, 2};
+  }
+}
+
+void PlayerController::StopAllCoroutinesExcept(const Routine& routine) {
+  // A stopped move does not run its ending steps: the flags and triggers it set stay.
+  if (!(UpCoroutine == routine)) {
+    UpCoroutine.Stop();
+    UpCoroutine = Up();
+  }
+  if (!(DownCoroutine == routine)) {
+    DownCoroutine.Stop();
+    DownCoroutine = Down();
+  }
+  if (!(RightCoroutine == routine)) {
+    RightCoroutine.Stop();
+    RightCoroutine = Right();
+  }
+  if (!(LeftCoroutine == routine)) {
+    LeftCoroutine.Stop();
+    LeftCoroutine = Left();
+  }
+  if (!(JumpCoroutine == routine)) {
+    JumpCoroutine.Stop();
+    JumpCoroutine = Jump();
+  }
+}
+
+void PlayerController::CheckPosition(int /*changeSkin*/) {
+  leftPosition = -1.998f;
+  rightPosition = 1.998f;
+}
+
+float PlayerController::JumpStep() const { return _speed * Time::deltaTime() * PauseFactor(); }
+
+float PlayerController::SidewaysStep() const {
+  float scale = Time::timeScale();
+  if (scale > 0) return 2.0f * _speed * Time::deltaTime() * PauseFactor() * (0.75f / scale);
+  // While the time scale is 0 (the pause screen, a tutorial step waiting) the frame time is
+  // 0 and the formula above would be 0 x infinity. The time scale cancels out of it anyway
+  // (a crossing takes the same real time at every game speed), so a crossing under way
+  // finishes in real time at its usual pace and ends at its wall with its normal ending
+  // steps, clearing _block. Frame time is capped the same way the app caps it.
+  float real = std::min(Time::unscaledDeltaTime(), float(Time::kMaxFrameDelta));
+  return 1.5f * _speed * real * PauseFactor();
+}
+
+float PlayerController::VerticalStep() const { return 5.0f * Time::deltaTime() * PauseFactor(); }
+
+BossSquirrel* PlayerController::AliveSquirrel() const {
+  MainController* main = MainController::instance.get();
+  GameController* game = main ? main->GameController() : nullptr;
+  if (!game || !game->IsSquirrelAlive()) return nullptr;
+  SceneObject* boss = FindWithTag("Boss");
+  return boss ? boss->GetComponent<BossSquirrel>() : nullptr;
+}
+
+void PlayerController::OnTriggerEnter2D(BoxCollider2D& other) {
+  SceneObject& o = other.gameObject();
+  if (o.CompareTag("Circle") && !_inShoot) _inCircle = true;
+}
+
+void PlayerController::OnTriggerExit2D(BoxCollider2D& other) {
+  if (other.gameObject().CompareTag("Circle")) _inCircle = false;
+}
+
+}  // namespace gelmo

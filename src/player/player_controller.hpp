@@ -1,0 +1,117 @@
+// The gelmo: all of its state, its touch and key input, and its moves.
+//
+// The moves are routines, and the rules they are started and stopped by are the engine's
+// routine contract (see platform/routine.hpp): Jump, Up and Down are started from their
+// fields and put a fresh object of themselves there whenever they end; Left and Right are
+// rebuilt by every request; a stopped move never runs its ending steps, so the flags it set
+// stay as they are. Every move changes only the gelmo's local x or `offsetY`; PositionUpdate
+// ties its height to the camera every frame.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/animator.hpp"
+#include "platform/object.hpp"
+#include "platform/render.hpp"
+#include "platform/routine.hpp"
+
+namespace gelmo {
+
+class CameraController;
+
+class PlayerController : public Component {
+ public:
+  GELMO_COMPONENT(PlayerController)
+
+  // --- set in the scene ---------------------------------------------------------------
+  Ref<CameraController> _camera;  // whose object's world height the gelmo follows
+  float _speed = 4.0f;            // base horizontal speed, world units per second
+  Ref<SceneObject> popup;         // the run-over popup; its animator takes "Show" / "Hide"
+
+  // --- state --------------------------------------------------------------------------
+  int attackPower = 1;
+  float touchTimer = 0;
+  bool _isRight = false;
+  bool _isUp = false;
+  bool _inShoot = false;
+  bool _inShootSquirrel = false;
+  bool _isGod = false;
+  bool _block = false;
+  float _offsetFist = 0;
+  float cooldown = 0;
+  float leftPosition = -2.06f;
+  float rightPosition = 2.06f;
+  float targetPositionX = 0;
+  float timeoutHit = 0.5f;
+  float lastTimeHit = 0;
+
+  Routine JumpCoroutine;
+  Routine RightCoroutine;
+  Routine LeftCoroutine;
+  Routine UpCoroutine;
+  Routine DownCoroutine;
+  Routine LeftAttackCoroutine;
+  Routine RightAttackCoroutine;
+
+  // Animator ids of "Attack" and "ContinueRight", computed when the class is first used.
+  static inline const int Attack = Animator::StringToHash("Attack");
+  static inline const int ContinueRight = Animator::StringToHash("ContinueRight");
+
+  // No-death mode (a developer switch): every hit is ignored. Lives until the app ends.
+  static bool IsEnableNoDeath() { return _isEnableNoDeath; }
+  static void SetIsEnableNoDeath(bool v) { _isEnableNoDeath = v; }
+
+  int AdditionPower() const { return _additionPower; }
+  void SetAdditionPower(int v) { _additionPower = std::clamp(v, 0, 4); }
+  float offsetY() const { return _offsetY; }
+  void SetOffsetY(float v) { _offsetY = std::clamp(v, 0.0f, 2.0f); }
+  bool inCircle() const { return _inCircle; }
+  void SetInCircle(bool v) { _inCircle = v; }
+
+  // --- engine hooks -------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnTriggerExit2D(BoxCollider2D& other) override;
+
+  void PositionUpdate();
+  // Stops every move held in the five move fields except `routine` and rebuilds them.
+  void StopAllCoroutinesExcept(const Routine& routine = Routine());
+  // Entry point for scene events: the walls' positions of the narrower gelmo.
+  void CheckPosition(int changeSkin);
+
+  // --- moves ----------------------------------------------------------------------------
+  Routine Jump();
+  Routine Right();
+  Routine Left();
+  Routine Up();
+  Routine Down();
+  Routine LeftAttack();
+  Routine RightAttack();
+
+  // Step lengths of the moves for this frame.
+  float JumpStep() const;
+  float SidewaysStep() const;
+  float VerticalStep() const;
+
+  Animator* animator() const { return _animator; }
+  SpriteRenderer* spriteRenderer() const { return _spriteRenderer; }
+
+ private:
+  float PauseFactor() const;
+  float X() const { return transform().localPosition.x; }
+  void SetX(float x) { transform().localPosition.x = x; }
+  void Trigger(const char* name);
+  // The squirrel boss when one is alive, else null.
+  class BossSquirrel* AliveSquirrel() const;
+
+  Animator* _animator = nullptr;
+  SpriteRenderer* _spriteRenderer = nullptr;
+  int _additionPower = 0;
+  float _offsetY = 0;
+  bool _inCircle = false;
+  static inline bool _isEnableNoDeath = false;
+};
+
+}  // namespace gelmo

@@ -1,0 +1,201 @@
+// The gelmo's five moves and the two dash attacks on the squirrel. Each takes one step per
+// frame and waits for the end of the frame between steps.
+#include <cmath>
+
+#include "audio/audio_controller.hpp"
+#include "bosses/boss_squirrel.hpp"
+#include "platform/time.hpp"
+#include "player/player_controller.hpp"
+#include "tutorial/tutorial_controller.hpp"
+
+namespace gelmo {
+
+Routine PlayerController::Jump() {
+  if (!TutorialController::UnPauseJump()) {
+    JumpCoroutine = Jump();
+    co_return;
+  }
+  _block = true;
+  Trigger("Jump");
+  if (_isRight) {
+    while (X() > 0.2f) {
+      SetX(X() - JumpStep());
+      co_yield WaitEndOfFrame();
+    }
+    while (X() < rightPosition) {
+      SetX(X() + JumpStep());
+      if (X() > 1.8f) AudioController::PlayRandomGelmoLanding();
+      co_yield WaitEndOfFrame();
+    }
+    SetX(rightPosition);
+  } else {
+    while (X() < -0.2f) {
+      SetX(X() + JumpStep());
+      co_yield WaitEndOfFrame();
+    }
+    while (X() > leftPosition) {
+      SetX(X() - JumpStep());
+      if (X() < -1.8f) AudioController::PlayRandomGelmoLanding();
+      co_yield WaitEndOfFrame();
+    }
+    SetX(leftPosition);
+  }
+  Trigger("Idle");
+  _block = false;
+  JumpCoroutine = Jump();
+}
+
+Routine PlayerController::Right() {
+  if (!TutorialController::UnPauseRight()) co_return;
+  AudioController::PlayGelmoJump();
+  RightAttackCoroutine = RightAttack();
+  if (BossSquirrel* q = AliveSquirrel()) {
+    if (_isUp == q->up && q->right && !_isRight) {
+      StartCoroutine(RightAttackCoroutine);
+      co_return;
+    }
+  }
+  if (_isRight) co_return;
+  StopAllCoroutinesExcept(RightCoroutine);
+  _block = true;
+  Trigger("Right");
+  Vector3& scale = transform().localScale;
+  scale.x = std::fabs(scale.x);
+  while (X() < rightPosition) {
+    SetX(X() + SidewaysStep());
+    co_yield WaitEndOfFrame();
+    if (X() > 1.8f) {
+      _block = false;
+      AudioController::PlayRandomGelmoLanding();
+    }
+  }
+  Trigger("Idle");
+  SetX(rightPosition);
+  _isRight = true;
+  RightCoroutine = Right();
+}
+
+Routine PlayerController::Left() {
+  if (TutorialController::IsActive()) co_return;
+  AudioController::PlayGelmoJump();
+  LeftAttackCoroutine = LeftAttack();
+  if (BossSquirrel* q = AliveSquirrel()) {
+    if (_isUp == q->up && !q->right && _isRight) {
+      StartCoroutine(LeftAttackCoroutine);
+      co_return;
+    }
+  }
+  if (!_isRight) co_return;
+  StopAllCoroutinesExcept(LeftCoroutine);
+  _block = true;
+  Trigger("Left");
+  Vector3& scale = transform().localScale;
+  scale.x = -std::fabs(scale.x);
+  while (X() > leftPosition) {
+    SetX(X() - SidewaysStep());
+    co_yield WaitEndOfFrame();
+    if (X() < -1.8f) {
+      _block = false;
+      AudioController::PlayRandomGelmoLanding();
+    }
+  }
+  AudioController::PlayRandomGelmoLanding();
+  Trigger("Idle");
+  SetX(leftPosition);
+  _isRight = false;
+  LeftCoroutine = Left();
+}
+
+Routine PlayerController::Up() {
+  if (!TutorialController::UnPauseUp()) {
+    UpCoroutine = Up();
+    co_return;
+  }
+  StopAllCoroutinesExcept(UpCoroutine);
+  _block = true;
+  _isUp = true;
+  float timeLeft = 0.5f;
+  do {
+    timeLeft -= Time::deltaTime() * PauseFactor();
+    co_yield WaitEndOfFrame();
+    SetOffsetY(offsetY() + VerticalStep());
+    if (timeLeft < 0.15f) _block = false;
+  } while (timeLeft > 0);
+  _isUp = true;
+  UpCoroutine = Up();
+}
+
+Routine PlayerController::Down() {
+  if (TutorialController::IsActive()) {
+    DownCoroutine = Down();
+    co_return;
+  }
+  StopAllCoroutinesExcept(DownCoroutine);
+  _block = true;
+  _isUp = false;
+  float timeLeft = 0.5f;
+  do {
+    timeLeft -= Time::deltaTime() * PauseFactor();
+    co_yield WaitEndOfFrame();
+    SetOffsetY(offsetY() - VerticalStep());
+    if (timeLeft < 0.15f) _block = false;
+  } while (timeLeft > 0);
+  _isUp = false;
+  DownCoroutine = Down();
+}
+
+// The dashes reuse the sideways step, so they too finish in real time while the time scale
+// is 0 and always end on the gelmo's own wall with their flags cleared.
+Routine PlayerController::LeftAttack() {
+  AudioController::PlayGelmoJump();
+  _inShootSquirrel = true;
+  StopAllCoroutinesExcept(LeftAttackCoroutine);
+  _block = true;
+  if (_animator) _animator->SetTrigger(Attack);
+  transform().localEulerAngles = {0, 0, -90};
+  co_yield WaitRealSeconds(0.25f);
+  while (X() > leftPosition) {
+    SetX(X() - SidewaysStep());
+    if (X() < -1.8f) AudioController::PlayRandomGelmoLanding();
+    co_yield WaitEndOfFrame();
+  }
+  while (X() < rightPosition) {
+    SetX(X() + SidewaysStep());
+    if (X() > 1.8f) AudioController::PlayRandomGelmoLanding();
+    co_yield WaitEndOfFrame();
+  }
+  Trigger("Idle");
+  SetX(rightPosition);
+  LeftAttackCoroutine = LeftAttack();
+  transform().localEulerAngles = {0, 0, 0};
+  _inShootSquirrel = false;
+  _block = false;
+}
+
+Routine PlayerController::RightAttack() {
+  AudioController::PlayGelmoJump();
+  _inShootSquirrel = true;
+  StopAllCoroutinesExcept(RightAttackCoroutine);
+  _block = true;
+  if (_animator) _animator->SetTrigger(Attack);
+  transform().localEulerAngles = {0, 0, 90};
+  co_yield WaitRealSeconds(0.25f);
+  while (X() < rightPosition) {
+    SetX(X() + SidewaysStep());
+    if (X() > 1.8f) AudioController::PlayRandomGelmoLanding();
+    co_yield WaitEndOfFrame();
+  }
+  while (X() > leftPosition) {
+    SetX(X() - SidewaysStep());
+    if (X() < -1.8f) AudioController::PlayRandomGelmoLanding();
+    co_yield WaitEndOfFrame();
+  }
+  Trigger("Idle");
+  SetX(leftPosition);
+  RightAttackCoroutine = RightAttack();
+  transform().localEulerAngles = {0, 0, 0};
+  _inShootSquirrel = false;
+  _block = false;
+}
+
+}  // namespace gelmo
