@@ -1,0 +1,167 @@
+#include "audio/audio_controller.hpp"
+
+#include "menu/save_keys.hpp"
+#include "platform/assert.hpp"
+#include "platform/random.hpp"
+
+namespace gelmo {
+
+void AudioController::Awake() {
+  if (!instance) {
+    instance = this;
+    // Setting each volume to its stored value applies it to the players and writes it back.
+    SetMusicVolume(MusicVolume());
+    SetSoundVolume(SoundVolume());
+    DontDestroyOnLoad(&gameObject());
+    return;
+  }
+  // A copy brought by a reloaded menu scene: the live controller takes the menu back.
+  AudioController& live = *instance;
+  live.MainMenuTheme();
+  if (live.ambientSource) live.ambientSource->Stop();
+  Destroy(&gameObject());
+}
+
+float AudioController::MusicVolume() const {
+  return SaveKeys::Read(SaveKeys::KeyMusicVolume);
+}
+
+void AudioController::SetMusicVolume(float value) {
+  GELMO_ASSERT(musicPlayer && ambientSource, "the audio controller needs its music and ambient players");
+  musicPlayer->SetVolume(value);
+  ambientSource->SetVolume(value / 2);
+  SaveKeys::Write(SaveKeys::KeyMusicVolume, value);
+}
+
+float AudioController::SoundVolume() const {
+  return SaveKeys::Read(SaveKeys::KeySoundVolume);
+}
+
+void AudioController::SetSoundVolume(float value) {
+  for (AudioSource* player : effectsPlayer)
+    if (player) player->SetVolume(value);
+  SaveKeys::Write(SaveKeys::KeySoundVolume, value);
+}
+
+void AudioController::PlayMusic(AudioClipId clip) {
+  GELMO_ASSERT(musicPlayer, "the audio controller needs its music player");
+  musicPlayer->clip = clip;
+  musicPlayer->Play();
+}
+
+void AudioController::MainMenuTheme() {
+  PlayMusic(mainMenuTheme);
+}
+void AudioController::GameTheme() {
+  PlayMusic(gameLoop);
+}
+void AudioController::BossTheme() {
+  PlayMusic(bossFight);
+}
+
+void AudioController::PlayAmbient(AudioClipId audioClip) {
+  GELMO_ASSERT(ambientSource, "the audio controller needs its ambient player");
+  ambientSource->clip = audioClip;
+  ambientSource->SetMute(false);
+  ambientSource->Play();
+}
+
+void AudioController::StopAmbient() {
+  if (ambientSource) ambientSource->Stop();
+}
+
+void AudioController::PlayClip(AudioClipId clip) {
+  // The pool never grows and no sounding effect is cut off: a busy pool drops the effect.
+  const float volume = SoundVolume();
+  for (AudioSource* player : effectsPlayer) {
+    if (player && !player->isPlaying()) {
+      player->PlayOneShot(clip, volume);
+      return;
+    }
+  }
+}
+
+void AudioController::PlayLive(AudioClipId AudioController::*clip) {
+  if (AudioController* live = Instance()) live->PlayClip(live->*clip);
+}
+
+void AudioController::PlayLiveRandom(std::vector<AudioClipId> AudioController::*list) {
+  AudioController* live = Instance();
+  if (!live) return;
+  const std::vector<AudioClipId>& clips = live->*list;
+  if (clips.empty()) return;
+  live->PlayClip(clips[size_t(Random::Range(0, int(clips.size())))]);
+}
+
+void AudioController::PlayOneShot(AudioClipId audioClip) {
+  if (AudioController* live = Instance()) live->PlayClip(audioClip);
+}
+
+void AudioController::PlayRandomSquirrelLanding() {
+  PlayLiveRandom(&AudioController::squirrelLanding);
+}
+void AudioController::PlayOwlAttack() {
+  PlayLive(&AudioController::owlAttack);
+}
+void AudioController::PlaySquirrelJump() {
+  PlayLive(&AudioController::squirrelJump);
+}
+void AudioController::PlaySquirrelBeforeJump() {
+  PlayLive(&AudioController::squirrelBeforeJump);
+}
+void AudioController::PlayGelmoJump() {
+  PlayLive(&AudioController::gelmoJump);
+}
+void AudioController::PlayRandomGelmoLanding() {
+  PlayLiveRandom(&AudioController::gelmoLanding);
+}
+void AudioController::PlayGelmoDamage() {
+  PlayLive(&AudioController::gelmoDamage);
+}
+void AudioController::PlayGelmoDeath() {
+  PlayLive(&AudioController::gelmoDeath);
+}
+void AudioController::PlayGelmoHit() {
+  PlayLive(&AudioController::gelmoHit);
+}
+void AudioController::PlayOwlFall() {
+  PlayLive(&AudioController::owlFall);
+}
+void AudioController::PlayOwlIdle() {
+  PlayLive(&AudioController::owlIdle);
+}
+void AudioController::PlayPigeonDeath() {
+  PlayLive(&AudioController::pigeonDeath);
+}
+void AudioController::PlaySquirrelDeath() {
+  PlayLive(&AudioController::squirrelDeath);
+}
+void AudioController::PlayOwlDeath() {
+  PlayLive(&AudioController::owlDeath);
+}
+void AudioController::PlayPigeonWings() {
+  PlayLive(&AudioController::pigeonWings);
+}
+void AudioController::PlayPigeonSinIdle() {
+  PlayLive(&AudioController::pigeonSinIdle);
+}
+void AudioController::PlayExploit() {
+  PlayLive(&AudioController::exploit);
+}
+void AudioController::PlayPigeonTent() {
+  PlayLive(&AudioController::pigeonTent);
+}
+void AudioController::PlayRandomBirdVoices() {
+  PlayLiveRandom(&AudioController::birdVoices);
+}
+void AudioController::PlayGelmoBonus() {
+  PlayLive(&AudioController::gelmoBonus);
+}
+void AudioController::PlayButtonClick() {
+  PlayLive(&AudioController::buttonClick);
+}
+void AudioController::PlayOpenShop() {
+  PlayLive(&AudioController::openShop);
+}
+
+}  // namespace gelmo

@@ -1,0 +1,35 @@
+#include "audio/sound_state_button.hpp"
+
+#include "audio/audio_controller.hpp"
+#include "platform/assert.hpp"
+
+namespace gelmo {
+namespace {
+constexpr float kOnThreshold = 0.01f;
+constexpr float kOnVolume = 0.5f;
+
+AudioController& Live() {
+  AudioController* audio = AudioController::Instance();
+  GELMO_ASSERT(audio, "the settings toggles need the live audio controller");
+  return *audio;
+}
+}  // namespace
+
+void SoundStateButton::Start() {
+  currentImage = GetComponent<UiImage>();
+  if (UiButton* button = GetComponent<UiButton>()) button->AddListener([this] { ChangeStatus(); });
+  SetCurrentMusicStatus();
+}
+
+void SoundStateButton::ChangeStatus() {
+  AudioController& audio = Live();
+  audio.SetSoundVolume(audio.SoundVolume() > kOnThreshold ? 0.0f : kOnVolume);
+  SetCurrentMusicStatus();
+}
+
+void SoundStateButton::SetCurrentMusicStatus() {
+  const bool on = Live().SoundVolume() > kOnThreshold;
+  if (currentImage) currentImage->sprite = on ? enableSprite : disableSprite;
+}
+
+}  // namespace gelmo

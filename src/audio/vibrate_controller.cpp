@@ -1,0 +1,22 @@
+#include "audio/vibrate_controller.hpp"
+
+#include "menu/save_keys.hpp"
+#include "platform/services.hpp"
+#include "platform/store.hpp"
+
+namespace gelmo {
+
+bool VibrateController::IsEnable() {
+  return SaveKeys::Read(SaveKeys::KeyVibrate) == 1;
+}
+
+void VibrateController::SetIsEnable(bool value) {
+  SaveKeys::Write(SaveKeys::KeyVibrate, value ? 1 : 0);
+  Store::Flush();
+}
+
+void VibrateController::Vibrate() {
+  if (IsEnable()) Device::Vibrate();
+}
+
+}  // namespace gelmo

@@ -1,0 +1,19 @@
+#include "menu/first_launch.hpp"
+
+#include "menu/save_keys.hpp"
+#include "platform/store.hpp"
+
+namespace gelmo {
+
+void InitFirstLaunch() {
+  using namespace SaveKeys;
+  // Each step stands alone: an install that has a selected skin but lost the ownership key
+  // gets the ownership back without its selection changing.
+  const std::string defaultSkinKey = SkinKey(kDefaultSkin);
+  if (!Store::HasKey(defaultSkinKey)) Store::SetInt(defaultSkinKey, 1);
+  if (!Store::HasKey(KeySkin.key)) Write(KeySkin, kDefaultSkin);
+  if (!Store::HasKey(KeyBest.key)) Write(KeyBest, 0);
+  if (!Store::HasKey(KeyMoney.key)) Write(KeyMoney, 0);
+}
+
+}  // namespace gelmo

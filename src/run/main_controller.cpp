@@ -1,0 +1,10 @@
+#include "run/main_controller.hpp"
+
+namespace gelmo {
+
+void MainController::Awake() {
+  // Always the newest: a controller of an earlier run scene is gone or about to be.
+  if (instance != this) instance = this;
+}
+
+}  // namespace gelmo

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "run/camera_controller.hpp"
+#include "run/run_fixture.hpp"
+
+namespace gelmo::testing {
+namespace {
+
+TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreen) {
+  struct Case {
+    int w, h;
+  } screens[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {1440, 3200}, {768, 1024}};
+  for (const Case& c : screens) {
+    platform.display.SetSize(c.w, c.h);
+    Camera* camera = nullptr;
+    build1 = [&] {
+      SceneObject* o = CreateObject("Main Camera");
+      camera = o->AddComponent<Camera>();
+      o->SetActive(false);
+      o->AddComponent<CameraController>()->_baseResolution = {1080, 1920};
+      o->SetActive(true);
+    };
+    app->LoadSceneNow(1);
+    const float visibleWidth = 2 * camera->orthographicSize * float(c.w) / float(c.h);
+    EXPECT_NEAR(visibleWidth, 10.0f * 1080 / 1920, 1e-4f) << c.w << "x" << c.h;
+    if (c.w * 1920 == c.h * 1080) {
+      EXPECT_FLOAT_EQ(camera->orthographicSize, 5) << c.w << "x" << c.h;
+    }
+  }
+}
+
+class ShakeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    build1 = [this] { s = RunScene::Build(false, 20); };
+    app->LoadSceneNow(1);
+    Frames(1);
+  }
+  Vector3 Camera() const { return s.cameraObject->transform().localPosition; }
+  RunScene s;
+};
+
+TEST_F(ShakeTest, TheCameraRisesFiveUnitsPerSecondOfGameTimeWhileTheRunPlays) {
+  EXPECT_EQ(platform.display.TargetFrameRate(), 60);
+  const float start = Camera().y;
+  RunFor(2, 1.0 / 50.0);
+  EXPECT_NEAR(Camera().y - start, 10, 0.11f);
+  EXPECT_EQ(Camera().x, 0);
+  EXPECT_EQ(Camera().z, -10);
+
+  s.main->pause = 0;
+  const float paused = Camera().y;
+  RunFor(2, 1.0 / 50.0);
+  EXPECT_EQ(Camera().y, paused);
+
+  s.main->pause = 1;
+  Time::SetTimeScale(1.25f);
+  RunFor(2, 1.0 / 50.0);
+  EXPECT_NEAR(Camera().y - paused, 12.5f, 0.11f);
+}
+
+TEST_F(ShakeTest, AShakeLastsItsDurationOfGameTimeAndReturnsExactlyToTheRisenPosition) {
+  s.shake->SetShakeAmount(0.1f);
+  s.shake->SetShakeDuration(0.2f);
+  int shakenFrames = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1, 1.0 / 60.0);
+    const Vector3 offset = Camera() - s.shake->OriginalPos();
+    if (offset.magnitude() > 0) ++shakenFrames;
+    EXPECT_LE(offset.magnitude(), 0.1f + 1e-5f);
+  }
+  EXPECT_GE(shakenFrames, 11);
+  EXPECT_LE(shakenFrames, 13);
+  EXPECT_EQ(Camera(), s.shake->OriginalPos());
+  EXPECT_EQ(s.shake->ShakeDuration(), 0);
+
+  // At time scale 0 the frame time is 0: the shake waits for the game to resume.
+  s.shake->SetShakeDuration(0.2f);
+  Time::SetTimeScale(0);
+  Frames(60);
+  EXPECT_FLOAT_EQ(s.shake->ShakeDuration(), 0.2f);
+  Time::SetTimeScale(1);
+  Frames(20);
+  EXPECT_EQ(Camera(), s.shake->OriginalPos());
+}
+
+TEST_F(ShakeTest, ANegativeDurationIsNoShake) {
+  s.shake->SetShakeDuration(-1);
+  Frames(1);
+  EXPECT_EQ(s.shake->ShakeDuration(), 0);
+  EXPECT_EQ(Camera(), s.shake->OriginalPos());
+}
+
+}  // namespace
+}  // namespace gelmo::testing
