@@ -11,6 +11,7 @@
 
 #include "platform/log.hpp"
 #include "platform/time.hpp"
+#include "platform/world.hpp"
 
 namespace gelmo {
 
@@ -75,7 +76,10 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 void Routine::Stop() const {
   if (!_h) return;
-  _h.promise().stopped = true;  // every driver of this object drops it at its next turn
+  _h.promise().stopped = true;
+  // Its drivers go at once, so a step never has to ask whether its object was stopped.
+  if (_h.promise().drivers > 0)
+    if (World* w = World::CurrentOrNull()) w->scheduler().KillDriversOf(_h);
 }
 
 // ---- scheduler -------------------------------------------------------------------------
@@ -89,7 +93,27 @@ Scheduler::~Scheduler() {
   StopAll();
 }
 
-bool Scheduler::OwnerGone(const Driver& d) { return ObjectTable::Resolve(d.ownerObject) == nullptr; }
+inline void Scheduler::Step(size_t index) {
+  Driver* d = &_drivers[index];
+  Routine::Handle h = d->h;
+  if (h.done()) {  // another driver of the same object ran it to its end
+    Kill(*d);
+    return;
+  }
+  auto& p = h.promise();
+  if (p.executing) return;  // cannot resume a routine from inside itself; try next turn
+  p.executing = true;
+  h.resume();
+  p.executing = false;
+  d = &_drivers[index];
+  if (h.done()) {
+    Kill(*d);
+    return;
+  }
+  d->kind = p.current.kind;
+  if (d->kind == WaitKind::GameSeconds) d->until = Time::timeAsDouble() + p.current.seconds;
+  else if (d->kind == WaitKind::RealSeconds) d->until = Time::realtimeAsDouble() + p.current.seconds;
+}
 
 void Scheduler::Start(Component* owner, const Routine& routine) {
   Routine::Handle h = routine.handle();
@@ -99,80 +123,60 @@ void Scheduler::Start(Component* owner, const Routine& routine) {
     return;
   }
   ++h.promise().refs;  // the driver's own reference
+  ++h.promise().drivers;
   Driver d;
   d.h = h;
   d.owner = owner;
-  d.ownerObject = owner->gameObject().id();
   d.stamp = _stamp;
   _drivers.push_back(d);
   size_t index = _drivers.size() - 1;
   if (h.promise().executing) {
-    // Started from inside its own step: it takes its first step at the next frame's turn.
+    // Started from inside its own step: it takes its first step at the next timed pass.
     _drivers[index].kind = WaitKind::RealSeconds;
     _drivers[index].until = 0;
     return;
   }
   // Starting runs the routine at once up to its first wait.
   ++_running;
-  Driver copy = _drivers[index];
-  Step(copy);
-  _drivers[index] = copy;
+  Step(index);
   --_running;
-  if (_running == 0) Compact();
-}
-
-void Scheduler::Step(Driver& d) {
-  Routine::Handle h = d.h;
-  auto& p = h.promise();
-  if (d.dead) return;
-  if (p.stopped || h.done() || OwnerGone(d)) {
-    d.dead = true;
-    return;
-  }
-  if (p.executing) return;  // cannot resume a routine from inside itself; try next turn
-  p.executing = true;
-  h.resume();
-  p.executing = false;
-  if (h.done() || p.stopped) {
-    d.dead = true;
-    return;
-  }
-  d.kind = p.current.kind;
-  d.stamp = _stamp;
-  switch (d.kind) {
-    case WaitKind::EndOfFrame: d.until = 0; break;
-    case WaitKind::GameSeconds: d.until = Time::timeAsDouble() + p.current.seconds; break;
-    case WaitKind::RealSeconds: d.until = Time::realtimeAsDouble() + p.current.seconds; break;
-  }
+  if (_running == 0 && _dirty) Compact();
 }
 
 void Scheduler::Stop(const Routine& routine) { routine.Stop(); }
 
 void Scheduler::StopOwnedBy(const Component* owner) {
   for (auto& d : _drivers)
-    if (d.owner == owner) d.dead = true;
-  if (_running == 0) Compact();
+    if (d.owner == owner && !d.dead) Kill(d);
+  if (_running == 0 && _dirty) Compact();
+}
+
+void Scheduler::KillDriversOf(Routine::Handle h) {
+  for (auto& d : _drivers)
+    if (d.h == h && !d.dead) Kill(d);
+  if (_running == 0 && _dirty) Compact();
 }
 
 void Scheduler::StopAll() {
   for (auto& d : _drivers) d.dead = true;
   for (auto& i : _invokes) i.dead = true;
+  _dirty = true;
   if (_running == 0) Compact();
 }
 
 void Scheduler::RunTimed() {
+  // Each driver is visited once per pass, and drivers started during the pass are appended
+  // after `n`, so nothing is resumed twice in one pass.
   uint64_t phase = ++_stamp;
   double game = Time::timeAsDouble();
   double real = Time::realtimeAsDouble();
   ++_running;
   size_t n = _drivers.size();
   for (size_t i = 0; i < n; ++i) {
-    Driver d = _drivers[i];
-    if (d.dead || d.stamp >= phase || d.kind == WaitKind::EndOfFrame) continue;
-    bool due = d.kind == WaitKind::GameSeconds ? game >= d.until : real >= d.until;
-    if (!due) continue;
-    Step(d);
-    _drivers[i] = d;
+    const Driver& d = _drivers[i];
+    if (d.dead || d.kind == WaitKind::EndOfFrame) continue;
+    if ((d.kind == WaitKind::GameSeconds ? game : real) < d.until) continue;
+    Step(i);
   }
   // Delayed and repeating calls (game time).
   size_t m = _invokes.size();
@@ -181,6 +185,7 @@ void Scheduler::RunTimed() {
     if (inv.dead || inv.stamp >= phase || game < inv.due) continue;
     if (ObjectTable::Resolve(inv.ownerObject) == nullptr) {
       inv.dead = true;
+      _dirty = true;
       continue;
     }
     Component* owner = inv.owner;
@@ -191,34 +196,36 @@ void Scheduler::RunTimed() {
       inv.due = inv.due + std::max(inv.period, 0.0001f);
     } else {
       inv.dead = true;
+      _dirty = true;
     }
     thunk(owner, op);  // may add invocations: do not touch `inv` after this
   }
   --_running;
-  Compact();
+  if (_dirty) Compact();
 }
 
 void Scheduler::RunEndOfFrame() {
-  uint64_t phase = ++_stamp;
+  ++_stamp;
   ++_running;
   size_t n = _drivers.size();
   for (size_t i = 0; i < n; ++i) {
-    Driver d = _drivers[i];
-    if (d.dead || d.stamp >= phase || d.kind != WaitKind::EndOfFrame) continue;
-    Step(d);
-    _drivers[i] = d;
+    const Driver& d = _drivers[i];
+    if (d.dead || d.kind != WaitKind::EndOfFrame) continue;
+    Step(i);
   }
   --_running;
-  Compact();
+  if (_dirty) Compact();
 }
 
 void Scheduler::Compact() {
+  _dirty = false;
   size_t keep = 0;
   for (size_t i = 0; i < _drivers.size(); ++i) {
     Driver& d = _drivers[i];
     if (!d.dead && (d.h.promise().stopped || d.h.done())) d.dead = true;
     if (d.dead) {
       Routine::Handle h = d.h;
+      --h.promise().drivers;
       if (--h.promise().refs == 0) h.destroy();
       continue;
     }
@@ -245,8 +252,12 @@ void Scheduler::AddInvoke(Component* owner, const char* name, Thunk thunk, const
 }
 
 void Scheduler::CancelInvoke(const Component* owner, const char* name) {
-  for (auto& i : _invokes)
-    if (i.owner == owner && (!name || std::strcmp(i.name, name) == 0)) i.dead = true;
+  for (auto& i : _invokes) {
+    if (i.owner == owner && (!name || std::strcmp(i.name, name) == 0)) {
+      i.dead = true;
+      _dirty = true;
+    }
+  }
 }
 
 bool Scheduler::IsInvoking(const Component* owner, const char* name) const {

@@ -20,6 +20,8 @@ class Scheduler {
   void Start(Component* owner, const Routine& routine);
   void Stop(const Routine& routine);
   void StopOwnedBy(const Component* owner);
+  // Drops every driver of a routine object at once (Routine::Stop).
+  void KillDriversOf(Routine::Handle h);
   void StopAll();
 
   // Resumes the drivers waiting on game or real seconds whose time has come, then runs the
@@ -38,13 +40,13 @@ class Scheduler {
   size_t InvokeCount() const;
 
  private:
+  // Drivers never outlive their owner: Destroy and hiding stop them before the object goes.
   struct Driver {
     Routine::Handle h;
     Component* owner = nullptr;
-    ObjectId ownerObject;
-    WaitKind kind = WaitKind::EndOfFrame;
     double until = 0;
     uint64_t stamp = 0;
+    WaitKind kind = WaitKind::EndOfFrame;
     bool dead = false;
   };
   struct Invocation {
@@ -58,15 +60,20 @@ class Scheduler {
     uint64_t stamp = 0;
     bool dead = false;
   };
-  // One step of a driver: resume and record its next wait, or mark it finished.
-  void Step(Driver& d);
+  // One step of the driver at `index`: resume and record its next wait, or mark it finished.
+  // The vector may grow during the resume, so the driver is found again by index afterwards.
+  void Step(size_t index);
+  void Kill(Driver& d) {
+    d.dead = true;
+    _dirty = true;
+  }
   void Compact();
-  static bool OwnerGone(const Driver& d);
 
   std::vector<Driver> _drivers;
   std::vector<Invocation> _invokes;
   uint64_t _stamp = 1;
-  int _running = 0;  // nesting depth of resumes; compaction waits until it is 0
+  int _running = 0;     // nesting depth of resumes; compaction waits until it is 0
+  bool _dirty = false;  // some driver or call died since the last compaction
 };
 
 }  // namespace gelmo
