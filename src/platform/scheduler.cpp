@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/assert.hpp"
 #include "platform/log.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
@@ -100,19 +101,29 @@ inline void Scheduler::Step(size_t index) {
     Kill(*d);
     return;
   }
+  // Passes never nest and Start refuses to step a routine that is running, so `h` is not
+  // executing here; the stack of running routines tells Start so.
   auto& p = h.promise();
-  if (p.executing) return;  // cannot resume a routine from inside itself; try next turn
-  p.executing = true;
+  GELMO_ASSERT(_depth < kMaxDepth, "routines started inside each other too deeply");
+  _executing[_depth++] = h;
   h.resume();
-  p.executing = false;
+  --_depth;
   d = &_drivers[index];
   if (h.done()) {
     Kill(*d);
     return;
   }
-  d->kind = p.current.kind;
-  if (d->kind == WaitKind::GameSeconds) d->until = Time::timeAsDouble() + p.current.seconds;
-  else if (d->kind == WaitKind::RealSeconds) d->until = Time::realtimeAsDouble() + p.current.seconds;
+  switch (p.current.kind) {
+    case WaitKind::EndOfFrame: d->lane = kEndOfFrame; break;
+    case WaitKind::GameSeconds:
+      d->lane = kGameSeconds;
+      d->until = Time::timeAsDouble() + p.current.seconds;
+      break;
+    case WaitKind::RealSeconds:
+      d->lane = kRealSeconds;
+      d->until = Time::realtimeAsDouble() + p.current.seconds;
+      break;
+  }
 }
 
 void Scheduler::Start(Component* owner, const Routine& routine) {
@@ -127,12 +138,11 @@ void Scheduler::Start(Component* owner, const Routine& routine) {
   Driver d;
   d.h = h;
   d.owner = owner;
-  d.stamp = _stamp;
   _drivers.push_back(d);
   size_t index = _drivers.size() - 1;
-  if (h.promise().executing) {
+  if (IsExecuting(h)) {
     // Started from inside its own step: it takes its first step at the next timed pass.
-    _drivers[index].kind = WaitKind::RealSeconds;
+    _drivers[index].lane = kRealSeconds;
     _drivers[index].until = 0;
     return;
   }
@@ -147,18 +157,18 @@ void Scheduler::Stop(const Routine& routine) { routine.Stop(); }
 
 void Scheduler::StopOwnedBy(const Component* owner) {
   for (auto& d : _drivers)
-    if (d.owner == owner && !d.dead) Kill(d);
+    if (d.owner == owner && d.lane != kDead) Kill(d);
   if (_running == 0 && _dirty) Compact();
 }
 
 void Scheduler::KillDriversOf(Routine::Handle h) {
   for (auto& d : _drivers)
-    if (d.h == h && !d.dead) Kill(d);
+    if (d.h == h && d.lane != kDead) Kill(d);
   if (_running == 0 && _dirty) Compact();
 }
 
 void Scheduler::StopAll() {
-  for (auto& d : _drivers) d.dead = true;
+  for (auto& d : _drivers) d.lane = kDead;
   for (auto& i : _invokes) i.dead = true;
   _dirty = true;
   if (_running == 0) Compact();
@@ -174,8 +184,8 @@ void Scheduler::RunTimed() {
   size_t n = _drivers.size();
   for (size_t i = 0; i < n; ++i) {
     const Driver& d = _drivers[i];
-    if (d.dead || d.kind == WaitKind::EndOfFrame) continue;
-    if ((d.kind == WaitKind::GameSeconds ? game : real) < d.until) continue;
+    if (d.lane == kEndOfFrame || d.lane == kDead) continue;
+    if ((d.lane == kGameSeconds ? game : real) < d.until) continue;
     Step(i);
   }
   // Delayed and repeating calls (game time).
@@ -210,7 +220,7 @@ void Scheduler::RunEndOfFrame() {
   size_t n = _drivers.size();
   for (size_t i = 0; i < n; ++i) {
     const Driver& d = _drivers[i];
-    if (d.dead || d.kind != WaitKind::EndOfFrame) continue;
+    if (d.lane != kEndOfFrame) continue;
     Step(i);
   }
   --_running;
@@ -222,8 +232,8 @@ void Scheduler::Compact() {
   size_t keep = 0;
   for (size_t i = 0; i < _drivers.size(); ++i) {
     Driver& d = _drivers[i];
-    if (!d.dead && (d.h.promise().stopped || d.h.done())) d.dead = true;
-    if (d.dead) {
+    if (d.lane != kDead && (d.h.promise().stopped || d.h.done())) d.lane = kDead;
+    if (d.lane == kDead) {
       Routine::Handle h = d.h;
       --h.promise().drivers;
       if (--h.promise().refs == 0) h.destroy();
@@ -268,7 +278,7 @@ bool Scheduler::IsInvoking(const Component* owner, const char* name) const {
 
 size_t Scheduler::DriverCount() const {
   size_t n = 0;
-  for (const auto& d : _drivers) n += !d.dead && !d.h.promise().stopped && !d.h.done();
+  for (const auto& d : _drivers) n += d.lane != kDead && !d.h.promise().stopped && !d.h.done();
   return n;
 }
 

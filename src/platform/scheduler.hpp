@@ -41,13 +41,13 @@ class Scheduler {
 
  private:
   // Drivers never outlive their owner: Destroy and hiding stop them before the object goes.
+  // What a driver waits for; kDead marks one to be dropped at the next compaction.
+  enum Lane : uint8_t { kEndOfFrame, kGameSeconds, kRealSeconds, kDead };
   struct Driver {
     Routine::Handle h;
     Component* owner = nullptr;
     double until = 0;
-    uint64_t stamp = 0;
-    WaitKind kind = WaitKind::EndOfFrame;
-    bool dead = false;
+    Lane lane = kEndOfFrame;
   };
   struct Invocation {
     Component* owner = nullptr;
@@ -64,13 +64,21 @@ class Scheduler {
   // The vector may grow during the resume, so the driver is found again by index afterwards.
   void Step(size_t index);
   void Kill(Driver& d) {
-    d.dead = true;
+    d.lane = kDead;
     _dirty = true;
   }
   void Compact();
 
   std::vector<Driver> _drivers;
   std::vector<Invocation> _invokes;
+  bool IsExecuting(Routine::Handle h) const {
+    for (int i = 0; i < _depth; ++i)
+      if (_executing[i] == h) return true;
+    return false;
+  }
+  static constexpr int kMaxDepth = 64;
+  Routine::Handle _executing[kMaxDepth];  // routines inside a resume right now, outermost first
+  int _depth = 0;
   uint64_t _stamp = 1;
   int _running = 0;     // nesting depth of resumes; compaction waits until it is 0
   bool _dirty = false;  // some driver or call died since the last compaction
