@@ -1,0 +1,60 @@
+// The game's persistent store: every value lives in memory (reads never touch the disk)
+// and reaches an SQLite file in WAL mode with synchronous=FULL, so a write that Flush()
+// or CommitPending() reported as done survives a crash or a power loss.
+//
+// Writes are only marked pending; the app commits them at scene loads, when it goes to the
+// background and at exit (and the destructor does), and the few keys that must survive an
+// abrupt end are flushed by their writers. A save file that cannot be opened, fails its
+// check, or reports damage later is moved aside with its journal files (never deleted) and
+// a fresh file takes its place; values already in memory are written to the fresh file, so
+// damage found mid-session loses nothing that was in memory. When no file can be used at
+// all the store keeps working in memory and every flush reports false.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store.hpp"
+#include "platform/store/value_table.hpp"
+
+namespace gelmo {
+
+class SaveDatabase;
+
+class SqliteStore final : public IStore {
+ public:
+  explicit SqliteStore(std::string path);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const override;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override;
+  void SetInt(std::string_view key, int32_t value) override;
+  void SetFloat(std::string_view key, float value) override;
+  bool Flush() override;
+  bool CommitPending() override;
+
+  const std::string& Path() const { return _path; }
+  // False when no save file could be opened: values live in memory only.
+  bool IsPersistent() const { return _db != nullptr; }
+  size_t PendingCount() const { return _pending.size(); }
+
+  // $XDG_DATA_HOME/gelmo/save.db, else ~/.local/share/gelmo/save.db; creates the folders.
+  static std::string DefaultSavePath();
+
+ private:
+  void Set(std::string_view key, ValueKind kind, uint32_t bits);
+  // Moves the damaged save aside, opens a fresh one and marks every value pending for it.
+  void StartFresh(const std::string& reason);
+  void MarkAllPending();
+
+  std::string _path;
+  ValueTable _values;
+  std::vector<ValueTable::Entry*> _pending;
+  std::unique_ptr<SaveDatabase> _db;
+};
+
+}  // namespace gelmo

@@ -1,0 +1,116 @@
+#include "platform/store/wal_check.hpp"
+
+#include <cstdint>
+
+namespace gelmo {
+namespace {
+
+constexpr size_t kHeaderSize = 32;
+constexpr size_t kFrameHeaderSize = 24;
+constexpr uint32_t kMagic = 0x377f0682;  // the low bit says the checksum words are big-endian
+constexpr uint32_t kVersion = 3007000;
+
+uint32_t Big32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+uint32_t Little32(const unsigned char* p) {
+  return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[0]);
+}
+
+struct Checksum {
+  uint32_t s1 = 0;
+  uint32_t s2 = 0;
+  bool operator==(const Checksum&) const = default;
+};
+
+// SQLite's log checksum: two running sums over pairs of 32-bit words.
+Checksum Sum(bool bigEndian, const unsigned char* data, size_t size, Checksum seed) {
+  for (size_t i = 0; i + 8 <= size; i += 8) {
+    const uint32_t a = bigEndian ? Big32(data + i) : Little32(data + i);
+    const uint32_t b = bigEndian ? Big32(data + i + 4) : Little32(data + i + 4);
+    seed.s1 += a + seed.s2;
+    seed.s2 += b + seed.s1;
+  }
+  return seed;
+}
+
+Checksum Stored(const unsigned char* p) {
+  return {Big32(p), Big32(p + 4)};
+}
+
+bool AllZero(const unsigned char* p, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+struct Log {
+  const unsigned char* data;
+  size_t size;
+  bool bigEndian;
+  uint32_t pageSize;
+  const unsigned char* salt;  // 8 bytes in the header, repeated in every frame of this generation
+
+  size_t FrameSize() const { return kFrameHeaderSize + pageSize; }
+  size_t FullFrames() const { return (size - kHeaderSize) / FrameSize(); }
+  const unsigned char* Frame(size_t i) const { return data + kHeaderSize + i * FrameSize(); }
+
+  // Whether frame i belongs to this generation of the log and its checksum, continued
+  // from `seed`, matches the one it stores.
+  bool Valid(size_t i, Checksum seed) const {
+    const unsigned char* f = Frame(i);
+    if (Big32(f) == 0) return false;  // page numbers start at 1
+    for (int k = 0; k < 8; ++k)
+      if (f[8 + k] != salt[k]) return false;
+    Checksum c = Sum(bigEndian, f, 8, seed);
+    c = Sum(bigEndian, f + kFrameHeaderSize, pageSize, c);
+    return c == Stored(f + 16);
+  }
+  bool IsCommit(size_t i) const { return Big32(Frame(i) + 4) != 0; }
+};
+
+}  // namespace
+
+std::string WalCheck::FindDamage(std::string_view wal) {
+  const auto* data = reinterpret_cast<const unsigned char*>(wal.data());
+  const size_t size = wal.size();
+  if (size == 0) return {};
+  if (size < kHeaderSize) {
+    if (AllZero(data, size)) return {};
+    return "the write-ahead log is cut short inside its header";
+  }
+  if (AllZero(data, kHeaderSize)) return {};
+  const uint32_t magic = Big32(data);
+  if ((magic & ~1u) != kMagic) return "the write-ahead log does not start with a log header";
+  if (Big32(data + 4) != kVersion) return "the write-ahead log has an unknown version";
+  const uint32_t pageSize = Big32(data + 8);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return "the write-ahead log header holds an impossible page size";
+  const bool bigEndian = (magic & 1u) != 0;
+  const Checksum headerSum = Sum(bigEndian, data, 24, {});
+  if (!(headerSum == Stored(data + 24))) return "the write-ahead log header fails its checksum";
+
+  const Log log{data, size, bigEndian, pageSize, data + 16};
+  const size_t frames = log.FullFrames();
+  Checksum running = headerSum;
+  size_t broken = frames;
+  for (size_t i = 0; i < frames; ++i) {
+    if (!log.Valid(i, running)) {
+      broken = i;
+      break;
+    }
+    running = Stored(log.Frame(i) + 16);
+  }
+  // Past the break, each frame stores the running checksum it was written with, so a frame
+  // can still be checked against its predecessor. A committed frame of this generation that
+  // passes means the log went on (and was synced) after the damaged frame.
+  for (size_t j = broken + 1; j < frames; ++j) {
+    if (!log.IsCommit(j)) continue;
+    if (log.Valid(j, Stored(log.Frame(j - 1) + 16)))
+      return "a committed write in the write-ahead log follows a damaged frame";
+  }
+  return {};
+}
+
+}  // namespace gelmo
