@@ -1,2 +1,147 @@
-// Command line entry point (filled in as the front end lands).
-int main() { return 0; }
+// The gelmo executable: reads the command line, builds the content, picks the back end
+// (a window, an offscreen software renderer for screenshots, or fully headless) and runs
+// the app until it quits or a limit given on the command line is reached.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/command_line.hpp"
+#include "content/art.hpp"
+#include "content/art_png.hpp"
+#include "content/scenes_preview.hpp"
+#include "content/sound.hpp"
+#include "platform/app.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/sdl/sdl_front_end.hpp"
+#include "platform/sdl/sdl_mapping.hpp"
+#include "platform/store/memory_store.hpp"
+#include "platform/store/sqlite_store.hpp"
+
+namespace {
+
+using namespace gelmo;
+
+int Fail(const std::string& line, int code = 1) {
+  std::fprintf(stderr, "gelmo: %s\n", line.c_str());
+  return code;
+}
+
+void RegisterScenes() {
+  // The real menu and run scenes replace these once they exist.
+  RegisterPreviewScene(0);
+  RegisterPreviewScene(1);
+}
+
+std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun) {
+  // Automated runs must not touch the player's own save unless they are told to.
+  if (o.savePath.empty() && offscreenRun) return std::make_unique<MemoryStore>();
+  std::string path = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
+  return std::make_unique<SqliteStore>(path);
+}
+
+int RunHeadless(const CommandLineOptions& o) {
+  std::unique_ptr<IStore> store = OpenStore(o, true);
+  HeadlessPlatform platform;
+  PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
+  platform.display.SetSize(screen.w, screen.h);
+  App app(platform.services(store.get()));
+  RegisterScenes();
+  app.LoadSceneNow(0);
+  constexpr double kStep = 1.0 / 60.0;
+  constexpr double kDefaultSeconds = 60.0;
+  double seconds = o.seconds.value_or(o.frames > 0 ? 0.0 : kDefaultSeconds);
+  double elapsed = 0;
+  for (int frame = 0; !app.quitRequested(); ++frame) {
+    if (o.frames > 0 && frame >= o.frames) break;
+    if (seconds > 0 && elapsed + 1e-9 >= seconds) break;
+    app.Frame(kStep);
+    elapsed += kStep;
+  }
+  app.Shutdown();
+  return 0;
+}
+
+int RunScreenshot(const CommandLineOptions& o) {
+  // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::unique_ptr<IStore> store = OpenStore(o, true);
+  SdlFrontEnd frontEnd;
+  SdlFrontEndConfig config;
+  config.width = o.windowWidth;
+  config.height = o.windowHeight;
+  config.offscreen = true;
+  config.sound = false;
+  std::string error;
+  if (!frontEnd.Open(config, &error)) return Fail(error);
+  int status = 0;
+  {
+    App app(frontEnd.services(store.get()));
+    frontEnd.Attach(&app);
+    RegisterScenes();
+    app.LoadSceneNow(0);
+    frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
+    if (!frontEnd.SaveScreenshot(o.screenshotPath, &error)) status = Fail(error);
+    app.Shutdown();
+    frontEnd.Attach(nullptr);
+  }
+  return status;
+}
+
+int RunWindow(const CommandLineOptions& o) {
+  std::unique_ptr<IStore> store = OpenStore(o, false);
+  SdlFrontEnd frontEnd;
+  SdlFrontEndConfig config;
+  config.width = o.windowWidth;
+  config.height = o.windowHeight;
+  std::string error;
+  if (!frontEnd.Open(config, &error)) return Fail(error + " (try --headless or --screenshot)");
+  {
+    App app(frontEnd.services(store.get()));
+    frontEnd.Attach(&app);
+    RegisterScenes();
+    app.LoadSceneNow(0);
+    RunLimits limits;
+    limits.seconds = o.seconds;
+    limits.frames = o.frames;
+    frontEnd.RunWindowed(app, limits);
+    app.Shutdown();
+    frontEnd.Attach(nullptr);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLineResult cl = ParseCommandLine(argc, argv);
+  switch (cl.kind) {
+    case CommandLineResult::Kind::Help: std::fputs(cl.text.c_str(), stdout); return 0;
+    case CommandLineResult::Kind::Version: std::printf("%s\n", cl.text.c_str()); return 0;
+    case CommandLineResult::Kind::Error: std::fprintf(stderr, "%s\n", cl.text.c_str()); return cl.ExitCode();
+    case CommandLineResult::Kind::Run: break;
+  }
+  const CommandLineOptions& o = cl.options;
+
+  if (!o.artSheetPath.empty()) {
+    RegisterArt();
+    std::string error;
+    if (!WritePng(ComposeArtSheet(), o.artSheetPath, &error)) return Fail("cannot write the art sheet: " + error);
+    return 0;
+  }
+  if (o.bot) Debug::Log("app: --bot is not available in this build yet; playing without it");
+  if (!o.inputPath.empty()) Debug::Log("app: --input is not available in this build yet; ignored");
+  if (!o.tracePath.empty()) Debug::Log("app: --trace is not available in this build yet; ignored");
+
+  uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::InitState(seed);
+  RegisterArt();
+  RegisterSounds();
+
+  if (o.headless) return RunHeadless(o);
+  if (!o.screenshotPath.empty()) return RunScreenshot(o);
+  return RunWindow(o);
+}

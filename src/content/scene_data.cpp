@@ -238,9 +238,9 @@ void ReadEnemies(const ObjectReader& root, std::vector<EnemyTemplateData>* out) 
 }
 
 void ReadWallNames(const ObjectReader& w, const char* key, bool left,
-                   std::array<std::string, kSettingCount>* out) {
-  ArrayReader names = w.Array(key, kSettingCount, kSettingCount);
-  for (std::size_t i = 0; i < kSettingCount; ++i) {
+                   std::array<std::string, kDataSettingCount>* out) {
+  ArrayReader names = w.Array(key, kDataSettingCount, kDataSettingCount);
+  for (std::size_t i = 0; i < kDataSettingCount; ++i) {
     Node n = names.At(i);
     std::string name = n.String(kMaxNameBytes, false);
     bool hasLeft = name.find("Left") != std::string::npos;

@@ -27,8 +27,8 @@ namespace gelmo {
 // Number of enemy templates (indices 0 to 16 of GameController._objects) and spawn slots.
 inline constexpr std::size_t kEnemyTemplateCount = 17;
 inline constexpr std::size_t kSpawnSlotCount = 6;
-inline constexpr std::size_t kSkinCount = 13;
-inline constexpr std::size_t kSettingCount = 3;
+inline constexpr std::size_t kDataSkinCount = 13;
+inline constexpr std::size_t kDataSettingCount = 3;
 // Enemy types the code creates by number.
 inline constexpr int kOwlEnemyType = 7;
 inline constexpr int kPigeonEnemyType = 10;
@@ -112,8 +112,8 @@ struct EnemyTemplateData {
 };
 
 struct WallData {
-  std::array<std::string, kSettingCount> leftWalls;   // _leftWalls template names, contain "Left"
-  std::array<std::string, kSettingCount> rightWalls;  // _rightWalls template names, no "Left"
+  std::array<std::string, kDataSettingCount> leftWalls;   // _leftWalls template names, contain "Left"
+  std::array<std::string, kDataSettingCount> rightWalls;  // _rightWalls template names, no "Left"
   float innerFaceX = 0;          // distance of each wall's inner face from the centre line
   float thickness = 0;           // how far each wall reaches outward from its inner face
   float segmentHeight = 0;       // height of one wall template from its bottom edge (its position)
@@ -176,8 +176,8 @@ struct PauseData {
 };
 
 struct MenuData {
-  std::array<std::string, kSkinCount> infos;  // MenuAudioController.infos, shown exactly
-  std::array<int, kSkinCount> prices{};       // MenuAudioController.prices
+  std::array<std::string, kDataSkinCount> infos;  // MenuAudioController.infos, shown exactly
+  std::array<int, kDataSkinCount> prices{};       // MenuAudioController.prices
   bool layoutShowed = false;                  // MenuAudioController.layoutShowed
   float layoutPositionX = 0;                  // the side panel's start x, canvas units
   int extraPrice = 0;                         // Pregame.extraPrice

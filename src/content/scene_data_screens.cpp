@@ -45,10 +45,10 @@ void ReadPause(const ObjectReader& root, PauseData* out) {
 void ReadMenu(const ObjectReader& root, MenuData* out) {
   auto m = root.Object("menu", {"infos", "prices", "layoutShowed", "layoutPositionX", "extraPrice",
                                 "powerPrice", "x2Price", "_mode"});
-  ArrayReader infos = m.Array("infos", kSkinCount, kSkinCount);
-  ArrayReader prices = m.Array("prices", kSkinCount, kSkinCount);
-  for (std::size_t i = 0; i < kSkinCount; ++i) out->infos[i] = infos.At(i).String(kMaxTextBytes, false);
-  for (std::size_t i = 0; i < kSkinCount; ++i) out->prices[i] = prices.At(i).Int(0, 1000000000);
+  ArrayReader infos = m.Array("infos", kDataSkinCount, kDataSkinCount);
+  ArrayReader prices = m.Array("prices", kDataSkinCount, kDataSkinCount);
+  for (std::size_t i = 0; i < kDataSkinCount; ++i) out->infos[i] = infos.At(i).String(kMaxTextBytes, false);
+  for (std::size_t i = 0; i < kDataSkinCount; ++i) out->prices[i] = prices.At(i).Int(0, 1000000000);
   out->layoutShowed = m.Bool("layoutShowed");
   out->layoutPositionX = m.Float("layoutPositionX", -kCanvasLimit, kCanvasLimit);
   out->extraPrice = m.Int("extraPrice", 0, 1000000000);
@@ -218,7 +218,7 @@ void ReadAds(const ObjectReader& root, AdsData* out) {
     offer.isContinue = o.Bool("isContinue");
     offer.isGetSkin = o.Bool("isGetSkin");
     // The granted skin becomes the selected one, so it must be a skin that exists.
-    offer.indexSkin = o.Int("indexSkin", 0, static_cast<std::int64_t>(kSkinCount) - 1);
+    offer.indexSkin = o.Int("indexSkin", 0, static_cast<std::int64_t>(kDataSkinCount) - 1);
     if ((offer.isCoin2x || offer.isContinue) && offer.scene != OfferScene::Run) {
       o.Get("scene").Fail(
           "expected \"run\" for a coins or continue offer (it acts on the run's player), got \"menu\"");

@@ -1,0 +1,213 @@
+#include "platform/sdl/sdl_front_end.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.hpp"
+
+namespace gelmo {
+
+SdlFrontEnd::~SdlFrontEnd() { Close(); }
+
+void SdlFrontEnd::Close() {
+  if (_filterInstalled) {
+    SDL_SetEventFilter(nullptr, nullptr);
+    _filterInstalled = false;
+  }
+  _app = nullptr;
+  _gameRenderer.reset();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  _renderer = nullptr;
+  if (_surface) SDL_FreeSurface(_surface);
+  _surface = nullptr;
+  if (_window) SDL_DestroyWindow(_window);
+  _window = nullptr;
+  if (_sdlStarted) {
+    _sdlStarted = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
+  auto fail = [&](std::string what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    Close();
+    return false;
+  };
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  // The mouse becomes a finger, so the game has one input path; touches are not mirrored
+  // as mouse events for us (they are ignored anyway).
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+  if (config.offscreen) {
+    // No window: the events subsystem is enough (and needs no display).
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail("cannot start SDL");
+    _sdlStarted = true;
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!_surface) return fail("cannot create the offscreen surface");
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) return fail("cannot create the software renderer");
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    _sdlStarted = true;
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) return fail("cannot open the window");
+    SDL_SetWindowMinimumSize(_window, 180, 320);
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_renderer) {
+      Debug::Log(std::string("render: no hardware renderer (") + SDL_GetError() + "); using the software one");
+      _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) return fail("cannot create a renderer");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+      _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      Debug::Log(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
+    }
+  }
+  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontDir);
+  if (!config.offscreen && config.sound) _audio.Open();
+  UpdateLayout();
+  return true;
+}
+
+Services SdlFrontEnd::services(IStore* store) {
+  Services s;
+  s.input = &_input;
+  s.display = &_display;
+  s.audio = _audio.isOpen() ? static_cast<IAudioOut*>(&_audio) : &_silentAudio;
+  s.device = offscreen() ? static_cast<IDevice*>(&_quietDevice) : &_device;
+  s.renderer = _gameRenderer.get();
+  s.store = store;
+  return s;
+}
+
+void SdlFrontEnd::Attach(App* app) {
+  _app = app;
+  if (app && !_filterInstalled) {
+    SDL_SetEventFilter(&SdlFrontEnd::Filter, this);
+    _filterInstalled = true;
+  } else if (!app && _filterInstalled) {
+    SDL_SetEventFilter(nullptr, nullptr);
+    _filterInstalled = false;
+  }
+}
+
+// May run on a system thread (Android's lifecycle callbacks): it only posts to the app, which
+// is thread-safe, and flags the renderer. Every event stays in the queue for PumpEvents.
+int SdlFrontEnd::Filter(void* self, SDL_Event* e) {
+  auto* fe = static_cast<SdlFrontEnd*>(self);
+  App* app = fe->_app.load();
+  auto post = [&](AppEvent ev) {
+    if (app) app->PostEvent(ev);
+  };
+  switch (e->type) {
+    case SDL_APP_WILLENTERBACKGROUND: post(AppEvent::WillEnterBackground); break;
+    case SDL_APP_DIDENTERFOREGROUND: post(AppEvent::DidEnterForeground); break;
+    case SDL_APP_TERMINATING:
+    case SDL_QUIT: post(AppEvent::Quit); break;
+    case SDL_WINDOWEVENT:
+      switch (e->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: post(AppEvent::FocusLost); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: post(AppEvent::FocusGained); break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (fe->_gameRenderer) fe->_gameRenderer->NotifyDeviceReset();
+      break;
+    default: break;
+  }
+  return 1;
+}
+
+void SdlFrontEnd::UpdateLayout() {
+  int w = 0, h = 0;
+  if (_surface) {
+    w = _surface->w;
+    h = _surface->h;
+  } else if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) {
+    return;
+  }
+  PixelRect vp = GameViewport(w, h);
+  if (vp.w <= 0 || vp.h <= 0) return;  // minimised: keep the last layout
+  _display.SetSize(vp.w, vp.h);
+  _input.SetViewport(vp, w, h);
+  _gameRenderer->SetViewport(vp);
+}
+
+void SdlFrontEnd::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    _input.HandleEvent(e);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+      if (App* app = _app.load()) app->PostEvent(AppEvent::BackPressed);
+    }
+  }
+  UpdateLayout();
+}
+
+void SdlFrontEnd::Present() { SDL_RenderPresent(_renderer); }
+
+void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  int frames = 0;
+  while (!app.quitRequested()) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    PumpEvents();
+    double delta = double(frameStart - last) / freq;
+    last = frameStart;
+    app.Frame(frames == 0 ? 0.0 : delta);
+    Present();
+    ++frames;
+    if (limits.frames > 0 && frames >= limits.frames) break;
+    if (limits.seconds && double(SDL_GetPerformanceCounter() - start) / freq >= *limits.seconds) break;
+
+    // Vsync already held the frame back when it works; the sleep covers a renderer without
+    // it (or a driver that ignores it) and a rate below the display's. With vsync only the
+    // part of the period that it plainly did not wait for is slept.
+    double period = 1.0 / double(_display.EffectiveFrameRate());
+    double target = _vsync ? period * 0.9 : period;
+    double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+    double wait = target - spent;
+    if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000.0));
+    while (double(SDL_GetPerformanceCounter() - frameStart) / freq < target) {
+      // The last millisecond is waited out precisely; SDL_Delay may oversleep.
+    }
+  }
+}
+
+void SdlFrontEnd::RunOffscreen(App& app, int frames) {
+  for (int i = 0; i < frames && !app.quitRequested(); ++i) {
+    PumpEvents();
+    app.Frame(i == 0 ? 0.0 : 1.0 / 60.0);
+    Present();
+  }
+}
+
+bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!_surface) {
+    if (error) *error = "screenshots are taken from offscreen runs only";
+    return false;
+  }
+  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+    if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gelmo

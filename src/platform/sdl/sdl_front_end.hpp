@@ -1,0 +1,99 @@
+// The SDL2 front end: the window (or an offscreen surface for screenshots), the renderer,
+// input, display, device and audio services, the system's lifecycle events and the paced
+// frame loop.
+//
+// Lifecycle events go through an SDL event filter rather than the event queue: on a phone the
+// system may give no time after "going to the background", so the filter tells the app at
+// once (App::PostEvent commits the store before it returns) and the game hears it at the start
+// of its next frame. Events are pumped right before each frame, so a touch read at the start of
+// a frame shows in that frame's picture.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_device.hpp"
+#include "platform/sdl/sdl_display.hpp"
+#include "platform/sdl/sdl_input.hpp"
+#include "platform/sdl/sdl_renderer.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace gelmo {
+
+struct SdlFrontEndConfig {
+  int width = 540, height = 960;
+  // A software renderer drawing into a surface: no display, no window, no sound.
+  bool offscreen = false;
+  bool sound = true;
+  std::string title = "Gelmo";
+  std::string fontDir = SdlTextCache::kDefaultFontDir;
+};
+
+// Stops a loop after so much real time or so many frames (whichever is given and comes first).
+struct RunLimits {
+  std::optional<double> seconds;
+  int frames = 0;  // 0: no limit
+};
+
+class SdlFrontEnd {
+ public:
+  SdlFrontEnd() = default;
+  ~SdlFrontEnd();
+  SdlFrontEnd(const SdlFrontEnd&) = delete;
+  SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+  // False with a reason when SDL, the window or the renderer cannot be had.
+  bool Open(const SdlFrontEndConfig& config, std::string* error);
+  // Every service but the store; valid once Open succeeded.
+  Services services(IStore* store);
+  // Starts handing lifecycle events to the app (and stops when the app is gone).
+  void Attach(App* app);
+
+  // Polls pending events into input and the app, and follows the window's size.
+  void PumpEvents();
+  void Present();
+  // Windowed: frames paced to the requested rate (vsync where the renderer has it), each
+  // given its measured real delta, until the app quits or a limit is reached.
+  void RunWindowed(App& app, const RunLimits& limits);
+  // Offscreen: `frames` frames of 1/60 s each, no waiting.
+  void RunOffscreen(App& app, int frames);
+  // Writes the last presented picture of an offscreen run as a PNG.
+  bool SaveScreenshot(const std::string& path, std::string* error);
+
+  bool vsync() const { return _vsync; }
+  bool offscreen() const { return _surface != nullptr; }
+  SdlRenderer* renderer() { return _gameRenderer.get(); }
+  SdlInput& input() { return _input; }
+  SdlDisplay& display() { return _display; }
+  SdlAudio& audio() { return _audio; }
+
+ private:
+  static int Filter(void* self, SDL_Event* event);
+  void UpdateLayout();
+  void Close();
+
+  SDL_Window* _window = nullptr;
+  SDL_Surface* _surface = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<SdlRenderer> _gameRenderer;
+  SdlInput _input;
+  SdlDisplay _display;
+  SdlDevice _device;
+  SdlAudio _audio;
+  HeadlessAudio _silentAudio;
+  HeadlessDevice _quietDevice;
+  std::atomic<App*> _app{nullptr};
+  bool _vsync = false;
+  bool _sdlStarted = false;
+  bool _filterInstalled = false;
+};
+
+}  // namespace gelmo

@@ -1,0 +1,272 @@
+// The renderer and the text cache on SDL's software renderer drawing into a surface, so the
+// pixels can be read back. SDL's allocator and the global operator new are counted to show
+// that a steady frame allocates nothing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/log.hpp"
+#include "platform/sdl/sdl_renderer.hpp"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};     // operator new: the game's own code
+std::atomic<long> g_sdlAllocations{0};  // SDL_malloc and friends
+
+SDL_malloc_func g_sdlMalloc;
+SDL_calloc_func g_sdlCalloc;
+SDL_realloc_func g_sdlRealloc;
+SDL_free_func g_sdlFree;
+void* SDLCALL CountMalloc(size_t n) {
+  if (g_counting) ++g_sdlAllocations;
+  return g_sdlMalloc(n);
+}
+void* SDLCALL CountCalloc(size_t n, size_t s) {
+  if (g_counting) ++g_sdlAllocations;
+  return g_sdlCalloc(n, s);
+}
+void* SDLCALL CountRealloc(void* p, size_t n) {
+  if (g_counting) ++g_sdlAllocations;
+  return g_sdlRealloc(p, n);
+}
+// Installed before SDL allocates anything; the originals still do the work, so memory from
+// before and after the switch is freed by the same allocator.
+const bool g_installed = [] {
+  SDL_GetMemoryFunctions(&g_sdlMalloc, &g_sdlCalloc, &g_sdlRealloc, &g_sdlFree);
+  SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, g_sdlFree);
+  return true;
+}();
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC cannot see that across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t n) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace gelmo {
+namespace {
+
+constexpr uint32_t kWhite = PackRGBA(255, 255, 255);
+
+struct Offscreen {
+  explicit Offscreen(int w = 100, int h = 200, std::string fontDir = SdlTextCache::kDefaultFontDir) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<SdlRenderer>(sdl, fontDir);
+    renderer->SetViewport(GameViewport(w, h));
+  }
+  ~Offscreen() {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void Draw(const RenderFrame& f) {
+    renderer->Render(f);
+    SDL_RenderPresent(sdl);
+  }
+  // r, g, b of a window pixel (top-left origin).
+  uint32_t Rgb(int x, int y) const {
+    uint32_t p = static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x];
+    return p & 0xffffff;
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+};
+
+SpriteId TestSprite(const char* name, Vector2 pivot) {
+  SpriteInfo info;
+  info.name = name;
+  info.image = Image(10, 10, kWhite);
+  info.pixelsPerUnit = 10;
+  info.pivot = pivot;
+  return Sprites::Add(std::move(info));
+}
+
+RenderFrame CameraFrame() {
+  RenderFrame f;
+  f.hasCamera = true;
+  f.orthographicSize = 10;  // a 200 pixel tall screen: 10 pixels per unit
+  f.background = {0, 0, 1, 1};
+  return f;
+}
+
+SpriteDraw Draw(SpriteId id, float x, float y, float a = 1, float d = 1, Color c = {1, 0, 0, 1}) {
+  SpriteDraw s;
+  s.sprite = id;
+  s.x = x, s.y = y, s.a = a, s.d = d;
+  s.color = c;
+  return s;
+}
+
+constexpr uint32_t kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kBlack = 0;
+
+TEST(SdlRenderer, PlacesSpritesByPivotWithTintMirrorAndOrder) {
+  Offscreen o;
+  SpriteId id = TestSprite("test/square_bottom_left", {0, 0});
+  RenderFrame f = CameraFrame();
+  // Bottom-left pivot at (1, 2): screen x 60..70, y 70..80 (the centre is (50, 100)).
+  f.sprites.push_back(Draw(id, 1, 2));
+  // Mirrored in x at (-1, 2): it extends to the left of the object, x 30..40.
+  f.sprites.push_back(Draw(id, -1, 2, -1, 1, {0, 1, 0, 1}));
+  // Upside down (half turn about x) at (1, -2): it hangs below, y 120..130.
+  f.sprites.push_back(Draw(id, 1, -2, 1, -1, {0, 1, 0, 1}));
+  // Later draws cover earlier ones.
+  f.sprites.push_back(Draw(id, 1.5f, 2.5f, 1, 1, {0, 1, 0, 1}));
+  o.Draw(f);
+  EXPECT_EQ(o.Rgb(62, 78), kRed);
+  EXPECT_EQ(o.Rgb(67, 72), kGreen);  // covered by the last draw
+  EXPECT_EQ(o.Rgb(58, 75), kBlue);   // background, just left of the sprite
+  EXPECT_EQ(o.Rgb(35, 75), kGreen);
+  EXPECT_EQ(o.Rgb(45, 75), kBlue);
+  EXPECT_EQ(o.Rgb(65, 125), kGreen);
+  EXPECT_EQ(o.Rgb(65, 115), kBlue);
+}
+
+TEST(SdlRenderer, DrawsInsideTheLetterboxAndPutsUiFromTheBottomLeft) {
+  Offscreen o(200, 200);  // a square window: the screen is 150 wide with bars of 25
+  ASSERT_EQ(o.renderer->viewport(), (PixelRect{25, 0, 150, 200}));
+  RenderFrame f = CameraFrame();
+  UiDraw rect;
+  rect.x = 0, rect.y = 0, rect.w = 20, rect.h = 10;  // bottom-left corner of the screen
+  rect.color = {1, 0, 0, 1};
+  f.ui.push_back(rect);
+  SpriteId id = TestSprite("test/square_centre", {0.5f, 0.5f});
+  UiDraw image;
+  image.sprite = id;
+  image.x = 130, image.y = 190, image.w = 20, image.h = 10;  // top-right corner
+  image.color = {0, 1, 0, 1};
+  f.ui.push_back(image);
+  o.Draw(f);
+  EXPECT_EQ(o.Rgb(10, 100), kBlack);   // bar
+  EXPECT_EQ(o.Rgb(190, 100), kBlack);  // bar
+  EXPECT_EQ(o.Rgb(100, 100), kBlue);   // the camera's background inside the screen
+  EXPECT_EQ(o.Rgb(30, 195), kRed);
+  EXPECT_EQ(o.Rgb(30, 185), kBlue);
+  EXPECT_EQ(o.Rgb(170, 5), kGreen);
+}
+
+TEST(SdlRenderer, UploadsTexturesAgainAfterADeviceResetOrNewArt) {
+  Offscreen o;
+  TestSprite("test/reset", {0.5f, 0.5f});
+  RenderFrame f = CameraFrame();
+  o.Draw(f);
+  int first = o.renderer->textureUploads();
+  EXPECT_EQ(first, int(Sprites::Count()));
+  o.Draw(f);
+  EXPECT_EQ(o.renderer->textureUploads(), first);
+  o.renderer->NotifyDeviceReset();
+  o.Draw(f);
+  EXPECT_EQ(o.renderer->textureUploads(), 2 * first);
+  TestSprite("test/reset_more", {0.5f, 0.5f});
+  o.Draw(f);
+  EXPECT_EQ(o.renderer->textureUploads(), 3 * first + 1);
+}
+
+UiDraw Text(const std::string& s, uint64_t key, uint32_t revision, float size = 24) {
+  UiDraw d;
+  d.kind = UiDrawKind::Text;
+  d.x = 0, d.y = 0, d.w = 100, d.h = 60;
+  d.text = &s;
+  d.textKey = key;
+  d.textRevision = revision;
+  d.fontSize = size;
+  return d;
+}
+
+TEST(SdlTextCache, RendersALabelAgainOnlyWhenItsRevisionOrSizeChanges) {
+  Offscreen o;
+  SdlTextCache& cache = o.renderer->text();
+  ASSERT_TRUE(cache.fontAvailable()) << "fonts-dejavu-core is needed for this test";
+  std::string text = "Счёт: 12";  // Cyrillic must come out as glyphs, not boxes or nothing
+  for (uint64_t frame = 1; frame <= 5; ++frame) ASSERT_NE(cache.Get(Text(text, 7, 1), frame), nullptr);
+  EXPECT_EQ(cache.renderCount(), 1);
+  const auto* e = cache.Get(Text(text, 7, 1), 6);
+  EXPECT_GT(e->width, 40);
+  EXPECT_GT(e->height, 10);
+  const int oneLine = e->height;
+
+  text = "Счёт: 13";  // the label bumps its revision whenever its text changes
+  cache.Get(Text(text, 7, 2), 7);
+  EXPECT_EQ(cache.renderCount(), 2);
+  cache.Get(Text(text, 7, 2, 48), 8);  // the window was resized: same revision, new size
+  EXPECT_EQ(cache.renderCount(), 3);
+  cache.Get(Text(text, 8, 1), 8);  // another label
+  EXPECT_EQ(cache.renderCount(), 4);
+
+  // Two lines are taller than one.
+  std::string two = "one\ntwo";
+  const auto* multi = cache.Get(Text(two, 9, 1), 9);
+  ASSERT_NE(multi, nullptr);
+  EXPECT_GT(multi->height, oneLine * 3 / 2);
+
+  // Labels no longer drawn are dropped after a while.
+  cache.Sweep(9 + SdlTextCache::kKeepFrames + 60 - (9 + SdlTextCache::kKeepFrames) % 60);
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
+  Debug::SetEcho(false);
+  Debug::Clear();
+  Offscreen o(100, 200, "/nonexistent/fonts");
+  RenderFrame f = CameraFrame();
+  std::string s = "hello";
+  f.ui.push_back(Text(s, 1, 1));
+  for (int i = 0; i < 5; ++i) o.Draw(f);
+  int lines = 0;
+  for (const auto& l : Debug::Lines())
+    if (l.find("cannot open the font") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(o.renderer->text().renderCount(), 0);
+}
+
+// SDL's software renderer makes temporary surfaces for every rotated or flipped copy (a
+// hardware renderer does not), so SDL's own allocations are only required to be zero for
+// plain copies; the renderer's code must allocate nothing in either case.
+TEST(SdlRenderer, ASteadyFrameAllocatesNothing) {
+  Offscreen o;
+  SpriteId id = TestSprite("test/steady", {0.5f, 0.5f});
+  RenderFrame plain = CameraFrame();
+  plain.sprites.reserve(64);
+  for (int i = 0; i < 20; ++i) plain.sprites.push_back(Draw(id, float(i % 5) - 2, float(i / 5) - 2));
+  std::string label = "Score 100";
+  plain.ui.push_back(Text(label, 42, 1));
+  UiDraw rect;
+  rect.w = rect.h = 10;
+  plain.ui.push_back(rect);
+  RenderFrame mixed = plain;
+  for (int i = 0; i < 20; i += 2) mixed.sprites[size_t(i)].a = -1;
+  SpriteDraw turned = Draw(id, 0, 0);
+  turned.a = 0.8f, turned.b = 0.6f, turned.c = -0.6f, turned.d = 0.8f;
+  mixed.sprites.push_back(turned);
+
+  struct Case {
+    const char* what;
+    const RenderFrame& frame;
+    bool sdlToo;
+  };
+  for (const Case& c : {Case{"plain copies", plain, true}, Case{"flips and a rotation", mixed, false}}) {
+    for (int i = 0; i < 3; ++i) o.Draw(c.frame);  // textures and the label are made here
+    g_allocations = 0;
+    g_sdlAllocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 200; ++i) o.Draw(c.frame);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0) << c.what;
+    if (c.sdlToo) {
+      EXPECT_EQ(g_sdlAllocations.load(), 0) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gelmo
