@@ -7,11 +7,11 @@
 //
 //  World sprites, pixelsPerUnit 100 (kWorldPixelsPerUnit):
 //   "gelmo/<skin>/<family>/<frame>"   skin 0..12, family idle|jump|cross|attack, frame 0..3.
-//                                     144x128 (1.44 x 1.28 units; the body is about 1 unit
-//                                     across). Drawn facing right, clinging to a wall on its
-//                                     right. Stored UPSIDE DOWN: the gelmo object carries the
-//                                     rotation (180, 0, 0), which the renderer shows as a vertical
-//                                     flip, so the picture appears upright in the game.
+//                                     144x128 at pixelsPerUnit 250 (kGelmoPixelsPerUnit): the
+//                                     gelmo's object is scaled by 2.5 (with y negative and the
+//                                     rotation (180, 0, 0), two flips that cancel), so in the game
+//                                     it is 1.44 x 1.28 units and the body about 1 unit across.
+//                                     Drawn upright, facing right, clinging to a wall on its right.
 //   "wall/<setting>/left|right"       setting 0 default, 1 autumn, 2 city. 50x1024
 //                                     (0.5 x 10.24): one wall slot; tiles vertically without a
 //                                     seam. The left wall's shaft side is its right edge, the right
@@ -67,6 +67,8 @@
 namespace gelmo {
 
 constexpr float kWorldPixelsPerUnit = 100.0f;
+// The gelmo's object carries a scale of 2.5, so its frames are denser to come out 1.44 units wide.
+constexpr float kGelmoPixelsPerUnit = 250.0f;
 constexpr float kBackgroundPixelsPerUnit = 50.0f;
 constexpr float kUiPixelsPerUnit = 1.0f;
 constexpr float kSquirrelPixelsPerUnit = 200.0f;

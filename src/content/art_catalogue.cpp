@@ -242,7 +242,6 @@ Image ComposeArtSheet() {
       sheet.at(i, j) = ((i / 16 + j / 16) % 2) ? PackRGBA(150, 150, 156) : PackRGBA(120, 120, 126);
   for (const Item& it : items) {
     const Image& im = it.info->image;
-    bool upright = it.info->name.rfind("gelmo/", 0) == 0;  // stored flipped; show as the game does
     int w = im.width / it.scale, h = im.height / it.scale;
     for (int j = 0; j < h; ++j) {
       for (int i = 0; i < w; ++i) {
@@ -251,7 +250,6 @@ Image ComposeArtSheet() {
         for (int v = 0; v < it.scale; ++v)
           for (int u = 0; u < it.scale; ++u) {
             int sy = j * it.scale + v;
-            if (upright) sy = im.height - 1 - sy;
             uint32_t p = im.at(i * it.scale + u, sy);
             float pa = float(p >> 24) / 255.0f;
             r += float(p & 255) * pa, g += float((p >> 8) & 255) * pa, bl += float((p >> 16) & 255) * pa, al += pa;

@@ -3,7 +3,7 @@
 // Every frame is one `Pose` (squash, lean, eyes, hands, fist) applied to the same drawing code,
 // so a skin's accessories ride along with the body's squash instead of being pasted on. The body
 // xform is anchored at the middle of the body's base, which keeps the blob sitting in place while
-// it squishes. Frames are registered upside down (see art.hpp).
+// it squishes. Frames are registered upright (see art.hpp).
 #include <array>
 
 #include "content/art_draw.hpp"
@@ -421,7 +421,7 @@ void DrawGelmoArt() {
       for (int k = 0; k < kGelmoFrames; ++k) {
         Canvas cv(kW, kH);
         DrawFrame(cv, Skin(skin), kPoses[size_t(f)][size_t(k)], k);
-        Put(GelmoSpriteName(skin, GelmoFamily(f), k), cv, kWorldPixelsPerUnit, true);
+        Put(GelmoSpriteName(skin, GelmoFamily(f), k), cv, kGelmoPixelsPerUnit);
       }
     }
   }

@@ -64,8 +64,8 @@ TEST_F(ArtTest, SizesAndPixelsPerUnitAreAsDocumented) {
     float ppu;
   };
   const Case cases[] = {
-      {GelmoSpriteName(0, GelmoFamily::Idle, 0), 144, 128, 100},
-      {GelmoSpriteName(12, GelmoFamily::Attack, 3), 144, 128, 100},
+      {GelmoSpriteName(0, GelmoFamily::Idle, 0), 144, 128, 250},
+      {GelmoSpriteName(12, GelmoFamily::Attack, 3), 144, 128, 250},
       {WallSpriteName(0, true), 50, 1024, 100},
       {WallSpriteName(2, false), 50, 1024, 100},
       {BackgroundSpriteName(1), 300, 525, 50},
@@ -138,8 +138,8 @@ TEST_F(ArtTest, AnimationFramesDifferFromTheirNeighbours) {
   EXPECT_GE(BossFrameCount(BossKind::Pigeon, BossAnim::Attack), 3);
 }
 
-TEST_F(ArtTest, GelmoFramesAreStoredUpsideDownAndTheSheetShowsThemUpright) {
-  // The body sits low in the upright picture, so stored flipped its weight is in the upper half.
+TEST_F(ArtTest, GelmoFramesAreStoredUprightLikeEveryOtherPicture) {
+  // The body sits low in the upright picture: its weight is in the lower half.
   const Image& im = Get(GelmoSpriteName(3, GelmoFamily::Idle, 0)).image;
   double sum = 0, weight = 0;
   for (int y = 0; y < im.height; ++y)
@@ -147,7 +147,7 @@ TEST_F(ArtTest, GelmoFramesAreStoredUpsideDownAndTheSheetShowsThemUpright) {
       sum += y * Alpha(im.at(x, y));
       weight += Alpha(im.at(x, y));
     }
-  EXPECT_LT(sum / weight, im.height * 0.45);
+  EXPECT_GT(sum / weight, im.height * 0.45);
   // A boss is not flipped: its weight stays near the middle or below.
   const Image& owl = Get(BossSpriteName(BossKind::Owl, BossAnim::Idle, 0)).image;
   sum = weight = 0;
