@@ -10,6 +10,7 @@
 #include "app/command_line.hpp"
 #include "content/art.hpp"
 #include "content/art_png.hpp"
+#include "content/content.hpp"
 #include "content/scenes_preview.hpp"
 #include "content/sound.hpp"
 #include "platform/app.hpp"
@@ -138,8 +139,7 @@ int main(int argc, char** argv) {
 
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::InitState(seed);
-  RegisterArt();
-  RegisterSounds();
+  BuildContent();
 
   if (o.headless) return RunHeadless(o);
   if (!o.screenshotPath.empty()) return RunScreenshot(o);

@@ -1,0 +1,43 @@
+// Start-up cost of the synthesized clips (budget: 120 ms in a Release build on one core), in
+// total and per family, so a slow recipe shows up where it lives.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "content/sound.hpp"
+#include "content/sound_recipes.hpp"
+#include "platform/audio_clip.hpp"
+
+namespace {
+
+void BM_RegisterSounds(benchmark::State& state) {
+  for (auto _ : state) {
+    gelmo::AudioClips::Clear();
+    gelmo::RegisterSounds();
+    benchmark::DoNotOptimize(gelmo::AudioClips::Count());
+  }
+  double seconds = 0;
+  for (uint32_t id = 1; id <= gelmo::AudioClips::Count(); ++id) seconds += gelmo::AudioClips::Length(id);
+  state.counters["clips"] = double(gelmo::AudioClips::Count());
+  state.counters["audio_s"] = seconds;
+}
+BENCHMARK(BM_RegisterSounds)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+template <void (*Family)(std::vector<gelmo::ClipData>&)>
+void BM_Family(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<gelmo::ClipData> clips;
+    Family(clips);
+    benchmark::DoNotOptimize(clips.data());
+  }
+}
+BENCHMARK(BM_Family<gelmo::sound::AddPlayerEffects>)->Name("BM_PlayerEffects")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Family<gelmo::sound::AddCreatureEffects>)
+    ->Name("BM_CreatureEffects")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Family<gelmo::sound::AddAmbience>)->Name("BM_Ambience")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Family<gelmo::sound::AddMusic>)->Name("BM_Music")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

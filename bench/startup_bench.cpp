@@ -1,0 +1,44 @@
+// Start-up cost of the content the game makes for itself: every sprite drawn and every clip
+// synthesized. The budget for both together is 300 ms.
+#include <benchmark/benchmark.h>
+
+#include "content/art.hpp"
+#include "content/content.hpp"
+#include "content/sound.hpp"
+#include "platform/audio_clip.hpp"
+#include "platform/sprite.hpp"
+
+namespace {
+
+// What the game does at start-up (art and sound on two threads).
+void BM_StartupContent(benchmark::State& state) {
+  for (auto _ : state) {
+    gelmo::Sprites::Clear();
+    gelmo::AudioClips::Clear();
+    gelmo::BuildContent();
+    benchmark::DoNotOptimize(gelmo::Sprites::Count() + gelmo::AudioClips::Count());
+  }
+  state.counters["sprites"] = double(gelmo::Sprites::Count());
+  state.counters["clips"] = double(gelmo::AudioClips::Count());
+}
+BENCHMARK(BM_StartupContent)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ArtOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    gelmo::Sprites::Clear();
+    gelmo::RegisterArt();
+  }
+}
+BENCHMARK(BM_ArtOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SoundOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    gelmo::AudioClips::Clear();
+    gelmo::RegisterSounds();
+  }
+}
+BENCHMARK(BM_SoundOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
