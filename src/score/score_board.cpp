@@ -1,0 +1,16 @@
+#include "score/score_board.hpp"
+
+#include "menu/save_keys.hpp"
+#include "platform/format.hpp"
+#include "platform/ui.hpp"
+
+namespace gelmo {
+
+void ScoreBoard::Update() {
+  UiText* label = GetComponent<UiText>();
+  if (!label) return;
+  std::string best = Format::Pattern(SaveKeys::Read(SaveKeys::KeyBest), "000000");
+  label->SetText(Format::Composite("Default score: {0}\nRandom score: {1}", {best, best}));
+}
+
+}  // namespace gelmo

@@ -1,0 +1,37 @@
+#include "score/score_ui.hpp"
+
+#include "menu/save_keys.hpp"
+#include "platform/format.hpp"
+#include "platform/random.hpp"
+#include "platform/ui.hpp"
+#include "run/game_controller.hpp"
+#include "run/main_controller.hpp"
+
+namespace gelmo {
+
+void ScoreUI::Start() {
+  // The double-coins bonus is spent by the run that starts, however that run ends.
+  modifier = SaveKeys::Read(SaveKeys::KeyBonusCoins) == 1 ? 2 : 1;
+  SaveKeys::Write(SaveKeys::KeyBonusCoins, 0);
+  needScore = kFirstNeedScore;
+  _label = GetComponent<UiText>();
+}
+
+void ScoreUI::Update() {
+  MainController* main = MainController::instance.get();
+  GameController* game = main ? main->GameController() : nullptr;
+  if (game && score > needScore && !game->IsBossAlive()) {
+    // Only 1 means Random; any other stored value plays the bosses in turn.
+    int next = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? Random::Range(0, 3) : game->SelectBoss() + 1;
+    game->SetSelectBoss(next);
+    needScore = GetNextNeedScore();
+  }
+  if (_label) _label->SetText(Format::Decimal(score));
+}
+
+int ScoreUI::GetNextNeedScore() const {
+  // The first step is shorter (500 to 1250); from there the thresholds are 1250 apart.
+  return needScore == kFirstNeedScore ? kNeedScoreStep : needScore + kNeedScoreStep;
+}
+
+}  // namespace gelmo
