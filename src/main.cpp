@@ -5,18 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/input_script.hpp"
 #include "content/art.hpp"
 #include "content/art_png.hpp"
 #include "content/content.hpp"
-#include "content/scenes_preview.hpp"
+#include "content/scene_data.hpp"
+#include "content/scenes.hpp"
 #include "content/sound.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/time.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/store/memory_store.hpp"
@@ -31,10 +35,28 @@ int Fail(const std::string& line, int code = 1) {
   return code;
 }
 
-void RegisterScenes() {
-  // The real menu and run scenes replace these once they exist.
-  RegisterPreviewScene(0);
-  RegisterPreviewScene(1);
+SceneData g_data;
+InputScript g_script;
+bool g_scripted = false;
+
+// Tools that drive a run through the ordinary input path, wired into the app's frame start.
+void AttachTools(App& app) {
+  if (!g_scripted) return;
+  app.onFrameStart = [&app] {
+    IInput* input = app.services().input;
+    TouchTracker* tracker = input ? input->tracker() : nullptr;
+    if (tracker) g_script.Feed(Time::realtimeAsDouble(), *tracker, app.world(), Screen::width(), Screen::height());
+  };
+}
+
+void RegisterScenes() { RegisterGameScenes(g_data); }
+
+std::string DefaultDataPath() {
+#ifdef GELMO_ASSETS_DIR
+  return std::string(GELMO_ASSETS_DIR) + "/scene_data.json";
+#else
+  return "assets/scene_data.json";
+#endif
 }
 
 std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun) {
@@ -50,6 +72,7 @@ int RunHeadless(const CommandLineOptions& o) {
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
   App app(platform.services(store.get()));
+  AttachTools(app);
   RegisterScenes();
   app.LoadSceneNow(0);
   constexpr double kStep = 1.0 / 60.0;
@@ -82,6 +105,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   {
     App app(frontEnd.services(store.get()));
     frontEnd.Attach(&app);
+    AttachTools(app);
     RegisterScenes();
     app.LoadSceneNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
@@ -103,6 +127,7 @@ int RunWindow(const CommandLineOptions& o) {
   {
     App app(frontEnd.services(store.get()));
     frontEnd.Attach(&app);
+    AttachTools(app);
     RegisterScenes();
     app.LoadSceneNow(0);
     RunLimits limits;
@@ -134,9 +159,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.bot) Debug::Log("app: --bot is not available in this build yet; playing without it");
-  if (!o.inputPath.empty()) Debug::Log("app: --input is not available in this build yet; ignored");
+  if (!o.inputPath.empty()) {
+    if (auto error = InputScript::Load(o.inputPath, g_script)) return Fail(*error, 2);
+    g_scripted = true;
+  }
   if (!o.tracePath.empty()) Debug::Log("app: --trace is not available in this build yet; ignored");
 
+  {
+    std::string error;
+    std::optional<SceneData> data = LoadSceneData(o.dataPath.empty() ? DefaultDataPath() : o.dataPath, &error);
+    if (!data) return Fail(error, 2);
+    g_data = std::move(*data);
+  }
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::InitState(seed);
   BuildContent();

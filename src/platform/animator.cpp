@@ -13,7 +13,7 @@ const std::string kEmpty;
 }
 
 Animator::Animator(const Animator& o)
-    : Component(o), speed(o.speed), _states(o._states), _transitions(o._transitions), _current(o._current) {}
+    : Component(o), speed(o.speed), unscaledTime(o.unscaledTime), _states(o._states), _transitions(o._transitions), _current(o._current) {}
 
 int Animator::StringToHash(std::string_view name) {
   // FNV-1a, folded to a non-zero int (0 marks exit-time transitions).

@@ -55,6 +55,8 @@ class Animator : public Component {
   const std::string& GetCurrentStateName() const;
   int currentState() const { return _current; }
   float speed = 1.0f;
+  // Advance on real time instead of game time (menus that animate while the game is frozen).
+  bool unscaledTime = false;
 
   // Engine: consumes triggers, advances by dt, updates the sprite.
   void Advance(float dt);

@@ -119,6 +119,7 @@ void App::Frame(double realDelta) {
   int sw = DisplayService().Width(), sh = DisplayService().Height();
 
   // 1. events and input
+  if (onFrameStart) onFrameStart();
   DrainEvents();
   if (_services.input) _services.input->BeginFrame();
   _ui.HandleTouches(w, sw, sh);
@@ -152,9 +153,10 @@ void App::Frame(double realDelta) {
   w.RunUpdate();
   w.scheduler().RunTimed();
   float dt = float(t.gameDelta);
+  float realDt = float(clamped);
   auto& animators = w.animators();
   for (size_t i = 0; i < animators.size(); ++i)
-    if (animators[i]->isActiveAndEnabled()) animators[i]->Advance(dt);
+    if (animators[i]->isActiveAndEnabled()) animators[i]->Advance(animators[i]->unscaledTime ? realDt : dt);
   w.RunLateUpdate();
 
   // 10. render

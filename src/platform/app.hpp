@@ -83,7 +83,9 @@ class App {
   const Services& services() const { return _services; }
   const RenderFrame& lastFrame() const { return _frame; }
   int physicsStepsLastFrame() const { return _stepsLastFrame; }
-  // Hook for tools (the trace writer, tests): called at the end of every frame.
+  // Hooks for tools: called at the very start of every frame (before input is latched, so
+  // scripted input and the built-in player feed their events here) and at its end (the trace).
+  std::function<void()> onFrameStart;
   std::function<void()> onFrameEnd;
   // Called for every event on the main thread before components hear it (for tools).
   std::function<void(AppEvent)> onEvent;

@@ -33,6 +33,8 @@ class IInput {
   virtual int TouchCount() const = 0;
   virtual Touch GetTouch(int index) const = 0;
   virtual bool GetKeyDown(Key key) const = 0;
+  // Where tools (scripted input, the built-in player) feed raw events; null if not supported.
+  virtual class TouchTracker* tracker() { return nullptr; }
 };
 
 // Accumulates finger events between frames and produces each frame's touches.

@@ -154,13 +154,4 @@ BossSquirrel* PlayerController::AliveSquirrel() const {
   return boss ? boss->GetComponent<BossSquirrel>() : nullptr;
 }
 
-void PlayerController::OnTriggerEnter2D(BoxCollider2D& other) {
-  SceneObject& o = other.gameObject();
-  if (o.CompareTag("Circle") && !_inShoot) _inCircle = true;
-}
-
-void PlayerController::OnTriggerExit2D(BoxCollider2D& other) {
-  if (other.gameObject().CompareTag("Circle")) _inCircle = false;
-}
-
 }  // namespace gelmo

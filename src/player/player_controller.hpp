@@ -90,6 +90,24 @@ class PlayerController : public Component {
   Routine LeftAttack();
   Routine RightAttack();
 
+  // --- the shot ---------------------------------------------------------------------------
+  // Requested by the shot control: the gelmo rises, slides to the middle, punches up five
+  // units and returns to its wall under two seconds of invulnerability; 4 s of cooldown.
+  void Shoot();
+  Routine ShootCoroutine();
+  Routine SetCooldown();
+  Routine ContinueAfterShoot();
+
+  // --- hits, the end of a run and the continue -------------------------------------------
+  // Reports a hit. Whether it costs a point, ends the run or does nothing is decided here.
+  void Death(bool isSquirrelAttack = false);
+  Routine God();
+  Routine GodEffect();
+  void HidePopUp();
+  void ShowContinue();
+  void GoToMenu();
+  void ShowMoney();
+
   // Step lengths of the moves for this frame.
   float JumpStep() const;
   float SidewaysStep() const;

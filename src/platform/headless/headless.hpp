@@ -16,7 +16,7 @@ namespace gelmo {
 class ScriptedInput : public IInput {
  public:
   // Raw events, as a back end would feed them; they show in the next frame.
-  TouchTracker& tracker() { return _tracker; }
+  TouchTracker* tracker() override { return &_tracker; }
   void Down(Vector2 pos, int64_t finger = 0) { _tracker.Down(finger, pos); }
   void MoveTo(Vector2 pos, int64_t finger = 0) { _tracker.Move(finger, pos); }
   void Up(Vector2 pos, int64_t finger = 0) { _tracker.Up(finger, pos); }

@@ -27,7 +27,7 @@ class SdlInput : public IInput {
   int TouchCount() const override { return _tracker.TouchCount(); }
   Touch GetTouch(int index) const override { return _tracker.GetTouch(index); }
   bool GetKeyDown(Key key) const override { return _tracker.GetKeyDown(key); }
-  TouchTracker& tracker() { return _tracker; }
+  TouchTracker* tracker() override { return &_tracker; }
 
   // The engine key for an SDL scancode, if the game reads that key.
   static std::optional<Key> MapScancode(int scancode);

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "content/art.hpp"
-#include "content/scenes_preview.hpp"
+#include "content/content.hpp"
+#include "content/scene_data.hpp"
+#include "content/scenes.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"
@@ -125,15 +127,18 @@ bool IsPng(const std::string& path) {
   return f && std::string(sig, 8) == std::string("\x89PNG\r\n\x1a\n", 8);
 }
 
-TEST_F(SdlFrontEndTest, AScreenshotRunOfThePreviewWritesAPictureOfTheScene) {
-  RegisterArt();
+TEST_F(SdlFrontEndTest, AScreenshotRunOfTheMenuWritesAPictureOfTheScene) {
+  BuildContent();
+  std::string dataError;
+  auto data = LoadSceneData(std::string(GELMO_SOURCE_DIR) + "/assets/scene_data.json", &dataError);
+  ASSERT_TRUE(data) << dataError;
   std::string path = (std::filesystem::temp_directory_path() / "gelmo_sdl_shot_test.png").string();
   std::filesystem::remove(path);
   {
     App app(frontEnd.services(&store));
     frontEnd.Attach(&app);
-    RegisterPreviewScene(0);
-    app.LoadSceneNow(0);
+    RegisterGameScenes(*data);
+    app.LoadSceneNow(kMenuScene);
     frontEnd.RunOffscreen(app, 10);
     std::string error;
     ASSERT_TRUE(frontEnd.SaveScreenshot(path, &error)) << error;

@@ -1,0 +1,151 @@
+#include "app/input_script.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+
+namespace gelmo {
+
+namespace {
+constexpr int64_t kScriptFinger = 7001;  // a finger id no real device uses
+constexpr float kSwipePixels = 60;
+
+bool ParseNumber(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end && *end == '\0' && out == out;  // no trailing junk, not NaN
+}
+}  // namespace
+
+std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& label, InputScript& out) {
+  out = InputScript();
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int number = 0;
+  double last = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto fail = [&](const std::string& what) {
+      return label + ":" + std::to_string(number) + ": " + what + " (got \"" + line + "\")";
+    };
+    Command c;
+    c.line = number;
+    if (!ParseNumber(w[0], c.time) || c.time < 0) return fail("expected a time in seconds first");
+    if (c.time < last) return fail("times must not go back");
+    last = c.time;
+    if (w.size() < 2) return fail("expected a command after the time");
+    const std::string& cmd = w[1];
+    auto arity = [&](size_t n) { return w.size() == n; };
+    if (cmd == "key" && arity(3)) {
+      static const std::pair<const char*, Key> keys[] = {
+          {"W", Key::W}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"Q", Key::Q}};
+      bool found = false;
+      for (auto& [n, k] : keys)
+        if (w[2] == n) c.key = k, found = true;
+      if (!found) return fail("a key is one of W, A, S, D, Q");
+      c.op = Op::Key;
+    } else if (cmd == "tap" && arity(2)) {
+      c.op = Op::Tap;
+    } else if (cmd == "swipe" && arity(3)) {
+      c.op = Op::Swipe;
+      if (w[2] == "left") c.vector = {-1, 0};
+      else if (w[2] == "right") c.vector = {1, 0};
+      else if (w[2] == "up") c.vector = {0, 1};
+      else if (w[2] == "down") c.vector = {0, -1};
+      else return fail("a swipe goes left, right, up or down");
+    } else if (cmd == "touch" && w.size() >= 3) {
+      double x = 0, y = 0;
+      if (w[2] == "down" && arity(5) && ParseNumber(w[3], x) && ParseNumber(w[4], y)) c.op = Op::TouchDown;
+      else if (w[2] == "move" && arity(5) && ParseNumber(w[3], x) && ParseNumber(w[4], y)) c.op = Op::TouchMove;
+      else if (w[2] == "up" && arity(3)) c.op = Op::TouchUp;
+      else return fail("expected touch down X Y, touch move DX DY or touch up");
+      c.vector = {float(x), float(y)};
+    } else if (cmd == "click" && arity(3)) {
+      c.op = Op::Click;
+      c.name = w[2];
+    } else {
+      return fail("unknown command; expected key, tap, swipe, touch or click");
+    }
+    out._commands.push_back(std::move(c));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> InputScript::Load(const std::string& path, InputScript& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return path + ": cannot open the input file";
+  std::ostringstream text;
+  text << f.rdbuf();
+  return Parse(text.str(), path, out);
+}
+
+void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, int sh) {
+  ++_frame;
+  // Steps of gestures begun in earlier frames, one frame apart.
+  size_t keep = 0;
+  for (size_t i = 0; i < _pending.size(); ++i) {
+    const Pending& p = _pending[i];
+    if (p.frame > _frame) {
+      _pending[keep++] = p;
+      continue;
+    }
+    if (p.kind == Pending::Move) {
+      _finger = p.position;
+      tracker.Move(kScriptFinger, _finger);
+    } else {
+      tracker.Up(kScriptFinger, p.position);
+      _down = false;
+    }
+  }
+  _pending.resize(keep);
+  Vector2 centre{float(sw) * 0.5f, float(sh) * 0.4f};
+  while (_next < _commands.size() && _commands[_next].time <= now + 1e-9) {
+    const Command& c = _commands[_next++];
+    switch (c.op) {
+      case Op::Key: tracker.PressKey(c.key); break;
+      case Op::Tap:
+        tracker.Down(kScriptFinger, centre);
+        _pending.push_back({_frame + 1, Pending::Up, centre});
+        break;
+      case Op::Swipe:
+        tracker.Down(kScriptFinger, centre);
+        _pending.push_back({_frame + 1, Pending::Move, centre + c.vector * kSwipePixels});
+        _pending.push_back({_frame + 2, Pending::Up, centre + c.vector * kSwipePixels});
+        break;
+      case Op::TouchDown:
+        _finger = c.vector;
+        _down = true;
+        tracker.Down(kScriptFinger, _finger);
+        break;
+      case Op::TouchMove:
+        _finger = _finger + c.vector;
+        tracker.Move(kScriptFinger, _finger);
+        break;
+      case Op::TouchUp:
+        tracker.Up(kScriptFinger, _finger);
+        _down = false;
+        break;
+      case Op::Click: {
+        SceneObject* o = world.Find(c.name);
+        UiRect* r = o ? o->GetComponent<UiRect>() : nullptr;
+        if (!r) break;  // nothing by that name on screen now: the click falls on nothing
+        ScreenRect rect = r->ComputeScreenRect(sw, sh);
+        Vector2 p{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+        tracker.Down(kScriptFinger, p);
+        _pending.push_back({_frame + 1, Pending::Up, p});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace gelmo

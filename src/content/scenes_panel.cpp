@@ -1,0 +1,35 @@
+#include "content/scenes_panel.hpp"
+
+#include <algorithm>
+
+#include "platform/time.hpp"
+
+namespace gelmo {
+
+void PanelVisibility::Awake() {
+  _animator = GetComponent<Animator>();
+  if (UiRect* r = content.get()) r->anchoredPosition.y = kAwayY;
+}
+
+void PanelVisibility::LateUpdate() {
+  UiRect* r = content.get();
+  if (!r || !_animator) return;
+  bool shown = _animator->GetCurrentStateName() == "Shown";
+  float dt = std::min(Time::unscaledDeltaTime(), 0.1f);
+  if (shown) _t = std::min(1.0f, _t + dt / std::max(showSeconds, 0.01f));
+  else _t = std::max(0.0f, _t - dt / std::max(hideSeconds, 0.01f));
+  float ease = 1 - (1 - _t) * (1 - _t) * (1 - _t);  // quick start, soft landing
+  r->anchoredPosition.y = kAwayY * (1 - ease);
+}
+
+Animator* PanelVisibility::AddPanelAnimator(SceneObject* panel) {
+  Animator* a = panel->AddComponent<Animator>();
+  a->unscaledTime = true;
+  int hidden = a->AddState("Hidden", AnimationClip{"Hidden", {}, 1, true});
+  int shown = a->AddState("Shown", AnimationClip{"Shown", {}, 1, true});
+  a->AddTransition(-1, "Show", shown);
+  a->AddTransition(-1, "Hide", hidden);
+  return a;
+}
+
+}  // namespace gelmo

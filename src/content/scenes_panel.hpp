@@ -1,0 +1,32 @@
+// Slides a UI panel in while its animator is in the "Shown" state and out again otherwise.
+// Panels take "Show" and "Hide" triggers (the pause screen, the run-over popup); everything
+// here runs on real time so a panel moves while the game is frozen. The content stays active
+// while it is away below the screen, so the game can still find its labels by name.
+#pragma once
+
+#include "platform/animator.hpp"
+#include "platform/object.hpp"
+#include "platform/ui.hpp"
+
+namespace gelmo {
+
+class PanelVisibility : public Component {
+ public:
+  GELMO_COMPONENT(PanelVisibility)
+  Ref<UiRect> content;
+  float showSeconds = 0.3f;
+  float hideSeconds = 0.25f;
+  static constexpr float kAwayY = -2600;  // reference pixels below its place
+
+  void Awake() override;
+  void LateUpdate() override;
+
+  // Adds the animator with its two states to a panel object.
+  static Animator* AddPanelAnimator(SceneObject* panel);
+
+ private:
+  Animator* _animator = nullptr;
+  float _t = 0;  // 0 away, 1 in place
+};
+
+}  // namespace gelmo

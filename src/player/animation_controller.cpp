@@ -1,0 +1,60 @@
+#include "player/animation_controller.hpp"
+
+#include <cmath>
+
+#include "platform/store.hpp"
+
+namespace gelmo {
+
+void AnimationController::SetAnimProgress(float value) { animProgress = std::fmod(value, 1.0f); }
+
+void AnimationController::Awake() {
+  _animator = GetComponent<Animator>();
+  _renderer = GetComponent<SpriteRenderer>();
+}
+
+void AnimationController::Start() {
+  if (!preSelect) selectedSkin = Store::GetInt("skin", 0);
+}
+
+void AnimationController::Update() {
+  if (!_animator) return;
+  clipName = _animator->GetCurrentClipName();
+  SetAnimProgress(_animator->GetCurrentStateNormalizedTime());
+}
+
+size_t AnimationController::FrameIndex(float progress, size_t count) {
+  if (count == 0) return 0;
+  float step = 1.0f / float(count);
+  float raw = progress / step;
+  size_t index = raw > 0 ? size_t(raw) : 0;
+  // 1/n is rounded, so a progress just below 1 can give n for long lists: keep the last frame.
+  return index < count ? index : count - 1;
+}
+
+void AnimationController::LateUpdate() {
+  if (!_renderer) return;
+  const std::vector<SpriteId>* frames = nullptr;
+  auto pick = [&](const auto& family, auto member) {
+    if (selectedSkin >= 0 && size_t(selectedSkin) < family.animations.size())
+      frames = &(family.animations[size_t(selectedSkin)].*member);
+  };
+  if (clipName == "Idle") pick(movement, &MovementAnimationsArray::MovementAnimations);
+  else if (clipName == "Jump") pick(jump, &JumpAnimationsArray::JumpAnimations);
+  else if (clipName == "Right" || clipName == "ContinueRight")
+    pick(jumpOtherSide, &JumpOtherSideAnimationsArray::JumpOtherSideAnimations);
+  else if (clipName == "Attack") pick(attack, &AttackAnimationsArray::AttackAnimations);
+  else return;  // any other clip keeps the animator's own sprite
+  if (!frames || frames->empty()) return;
+  _renderer->sprite = (*frames)[FrameIndex(animProgress, frames->size())];
+}
+
+int AnimationController::ChangeSkin() {
+  int next = selectedSkin + 1;
+  if (next == 4 || next == 8) ++next;
+  if (next > 12) next = 0;
+  selectedSkin = next;
+  return selectedSkin;
+}
+
+}  // namespace gelmo

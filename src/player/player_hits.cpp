@@ -1,0 +1,239 @@
+// The shot, the strike on a boss, hits, invulnerability, the end of a run and the continue.
+#include <cmath>
+#include <string>
+
+#include "audio/audio_controller.hpp"
+#include "audio/vibrate_controller.hpp"
+#include "bosses/boss.hpp"
+#include "platform/app.hpp"
+#include "platform/log.hpp"
+#include "platform/physics.hpp"
+#include "platform/store.hpp"
+#include "platform/time.hpp"
+#include "platform/ui.hpp"
+#include "player/player_controller.hpp"
+#include "run/game_controller.hpp"
+#include "run/main_controller.hpp"
+#include "run/shake_controller.hpp"
+#include "score/score_ui.hpp"
+#include "tutorial/tutorial_controller.hpp"
+
+namespace gelmo {
+
+namespace {
+void SetLabel(const char* objectName, const std::string& text) {
+  if (SceneObject* o = Find(objectName))
+    if (auto* t = o->GetComponent<UiText>()) t->SetText(text);
+}
+
+void Shake(float amount, float duration) {
+  MainController* main = MainController::instance.get();
+  if (ShakeController* shake = main ? main->ShakeController() : nullptr) {
+    shake->SetShakeAmount(amount);
+    shake->SetShakeDuration(duration);
+  }
+}
+
+void PopupTrigger(const Ref<SceneObject>& popup, const char* trigger) {
+  if (SceneObject* p = popup.get())
+    if (auto* a = p->GetComponent<Animator>()) a->SetTrigger(trigger);
+}
+}  // namespace
+
+// ---- the shot -------------------------------------------------------------------------------
+
+void PlayerController::Shoot() {
+  // The tutorial is asked first: a shot request ends a tutorial step waiting for it even when
+  // the shot itself is refused below.
+  if (!TutorialController::UnPauseShot()) return;
+  if (_inShoot || std::fabs(cooldown) >= 0.0001f) return;
+  _block = true;
+  cooldown = 4;
+  StartCoroutine(ShootCoroutine());
+}
+
+Routine PlayerController::ShootCoroutine() {
+  targetPositionX = X();
+  StopAllCoroutinesExcept(UpCoroutine);
+  if (_isUp) {
+    UpCoroutine = Up();
+    _inShoot = true;
+  } else {
+    _isUp = true;
+    float timeLeft = 0.5f;
+    do {
+      timeLeft -= Time::deltaTime() * PauseFactor();
+      co_yield WaitEndOfFrame();
+      SetOffsetY(offsetY() + VerticalStep());
+      if (timeLeft < 0.15f) _block = false;
+    } while (timeLeft > 0);
+    _isUp = true;
+    UpCoroutine = Up();
+    _inShoot = true;
+  }
+  // The slide to the middle ignores the pause factor.
+  for (float x = X(); std::fabs(x) > 0.01f; x = X()) {
+    float step = 2.0f * _speed * Time::deltaTime();
+    if (x > 0) {
+      targetPositionX = x - step;
+      if (targetPositionX <= 0) targetPositionX = 0;
+    } else {
+      targetPositionX = x + step;
+      if (targetPositionX >= 0) targetPositionX = 0;
+    }
+    co_yield WaitEndOfFrame();
+  }
+  Trigger("Attack");
+  co_yield WaitSeconds(0.25f);
+  while (_offsetFist < 5) {
+    _offsetFist += 30.0f * Time::deltaTime() * PauseFactor();
+    co_yield WaitEndOfFrame();
+  }
+  while (_offsetFist > 0) {
+    _offsetFist -= 30.0f * Time::deltaTime() * PauseFactor();
+    co_yield WaitEndOfFrame();
+  }
+  _offsetFist = 0;
+  StartCoroutine(SetCooldown());
+  co_yield WaitSeconds(0.2f);
+  _inShoot = false;
+  StartCoroutine(ContinueAfterShoot());
+}
+
+Routine PlayerController::SetCooldown() {
+  cooldown = 4;
+  co_yield WaitRealSeconds(4);
+  cooldown = 0;
+}
+
+Routine PlayerController::ContinueAfterShoot() {
+  StartCoroutine(God());
+  if (_isRight) {
+    Trigger("ContinueRight");
+    while (X() < rightPosition) {
+      SetX(X() + _speed * Time::deltaTime() * PauseFactor());
+      co_yield WaitEndOfFrame();
+    }
+    AudioController::PlayRandomGelmoLanding();
+    SetX(rightPosition);
+    transform().localScale = {2.5f, -2.5f, 0};
+  } else {
+    Trigger("ContinueLeft");
+    while (X() > leftPosition) {
+      SetX(X() - _speed * Time::deltaTime() * PauseFactor());
+      co_yield WaitEndOfFrame();
+    }
+    AudioController::PlayRandomGelmoLanding();
+    SetX(leftPosition);
+    transform().localScale = {-2.5f, -2.5f, 0};
+  }
+  Trigger("Idle");
+  _block = false;
+}
+
+// ---- hits ------------------------------------------------------------------------------------
+
+void PlayerController::Death(bool isSquirrelAttack) {
+  if (_isGod || _inShoot || _inShootSquirrel || AdditionPower() == 0 || _isEnableNoDeath) return;
+  float now = Time::realtimeSinceStartup();
+  if (now - lastTimeHit < timeoutHit) return;
+  lastTimeHit = now;
+
+  AudioController::PlayGelmoDamage();
+  VibrateController::Vibrate();
+  Shake(0.1f, 0.2f);
+  attackPower = Store::GetInt("bonus_2", 0) == 1 ? 2 : 1;
+  SetAdditionPower(AdditionPower() - 1);
+  if (isSquirrelAttack) {
+    if (_isRight) {
+      LeftCoroutine = Left();
+      StartCoroutine(LeftCoroutine);
+    } else {
+      RightCoroutine = Right();
+      StartCoroutine(RightCoroutine);
+    }
+  }
+  if (AdditionPower() > 0) return;
+  MainController* main = MainController::instance.get();
+  if (!main || main->pause <= 0.01f) return;
+
+  // The run is over.
+  int score = 0;
+  if (SceneObject* o = Find("ScoreUI"))
+    if (auto* s = o->GetComponent<ScoreUI>()) score = s->score;
+  Store::SetInt("money", Store::GetInt("money", 0) + score);
+  if (Store::GetInt("best", 0) < score) Store::SetInt("best", score);
+  AudioController::PlayGelmoDeath();
+  SetLabel("Score", "SCORE " + std::to_string(score));
+  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(Store::GetInt("best", 0)));
+  SetLabel("Coins", std::to_string(Store::GetInt("money", 0)));
+  PopupTrigger(popup, "Show");
+  main->pause = 0;
+}
+
+Routine PlayerController::God() {
+  Color c = _spriteRenderer ? _spriteRenderer->color : Color{};
+  _isGod = true;
+  Routine effect = GodEffect();
+  StartCoroutine(effect);
+  co_yield WaitRealSeconds(2);
+  effect.Stop();
+  if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 1};
+  _isGod = false;
+}
+
+Routine PlayerController::GodEffect() {
+  Color c = _spriteRenderer ? _spriteRenderer->color : Color{};
+  for (;;) {
+    if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 0.5f};
+    co_yield WaitRealSeconds(0.1f);
+    if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 1};
+    co_yield WaitRealSeconds(0.1f);
+  }
+}
+
+void PlayerController::HidePopUp() {
+  if (MainController* main = MainController::instance.get()) main->pause = 1;
+  PopupTrigger(popup, "Hide");
+  Time::SetTimeScale(0.75f);
+  StartCoroutine(God());
+}
+
+void PlayerController::ShowContinue() {
+  HidePopUp();
+  SetAdditionPower(AdditionPower() + 1);
+}
+
+void PlayerController::GoToMenu() {
+  if (MainController* main = MainController::instance.get()) main->pause = 1;
+  Time::SetTimeScale(0.75f);
+  SceneManager::LoadScene(0);
+}
+
+void PlayerController::ShowMoney() { GoToMenu(); }
+
+// ---- contacts ---------------------------------------------------------------------------------
+
+void PlayerController::OnTriggerEnter2D(BoxCollider2D& other) {
+  SceneObject& o = other.gameObject();
+  if (o.CompareTag("Circle") && !_inShoot) SetInCircle(true);
+  if (!o.CompareTag("Boss") || !(_inShoot || _inShootSquirrel)) return;
+
+  // A strike: once per entry into a boss's area.
+  AudioController::PlayGelmoHit();
+  MainController* main = MainController::instance.get();
+  GameController* game = main ? main->GameController() : nullptr;
+  Boss* touched = o.GetComponent<Boss>();
+  if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
+  Debug::Log("Shoot boss");
+  Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
+  VibrateController::Vibrate();
+  if (SceneObject* bossObject = FindWithTag("Boss"))
+    if (Boss* boss = bossObject->GetComponent<Boss>()) boss->SetHP(boss->HP() - attackPower);
+}
+
+void PlayerController::OnTriggerExit2D(BoxCollider2D& other) {
+  if (other.gameObject().CompareTag("Circle")) SetInCircle(false);
+}
+
+}  // namespace gelmo
