@@ -1,6 +1,7 @@
 #include "platform/log.hpp"
 
 #include <cstdio>
+#include <mutex>
 
 namespace gelmo {
 namespace {
@@ -9,10 +10,12 @@ std::vector<std::string>& Store() {
   return lines;
 }
 bool g_echo = true;
+std::mutex g_mutex;  // a system callback on another thread may log too
 constexpr size_t kMaxLines = 4096;
 }  // namespace
 
 void Debug::Log(std::string_view line) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   auto& lines = Store();
   if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
   lines.emplace_back(line);

@@ -23,10 +23,12 @@ SqliteStore::~SqliteStore() {
 }
 
 int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) const {
+  std::lock_guard<std::recursive_mutex> lock(_mutex);
   return _values.GetInt(key, fallback);
 }
 
 float SqliteStore::GetFloat(std::string_view key, float fallback) const {
+  std::lock_guard<std::recursive_mutex> lock(_mutex);
   return _values.GetFloat(key, fallback);
 }
 
@@ -39,6 +41,7 @@ void SqliteStore::SetFloat(std::string_view key, float value) {
 }
 
 void SqliteStore::Set(std::string_view key, ValueKind kind, uint32_t bits) {
+  std::lock_guard<std::recursive_mutex> lock(_mutex);
   ValueTable::Entry* entry = _values.Set(key, kind, bits);
   if (entry && !entry->second.pending) {
     entry->second.pending = true;
@@ -53,6 +56,7 @@ bool SqliteStore::Flush() {
 }
 
 bool SqliteStore::CommitPending() {
+  std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (_pending.empty()) return true;
   if (!_db) {
     Debug::Log("store: cannot save " + std::to_string(_pending.size()) + " value(s): no save file is open (" +

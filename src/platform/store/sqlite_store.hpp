@@ -9,9 +9,13 @@
 // a fresh file takes its place; values already in memory are written to the fresh file, so
 // damage found mid-session loses nothing that was in memory. When no file can be used at
 // all the store keeps working in memory and every flush reports false.
+//
+// The app may commit from a system callback on another thread (Android delivers "going to the
+// background" there), so every operation takes the store's lock.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,10 @@ class SqliteStore final : public IStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+  bool HasKey(std::string_view key) const override {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _values.HasKey(key);
+  }
   int32_t GetInt(std::string_view key, int32_t fallback = 0) const override;
   float GetFloat(std::string_view key, float fallback = 0.0f) const override;
   void SetInt(std::string_view key, int32_t value) override;
@@ -40,7 +47,10 @@ class SqliteStore final : public IStore {
   const std::string& Path() const { return _path; }
   // False when no save file could be opened: values live in memory only.
   bool IsPersistent() const { return _db != nullptr; }
-  size_t PendingCount() const { return _pending.size(); }
+  size_t PendingCount() const {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _pending.size();
+  }
 
   // $XDG_DATA_HOME/gelmo/save.db, else ~/.local/share/gelmo/save.db; creates the folders.
   static std::string DefaultSavePath();
@@ -51,6 +61,7 @@ class SqliteStore final : public IStore {
   void StartFresh(const std::string& reason);
   void MarkAllPending();
 
+  mutable std::recursive_mutex _mutex;
   std::string _path;
   ValueTable _values;
   std::vector<ValueTable::Entry*> _pending;
