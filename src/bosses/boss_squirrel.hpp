@@ -1,13 +1,13 @@
-// Placeholder for the squirrel boss: only the two public flags the spawner and the player read.
-// The real boss derives from Boss (and so from DynamicObject) and moves these flags as it jumps;
-// it replaces this class and keeps these names.
+// The squirrel boss. For now only the two public flags the spawner and the player read; its
+// appearance, its moves between the four places and its own contact handler come later and
+// keep these names.
 #pragma once
 
-#include "hazards/dynamic_object.hpp"
+#include "bosses/boss.hpp"
 
 namespace gelmo {
 
-class BossSquirrel : public DynamicObject {
+class BossSquirrel : public Boss {
  public:
   GELMO_COMPONENT(BossSquirrel)
   bool up = true;     // in (or moving to) the upper position

@@ -20,6 +20,12 @@ class DynamicObject : public Component {
   void SetIsRight(bool v) { _isRight = v; }
 
  protected:
+  // What every per-step motion of the shaft is scaled by: the run's pause factor.
+  static float PauseFactor();
+  // The main camera's local height: spawn heights, the split line and the sine's phase are
+  // all measured from it.
+  static float CameraHeight();
+
   float _speed = 0;    // world units per second of game time
   float _offsetY = 0;  // spawn height above the camera
   float _offsetX = 0;  // spawn distance from the centre line, times the side

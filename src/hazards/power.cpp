@@ -1,0 +1,34 @@
+#include "hazards/power.hpp"
+
+#include <algorithm>
+
+#include "audio/audio_controller.hpp"
+#include "menu/save_keys.hpp"
+#include "platform/physics.hpp"
+#include "player/player_controller.hpp"
+#include "run/main_controller.hpp"
+#include "score/score_ui.hpp"
+
+namespace gelmo {
+
+void Power::OnTriggerEnter2D(BoxCollider2D& other) {
+  SceneObject& body = other.gameObject();
+  if (!body.CompareTag("Player")) return;
+  MainController* main = MainController::instance.get();
+  PlayerController* player = main ? main->PlayerController() : nullptr;
+  if (!player) player = body.GetComponent<PlayerController>();
+  GELMO_ASSERT(player, "the body tagged Player carries the PlayerController");
+
+  ScoreUI* score = nullptr;
+  if (SceneObject* o = Find("ScoreUI")) score = o->GetComponent<ScoreUI>();
+  const int m = score ? score->modifier : 0;  // read before anything changes
+
+  AudioController::PlayGelmoBonus();
+  player->SetAdditionPower(player->AdditionPower() + 1);
+  const int level = std::clamp(player->AdditionPower(), 0, kTopLevel);
+  if (score) score->score += kPoints[level] * m;
+  if (level == kTopLevel) player->attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 3 : 2;
+  Destroy(&gameObject());
+}
+
+}  // namespace gelmo
