@@ -96,10 +96,8 @@ T* Toggle(const std::string& name, Transform* parent, float x, const char* on, c
   T* t = o->AddComponent<T>();
   t->enableSprite = SpriteNamed(on);
   t->disableSprite = SpriteNamed(off);
-  AddButton(o, [t] {
-    AudioController::PlayButtonClick();
-    t->ChangeStatus();
-  });
+  // The toggle wires its own click to its change; the button adds the click sound.
+  AddButton(o, [] { AudioController::PlayButtonClick(); });
   return t;
 }
 
