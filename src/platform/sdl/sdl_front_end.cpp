@@ -141,7 +141,8 @@ void SdlFrontEnd::UpdateLayout() {
   }
   PixelRect vp = GameViewport(w, h);
   if (vp.w <= 0 || vp.h <= 0) return;  // minimised: keep the last layout
-  _display.SetSize(vp.w, vp.h);
+  LogicalScreen logical = LogicalScreenFor(vp);
+  _display.SetSize(logical.w, logical.h);
   _input.SetViewport(vp, w, h);
   _gameRenderer->SetViewport(vp);
 }

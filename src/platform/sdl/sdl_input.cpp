@@ -14,10 +14,11 @@ void SdlInput::SetViewport(const PixelRect& viewport, int outputWidth, int outpu
   _viewport = viewport;
   _outputWidth = outputWidth;
   _outputHeight = outputHeight;
+  _toLogical = LogicalScreenFor(viewport).scale;
 }
 
 Vector2 SdlInput::ToScreen(float nx, float ny) const {
-  return WindowToScreen(_viewport, nx * float(_outputWidth), ny * float(_outputHeight));
+  return WindowToScreen(_viewport, nx * float(_outputWidth), ny * float(_outputHeight)) * _toLogical;
 }
 
 std::optional<Key> SdlInput::MapScancode(int scancode) {

@@ -37,6 +37,7 @@ class SdlInput : public IInput {
   TouchTracker _tracker;
   PixelRect _viewport{0, 0, 540, 960};
   int _outputWidth = 540, _outputHeight = 960;
+  float _toLogical = 1;  // logical screen pixels per viewport pixel
 };
 
 }  // namespace gelmo

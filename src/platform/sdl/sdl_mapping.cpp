@@ -17,6 +17,15 @@ PixelRect GameViewport(int windowWidth, int windowHeight) {
   return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }
 
+LogicalScreen LogicalScreenFor(const PixelRect& viewport) {
+  LogicalScreen l;
+  if (viewport.w <= 0 || viewport.h <= 0) return l;
+  l.scale = kLogicalScreenHeight / float(viewport.h);
+  l.h = int(kLogicalScreenHeight);
+  l.w = int(std::lround(float(viewport.w) * l.scale));
+  return l;
+}
+
 Vector2 WindowToScreen(const PixelRect& viewport, float windowX, float windowY) {
   float x = std::clamp(windowX - float(viewport.x), 0.0f, float(viewport.w));
   float y = std::clamp(windowY - float(viewport.y), 0.0f, float(viewport.h));

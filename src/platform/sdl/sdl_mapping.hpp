@@ -22,6 +22,17 @@ constexpr double kMaxScreenAspect = 3.0 / 4.0;
 // kMinScreenAspect and kMaxScreenAspect; the rest of the window is black bars.
 PixelRect GameViewport(int windowWidth, int windowHeight);
 
+// The game's screen in logical pixels: always 1920 high (the phone the game is made for),
+// as wide as the viewport's shape allows. Touches, UI and the swipe thresholds all count in
+// these pixels, so a drag in a small desktop window reads as the same swipe it would be on a
+// phone, and the picture is drawn at the window's real resolution.
+constexpr float kLogicalScreenHeight = 1920.0f;
+struct LogicalScreen {
+  int w = 0, h = 0;
+  float scale = 1;  // logical pixels per viewport pixel
+};
+LogicalScreen LogicalScreenFor(const PixelRect& viewport);
+
 // A window point (pixels, top-left origin, y down) as a game-screen point (pixels,
 // bottom-left origin, y up), clamped onto the screen's edge when it lies in a bar.
 Vector2 WindowToScreen(const PixelRect& viewport, float windowX, float windowY);

@@ -145,8 +145,16 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame) {
 
 void SdlRenderer::DrawUi(const RenderFrame& frame) {
   const float screenH = float(_viewport.h);
+  // UI arrives in logical screen pixels; draw it (and raster its text) at the real size.
+  const float k = frame.screenHeight > 0 ? screenH / float(frame.screenHeight) : 1.0f;
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  for (const UiDraw& d : frame.ui) {
+  for (const UiDraw& logical : frame.ui) {
+    UiDraw d = logical;
+    d.x *= k;
+    d.y *= k;
+    d.w *= k;
+    d.h *= k;
+    d.fontSize *= k;
     // UI rects arrive with a bottom-left origin; SDL counts from the top.
     float top = screenH - (d.y + d.h);
     if (d.kind == UiDrawKind::Image) {

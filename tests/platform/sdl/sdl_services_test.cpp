@@ -34,21 +34,23 @@ SDL_Event KeyDown(SDL_Scancode code, bool repeat = false) {
 
 TEST(SdlInput, FingersBecomeTouchesOnTheGameScreenClampedOutOfTheBars) {
   SdlInput in;
-  in.SetViewport(GameViewport(960, 960), 960, 960);  // 720 wide with bars of 120
+  // 720 x 960 with bars of 120; the game's logical screen is 1440 x 1920, two per pixel.
+  in.SetViewport(GameViewport(960, 960), 960, 960);
+  EXPECT_EQ(LogicalScreenFor(GameViewport(960, 960)).w, 1440);
   in.HandleEvent(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
   in.BeginFrame();
   ASSERT_EQ(in.TouchCount(), 1);
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 360);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 720);  // y up from the bottom
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 720);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 1440);  // y up from the bottom
 
-  // Dragged into the left bar: clamped to the edge, and the movement is in pixels.
+  // Dragged into the left bar: clamped to the edge, and the movement is in logical pixels.
   in.HandleEvent(Finger(SDL_FINGERMOTION, 0.05f, 0.5f));
   in.BeginFrame();
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 0);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.x, -360);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.y, -240);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.x, -720);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.y, -480);
 
   in.HandleEvent(Finger(SDL_FINGERUP, 0.05f, 0.5f));
   in.BeginFrame();
