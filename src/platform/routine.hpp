@@ -53,6 +53,7 @@ class Routine {
     Wait current;
     uint32_t refs = 0;
     bool stopped = false;
+    bool executing = false;  // inside a resume right now (a routine cannot re-enter itself)
     uint32_t drivers = 0;    // live starts of this object in the scheduler
 
     static void* operator new(size_t size) { return RoutinePool::Allocate(size); }

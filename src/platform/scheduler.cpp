@@ -95,34 +95,28 @@ Scheduler::~Scheduler() {
 }
 
 inline void Scheduler::Step(size_t index) {
-  Driver* d = &_drivers[index];
-  Routine::Handle h = d->h;
-  if (h.done()) {  // another driver of the same object ran it to its end
-    Kill(*d);
-    return;
-  }
-  // Passes never nest and Start refuses to step a routine that is running, so `h` is not
-  // executing here; the stack of running routines tells Start so.
+  // A live driver's object has not ended: the step that ends an object drops every driver
+  // of it at once (below). Passes never nest and Start refuses to step a routine that is
+  // running, so `h` is not executing here; the flag in its frame tells Start so.
+  Routine::Handle h = _drivers[index].h;
   auto& p = h.promise();
-  GELMO_ASSERT(_depth < kMaxDepth, "routines started inside each other too deeply");
-  _executing[_depth++] = h;
+  p.executing = true;
   h.resume();
-  --_depth;
-  d = &_drivers[index];
-  if (h.done()) {
+  p.executing = false;
+  Driver* d = &_drivers[index];
+  if (h.done()) [[unlikely]] {
     Kill(*d);
+    if (p.drivers > 1) KillDriversOf(h);
     return;
   }
-  switch (p.current.kind) {
-    case WaitKind::EndOfFrame: d->lane = kEndOfFrame; break;
-    case WaitKind::GameSeconds:
-      d->lane = kGameSeconds;
-      d->until = Time::timeAsDouble() + p.current.seconds;
-      break;
-    case WaitKind::RealSeconds:
-      d->lane = kRealSeconds;
-      d->until = Time::realtimeAsDouble() + p.current.seconds;
-      break;
+  if (p.current.kind == WaitKind::EndOfFrame) [[likely]] {
+    if (d->lane != kEndOfFrame) d->lane = kEndOfFrame;
+  } else if (p.current.kind == WaitKind::GameSeconds) {
+    d->lane = kGameSeconds;
+    d->until = Time::timeAsDouble() + p.current.seconds;
+  } else {
+    d->lane = kRealSeconds;
+    d->until = Time::realtimeAsDouble() + p.current.seconds;
   }
 }
 
@@ -140,7 +134,7 @@ void Scheduler::Start(Component* owner, const Routine& routine) {
   d.owner = owner;
   _drivers.push_back(d);
   size_t index = _drivers.size() - 1;
-  if (IsExecuting(h)) {
+  if (h.promise().executing) {
     // Started from inside its own step: it takes its first step at the next timed pass.
     _drivers[index].lane = kRealSeconds;
     _drivers[index].until = 0;
@@ -215,7 +209,6 @@ void Scheduler::RunTimed() {
 }
 
 void Scheduler::RunEndOfFrame() {
-  ++_stamp;
   ++_running;
   size_t n = _drivers.size();
   for (size_t i = 0; i < n; ++i) {

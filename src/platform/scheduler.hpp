@@ -71,14 +71,6 @@ class Scheduler {
 
   std::vector<Driver> _drivers;
   std::vector<Invocation> _invokes;
-  bool IsExecuting(Routine::Handle h) const {
-    for (int i = 0; i < _depth; ++i)
-      if (_executing[i] == h) return true;
-    return false;
-  }
-  static constexpr int kMaxDepth = 64;
-  Routine::Handle _executing[kMaxDepth];  // routines inside a resume right now, outermost first
-  int _depth = 0;
   uint64_t _stamp = 1;
   int _running = 0;     // nesting depth of resumes; compaction waits until it is 0
   bool _dirty = false;  // some driver or call died since the last compaction
