@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bosses/boss.hpp"
+#include "hazards/hazard_fixture.hpp"
+#include "platform/ui.hpp"
+#include "run/shake_controller.hpp"
+
+namespace gelmo::testing {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+class HitTest : public HazardTest {
+ protected:
+  void SetUp() override {
+    HazardTest::SetUp();
+    shake = main->GameController()->gameObject().AddComponent<ShakeController>();
+    shake->_camTransform = &main->GameController()->transform();
+    main->SetShakeController(shake);
+    for (const char* name : {"Score", "BestScore", "Coins"}) {
+      SceneObject* o = CreateObject(name);
+      o->AddComponent<UiRect>();
+      o->AddComponent<UiText>();
+    }
+    SceneObject* popupObject = CreateObject("Popup");
+    popupAnimator = popupObject->AddComponent<Animator>();
+    popupAnimator->AddTransition(-1, "Show", popupAnimator->AddState("Shown", {}));
+    player->popup = popupObject;
+    Frames(1);
+    player->lastTimeHit = -100;
+  }
+  std::string Label(const char* name) { return Find(name)->GetComponent<UiText>()->text(); }
+  ShakeController* shake = nullptr;
+  Animator* popupAnimator = nullptr;
+};
+
+TEST_F(HitTest, AHitWithinHalfASecondOfTheLastDoesNothingAtAll) {
+  player->SetAdditionPower(3);
+  player->Death();
+  EXPECT_EQ(player->AdditionPower(), 2);
+  EXPECT_EQ(platform.device.vibrations, 1);
+  RunFor(0.3);
+  player->Death();
+  EXPECT_EQ(player->AdditionPower(), 2);
+  EXPECT_EQ(platform.device.vibrations, 1) << "no sound, no vibration, no loss";
+  RunFor(0.21);
+  player->Death();
+  EXPECT_EQ(player->AdditionPower(), 1);
+  EXPECT_FLOAT_EQ(shake->ShakeAmount(), 0.1f);
+}
+
+TEST_F(HitTest, AHitTakesAwayTheFullPowerRaise) {
+  for (int bonus : {0, 1}) {
+    store.SetInt("bonus_2", bonus);
+    player->SetAdditionPower(4);
+    player->attackPower = 2 + bonus;
+    player->lastTimeHit = -100;
+    player->Death();
+    EXPECT_EQ(player->AdditionPower(), 3);
+    EXPECT_EQ(player->attackPower, 1 + bonus);
+  }
+}
+
+TEST_F(HitTest, TheLastHitSettlesCoinsAndBestAndFreezesTheRun) {
+  struct Case {
+    int score, money, best, money2, best2;
+  };
+  for (Case c : {Case{120, 50, 100, 170, 120}, Case{100, 0, 100, 100, 100}}) {
+    score->score = c.score;
+    store.SetInt("money", c.money);
+    store.SetInt("best", c.best);
+    main->pause = 1;
+    player->SetAdditionPower(1);
+    player->lastTimeHit = -100;
+    player->Death();
+    EXPECT_EQ(store.GetInt("money"), c.money2);
+    EXPECT_EQ(store.GetInt("best"), c.best2);
+    EXPECT_EQ(Label("Score"), "SCORE " + std::to_string(c.score));
+    EXPECT_EQ(Label("BestScore"), "BEST SCORE\n" + std::to_string(c.best2));
+    EXPECT_EQ(Label("Coins"), std::to_string(c.money2));
+    EXPECT_EQ(main->pause, 0);
+    EXPECT_TRUE(popupAnimator->IsTriggerSet(Animator::StringToHash("Show")));
+    // While over, every hit is ignored.
+    player->lastTimeHit = -100;
+    player->Death();
+    EXPECT_EQ(store.GetInt("money"), c.money2);
+  }
+}
+
+TEST_F(HitTest, AContinueResumesWithOnePointTwoSecondsOfBlinkingAndTimeScaleThreeQuarters) {
+  Time::SetTimeScale(1.2f);
+  player->SetAdditionPower(1);
+  player->Death();
+  ASSERT_EQ(main->pause, 0);
+  player->ShowContinue();
+  EXPECT_EQ(main->pause, 1);
+  EXPECT_EQ(player->AdditionPower(), 1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.75f);
+  EXPECT_TRUE(player->_isGod);
+  RunFor(0.05);
+  EXPECT_FLOAT_EQ(player->spriteRenderer()->color.a, 0.5f) << "blinking";
+  player->lastTimeHit = -100;
+  player->Death();
+  EXPECT_EQ(player->AdditionPower(), 1) << "invulnerable";
+  RunFor(2.0);
+  EXPECT_FALSE(player->_isGod);
+  EXPECT_FLOAT_EQ(player->spriteRenderer()->color.a, 1);
+  player->Death();
+  EXPECT_EQ(player->AdditionPower(), 0);
+}
+
+TEST_F(HitTest, NoDeathModeLetsEveryHitPass) {
+  PlayerController::SetIsEnableNoDeath(true);
+  player->Death();
+  PlayerController::SetIsEnableNoDeath(false);
+  EXPECT_EQ(player->AdditionPower(), 1);
+  EXPECT_EQ(platform.device.vibrations, 0);
+}
+
+TEST_F(HitTest, TheSquirrelsHitPushesTheGelmoAcross) {
+  player->SetAdditionPower(2);
+  player->Death(true);
+  EXPECT_EQ(player->AdditionPower(), 1);
+  FramesUntil([&] { return player->_isRight; });
+  EXPECT_FLOAT_EQ(X(), 2.06f);
+}
+
+TEST_F(HitTest, AShotRisesSlidesToTheMiddlePunchesAndReturnsUnderInvulnerability) {
+  player->Shoot();
+  EXPECT_TRUE(player->_block);
+  EXPECT_EQ(player->cooldown, 4);
+  // Rising first, unprotected.
+  EXPECT_FALSE(player->_inShoot);
+  int rise = FramesUntil([&] { return player->_inShoot; }, kDt);
+  EXPECT_NEAR(rise * kDt, 0.5, 2 * kDt);
+  EXPECT_FLOAT_EQ(player->offsetY(), 2);
+  // Sliding to x = 0 at 2 x speed.
+  int slide = FramesUntil([&] { return player->targetPositionX == 0; }, kDt);
+  EXPECT_NEAR(slide * kDt, 2.06 / 16, 2 * kDt);
+  float highest = 0;
+  FramesUntil([&] {
+    highest = std::max(highest, player->_offsetFist);
+    return !player->_inShoot;
+  });
+  EXPECT_GE(highest, 5.0f);
+  EXPECT_FLOAT_EQ(player->_offsetFist, 0);
+  EXPECT_TRUE(player->_isGod);
+  EXPECT_FALSE(player->_block) << "the rise gave input back in its last 0.15 s";
+  FramesUntil([&] { return X() <= -2.06f; });
+  EXPECT_FLOAT_EQ(X(), -2.06f) << "back to its own wall";
+  EXPECT_TRUE(player->_isUp);
+  EXPECT_EQ(player->transform().localScale, (Vector3{-2.5f, -2.5f, 0}));
+}
+
+TEST_F(HitTest, TheCooldownRefusesAShotUntilFourSecondsAfterTheFistCameBack) {
+  player->SetOffsetY(2);
+  player->_isUp = true;
+  player->Shoot();
+  FramesUntil([&] { return player->_inShoot; });
+  FramesUntil([&] { return player->_offsetFist > 0; });
+  FramesUntil([&] { return player->_offsetFist == 0; });
+  RunFor(3.0);
+  EXPECT_EQ(player->cooldown, 4);
+  player->Shoot();
+  EXPECT_FALSE(player->_inShoot);
+  RunFor(1.1);
+  EXPECT_EQ(player->cooldown, 0);
+  player->Shoot();
+  EXPECT_EQ(player->cooldown, 4) << "accepted";
+}
+
+TEST_F(HitTest, AStrikeOnABossShakesByThePowerLevelAndSparesADefendingBoss) {
+  SceneObject* bossObject = CreateObject("BossOwl");
+  bossObject->SetTag("Boss");
+  Boss* boss = bossObject->AddComponent<Boss>();
+  boss->_hp = 10;
+  BoxCollider2D* bossBox = bossObject->AddComponent<BoxCollider2D>();
+  bossObject->transform().localPosition = {50, 0, 0};  // away until the strike
+  Frames(1);
+  struct Case {
+    int power;
+    bool defence;
+    int hpAfter;
+    float shake;
+  };
+  for (Case c : {Case{4, false, 8, 0.5f}, Case{1, false, 6, 0.2f}, Case{1, true, 6, 0}}) {
+    player->SetAdditionPower(c.power);
+    player->attackPower = 2;
+    boss->isDefence = c.defence;
+    shake->SetShakeAmount(0);
+    int hits = Heard(audio->gelmoHit);
+    player->_inShoot = true;
+    bossObject->transform().localPosition = player->transform().position();
+    bossBox->size = {5, 5};
+    Steps(2);
+    EXPECT_EQ(Heard(audio->gelmoHit), hits + 1) << "the hit sound plays in every case";
+    EXPECT_EQ(boss->HP(), c.hpAfter);
+    EXPECT_FLOAT_EQ(shake->ShakeAmount(), c.shake);
+    player->_inShoot = false;
+    bossObject->transform().localPosition = {50, 0, 0};
+    Steps(2);
+  }
+}
+
+}  // namespace
+}  // namespace gelmo::testing
