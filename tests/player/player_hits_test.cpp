@@ -149,6 +149,7 @@ TEST_F(HitTest, AShotRisesSlidesToTheMiddlePunchesAndReturnsUnderInvulnerability
   EXPECT_TRUE(player->_isGod);
   EXPECT_FALSE(player->_block) << "the rise gave input back in its last 0.15 s";
   FramesUntil([&] { return X() <= -2.06f; });
+  Frames(1);  // the step past the wall, then the snap onto it
   EXPECT_FLOAT_EQ(X(), -2.06f) << "back to its own wall";
   EXPECT_TRUE(player->_isUp);
   EXPECT_EQ(player->transform().localScale, (Vector3{-2.5f, -2.5f, 0}));
