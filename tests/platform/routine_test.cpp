@@ -107,6 +107,7 @@ TEST_F(RoutineRules, ReplacingTheHeldObjectLeavesTheRunningOneGoing) {
 TEST_F(RoutineRules, RoutinesStopWhenTheirObjectIsDestroyedOrHidden) {
   Stepper* a = NewStepper();
   Stepper* b = NewStepper();
+  Ref<Stepper> aRef(a);
   Routine ra = a->Steps(100, WaitEndOfFrame());
   Routine rb = b->Steps(100, WaitEndOfFrame());
   a->StartCoroutine(ra);
@@ -114,7 +115,8 @@ TEST_F(RoutineRules, RoutinesStopWhenTheirObjectIsDestroyedOrHidden) {
   Destroy(&a->gameObject());
   b->gameObject().SetActive(false);
   Frames(3);
-  EXPECT_EQ(a->gameObject().id().generation == 0, false);  // pointer still valid: checked before the frame
+  EXPECT_FALSE(aRef.alive());
+  EXPECT_EQ(World::Current().scheduler().DriverCount(), 0u) << "neither routine is driven any more";
   EXPECT_EQ(b->steps, 1);
   b->gameObject().SetActive(true);
   Frames(3);
