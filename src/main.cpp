@@ -2,14 +2,18 @@
 // (a window, an offscreen software renderer for screenshots, or fully headless) and runs
 // the app until it quits or a limit given on the command line is reached.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/bot.hpp"
 #include "app/command_line.hpp"
 #include "app/input_script.hpp"
+#include "app/run_stats.hpp"
+#include "app/trace.hpp"
 #include "content/art.hpp"
 #include "content/art_png.hpp"
 #include "content/content.hpp"
@@ -38,15 +42,34 @@ int Fail(const std::string& line, int code = 1) {
 SceneData g_data;
 InputScript g_script;
 bool g_scripted = false;
+std::unique_ptr<Bot> g_bot;
+TraceWriter g_trace;
+RunStats g_stats;
 
-// Tools that drive a run through the ordinary input path, wired into the app's frame start.
+// Tools that drive a run through the ordinary input path, wired into the app's frame start,
+// and the ones that watch it, at the frame's end.
 void AttachTools(App& app) {
-  if (!g_scripted) return;
   app.onFrameStart = [&app] {
     IInput* input = app.services().input;
     TouchTracker* tracker = input ? input->tracker() : nullptr;
-    if (tracker) g_script.Feed(Time::realtimeAsDouble(), *tracker, app.world(), Screen::width(), Screen::height());
+    if (!tracker) return;
+    if (g_scripted) g_script.Feed(Time::realtimeAsDouble(), *tracker, app.world(), Screen::width(), Screen::height());
+    if (g_bot) g_bot->Feed(app.world(), *tracker, Screen::width(), Screen::height());
   };
+  app.onFrameEnd = [&app] {
+    g_stats.Observe(app.world());
+    if (g_trace.isOpen()) g_trace.Write(app.world());
+  };
+}
+
+// Closes the trace; a write that failed turns a clean exit into a failure with a message.
+int FinishTrace(int status) {
+  std::string error;
+  if (!g_trace.Close(&error)) {
+    std::fprintf(stderr, "gelmo: %s\n", error.c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 void RegisterScenes() { RegisterGameScenes(g_data); }
@@ -66,7 +89,7 @@ std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun
   return std::make_unique<SqliteStore>(path);
 }
 
-int RunHeadless(const CommandLineOptions& o) {
+int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   std::unique_ptr<IStore> store = OpenStore(o, true);
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
@@ -78,14 +101,19 @@ int RunHeadless(const CommandLineOptions& o) {
   constexpr double kStep = 1.0 / 60.0;
   constexpr double kDefaultSeconds = 60.0;
   double seconds = o.seconds.value_or(o.frames > 0 ? 0.0 : kDefaultSeconds);
+  // Counted in whole frames: adding up 1/60 drifts, and N seconds must be exactly 60 N frames.
+  long long secondsFrames = seconds > 0 ? std::llround(std::ceil(seconds / kStep - 1e-6)) : 0;
   double elapsed = 0;
-  for (int frame = 0; !app.quitRequested(); ++frame) {
+  auto wallStart = std::chrono::steady_clock::now();
+  for (long long frame = 0; !app.quitRequested(); ++frame) {
     if (o.frames > 0 && frame >= o.frames) break;
-    if (seconds > 0 && elapsed + 1e-9 >= seconds) break;
+    if (seconds > 0 && frame >= secondsFrames) break;
     app.Frame(kStep);
-    elapsed += kStep;
+    elapsed = double(frame + 1) * kStep;
   }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   app.Shutdown();
+  if (g_bot) std::printf("%s\n", g_stats.SummaryLine(seed, elapsed, wall).c_str());
   return 0;
 }
 
@@ -158,12 +186,10 @@ int main(int argc, char** argv) {
     if (!WritePng(ComposeArtSheet(), o.artSheetPath, &error)) return Fail("cannot write the art sheet: " + error);
     return 0;
   }
-  if (o.bot) Debug::Log("app: --bot is not available in this build yet; playing without it");
   if (!o.inputPath.empty()) {
     if (auto error = InputScript::Load(o.inputPath, g_script)) return Fail(*error, 2);
     g_scripted = true;
   }
-  if (!o.tracePath.empty()) Debug::Log("app: --trace is not available in this build yet; ignored");
 
   {
     std::string error;
@@ -173,9 +199,18 @@ int main(int argc, char** argv) {
   }
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::InitState(seed);
+  if (o.bot) {
+    BotOptions bot;
+    bot.seed = seed;
+    g_bot = std::make_unique<Bot>(bot);
+  }
+  if (!o.tracePath.empty()) {
+    std::string error;
+    if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
+  }
   BuildContent();
 
-  if (o.headless) return RunHeadless(o);
-  if (!o.screenshotPath.empty()) return RunScreenshot(o);
-  return RunWindow(o);
+  if (o.headless) return FinishTrace(RunHeadless(o, seed));
+  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
+  return FinishTrace(RunWindow(o));
 }

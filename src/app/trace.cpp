@@ -1,0 +1,237 @@
+#include "app/trace.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "bosses/boss.hpp"
+#include "platform/render.hpp"
+#include "platform/store.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+#include "player/player_controller.hpp"
+#include "run/game_controller.hpp"
+#include "run/main_controller.hpp"
+#include "score/score_ui.hpp"
+
+namespace gelmo {
+
+namespace {
+
+void Key(std::string& out, const char* key) {
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+template <class T>
+void Number(std::string& out, T value) {
+  char buffer[40];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) end = buffer;
+  out.append(buffer, end);
+}
+
+// Floats as floats (their own shortest text), so a value reads the same in every build.
+void Float(std::string& out, float value) {
+  if (!std::isfinite(value)) {
+    out += "null";  // JSON has no NaN or infinity
+    return;
+  }
+  if (value == 0) value = 0;  // no "-0"
+  Number(out, value);
+}
+
+void Double(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  if (value == 0) value = 0;
+  Number(out, value);
+}
+
+void Bool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+void String(std::string& out, const std::string& s) {
+  out += '"';
+  for (char c : s) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(u));
+      out += esc;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+bool TraceWriter::Open(const std::string& path, std::string* error) {
+  Close();
+  _file = std::fopen(path.c_str(), "wb");
+  if (!_file) {
+    if (error) *error = path + ": cannot create the trace file (" + std::strerror(errno) + ")";
+    return false;
+  }
+  _path = path;
+  _failed = false;
+  return true;
+}
+
+void TraceWriter::Write(World& world) {
+  if (!_file) return;
+  Format(world, _line);
+  _line += '\n';
+  if (std::fwrite(_line.data(), 1, _line.size(), _file) != _line.size()) _failed = true;
+}
+
+bool TraceWriter::Close(std::string* error) {
+  if (!_file) return true;
+  bool ok = !_failed;
+  if (std::fclose(_file) != 0) ok = false;
+  _file = nullptr;
+  if (!ok && error) *error = _path + ": the trace could not be written completely";
+  return ok;
+}
+
+void TraceWriter::Format(World& world, std::string& out) {
+  out.clear();
+  MainController* main = MainController::instance.get();
+  PlayerController* p = main ? main->PlayerController() : nullptr;
+  GameController* game = main ? main->GameController() : nullptr;
+
+  out += '{';
+  Key(out, "frame");
+  Number(out, Time::frameCount());
+  out += ',';
+  Key(out, "realtime");
+  Double(out, Time::realtimeAsDouble());
+  out += ',';
+  Key(out, "timeScale");
+  Float(out, Time::timeScale());
+  out += ',';
+  Key(out, "pause");
+  if (main) Float(out, main->pause);
+  else out += "null";
+  out += ',';
+  Key(out, "camera");
+  if (SceneObject* cam = world.FindWithTag("MainCamera")) Float(out, cam->transform().position().y);
+  else out += "null";
+  out += ',';
+
+  Key(out, "player");
+  if (p) {
+    const Vector3 at = p->transform().position();
+    out += '{';
+    Key(out, "x");
+    Float(out, p->transform().localPosition.x);
+    out += ',';
+    Key(out, "y");
+    Float(out, at.y);
+    out += ',';
+    Key(out, "offsetY");
+    Float(out, p->offsetY());
+    out += ',';
+    Key(out, "_isRight");
+    Bool(out, p->_isRight);
+    out += ',';
+    Key(out, "_isUp");
+    Bool(out, p->_isUp);
+    out += ',';
+    Key(out, "_block");
+    Bool(out, p->_block);
+    out += ',';
+    Key(out, "AdditionPower");
+    Number(out, p->AdditionPower());
+    out += ',';
+    Key(out, "attackPower");
+    Number(out, p->attackPower);
+    out += ',';
+    Key(out, "_inShoot");
+    Bool(out, p->_inShoot);
+    out += ',';
+    Key(out, "_isGod");
+    Bool(out, p->_isGod);
+    out += ',';
+    Key(out, "cooldown");
+    Float(out, p->cooldown);
+    out += '}';
+  } else {
+    out += "null";
+  }
+  out += ',';
+
+  ScoreUI* score = nullptr;
+  if (SceneObject* o = world.Find("ScoreUI")) score = o->GetComponent<ScoreUI>();
+  Key(out, "score");
+  if (score) Number(out, score->score);
+  else out += "null";
+  out += ',';
+  Key(out, "needScore");
+  if (score) Number(out, score->needScore);
+  else out += "null";
+  out += ',';
+  Key(out, "money");
+  Number(out, Store::GetInt("money", 0));
+  out += ',';
+  Key(out, "best");
+  Number(out, Store::GetInt("best", 0));
+  out += ',';
+  Key(out, "GameState");
+  if (game) Number(out, game->GameState());
+  else out += "null";
+  out += ',';
+
+  Key(out, "boss");
+  Boss* boss = nullptr;
+  if (SceneObject* o = world.FindWithTag("Boss")) boss = o->GetComponent<Boss>();
+  if (boss) {
+    out += '{';
+    Key(out, "name");
+    String(out, boss->gameObject().name());
+    out += ',';
+    Key(out, "HP");
+    Number(out, boss->HP());
+    out += '}';
+  } else {
+    out += "null";
+  }
+  out += ',';
+
+  // Counts by tag: the slots stay between frames and are reused, so this allocates only when
+  // a tag is seen for the first time.
+  for (auto& t : _tags) t.second = 0;
+  world.ForEachObject([&](const SceneObject& o) {
+    for (auto& t : _tags)
+      if (t.first == o.tag()) {
+        ++t.second;
+        return;
+      }
+    auto at = std::lower_bound(_tags.begin(), _tags.end(), o.tag(),
+                               [](const std::pair<std::string, int>& a, const std::string& b) { return a.first < b; });
+    _tags.insert(at, {o.tag(), 1});
+  });
+  Key(out, "tags");
+  out += '{';
+  bool first = true;
+  for (const auto& t : _tags) {
+    if (t.second == 0) continue;
+    if (!first) out += ',';
+    first = false;
+    String(out, t.first);
+    out += ':';
+    Number(out, t.second);
+  }
+  out += "}}";
+}
+
+}  // namespace gelmo

@@ -1,0 +1,52 @@
+// The per-frame trace (--trace FILE): one JSON object a line, written at the end of every frame,
+// for reproducing a run and comparing two builds. The same seed and input must give the same
+// file byte for byte, so the format is fixed here and depends on nothing but the game state:
+// keys always in the same order, numbers through std::to_chars (the shortest text that reads
+// back to the same float or double, no locale), `null` for whatever is not in the scene (no
+// player in the menu, no boss), and the live objects counted by tag in the tags' byte order.
+//
+//   {"frame":1,"realtime":0.016666668,"timeScale":1,"pause":null,"camera":5,"player":null,
+//    "score":null,"needScore":null,"money":0,"best":0,"GameState":null,"boss":null,
+//    "tags":{"MainCamera":1,"Untagged":40}}
+//
+// With a player: "player":{"x":..,"y":..,"offsetY":..,"_isRight":..,"_isUp":..,"_block":..,
+// "AdditionPower":..,"attackPower":..,"_inShoot":..,"_isGod":..,"cooldown":..}; with a boss:
+// "boss":{"name":"BossOwl(Clone)","HP":10}.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gelmo {
+
+class World;
+
+class TraceWriter {
+ public:
+  TraceWriter() = default;
+  ~TraceWriter() { Close(); }
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  // False with a one-line message when the file cannot be created.
+  bool Open(const std::string& path, std::string* error);
+  // Appends this frame's line. A failed write is remembered and reported by Close.
+  void Write(World& world);
+  // False with a message if anything could not be written.
+  bool Close(std::string* error = nullptr);
+  bool isOpen() const { return _file != nullptr; }
+
+  // The line for the current frame, without the newline, into `out` (cleared first).
+  void Format(World& world, std::string& out);
+
+ private:
+  std::FILE* _file = nullptr;
+  std::string _path;
+  bool _failed = false;
+  std::string _line;
+  std::vector<std::pair<std::string, int>> _tags;  // kept between frames: no allocation once warm
+};
+
+}  // namespace gelmo

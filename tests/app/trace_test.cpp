@@ -1,0 +1,101 @@
+// The trace is what two builds or two runs are compared by, so it must depend on the seed and
+// the input alone, and every line must be one well-formed JSON object with its keys in order.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tools/run_session.hpp"
+
+namespace gelmo::testing {
+namespace {
+
+std::string Trace(uint64_t seed, double seconds, bool bot, const InputScript* script = nullptr) {
+  SessionOptions o;
+  o.seed = seed;
+  o.bot = bot;
+  o.script = script;
+  o.trace = true;
+  BotSession s(o);
+  s.Seconds(seconds);
+  return s.trace;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(TraceTest, SameSeedAndBotGiveTheSameTraceAndAnotherSeedDoesNot) {
+  std::string a = Trace(11, 45, true);
+  std::string b = Trace(11, 45, true);
+  ASSERT_EQ(Lines(a).size(), 45u * 60u);
+  EXPECT_TRUE(a == b) << "the same seed played twice gave different traces";
+  // The bot got into a run, and the run moved: otherwise equality proves little.
+  EXPECT_NE(a.find("\"player\":{"), std::string::npos);
+  EXPECT_NE(a.find("\"_isRight\":true"), std::string::npos);
+  EXPECT_NE(Trace(12, 45, true), a);
+}
+
+TEST(TraceTest, SameScriptGivesTheSameTrace) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse("1 click PlayButton\n3 swipe right\n4 tap\n5 swipe up\n6 key A\n7 key S\n",
+                                  "test", script));
+  std::string a = Trace(5, 12, false, &script);
+  EXPECT_TRUE(a == Trace(5, 12, false, &script));
+  EXPECT_NE(a.find("\"_isUp\":true"), std::string::npos) << "the script's moves did not reach the gelmo";
+}
+
+TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
+  std::vector<std::string> lines = Lines(Trace(3, 8, true));
+  ASSERT_FALSE(lines.empty());
+  const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
+                                         "needScore", "money", "best", "GameState", "boss", "tags"};
+  const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
+                                               "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
+  bool sawMenu = false, sawRun = false;
+  uint64_t frame = 0;
+  for (const std::string& line : lines) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(line);  // throws on a malformed line
+    std::vector<std::string> got;
+    for (auto& [k, v] : j.items()) got.push_back(k);
+    ASSERT_EQ(got, keys) << line;
+    EXPECT_EQ(j["frame"].get<uint64_t>(), ++frame);
+    if (j["player"].is_null()) {
+      sawMenu = true;
+      EXPECT_TRUE(j["pause"].is_null() && j["score"].is_null() && j["GameState"].is_null()) << line;
+    } else {
+      sawRun = true;
+      got.clear();
+      for (auto& [k, v] : j["player"].items()) got.push_back(k);
+      EXPECT_EQ(got, playerKeys) << line;
+      EXPECT_EQ(j["tags"]["Player"], 1) << line;
+    }
+    EXPECT_TRUE(j["boss"].is_null());  // no boss this early
+  }
+  EXPECT_TRUE(sawMenu && sawRun);
+}
+
+TEST(TraceTest, AnUnwritablePathIsReportedNotIgnored) {
+  TraceWriter w;
+  std::string error;
+  EXPECT_FALSE(w.Open("/nonexistent-dir/trace.jsonl", &error));
+  EXPECT_NE(error.find("/nonexistent-dir/trace.jsonl"), std::string::npos) << error;
+  EXPECT_FALSE(w.isOpen());
+#ifdef __linux__
+  // A device that takes no bytes: the failure shows when the trace is closed.
+  ASSERT_TRUE(w.Open("/dev/full", &error)) << error;
+  {
+    SessionOptions o;
+    BotSession s(o);
+    for (int i = 0; i < 2000; ++i) w.Write(s.app().world());
+  }
+  EXPECT_FALSE(w.Close(&error));
+  EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+#endif
+}
+
+}  // namespace
+}  // namespace gelmo::testing

@@ -1,0 +1,127 @@
+// Heap allocations per frame in a real run, the built-in player at the controls. Spawning and
+// destroying objects (hazards, power-ups, bosses, their pieces) and loading a scene may
+// allocate; nothing else may. Each frame is classed by what changed in the world during it:
+// an object created (the newest serial moved), an object gone (the live count fell) or a scene
+// loaded. A frame that allocated with none of those is a fault, and the program fails.
+//
+// One more cause is counted apart rather than as a fault: the frame in which a press of a UI
+// button lands (the bot pressed it the frame before). UiButton::Click copies its list of
+// actions before running them, since an action may change the list, and that copy allocates
+// once per click: not a per-frame cost, but it is reported so that it stays visible.
+//
+//   run_alloc_check [SECONDS]   (default 300 simulated seconds after a 20-second warm-up)
+#define GELMO_DEFINE_COUNTING_NEW
+#include "tools/alloc_check.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/app.hpp"
+#include "platform/log.hpp"
+#include "platform/world.hpp"
+#include "tools/run_session.hpp"
+
+using namespace gelmo;
+using namespace gelmo::tools;
+
+namespace {
+struct Census {
+  uint64_t newestSerial = 0;
+  size_t live = 0;
+};
+Census Take(World& w) {
+  Census c;
+  w.ForEachObject([&](const SceneObject& o) {
+    ++c.live;
+    if (o.serial() > c.newestSerial) c.newestSerial = o.serial();
+  });
+  return c;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 300;
+  if (argc > 1) {
+    char* end = nullptr;
+    seconds = std::strtod(argv[1], &end);
+    if (!end || *end || !(seconds > 0 && seconds <= 1e5)) {
+      std::fprintf(stderr, "run_alloc_check: expected a number of seconds, got \"%s\"\n", argv[1]);
+      return 2;
+    }
+  }
+#ifdef GELMO_SANITIZED
+  std::printf("run_alloc_check: sanitizer build; counting through the replaced operator new all the same\n");
+#endif
+  // The debug log keeps its lines in a vector that grows by doubling up to its cap: grown here
+  // once, as a long session would have grown it, so that a boss strike's short "Shoot boss"
+  // line costs nothing. Lines too long for the string's own buffer would still show.
+  Debug::SetEcho(false);
+  for (int i = 0; i < 5000; ++i) Debug::Log("warm-up");
+  Debug::Clear();
+
+  testing::SessionOptions o;
+  o.seed = 3;
+  testing::BotSession session(o);
+  session.Seconds(20);  // into the first run, the pools and buffers warmed up
+
+  World* world = &session.app().world();
+  long frames = long(seconds * 60), allocatingFrames = 0, unexplained = 0, spawnFrames = 0;
+  uint64_t total = 0, unexplainedAllocations = 0;
+  Census before = Take(*world);
+  uint64_t pressesBefore = session.bot->presses();
+  long clickFrames = 0;
+  uint64_t clickAllocations = 0;
+  for (long i = 0; i < frames; ++i) {
+    int loads = SceneManager::loadCount();
+    bool clickFrame = session.bot->presses() != pressesBefore;
+    pressesBefore = session.bot->presses();
+    g_recordedCount = 0;
+    g_recordSizes = true;
+    uint64_t a0 = HeapAllocations();
+    session.app().Frame(1.0 / 60.0);
+    uint64_t made = HeapAllocations() - a0;
+    g_recordSizes = false;
+    world = &session.app().world();
+    Census after = Take(*world);
+    bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
+                   SceneManager::loadCount() != loads;
+    before = after;
+    spawnFrames += changed;
+    total += made;
+    if (made == 0) continue;
+    ++allocatingFrames;
+    if (changed) continue;
+    if (clickFrame) {
+      ++clickFrames;
+      clickAllocations += made;
+      continue;
+    }
+    ++unexplained;
+    unexplainedAllocations += made;
+    if (unexplained <= 5) {
+      std::fprintf(stderr, "run_alloc_check: frame %ld allocated %llu times with no object made or gone; sizes:", i,
+                   (unsigned long long)made);
+      size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
+      for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
+      std::fprintf(stderr, "\n");
+    }
+  }
+  const RunStats& s = session.stats;
+  std::printf(
+      "run_alloc_check: %ld frames (%.0f s), %llu runs, %ld frames made or removed objects, %ld frames "
+      "allocated (%llu allocations), %ld of them with no object made or gone (%llu allocations); %ld button clicks allocated "
+      "(%llu allocations)\n",
+      frames, seconds, (unsigned long long)s.runs, spawnFrames, allocatingFrames, (unsigned long long)total,
+      unexplained, (unsigned long long)unexplainedAllocations, clickFrames, (unsigned long long)clickAllocations);
+  if (spawnFrames == 0) {
+    std::fprintf(stderr, "run_alloc_check: FAILED: nothing was spawned, so the run did not play\n");
+    return 1;
+  }
+  if (unexplained > 0) {
+    std::fprintf(stderr, "run_alloc_check: FAILED\n");
+    return 1;
+  }
+  std::printf("run_alloc_check: OK\n");
+  return 0;
+}
