@@ -86,18 +86,24 @@ uint64_t UiText::NextKey() {
 
 void UiButton::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
-  auto actions = onClick;
-  for (auto& a : actions)
-    if (a) a();
+  // One action at a time, each copied before it runs: an action may add to the list (the
+  // vector may move) and the additions run too. Small actions (a pointer or a weak handle)
+  // fit the function's inline storage, so a click allocates nothing. An action that destroys
+  // the button only marks it; it stays valid until the end of the frame.
+  for (size_t i = 0; i < onClick.size(); ++i) {
+    std::function<void()> action = onClick[i];
+    if (action) action();
+  }
 }
 
 void UiSlider::SetValue(float v) {
   v = std::clamp(v, minValue, maxValue);
   if (v == _value) return;
   _value = v;
-  auto handlers = onValueChanged;
-  for (auto& h : handlers)
-    if (h) h(v);
+  for (size_t i = 0; i < onValueChanged.size(); ++i) {
+    std::function<void(float)> handler = onValueChanged[i];
+    if (handler) handler(v);
+  }
 }
 
 void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& out) {

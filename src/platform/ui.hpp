@@ -93,7 +93,7 @@ class UiButton : public Component {
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
   void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
-  // Runs the click actions (a copy, so an action may change the list).
+  // Runs the click actions in order.
   void Click();
 };
 

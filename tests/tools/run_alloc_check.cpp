@@ -4,10 +4,8 @@
 // an object created (the newest serial moved), an object gone (the live count fell) or a scene
 // loaded. A frame that allocated with none of those is a fault, and the program fails.
 //
-// One more cause is counted apart rather than as a fault: the frame in which a press of a UI
-// button lands (the bot pressed it the frame before). UiButton::Click copies its list of
-// actions before running them, since an action may change the list, and that copy allocates
-// once per click: not a per-frame cost, but it is reported so that it stays visible.
+// Frames in which a press of a UI button lands (the bot pressed it the frame before) are
+// counted apart too, so that a click that allocates stays visible in the report.
 //
 //   run_alloc_check [SECONDS]   (default 300 simulated seconds after a 20-second warm-up)
 #define GELMO_DEFINE_COUNTING_NEW
