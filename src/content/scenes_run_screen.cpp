@@ -79,8 +79,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   AddImage(badge, SpriteNamed(LifeSpriteName(kLifeLevels - 1)))->raycastTarget = false;
   debugUi->HPs.push_back(badge);
 
-  // The shot control.
-  SceneObject* shot = UiElement("ShotButton", c, Anchored({1, 0}, {-140, 160}, {200, 200}));
+  // The shot control, low in the middle: clear of the gelmo on either wall.
+  SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 115}, {190, 190}));
   AddImage(shot, SpriteNamed(kUiShot));
   AddButton(shot, [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->Shoot();
