@@ -88,9 +88,10 @@ void UiButton::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   // One action at a time, each copied before it runs: an action may add to the list (the
   // vector may move) and the additions run too. Small actions (a pointer or a weak handle)
-  // fit the function's inline storage, so a click allocates nothing. An action that destroys
-  // the button only marks it; it stays valid until the end of the frame.
-  for (size_t i = 0; i < onClick.size(); ++i) {
+  // fit the function's inline storage, so a click allocates nothing. An action may also take
+  // the button away (a scene load outside a frame happens at once): then the click ends there.
+  Ref<UiButton> self(this);
+  for (size_t i = 0; self.alive() && i < onClick.size(); ++i) {
     std::function<void()> action = onClick[i];
     if (action) action();
   }
@@ -100,7 +101,8 @@ void UiSlider::SetValue(float v) {
   v = std::clamp(v, minValue, maxValue);
   if (v == _value) return;
   _value = v;
-  for (size_t i = 0; i < onValueChanged.size(); ++i) {
+  Ref<UiSlider> self(this);
+  for (size_t i = 0; self.alive() && i < onValueChanged.size(); ++i) {
     std::function<void(float)> handler = onValueChanged[i];
     if (handler) handler(v);
   }
