@@ -1,23 +1,15 @@
 #pragma once
 
-#include "platform/object.hpp"
-#include "platform/sprite.hpp"
-#include "platform/ui.hpp"
+#include "audio/audio_controller.hpp"
+#include "audio/volume_state_button.hpp"
 
 namespace gelmo {
 
-// Toggles the music between volume 0 and 0.5 and shows the state by its image. It reads the
-// state when it starts and after its own clicks only.
-class MusicStateButton : public Component {
+// Toggles the music (and the ambient loop) between volume 0 and 0.5.
+class MusicStateButton : public VolumeStateButton {
  public:
   GELMO_COMPONENT(MusicStateButton)
-  SpriteId enableSprite = kNoSprite;   // set in the scene
-  SpriteId disableSprite = kNoSprite;  // set in the scene
-  UiImage* currentImage = nullptr;     // the button's own image, taken at start
-
-  void Start() override;
-  void ChangeStatus();
-  void SetCurrentMusicStatus();
+  MusicStateButton() : VolumeStateButton(&AudioController::MusicVolume, &AudioController::SetMusicVolume) {}
 };
 
 }  // namespace gelmo

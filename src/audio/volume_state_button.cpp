@@ -1,4 +1,4 @@
-#include "audio/music_state_button.hpp"
+#include "audio/volume_state_button.hpp"
 
 #include "audio/audio_controller.hpp"
 #include "platform/assert.hpp"
@@ -15,20 +15,20 @@ AudioController& Live() {
 }
 }  // namespace
 
-void MusicStateButton::Start() {
+void VolumeStateButton::Start() {
   currentImage = GetComponent<UiImage>();
   if (UiButton* button = GetComponent<UiButton>()) button->AddListener([this] { ChangeStatus(); });
   SetCurrentMusicStatus();
 }
 
-void MusicStateButton::ChangeStatus() {
+void VolumeStateButton::ChangeStatus() {
   AudioController& audio = Live();
-  audio.SetMusicVolume(audio.MusicVolume() > kOnThreshold ? 0.0f : kOnVolume);
+  (audio.*_set)((audio.*_get)() > kOnThreshold ? 0.0f : kOnVolume);
   SetCurrentMusicStatus();
 }
 
-void MusicStateButton::SetCurrentMusicStatus() {
-  const bool on = Live().MusicVolume() > kOnThreshold;
+void VolumeStateButton::SetCurrentMusicStatus() {
+  const bool on = (Live().*_get)() > kOnThreshold;
   if (currentImage) currentImage->sprite = on ? enableSprite : disableSprite;
 }
 
