@@ -16,72 +16,52 @@ uint32_t PackTint(const Color& c) {
   return uint32_t(ToByte(c.r)) | uint32_t(ToByte(c.g)) << 8 | uint32_t(ToByte(c.b)) << 16 | uint32_t(ToByte(c.a)) << 24;
 }
 
-// The renderer's own format when it takes ARGB8888 (software and GL both do): blits from
-// it are the fast ones. Otherwise the registry's byte order is uploaded unchanged.
-uint32_t PickTextureFormat(SDL_Renderer* r) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) == 0)
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-      if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
-  return SDL_PIXELFORMAT_ABGR8888;
-}
+// Edges of a rect snapped to whole pixels, so that tiles which meet in the world meet on screen.
+struct SnappedRect {
+  int x0, y0, x1, y1;
+  static SnappedRect Of(float x, float y, float w, float h) {
+    return {int(std::lround(x)), int(std::lround(y)), int(std::lround(x + w)), int(std::lround(y + h))};
+  }
+  int w() const { return x1 - x0; }
+  int h() const { return y1 - y0; }
+  bool Misses(int viewW, int viewH) const { return x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH || x1 <= x0 || y1 <= y0; }
+};
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir)
-    : _renderer(renderer), _textureFormat(PickTextureFormat(renderer)), _text(renderer, std::move(fontDir)) {}
+    : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontDir)) {}
 
-SdlRenderer::~SdlRenderer() { DestroyTextures(); }
+SdlRenderer::~SdlRenderer() { _sprites.Clear(); }
 
-void SdlRenderer::DestroyTextures() {
-  for (auto& t : _textures)
-    if (t.texture) SDL_DestroyTexture(t.texture);
-  _textures.clear();
-}
-
-void SdlRenderer::UploadTextures() {
-  DestroyTextures();
-  uint32_t count = Sprites::Count();
-  _textures.resize(size_t(count) + 1);
-  for (uint32_t id = 1; id <= count; ++id) {
-    const SpriteInfo* info = Sprites::Get(id);
-    if (!info || info->image.width <= 0 || info->image.height <= 0 ||
-        info->image.pixels.size() != size_t(info->image.width) * size_t(info->image.height))
-      continue;
-    SpriteTexture& t = _textures[id];
-    t.width = info->image.width;
-    t.height = info->image.height;
-    t.pixelsPerUnit = info->pixelsPerUnit;
-    t.pivot = info->pivot;
-    t.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-    if (!t.texture) {
-      Debug::Log("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
-      continue;
-    }
-    const void* pixels = info->image.pixels.data();
-    int pitch = t.width * 4;
-    if (_textureFormat != SDL_PIXELFORMAT_ABGR8888) {
-      _scratch.resize(info->image.pixels.size());
-      SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat, _scratch.data(),
-                        pitch);
-      pixels = _scratch.data();
-    }
-    SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    t.tint = 0xffffffffu;
-    ++_uploads;
-  }
-  _scratch.clear();
-  _scratch.shrink_to_fit();
-  _spriteRevision = Sprites::Revision();
-}
-
-void SdlRenderer::Tint(SpriteTexture& t, const Color& c) {
+void SdlRenderer::Tint(Picture& t, const Color& c) {
   uint32_t tint = PackTint(c);
-  if (tint == t.tint) return;
-  t.tint = tint;
-  SDL_SetTextureColorMod(t.texture, uint8_t(tint), uint8_t(tint >> 8), uint8_t(tint >> 16));
-  SDL_SetTextureAlphaMod(t.texture, uint8_t(tint >> 24));
+  if (tint != t.tint) {
+    t.tint = tint;
+    SDL_SetTextureColorMod(t.texture, uint8_t(tint), uint8_t(tint >> 8), uint8_t(tint >> 16));
+    SDL_SetTextureAlphaMod(t.texture, uint8_t(tint >> 24));
+  }
+  // An opaque picture at full alpha looks the same copied as blended, and copies far faster.
+  bool blending = !t.opaque || (tint >> 24) != 0xffu;
+  if (blending != t.blending) {
+    t.blending = blending;
+    SDL_SetTextureBlendMode(t.texture, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+}
+
+void SdlRenderer::Copy(Picture& t, int x, int y) {
+  if (!t.banded) {
+    SDL_Rect dst{x, y, t.width, t.height};
+    SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
+    return;
+  }
+  const auto& bands = _sprites.bands();
+  for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
+    const SDL_Rect& b = bands[i];
+    SDL_Rect dst{x + b.x, y + b.y, b.w, b.h};
+    if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= _viewport.w || dst.y >= _viewport.h) continue;
+    SDL_RenderCopy(_renderer, t.texture, &b, &dst);
+  }
 }
 
 void SdlRenderer::Render(const RenderFrame& frame) {
@@ -90,55 +70,106 @@ void SdlRenderer::Render(const RenderFrame& frame) {
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
   }
-  if (_spriteRevision != Sprites::Revision()) UploadTextures();
+  if (_spriteRevision != Sprites::Revision()) {
+    _sprites.Rebuild();
+    _spriteRevision = Sprites::Revision();
+  }
+  const bool hasScreen = _viewport.w > 0 && _viewport.h > 0;
+  WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.orthographicSize);
+  // Prepared pictures are sized for one screen scale; another one needs them made afresh.
+  if (hasScreen && ((frame.hasCamera && view.pixelsPerUnit != _preparedPixelsPerUnit) ||
+                    _viewport.h != _preparedViewportH)) {
+    if (frame.hasCamera) _preparedPixelsPerUnit = view.pixelsPerUnit;
+    _preparedViewportH = _viewport.h;
+    _sprites.ClearPrepared();
+  }
 
   SDL_RenderSetViewport(_renderer, nullptr);
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
-  if (_viewport.w <= 0 || _viewport.h <= 0) return;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0) outW = outH = 0;
+  // Without bars the game's screen is the whole output, and it is painted all over below.
+  const bool bars = !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
+                    _viewport.y + _viewport.h < outH;
+  if (bars) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
+  if (!hasScreen) return;
 
   SDL_Rect vp{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
   // The viewport clips as well: nothing is drawn into the bars.
   SDL_RenderSetViewport(_renderer, &vp);
-  const Color bg = frame.hasCamera ? frame.background : Color{0, 0, 0, 1};
-  SDL_SetRenderDrawColor(_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-  SDL_RenderFillRect(_renderer, nullptr);
+  if (!BackgroundCovered(frame, view)) {
+    const Color bg = frame.hasCamera ? frame.background : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderFillRect(_renderer, nullptr);
+  }
 
-  if (frame.hasCamera) DrawSprites(frame);
+  if (frame.hasCamera) DrawSprites(frame, view);
   DrawUi(frame);
   _text.Sweep(_frame);
 }
 
-void SdlRenderer::DrawSprites(const RenderFrame& frame) {
-  WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.orthographicSize);
+bool SdlRenderer::BackgroundCovered(const RenderFrame& frame, const WorldView& view) {
+  if (!frame.hasCamera || frame.sprites.empty()) return false;
+  const SpriteDraw& d = frame.sprites.front();
+  const SdlSpriteCache::Source* s = _sprites.Get(d.sprite);
+  if (!s || !s->base.opaque || ToByte(d.color.a) != 255) return false;
+  SpriteOrientation o = DecomposeLinearMap(d.a, d.b, d.c, d.d);
+  if (o.rotated()) return false;
+  SpritePlacement p = PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
+  SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
+  // A pixel to spare: a draw that falls back to SDL's own scaling may truncate an edge.
+  return r.x0 <= -1 && r.y0 <= -1 && r.x1 >= _viewport.w + 1 && r.y1 >= _viewport.h + 1;
+}
+
+void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
   const float viewW = float(_viewport.w), viewH = float(_viewport.h);
   for (const SpriteDraw& d : frame.sprites) {
-    if (d.sprite >= _textures.size()) continue;
-    SpriteTexture& t = _textures[d.sprite];
-    if (!t.texture) continue;
+    SdlSpriteCache::Source* s = _sprites.Get(d.sprite);
+    if (!s) continue;
     SpriteOrientation o = DecomposeLinearMap(d.a, d.b, d.c, d.d);
-    SpritePlacement p = PlaceSprite(view, d.x, d.y, o, t.width, t.height, t.pixelsPerUnit, t.pivot);
+    SpritePlacement p = PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
     if (p.w <= 0 || p.h <= 0) continue;
-    if (p.plain) {
-      // Snap both edges to whole pixels so tiles that meet in the world meet on screen.
-      float x0 = std::round(p.x), y0 = std::round(p.y);
-      float x1 = std::round(p.x + p.w), y1 = std::round(p.y + p.h);
-      if (x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH || x1 <= x0 || y1 <= y0) continue;
-      Tint(t, d.color);
-      SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-      SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
+    if (!o.rotated()) {
+      SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
+      if (r.Misses(_viewport.w, _viewport.h)) continue;
+      if (Picture* t = _sprites.Prepared(d.sprite, r.w(), r.h(), p.flipX, p.flipY)) {
+        Tint(*t, d.color);
+        Copy(*t, r.x0, r.y0);
+        continue;
+      }
+      Tint(s->base, d.color);
+      SDL_FRect dst{float(r.x0), float(r.y0), float(r.w()), float(r.h())};
+      if (p.plain) {
+        SDL_RenderCopyF(_renderer, s->base.texture, nullptr, &dst);
+      } else {
+        int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(_renderer, s->base.texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+      }
     } else {
       // A rotated rect stays within the circle around its centre of rotation.
       float reach = std::max(p.centerX, p.w - p.centerX) + std::max(p.centerY, p.h - p.centerY);
       float cx = p.x + p.centerX, cy = p.y + p.centerY;
       if (cx + reach < 0 || cy + reach < 0 || cx - reach > viewW || cy - reach > viewH) continue;
-      Tint(t, d.color);
+      // Turned from the picture prepared at its size, so only the turn is left to SDL.
+      int w = int(std::lround(p.w)), h = int(std::lround(p.h));
+      Picture* t = w > 0 && h > 0 ? _sprites.Prepared(d.sprite, w, h, false, false) : nullptr;
       SDL_FRect dst{p.x, p.y, p.w, p.h};
       SDL_FPoint center{p.centerX, p.centerY};
+      if (t) {
+        center.x *= float(w) / p.w;
+        center.y *= float(h) / p.h;
+        dst.w = float(w);
+        dst.h = float(h);
+      } else {
+        t = &s->base;
+      }
+      Tint(*t, d.color);
       int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
-      SDL_RenderCopyExF(_renderer, t.texture, nullptr, &dst, p.angle, &center, SDL_RendererFlip(flip));
+      SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, p.angle, &center, SDL_RendererFlip(flip));
     }
   }
 }
@@ -164,10 +195,19 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
         SDL_RenderFillRectF(_renderer, &dst);
         continue;
       }
-      if (d.sprite >= _textures.size() || !_textures[d.sprite].texture) continue;
-      SpriteTexture& t = _textures[d.sprite];
-      Tint(t, d.color);
-      SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
+      SdlSpriteCache::Source* s = _sprites.Get(d.sprite);
+      if (!s) continue;
+      // Cut to whole pixels the way SDL places a float rect, so the UI sits where it always did.
+      SnappedRect r{int(d.x), int(top), int(d.x) + int(d.w), int(top) + int(d.h)};
+      // Panels waiting off screen are common; SDL would still scale them in full.
+      if (r.Misses(_viewport.w, _viewport.h)) continue;
+      if (Picture* t = _sprites.Prepared(d.sprite, r.w(), r.h(), false, false)) {
+        Tint(*t, d.color);
+        Copy(*t, r.x0, r.y0);
+        continue;
+      }
+      Tint(s->base, d.color);
+      SDL_RenderCopyF(_renderer, s->base.texture, nullptr, &dst);
     } else {
       const SdlTextCache::Entry* e = _text.Get(d, _frame);
       if (!e) continue;

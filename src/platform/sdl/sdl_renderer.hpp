@@ -1,8 +1,12 @@
 // Draws a RenderFrame with an SDL_Renderer: black bars, the camera's background, the world's
 // sprites in the frame's order, then the UI on top, all inside the game's screen (the
-// letterbox viewport). Every registered sprite has its own texture, uploaded once and again
-// when the sprite registry changes or the render device was reset; text comes from the
-// text cache. Nothing here allocates per frame once the textures and labels exist.
+// letterbox viewport). Sprites come from the sprite cache, which uploads every registered
+// sprite once (and again when the registry changes or the render device was reset) and keeps
+// each sprite prepared at the pixel size and mirroring it is drawn with, so that almost every
+// draw is a 1:1 copy: SDL's software renderer, which the game may well run on, scales and
+// flips slowly, while a plain blit is fast. For the same reason the clear and the background
+// fill are left out when something opaque covers them anyway. Text comes from the text cache.
+// Nothing here allocates per frame once the textures and labels exist.
 #pragma once
 
 #include <atomic>
@@ -12,6 +16,7 @@
 
 #include "platform/render.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
+#include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
 
 struct SDL_Renderer;
@@ -33,33 +38,30 @@ class SdlRenderer : public IRenderer {
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
   void NotifyDeviceReset() { _resetPending = true; }
 
-  int textureUploads() const { return _uploads; }
+  int textureUploads() const { return _sprites.baseUploads(); }
   SdlTextCache& text() { return _text; }
+  SdlSpriteCache& sprites() { return _sprites; }
 
  private:
-  struct SpriteTexture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    float pixelsPerUnit = 100;
-    Vector2 pivot{0.5f, 0.5f};
-    uint32_t tint = 0xffffffffu;  // the colour and alpha modulation last set on the texture
-  };
-  void UploadTextures();
-  void DestroyTextures();
-  void Tint(SpriteTexture& t, const Color& c);
-  void DrawSprites(const RenderFrame& frame);
+  using Picture = SdlSpriteCache::Picture;
+  void Tint(Picture& t, const Color& c);
+  // A 1:1 copy of a prepared picture with its top-left at (x, y) in the game's screen.
+  void Copy(Picture& t, int x, int y);
+  // Whether the frame's first sprite is opaque and covers the whole game screen.
+  bool BackgroundCovered(const RenderFrame& frame, const WorldView& view);
+  void DrawSprites(const RenderFrame& frame, const WorldView& view);
   void DrawUi(const RenderFrame& frame);
 
   SDL_Renderer* _renderer;
   PixelRect _viewport;
-  std::vector<SpriteTexture> _textures;  // index: sprite id
+  SdlSpriteCache _sprites;
   uint64_t _spriteRevision = ~uint64_t(0);
   std::atomic<bool> _resetPending{false};
-  uint32_t _textureFormat;
-  std::vector<uint32_t> _scratch;  // pixel conversion at upload time only
+  // What the prepared pictures were made for: their sizes follow from these.
+  float _preparedPixelsPerUnit = 0;
+  int _preparedViewportH = 0;
   SdlTextCache _text;
   uint64_t _frame = 0;
-  int _uploads = 0;
 };
 
 }  // namespace gelmo

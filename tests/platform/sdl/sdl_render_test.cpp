@@ -229,9 +229,9 @@ TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
   EXPECT_EQ(o.renderer->text().renderCount(), 0);
 }
 
-// SDL's software renderer makes temporary surfaces for every rotated or flipped copy (a
-// hardware renderer does not), so SDL's own allocations are only required to be zero for
-// plain copies; the renderer's code must allocate nothing in either case.
+// SDL's software renderer makes temporary surfaces for every rotated copy (a hardware
+// renderer does not), so SDL's own allocations are only required to be zero without one;
+// the renderer's code must allocate nothing in any case.
 TEST(SdlRenderer, ASteadyFrameAllocatesNothing) {
   Offscreen o;
   SpriteId id = TestSprite("test/steady", {0.5f, 0.5f});
@@ -247,14 +247,18 @@ TEST(SdlRenderer, ASteadyFrameAllocatesNothing) {
   for (int i = 0; i < 20; i += 2) mixed.sprites[size_t(i)].a = -1;
   SpriteDraw turned = Draw(id, 0, 0);
   turned.a = 0.8f, turned.b = 0.6f, turned.c = -0.6f, turned.d = 0.8f;
-  mixed.sprites.push_back(turned);
 
   struct Case {
     const char* what;
     const RenderFrame& frame;
     bool sdlToo;
   };
-  for (const Case& c : {Case{"plain copies", plain, true}, Case{"flips and a rotation", mixed, false}}) {
+  RenderFrame turning = mixed;
+  turning.sprites.push_back(turned);
+  // Mirrored sprites are copies of prepared mirror images, so SDL allocates nothing for them
+  // either; only a real rotation is left to SDL's temporary surfaces.
+  for (const Case& c : {Case{"plain copies", plain, true}, Case{"mirrored copies", mixed, true},
+                        Case{"mirrored copies and a rotation", turning, false}}) {
     for (int i = 0; i < 3; ++i) o.Draw(c.frame);  // textures and the label are made here
     g_allocations = 0;
     g_sdlAllocations = 0;

@@ -1,0 +1,223 @@
+#include "platform/sdl/sdl_sprite_cache.hpp"
+
+#include <algorithm>
+
+#include "platform/log.hpp"
+
+namespace gelmo {
+namespace {
+
+// The renderer's own format when it takes ARGB8888 (software and GL both do): blits from
+// it are the fast ones. Otherwise the registry's byte order is uploaded unchanged.
+uint32_t PickTextureFormat(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
+  return SDL_PIXELFORMAT_ABGR8888;
+}
+
+// Alpha is the top byte in both formats we upload.
+constexpr uint32_t kAlpha = 0xff000000u;
+
+bool ValidImage(const SpriteInfo* info) {
+  return info && info->image.width > 0 && info->image.height > 0 &&
+         info->image.pixels.size() == size_t(info->image.width) * size_t(info->image.height);
+}
+
+bool AllOpaque(const uint32_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if ((p[i] & kAlpha) != kAlpha) return false;
+  return true;
+}
+
+// Gaps narrower than this inside a band are copied rather than split: a copy has a fixed cost
+// that a few transparent pixels do not outweigh.
+constexpr int kMinGap = 48;
+// A picture whose bands would still cover most of it is copied whole.
+constexpr double kBandedBelow = 0.8;
+
+}  // namespace
+
+SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
+    : _renderer(renderer), _textureFormat(PickTextureFormat(renderer)) {
+  _prepared.reserve(512);
+}
+
+SdlSpriteCache::~SdlSpriteCache() { Clear(); }
+
+void SdlSpriteCache::DestroyPrepared() {
+  for (auto& [key, p] : _prepared)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  _prepared.clear();
+  _bands.clear();
+  for (Source& s : _sources) s.prepared = 0;
+}
+
+void SdlSpriteCache::ClearPrepared() { DestroyPrepared(); }
+
+void SdlSpriteCache::Clear() {
+  DestroyPrepared();
+  for (Source& s : _sources)
+    if (s.base.texture) SDL_DestroyTexture(s.base.texture);
+  _sources.clear();
+}
+
+void SdlSpriteCache::Rebuild() {
+  Clear();
+  uint32_t count = Sprites::Count();
+  _sources.resize(size_t(count) + 1);
+  for (uint32_t id = 1; id <= count; ++id) {
+    const SpriteInfo* info = Sprites::Get(id);
+    if (!ValidImage(info)) continue;
+    Source& s = _sources[id];
+    Picture& t = s.base;
+    t.width = info->image.width;
+    t.height = info->image.height;
+    s.pixelsPerUnit = info->pixelsPerUnit;
+    s.pivot = info->pivot;
+    t.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    if (!t.texture) {
+      Debug::Log("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
+      continue;
+    }
+    const void* pixels = info->image.pixels.data();
+    int pitch = t.width * 4;
+    if (_textureFormat != SDL_PIXELFORMAT_ABGR8888) {
+      _scratch.resize(info->image.pixels.size());
+      SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat, _scratch.data(),
+                        pitch);
+      pixels = _scratch.data();
+    }
+    SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
+    t.opaque = AllOpaque(info->image.pixels.data(), info->image.pixels.size());
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    ++_baseUploads;
+  }
+  _scratch.clear();
+  _scratch.shrink_to_fit();
+}
+
+uint64_t SdlSpriteCache::Key(SpriteId id, int width, int height, bool flipX, bool flipY) {
+  return uint64_t(id) << 32 | uint64_t(width) << 18 | uint64_t(height) << 4 | (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
+}
+
+SdlSpriteCache::Picture* SdlSpriteCache::Prepared(SpriteId id, int width, int height, bool flipX, bool flipY) {
+  // The key has 14 bits for each side.
+  static_assert(kMaxSide <= (1 << 14));
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  Source* s = Get(id);
+  if (!s) return nullptr;
+  uint64_t key = Key(id, width, height, flipX, flipY);
+  if (auto it = _prepared.find(key); it != _prepared.end()) return it->second.texture ? &it->second : nullptr;
+  if (s->prepared >= kMaxPreparedPerSprite) return nullptr;
+  ++s->prepared;
+  // A failed build is remembered too (as a picture without a texture), so it is tried once.
+  Picture& p = _prepared[key];
+  if (!Build(id, *s, width, height, flipX, flipY, p)) return nullptr;
+  return &p;
+}
+
+bool SdlSpriteCache::Build(SpriteId id, const Source& source, int width, int height, bool flipX, bool flipY,
+                           Picture& out) {
+  const SpriteInfo* info = Sprites::Get(id);
+  if (!ValidImage(info)) return false;
+  const int sw = info->image.width, sh = info->image.height;
+  _scratch.resize(size_t(sw) * size_t(sh) + size_t(width) * size_t(height));
+  uint32_t* src = _scratch.data();
+  uint32_t* dst = src + size_t(sw) * size_t(sh);
+  SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_ABGR8888, info->image.pixels.data(), sw * 4, _textureFormat, src, sw * 4);
+
+  if (width == sw && height == sh) {
+    std::copy(src, src + size_t(sw) * size_t(sh), dst);
+  } else {
+    // The routine SDL's software renderer scales a copy with for this scale mode, so the
+    // prepared picture is the one that renderer would have drawn.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(source.base.texture, &mode);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src, sw, sh, 32, sw * 4, _textureFormat);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dst, width, height, 32, width * 4, _textureFormat);
+    int rc = -1;
+    if (from && to) rc = mode == SDL_ScaleModeNearest ? SDL_SoftStretch(from, nullptr, to, nullptr)
+                                                     : SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (rc != 0) {
+      Debug::Log("render: cannot scale " + info->name + ": " + SDL_GetError());
+      return false;
+    }
+  }
+  if (flipX)
+    for (int y = 0; y < height; ++y) std::reverse(dst + size_t(y) * width, dst + size_t(y + 1) * width);
+  if (flipY)
+    for (int y = 0; y < height / 2; ++y)
+      std::swap_ranges(dst + size_t(y) * width, dst + size_t(y + 1) * width, dst + size_t(height - 1 - y) * width);
+
+  out.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!out.texture) {
+    Debug::Log("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_UpdateTexture(out.texture, nullptr, dst, width * 4);
+  // Rotated draws of this picture smooth as the base texture would have.
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(source.base.texture, &mode) == 0) SDL_SetTextureScaleMode(out.texture, mode);
+  SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  out.width = width;
+  out.height = height;
+  out.opaque = AllOpaque(dst, size_t(width) * size_t(height));
+  if (!out.opaque) FindBands(dst, width, height, out);
+  ++_preparedBuilds;
+  return true;
+}
+
+void SdlSpriteCache::FindBands(const uint32_t* pixels, int width, int height, Picture& out) {
+  const size_t first = _bands.size();
+  std::vector<uint8_t> used(static_cast<size_t>(width));
+  long long area = 0;
+  for (int y0 = 0; y0 < height; y0 += kBandRows) {
+    const int rows = std::min(kBandRows, height - y0);
+    const size_t rowFirst = _bands.size();  // runs of this row must not merge with each other
+    std::fill(used.begin(), used.end(), uint8_t(0));
+    for (int y = y0; y < y0 + rows; ++y) {
+      const uint32_t* row = pixels + size_t(y) * width;
+      for (int x = 0; x < width; ++x) used[size_t(x)] |= (row[x] & kAlpha) != 0;
+    }
+    int x = 0;
+    while (x < width) {
+      while (x < width && !used[size_t(x)]) ++x;
+      if (x == width) break;
+      int start = x, end = x;
+      // Extend over gaps too narrow to be worth a second copy.
+      while (x < width) {
+        if (used[size_t(x)]) {
+          end = ++x;
+        } else {
+          int gap = x;
+          while (x < width && !used[size_t(x)]) ++x;
+          if (x == width || x - gap >= kMinGap) break;
+        }
+      }
+      area += (long long)(end - start) * rows;
+      // A run just like one in the band above grows that one instead: fewer copies.
+      bool merged = false;
+      for (size_t i = first; i < rowFirst && !merged; ++i) {
+        Band& b = _bands[i];
+        if (b.x == start && b.w == end - start && b.y + b.h == y0) {
+          b.h += rows;
+          merged = true;
+        }
+      }
+      if (!merged) _bands.push_back({start, y0, end - start, rows});
+    }
+  }
+  if (double(area) < kBandedBelow * double(width) * double(height)) {
+    out.banded = true;
+    out.firstBand = uint32_t(first);
+    out.bandCount = uint32_t(_bands.size() - first);
+  } else {
+    _bands.resize(first);
+  }
+}
+
+}  // namespace gelmo

@@ -1,0 +1,227 @@
+// Prepared pictures on SDL's software renderer, read back from the surface: a scaled and
+// mirrored sprite must come out as SDL itself would have drawn it, each (size, mirroring) has
+// its own picture, opaque pictures still blend when tinted transparent, a sparse picture's
+// bands leave nothing out, and leaving out the background fill never leaves a stale pixel.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_renderer.hpp"
+
+namespace gelmo {
+namespace {
+
+struct Screen100x200 {
+  Screen100x200() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<SdlRenderer>(sdl);
+    renderer->SetViewport(GameViewport(100, 200));
+  }
+  ~Screen100x200() {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void Draw(const RenderFrame& f) {
+    renderer->Render(f);
+    SDL_RenderPresent(sdl);
+  }
+  uint32_t Rgb(int x, int y) const { return static_cast<const uint32_t*>(surface->pixels)[y * 100 + x] & 0xffffff; }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+};
+
+RenderFrame CameraFrame(float orthographicSize = 10) {  // 10: 10 pixels per unit
+  RenderFrame f;
+  f.hasCamera = true;
+  f.orthographicSize = orthographicSize;
+  f.background = {0, 0, 1, 1};
+  return f;
+}
+
+SpriteDraw At(SpriteId id, float x, float y, float a = 1, float d = 1, Color c = {}) {
+  SpriteDraw s;
+  s.sprite = id;
+  s.x = x, s.y = y, s.a = a, s.d = d;
+  s.color = c;
+  return s;
+}
+
+// Every pixel different, so a picture drawn the wrong way round or shifted shows.
+SpriteId Gradient(const char* name) {
+  SpriteInfo info;
+  info.name = name;
+  info.image = Image(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) info.image.at(x, y) = PackRGBA(uint8_t(20 + x * 23), uint8_t(20 + y * 23), 90);
+  info.pixelsPerUnit = 10;
+  return Sprites::Add(std::move(info));
+}
+
+TEST(SdlSpriteCache, ScaledAndMirroredSpritesMatchWhatSdlWouldDraw) {
+  SpriteId id = Gradient("test/cache_gradient");
+  struct Case {
+    const char* what;
+    float a, d;
+    int flip;
+  };
+  for (const Case& c : {Case{"scaled", 2, 2, SDL_FLIP_NONE}, Case{"mirrored", -2, 2, SDL_FLIP_HORIZONTAL},
+                        Case{"upside down", 2, -2, SDL_FLIP_VERTICAL}, Case{"mirrored at its size", -1, 1,
+                                                                            SDL_FLIP_HORIZONTAL}}) {
+    Screen100x200 engine;
+    RenderFrame f = CameraFrame();
+    f.sprites.push_back(At(id, 0, 0, c.a, c.d));
+    engine.Draw(f);
+
+    // The same picture through SDL alone: centred on the screen's middle (50, 100).
+    Screen100x200 raw;
+    SDL_Texture* t = SDL_CreateTexture(raw.sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 10, 10);
+    SDL_UpdateTexture(t, nullptr, Sprites::Get(id)->image.pixels.data(), 40);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    int w = int(std::abs(c.a) * 10), h = int(std::abs(c.d) * 10);
+    SDL_Rect dst{50 - w / 2, 100 - h / 2, w, h};
+    SDL_SetRenderDrawColor(raw.sdl, 0, 0, 255, 255);
+    SDL_RenderClear(raw.sdl);
+    SDL_RenderCopyEx(raw.sdl, t, nullptr, &dst, 0, nullptr, SDL_RendererFlip(c.flip));
+    SDL_RenderPresent(raw.sdl);
+    SDL_DestroyTexture(t);
+
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 100; ++x) wrong += engine.Rgb(x, y) != raw.Rgb(x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
+constexpr uint32_t GradientAt(int x, int y) { return uint32_t(20 + x * 23) << 16 | uint32_t(20 + y * 23) << 8 | 90; }
+constexpr uint32_t kBlue = 0x0000ff;
+
+TEST(SdlSpriteCache, EachSizeAndMirroringHasItsOwnPictureMadeOnce) {
+  Screen100x200 o;
+  SpriteId id = Gradient("test/cache_key");
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(At(id, -3, 5, 1, 1));    // x 15..25, y 45..55
+  f.sprites.push_back(At(id, 3, 5, -1, 1));    // mirrored: x 75..85
+  f.sprites.push_back(At(id, -3, -5, 1, -1));  // upside down: y 145..155
+  f.sprites.push_back(At(id, 3, -5, 2, 1));    // twice as wide: x 70..90, y 145..155
+  for (int i = 0; i < 3; ++i) o.Draw(f);
+  const SdlSpriteCache& cache = o.renderer->sprites();
+  EXPECT_EQ(cache.preparedBuilds(), 4);
+  EXPECT_EQ(o.Rgb(15, 45), GradientAt(0, 0));
+  EXPECT_EQ(o.Rgb(24, 54), GradientAt(9, 9));
+  EXPECT_EQ(o.Rgb(75, 45), GradientAt(9, 0));
+  EXPECT_EQ(o.Rgb(84, 45), GradientAt(0, 0));
+  EXPECT_EQ(o.Rgb(15, 145), GradientAt(0, 9));
+  EXPECT_EQ(o.Rgb(15, 154), GradientAt(0, 0));
+  // (Scaled pixels blend or not with the scale mode another test may have chosen.)
+  EXPECT_NE(o.Rgb(70, 150), kBlue);
+  EXPECT_NE(o.Rgb(89, 150), kBlue);
+  EXPECT_EQ(o.Rgb(90, 150), kBlue);
+
+  // Another camera scale makes the pictures stale: they are made again at the new size.
+  RenderFrame zoomed = CameraFrame(5);  // 20 pixels per unit
+  zoomed.sprites.push_back(At(id, 0, 0));
+  o.Draw(zoomed);
+  EXPECT_EQ(cache.preparedBuilds(), 5);
+  EXPECT_EQ(cache.preparedCount(), 1u);
+  EXPECT_EQ(o.Rgb(40, 90), GradientAt(0, 0));
+  EXPECT_EQ(o.Rgb(59, 109), GradientAt(9, 9));
+  EXPECT_EQ(o.Rgb(60, 100), kBlue);
+}
+
+TEST(SdlSpriteCache, ASpriteDrawnAtEverNewSizesStillDrawsEachOne) {
+  Screen100x200 o;
+  SpriteId id = Gradient("test/cache_growing");
+  const SdlSpriteCache& cache = o.renderer->sprites();
+  for (int width = 11; width <= 40; ++width) {
+    RenderFrame f = CameraFrame();
+    SpriteDraw d = At(id, 0, 0, float(width) / 10.0f, 1);
+    d.x = float(width) / 20.0f - 5.0f;  // the left edge stays at x = 0
+    f.sprites.push_back(d);
+    o.Draw(f);
+    EXPECT_EQ(o.Rgb(0, 100), GradientAt(0, 5)) << width;
+    EXPECT_NE(o.Rgb(width - 1, 100), kBlue) << width;
+    EXPECT_EQ(o.Rgb(width, 100), kBlue) << width;
+  }
+  EXPECT_LE(cache.preparedBuilds(), SdlSpriteCache::kMaxPreparedPerSprite);
+}
+
+TEST(SdlSpriteCache, AnOpaquePictureTintedTransparentStillBlends) {
+  Screen100x200 o;
+  SpriteInfo info;
+  info.name = "test/cache_opaque";
+  info.image = Image(10, 10, PackRGBA(255, 0, 0));
+  info.pixelsPerUnit = 10;
+  SpriteId id = Sprites::Add(std::move(info));
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(At(id, 0, 0, 1, 1));
+  f.sprites.push_back(At(id, 0, 3, 1, 1, {1, 1, 1, 0.5f}));
+  o.Draw(f);
+  o.Draw(f);
+  EXPECT_EQ(o.Rgb(50, 100), 0xff0000u);
+  uint32_t half = o.Rgb(50, 70);
+  EXPECT_NEAR(int(half >> 16), 128, 2);
+  EXPECT_NEAR(int(half & 0xff), 127, 2);
+}
+
+TEST(SdlSpriteCache, ASparsePictureDrawsEveryPartOfIt) {
+  Screen100x200 o;
+  // A tall picture, transparent but for three small blobs far apart and a faint haze.
+  SpriteInfo info;
+  info.name = "test/cache_sparse";
+  info.image = Image(100, 200, 0);
+  auto blob = [&](int x0, int y0, uint32_t c) {
+    for (int y = y0; y < y0 + 6; ++y)
+      for (int x = x0; x < x0 + 6; ++x) info.image.at(x, y) = c;
+  };
+  blob(2, 3, PackRGBA(255, 0, 0));
+  blob(90, 3, PackRGBA(0, 255, 0));
+  blob(47, 150, PackRGBA(255, 255, 0));
+  info.image.at(99, 199) = PackRGBA(255, 255, 255, 255);
+  info.pixelsPerUnit = 10;
+  SpriteId id = Sprites::Add(std::move(info));
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(At(id, 0, 0));  // fills the screen exactly
+  o.Draw(f);
+  const SdlSpriteCache& cache = o.renderer->sprites();
+  ASSERT_GT(cache.bands().size(), 0u) << "the picture should be drawn in bands";
+  EXPECT_EQ(o.Rgb(2, 3), 0xff0000u);
+  EXPECT_EQ(o.Rgb(7, 8), 0xff0000u);
+  EXPECT_EQ(o.Rgb(95, 8), 0x00ff00u);
+  EXPECT_EQ(o.Rgb(47, 150), 0xffff00u);
+  EXPECT_EQ(o.Rgb(99, 199), 0xffffffu);
+  EXPECT_EQ(o.Rgb(50, 50), kBlue);
+  EXPECT_EQ(o.Rgb(20, 5), kBlue);
+}
+
+TEST(SdlSpriteCache, TheBackgroundFillIsLeftOutOnlyWhereSomethingOpaqueCoversIt) {
+  Screen100x200 o;
+  SpriteInfo info;
+  info.name = "test/cache_cover";
+  info.image = Image(120, 220, PackRGBA(0, 255, 0));
+  info.pixelsPerUnit = 10;
+  SpriteId id = Sprites::Add(std::move(info));
+  RenderFrame covered = CameraFrame();
+  covered.sprites.push_back(At(id, 0, 0));
+  o.Draw(covered);
+  EXPECT_EQ(o.Rgb(0, 0), 0x00ff00u);
+  EXPECT_EQ(o.Rgb(99, 199), 0x00ff00u);
+  // The same sprite moved aside, then drawn half transparent: the fill must be back.
+  RenderFrame aside = CameraFrame();
+  aside.sprites.push_back(At(id, 6, 0));
+  o.Draw(aside);
+  EXPECT_EQ(o.Rgb(0, 100), kBlue);
+  RenderFrame faint = CameraFrame();
+  faint.sprites.push_back(At(id, 0, 0, 1, 1, {1, 1, 1, 0.5f}));
+  o.Draw(faint);
+  uint32_t mixed = o.Rgb(50, 100);
+  EXPECT_NEAR(int((mixed >> 8) & 0xff), 128, 2);
+  EXPECT_NEAR(int(mixed & 0xff), 127, 2);
+}
+
+}  // namespace
+}  // namespace gelmo
