@@ -161,7 +161,7 @@ void App::Frame(double realDelta) {
 
   // 10. render
   if (_services.renderer && _services.renderer->WantsFrame()) {
-    BuildRenderFrame(w, sw, sh, _frame);
+    BuildRenderFrame(w, sw, sh, _frame, RenderTiming{_stepsLastFrame, _accumulator});
     _services.renderer->Render(_frame);
   }
 

@@ -1,6 +1,7 @@
 #include "platform/render.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
@@ -27,7 +28,22 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out) {
+float SpriteRenderer::Motion::Smooth(float y, int steps, double leftover) {
+  // A jump of more than two units in one frame is a placement, not motion.
+  constexpr float kTeleport = 2.0f;
+  constexpr float kMaxSpeed = 60.0f;
+  if (!seen || std::fabs(y - lastY) > kTeleport) {
+    velocityY = 0;
+  } else if (steps > 0) {
+    velocityY = std::clamp((y - lastY) / (float(steps) * 0.02f), -kMaxSpeed, kMaxSpeed);
+  }
+  seen = true;
+  lastY = y;
+  return y + velocityY * float(leftover);
+}
+
+void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out,
+                      const RenderTiming& timing) {
   out.screenWidth = screenWidth;
   out.screenHeight = screenHeight;
   out.sprites.clear();
@@ -37,7 +53,7 @@ void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFra
   if (cam) {
     Vector3 p = cam->transform().position();
     out.cameraX = p.x;
-    out.cameraY = p.y;
+    out.cameraY = cam->motion.Smooth(p.y, timing.steps, timing.leftover);
     out.orthographicSize = cam->orthographicSize;
     out.background = cam->background;
   }
@@ -47,7 +63,7 @@ void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFra
     SpriteDraw d;
     d.sprite = r->sprite;
     d.x = m.m[9];
-    d.y = m.m[10];
+    d.y = r->motion.Smooth(m.m[10], timing.steps, timing.leftover);
     d.a = m.m[0];
     d.b = m.m[1];
     d.c = m.m[3];

@@ -21,6 +21,17 @@ class SpriteRenderer : public Component {
   Color color;
   int sortingOrder = 0;  // higher is drawn later (on top); ties by order of creation
 
+  // Drawing only (see RenderTiming): the object's world height at the last frame drawn and
+  // its vertical speed over the physics steps since.
+  struct Motion {
+    float lastY = 0;
+    float velocityY = 0;
+    bool seen = false;
+    // The height to draw, `leftover` seconds of game time after the last physics step.
+    float Smooth(float y, int steps, double leftover);
+  };
+  Motion motion;
+
  protected:
   void EngineAttach() override;
   void EngineDetach() override;
@@ -36,6 +47,7 @@ class Camera : public Component {
   Color background{0.08f, 0.09f, 0.12f, 1};
   // The first enabled camera on an active object, or null.
   static Camera* main();
+  SpriteRenderer::Motion motion;  // drawing only, as for sprites
 
  protected:
   void EngineAttach() override;
@@ -84,8 +96,20 @@ class IRenderer {
   virtual void Render(const RenderFrame& frame) = 0;
 };
 
+// The world moves in physics steps of 0.02 s of game time and is drawn once per frame, at 60
+// frames a second 5 of 6 frames show one step and the 6th none: the scrolling would stutter.
+// So the picture (never the game) carries each sprite and the camera on along their vertical
+// speed over the last steps by the game time left over after the frame's last step. Every
+// vertical motion of the game is steady at the physics rate (the rising camera, falling
+// hazards, the gelmo held below the camera), which is what makes this estimate good.
+struct RenderTiming {
+  int steps = 0;          // physics steps run this frame
+  double leftover = 0;    // game time accumulated towards the next step, seconds
+};
+
 class World;
 // Collects the world's sprites and UI into `out` (reusing its storage).
-void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out);
+void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out,
+                      const RenderTiming& timing = {});
 
 }  // namespace gelmo
