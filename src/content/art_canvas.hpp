@@ -170,12 +170,11 @@ inline float SdSegment(P p, P a, P b, float r) {
   float h = Clamp01(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-9f));
   return Len(pa - ba * h) - r;
 }
-// Convex or concave simple polygon (even-odd inside test).
-template <int N>
-float SdPolygon(P p, const P (&v)[N]) {
+// Convex or concave simple polygon of n vertices (even-odd inside test).
+inline float SdPolygon(P p, const P* v, int n) {
   float d = Dot(p - v[0], p - v[0]);
   float sign = 1;
-  for (int i = 0, j = N - 1; i < N; j = i, ++i) {
+  for (int i = 0, j = n - 1; i < n; j = i, ++i) {
     P e = v[j] - v[i], w = p - v[i];
     float h = Clamp01(Dot(w, e) / Dot(e, e));
     P b = w - e * h;
@@ -184,6 +183,10 @@ float SdPolygon(P p, const P (&v)[N]) {
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
+}
+template <int N>
+float SdPolygon(P p, const P (&v)[N]) {
+  return SdPolygon(p, v, N);
 }
 inline float SdTriangle(P p, P a, P b, P c) {
   const P v[3] = {a, b, c};

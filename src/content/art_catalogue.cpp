@@ -119,17 +119,11 @@ std::vector<std::string> ArtSpriteNames() {
 
 namespace art {
 
-void Put(const std::string& name, const Canvas& canvas, float pixelsPerUnit, bool flipVertically) {
+void Put(const std::string& name, const Canvas& canvas, float pixelsPerUnit) {
   SpriteInfo info;
   info.name = name;
   info.image = canvas.ToImage();
   info.pixelsPerUnit = pixelsPerUnit;
-  if (flipVertically) {
-    Image& im = info.image;
-    for (int y = 0; y < im.height / 2; ++y)
-      std::swap_ranges(im.pixels.begin() + std::ptrdiff_t(y) * im.width, im.pixels.begin() + std::ptrdiff_t(y + 1) * im.width,
-                       im.pixels.begin() + std::ptrdiff_t(im.height - 1 - y) * im.width);
-  }
   Sprites::Add(std::move(info));
 }
 
@@ -142,17 +136,7 @@ float SdStar(P p, P c, float rOuter, float rInner, int points, float rotation) {
     float r = (i % 2 == 0) ? rOuter : rInner;
     v[i] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
   }
-  float d = Dot(p - v[0], p - v[0]);
-  float sign = 1;
-  for (int i = 0, j = n - 1; i < n; j = i, ++i) {
-    P e = v[j] - v[i], w = p - v[i];
-    float h = Clamp01(Dot(w, e) / Dot(e, e));
-    P b = w - e * h;
-    d = std::min(d, Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
+  return SdPolygon(p, v, n);
 }
 
 void DrawEye(Canvas& cv, const ArtXform& xf, P c, float r, float lookX, EyeMood mood, float linePx) {

@@ -13,7 +13,7 @@ constexpr Rgba kInk = Hex(0x2b1d2e);
 constexpr Rgba kWhite = Hex(0xffffff);
 constexpr float kLinePx = 4.0f;  // outline width of world sprites at 100 pixels per unit
 
-void Put(const std::string& name, const Canvas& canvas, float pixelsPerUnit, bool flipVertically = false);
+void Put(const std::string& name, const Canvas& canvas, float pixelsPerUnit);
 
 // A small 4- or 5-pointed sparkle / burst star, used by several drawings.
 float SdStar(P p, P c, float rOuter, float rInner, int points, float rotation);
