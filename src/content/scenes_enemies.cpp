@@ -6,6 +6,7 @@
 
 #include "bosses/boss.hpp"
 #include "bosses/boss_hand.hpp"
+#include "bosses/boss_owl.hpp"
 #include "bosses/boss_squirrel.hpp"
 #include "content/art.hpp"
 #include "content/scenes_common.hpp"
@@ -123,7 +124,7 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       break;
     }
     case EnemyComponent::BossOwl: {
-      Boss* b = AddSpawnable<Boss>(t, e.speed, e.offsetX, e.offsetY);
+      Boss* b = AddSpawnable<BossOwl>(t, e.speed, e.offsetX, e.offsetY);
       b->_hp = data.owl.hp;
       b->isDefence = data.owl.isDefence;
       BossPicture(t, BossKind::Owl, e.scale);

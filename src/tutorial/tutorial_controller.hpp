@@ -14,6 +14,8 @@ class TutorialController {
   static bool UnPauseRight() { return true; }
   static bool UnPauseUp() { return true; }
   static bool UnPauseShot() { return true; }
+  // The boss step the owl opens on arrival; shows nothing until the full tutorial is in.
+  static void ShowBossStep() {}
 };
 
 }  // namespace gelmo
