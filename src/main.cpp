@@ -210,7 +210,10 @@ int main(int argc, char** argv) {
   }
   BuildContent();
 
-  if (o.headless) return FinishTrace(RunHeadless(o, seed));
+  if (o.headless) {
+    Debug::SetEchoSubsystemsOnly(true);
+    return FinishTrace(RunHeadless(o, seed));
+  }
   if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
   return FinishTrace(RunWindow(o));
 }

@@ -10,8 +10,15 @@ std::vector<std::string>& Store() {
   return lines;
 }
 bool g_echo = true;
+bool g_subsystemsOnly = false;
 std::mutex g_mutex;  // a system callback on another thread may log too
 constexpr size_t kMaxLines = 4096;
+// "store: ...", "routine: ...": a lower-case word followed by a colon.
+bool HasSubsystemPrefix(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && line[i] >= 'a' && line[i] <= 'z') ++i;
+  return i > 0 && i < line.size() && line[i] == ':';
+}
 }  // namespace
 
 void Debug::Log(std::string_view line) {
@@ -19,7 +26,7 @@ void Debug::Log(std::string_view line) {
   auto& lines = Store();
   if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
   lines.emplace_back(line);
-  if (g_echo) {
+  if (g_echo && (!g_subsystemsOnly || HasSubsystemPrefix(line))) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
@@ -35,5 +42,6 @@ bool Debug::Contains(std::string_view fragment) {
 
 void Debug::Clear() { Store().clear(); }
 void Debug::SetEcho(bool echo) { g_echo = echo; }
+void Debug::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
 
 }  // namespace gelmo

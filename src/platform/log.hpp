@@ -15,8 +15,11 @@ class Debug {
   static const std::vector<std::string>& Lines();
   static bool Contains(std::string_view fragment);
   static void Clear();
-  // When false, lines are only kept, not printed (tests and headless runs).
+  // When false, lines are only kept, not printed (tests).
   static void SetEcho(bool echo);
+  // When true, only lines with a subsystem prefix ("store: ...") are printed; the game's own
+  // diagnostics ("Shoot boss") are only kept. Headless runs use it so their output stays readable.
+  static void SetEchoSubsystemsOnly(bool only);
 };
 
 }  // namespace gelmo
