@@ -7,6 +7,7 @@
 #include "bosses/boss.hpp"
 #include "bosses/boss_hand.hpp"
 #include "bosses/boss_owl.hpp"
+#include "bosses/boss_pigeon.hpp"
 #include "bosses/boss_squirrel.hpp"
 #include "content/art.hpp"
 #include "content/scenes_common.hpp"
@@ -131,10 +132,30 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       break;
     }
     case EnemyComponent::BossPigeon: {
-      Boss* b = AddSpawnable<Boss>(t, e.speed, e.offsetX, e.offsetY);
+      Boss* b = AddSpawnable<BossPigeon>(t, e.speed, e.offsetX, e.offsetY);
       b->_hp = data.pigeon.boss.hp;
       b->isDefence = data.pigeon.boss.isDefence;
-      BossPicture(t, BossKind::Pigeon, e.scale);
+      {
+        // Its own picture: the shield stays up between attacks, so an attack plays once
+        // (about as long as the pause, reach, retract and rest take) and falls back to it.
+        SceneObject* picture = CreateTemplate(t->name() + "Picture");
+        picture->transform().SetParent(&t->transform());
+        const float undo = 1.0f / std::max(e.scale.x, 0.01f);
+        picture->transform().localScale = {undo, undo, 1};
+        picture->AddComponent<SpriteRenderer>(SpriteNamed(BossSpriteName(BossKind::Pigeon, BossAnim::Idle, 0)),
+                                              kDepthBoss);
+        Animator* a = picture->AddComponent<Animator>();
+        auto frames = [](BossAnim anim) {
+          return Frames([&](int f) { return BossSpriteName(BossKind::Pigeon, anim, f); },
+                        BossFrameCount(BossKind::Pigeon, anim));
+        };
+        const int attackFrames = BossFrameCount(BossKind::Pigeon, BossAnim::Attack);
+        AddClipState(a, "Idle", "Idle", frames(BossAnim::Idle), 6, true, "Idle");
+        const int shield = AddClipState(a, "Defence", "Defence", frames(BossAnim::Defence), 4, true, "Defence");
+        const int attack = AddClipState(a, "Attack", "Attack", frames(BossAnim::Attack),
+                                        float(attackFrames) / 1.75f, false, "Attack");
+        a->AddExitTransition(attack, shield);
+      }
       for (const PigeonHandData* hand : {&data.pigeon.leftHand, &data.pigeon.rightHand}) {
         SceneObject* h = CreateTemplate(hand == &data.pigeon.leftHand ? "leftHand" : "rightHand");
         h->transform().SetParent(&t->transform());
@@ -155,6 +176,14 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       q->up = data.squirrel.up;
       q->right = data.squirrel.right;
       BossPicture(t, BossKind::Squirrel, e.scale);
+      // The leap across the shaft plays once and settles back on the idle loop; it lasts
+      // about as long as the jump itself (0.67 s at time scale 1).
+      Animator* a = t->transform().children().back()->gameObject().GetComponent<Animator>();
+      int leap = AddClipState(a, "Jump", "Jump",
+                              Frames([](int f) { return BossSpriteName(BossKind::Squirrel, BossAnim::Jump, f); },
+                                     BossFrameCount(BossKind::Squirrel, BossAnim::Jump)),
+                              4.5f, false, "Jump");
+      a->AddExitTransition(leap, a->FindState("Idle"));
       break;
     }
   }

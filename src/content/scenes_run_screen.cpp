@@ -1,7 +1,9 @@
 // The run screen over the shaft: the score and the life indicator at the top, the pause
-// button, the shot control, the pause screen and the run-over popup.
+// button, the shot control, the squirrel's warning arrows, the pause screen and the run-over
+// popup.
 #include <string>
 
+#include "bosses/ui_arrow_controller.hpp"
 #include "content/art.hpp"
 #include "content/scenes_common.hpp"
 #include "content/scenes_panel.hpp"
@@ -85,6 +87,21 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   AddButton(shot, [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->Shoot();
   });
+
+  // The squirrel's warning arrows, hidden until it shows one; under the panels, and clear of
+  // touches so that they never swallow a tap meant for the shaft.
+  SceneObject* arrows = UiElement("Arrows", c, Stretched());
+  auto* arrowController = arrows->AddComponent<UiArrowController>();
+  auto arrow = [&](const char* name, Vector2 at, UiArrowType type) {
+    SceneObject* o = UiElement(name, &arrows->transform(), Anchored({0.5f, 0.5f}, at, {160, 160}));
+    AddImage(o, SpriteNamed(ArrowSpriteName(int(type))))->raycastTarget = false;
+    o->SetActive(false);
+    return Ref<SceneObject>(o);
+  };
+  arrowController->leftUpArrow = arrow("LeftUpArrow", data.arrows.leftUpArrow, UiArrowType::LeftUp);
+  arrowController->rightUpArrow = arrow("RightUpArrow", data.arrows.rightUpArrow, UiArrowType::RightUp);
+  arrowController->leftDownArrow = arrow("LeftDownArrow", data.arrows.leftDownArrow, UiArrowType::LeftDown);
+  arrowController->rightDownArrow = arrow("RightDownArrow", data.arrows.rightDownArrow, UiArrowType::RightDown);
 
   // Pause: its button, and the screen it opens.
   SceneObject* pauseButton = UiElement("PauseButton", c, Anchored({1, 1}, {-110, -110}, {150, 150}));
