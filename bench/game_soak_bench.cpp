@@ -1,8 +1,6 @@
 // The long soak: two hours of simulated time played by the bot as many whole runs (it gives up
-// a minute and a half into each), with the checks of tools/run_soak.hpp. The owl is not yet
-// drawn along with the camera, and while it lives nothing spawns, so a run that reached it
-// would never end: the runs stop short of the first boss for now. A
-// failed check fails the benchmark with the list of problems.
+// eight minutes into each, after the owl and the squirrel have come), with the checks of
+// tools/run_soak.hpp. A failed check fails the benchmark with the list of problems.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,7 +12,7 @@ namespace {
 void BM_Soak2Hours(benchmark::State& state) {
   gelmo::testing::ShippedSceneData();
   for (auto _ : state) {
-    gelmo::testing::SoakResult r = gelmo::testing::RunSoak(7, 7200, 90);
+    gelmo::testing::SoakResult r = gelmo::testing::RunSoak(7, 7200, 480);
     std::printf("soak: %s\n", gelmo::testing::Describe(r).c_str());
     const auto& s = r.stats;
     state.counters["runs"] = double(s.finishedRuns);
