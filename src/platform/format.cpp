@@ -1,7 +1,6 @@
 #include "platform/format.hpp"
 
 #include <charconv>
-#include <vector>
 
 namespace gelmo {
 
@@ -22,9 +21,15 @@ std::string Format::Pattern(long long value, std::string_view zeros) {
 }
 
 std::string Format::Composite(std::string_view format, std::initializer_list<std::string_view> args) {
-  std::vector<std::string_view> a(args);
   std::string out;
-  out.reserve(format.size() + 16);
+  CompositeInto(out, format, args);
+  return out;
+}
+
+void Format::CompositeInto(std::string& out, std::string_view format, std::initializer_list<std::string_view> args) {
+  const std::string_view* a = args.begin();
+  const size_t count = args.size();
+  out.clear();
   for (size_t i = 0; i < format.size(); ++i) {
     char c = format[i];
     if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
@@ -41,7 +46,7 @@ std::string Format::Composite(std::string_view format, std::initializer_list<std
         if (format[j] < '0' || format[j] > '9') ok = false;
         else index = index * 10 + size_t(format[j] - '0');
       }
-      if (ok && index < a.size()) {
+      if (ok && index < count) {
         out += a[index];
         i = close;
       } else {
@@ -51,7 +56,6 @@ std::string Format::Composite(std::string_view format, std::initializer_list<std
       out += c;
     }
   }
-  return out;
 }
 
 }  // namespace gelmo

@@ -18,6 +18,8 @@ class Format {
   static std::string Pattern(long long value, std::string_view zeros);
   // "{n}" is replaced by args[n]; "{{" and "}}" are literal braces; an unknown index is left as it is.
   static std::string Composite(std::string_view format, std::initializer_list<std::string_view> args);
+  // The same into `out`, reusing its storage: a label refreshed every frame allocates nothing.
+  static void CompositeInto(std::string& out, std::string_view format, std::initializer_list<std::string_view> args);
 };
 
 }  // namespace gelmo

@@ -65,6 +65,16 @@ bool BoxCollider2D::Overlaps(const BoxCollider2D& other) const {
   return QuadsOverlap(a, b);
 }
 
+Physics::Physics() {
+  // Room for a busy scene up front, so contacts coming and going never grow these mid-run.
+  _boxes.reserve(512);
+  _entries.reserve(512);
+  _pairs.reserve(512);
+  _newPairs.reserve(512);
+  _changes.reserve(512);
+  _serialIndex.reserve(4096);
+}
+
 void Physics::Add(BoxCollider2D* box) {
   box->_serial = _nextSerial++;
   _boxes.push_back(box);

@@ -54,6 +54,7 @@ class BoxCollider2D : public Component {
 
 class Physics {
  public:
+  Physics();
   void Add(BoxCollider2D* box);
   void Remove(BoxCollider2D* box);  // ends its contacts (the partner hears a leave)
   // Computes contacts and fires the callbacks. Called after each step's FixedUpdates.

@@ -10,7 +10,8 @@ void ScoreBoard::Update() {
   UiText* label = GetComponent<UiText>();
   if (!label) return;
   std::string best = Format::Pattern(SaveKeys::Read(SaveKeys::KeyBest), "000000");
-  label->SetText(Format::Composite("Default score: {0}\nRandom score: {1}", {best, best}));
+  Format::CompositeInto(_text, "Default score: {0}\nRandom score: {1}", {best, best});
+  label->SetText(_text);
 }
 
 }  // namespace gelmo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/object.hpp"
 
 namespace gelmo {
@@ -10,6 +12,9 @@ class ScoreBoard : public Component {
  public:
   GELMO_COMPONENT(ScoreBoard)
   void Update() override;
+
+ private:
+  std::string _text;  // reused every frame
 };
 
 }  // namespace gelmo

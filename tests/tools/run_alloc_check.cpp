@@ -2,7 +2,8 @@
 // destroying objects (hazards, power-ups, bosses, their pieces) and loading a scene may
 // allocate; nothing else may. Each frame is classed by what changed in the world during it:
 // an object created (the newest serial moved), an object gone (the live count fell) or a scene
-// loaded. A frame that allocated with none of those is a fault, and the program fails.
+// loaded — or the frame right after one, when the new components start. A frame that allocated
+// with none of those is a fault, and the program fails.
 //
 // Frames in which a press of a UI button lands (the bot pressed it the frame before) are
 // counted apart too, so that a click that allocates stays visible in the report.
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   uint64_t pressesBefore = session.bot->presses();
   long clickFrames = 0;
   uint64_t clickAllocations = 0;
+  bool changedLastFrame = false;
   for (long i = 0; i < frames; ++i) {
     int loads = SceneManager::loadCount();
     bool clickFrame = session.bot->presses() != pressesBefore;
@@ -87,9 +89,13 @@ int main(int argc, char** argv) {
     before = after;
     spawnFrames += changed;
     total += made;
+    // Components made in a frame start in the next one (their set-up may allocate once), so
+    // that frame counts with the spawn too.
+    bool startFrame = changedLastFrame;
+    changedLastFrame = changed;
     if (made == 0) continue;
     ++allocatingFrames;
-    if (changed) continue;
+    if (changed || startFrame) continue;
     if (clickFrame) {
       ++clickFrames;
       clickAllocations += made;
