@@ -82,7 +82,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   debugUi->HPs.push_back(badge);
 
   // The shot control, low in the middle: clear of the gelmo on either wall.
-  SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 115}, {190, 190}));
+  SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 100}, {170, 170}));
   AddImage(shot, SpriteNamed(kUiShot));
   AddButton(shot, [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->Shoot();
