@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "content/scenes_fixture.hpp"
-#include "hazards/hazard_fixture.hpp"
+#include "boss_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
 
-constexpr double kDt = 1.0 / 64.0;  // exact in binary, so real time adds up without drift
 constexpr float kNo = -1;
 // Where the entry is after its first frame: one step when it starts, one at the frame's end.
 constexpr float kFirstFrameY = float(6 - 2 * 5 * kDt);
@@ -40,7 +39,7 @@ struct Spawn {
   double at;  // real time
 };
 
-class OwlTest : public HazardTest {
+class OwlTest : public BossTest {
  protected:
   void SetUp() override {
     HazardTest::SetUp();
@@ -99,26 +98,13 @@ class OwlTest : public HazardTest {
   Vector3 CameraAt() const { return Camera::main()->transform().localPosition; }
 
   // One frame, then the log of the hazards that appeared in it.
-  void Tick() {
+  void Tick() override {
     app->Frame(kDt);
     World::Current().ForEachObject([&](SceneObject& o) {
       if (o.isTemplate() || o.name().rfind("Enemy", 0) != 0 || !seen.insert(o.serial()).second) return;
       spawns.push_back({std::stoi(o.name().substr(5)), o.GetComponent<DynamicObject>()->IsRight(),
                         Time::realtimeAsDouble()});
     });
-  }
-  // Ticks until `done` (at most `limit` frames); the number of frames it took.
-  int TickUntil(const std::function<bool()>& done, int limit = 64 * 60) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Tick();
-      ++n;
-    }
-    EXPECT_LT(n, limit) << "never happened";
-    return n;
-  }
-  void TickFor(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kDt) Tick();
   }
   // Ticks through the entry; returns the real time at which the owl settled.
   double Enter() {
@@ -324,11 +310,6 @@ TEST_F(OwlTest, SwoopsToAWallDivesAndReturnsOnASevenSecondRhythmWhileTheSpawning
 
 // --- frozen game --------------------------------------------------------------------------
 
-struct FreezeCase {
-  const char* name;
-  float pause;
-  float timeScale;
-};
 
 class OwlFrozen : public OwlTest, public ::testing::WithParamInterface<FreezeCase> {};
 
@@ -373,8 +354,7 @@ TEST_P(OwlFrozen, KeepsItsRhythmOnRealTimeButDoesNotMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Freezes, OwlFrozen,
-                         ::testing::Values(FreezeCase{"pause_factor_zero", 0, 1},
-                                           FreezeCase{"time_scale_zero", 1, 0}),
+                         ::testing::ValuesIn(kFreezeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- defeat -------------------------------------------------------------------------------

@@ -14,15 +14,14 @@
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss_hand.hpp"
 #include "content/scenes_fixture.hpp"
-#include "hazards/hazard_fixture.hpp"
+#include "boss_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
 
-constexpr double kDt = 1.0 / 64.0;  // exact in binary, so real time adds up without drift
 constexpr double kTol = 1.5 * kDt;
 
-class PigeonTest : public HazardTest {
+class PigeonTest : public BossTest {
  protected:
   void SetUp() override {
     HazardTest::SetUp();
@@ -98,19 +97,6 @@ class PigeonTest : public HazardTest {
   Vector3 CameraAt() const { return Camera::main()->transform().localPosition; }
   double Now() const { return Time::realtimeAsDouble(); }
 
-  void Tick() { app->Frame(kDt); }
-  int TickUntil(const std::function<bool()>& done, int limit = 64 * 60) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Tick();
-      ++n;
-    }
-    EXPECT_LT(n, limit) << "never happened";
-    return n;
-  }
-  void TickFor(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kDt) Tick();
-  }
   // Through the entry: the pigeon hovers at 4 and shows "Idle".
   void Enter() {
     TickUntil([&] { return Pigeon()->OffsetY() == BossPigeon::kHoverY; });
@@ -393,11 +379,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, PigeonTimeScale, ::testing::Values(1.0f, 1.25f,
 
 // --- frozen game ---------------------------------------------------------------------------
 
-struct FreezeCase {
-  const char* name;
-  float pause;
-  float timeScale;
-};
 
 class PigeonFrozen : public PigeonCycleTest, public ::testing::WithParamInterface<FreezeCase> {};
 
@@ -445,8 +426,7 @@ TEST_P(PigeonFrozen, TheWindowsRunOnButTheReachStandsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Freezes, PigeonFrozen,
-                         ::testing::Values(FreezeCase{"pause_factor_zero", 0, 1},
-                                           FreezeCase{"time_scale_zero", 1, 0}),
+                         ::testing::ValuesIn(kFreezeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the hands and the defeat --------------------------------------------------------------

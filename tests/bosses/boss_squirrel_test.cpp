@@ -9,18 +9,17 @@
 #include <string>
 
 #include "content/scenes_fixture.hpp"
-#include "hazards/hazard_fixture.hpp"
+#include "boss_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
 
-constexpr double kDt = 1.0 / 64.0;  // exact in binary, so real time adds up without drift
 constexpr float kUpper = -1.76f, kLower = -3.5f;
 
 // The template's own offsets: where the squirrel stands for its first two seconds.
 constexpr float kSpawnX = 0, kSpawnY = 6.5f;
 
-class SquirrelTest : public HazardTest {
+class SquirrelTest : public BossTest {
  protected:
   void SetUp() override {
     HazardTest::SetUp();
@@ -99,19 +98,6 @@ class SquirrelTest : public HazardTest {
     return s;
   }
 
-  void Tick() { app->Frame(kDt); }
-  void TickFor(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kDt) Tick();
-  }
-  int TickUntil(const std::function<bool()>& done, int limit = 64 * 60) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Tick();
-      ++n;
-    }
-    EXPECT_LT(n, limit) << "never happened";
-    return n;
-  }
   double Now() const { return Time::realtimeAsDouble(); }
   // Ticks through the appearance; returns the real time the squirrel took its first place.
   double Appear() {
@@ -277,11 +263,6 @@ TEST_F(SquirrelTest, AMoveToWhereTheSquirrelAlreadyIsOnlySnapsToIt) {
 
 // --- frozen game --------------------------------------------------------------------------
 
-struct FreezeCase {
-  const char* name;
-  float pause;
-  float timeScale;
-};
 
 class SquirrelFrozen : public SquirrelTest, public ::testing::WithParamInterface<FreezeCase> {};
 
@@ -332,8 +313,7 @@ TEST_P(SquirrelFrozen, TheCycleGoesOnAndAfterwardsTheSquirrelEndsWhereItsFlagsSa
 }
 
 INSTANTIATE_TEST_SUITE_P(Freezes, SquirrelFrozen,
-                         ::testing::Values(FreezeCase{"pause_factor_zero", 0, 1},
-                                           FreezeCase{"time_scale_zero", 1, 0}),
+                         ::testing::ValuesIn(kFreezeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- contact ------------------------------------------------------------------------------
