@@ -112,6 +112,10 @@ class PlayerController : public Component {
   float JumpStep() const;
   float SidewaysStep() const;
   float VerticalStep() const;
+  // One frame of a shift (Up, Down and the shot's rise): the time it spends before its wait,
+  // and after the wait the step of `offsetY` in `direction`; false once the time is used up.
+  float SpendShiftTime(float timeLeft) const;
+  bool ShiftStep(float timeLeft, float direction);
 
   Animator* animator() const { return _animator; }
   SpriteRenderer* spriteRenderer() const { return _spriteRenderer; }

@@ -62,11 +62,9 @@ Routine PlayerController::ShootCoroutine() {
     _isUp = true;
     float timeLeft = 0.5f;
     do {
-      timeLeft -= Time::deltaTime() * PauseFactor();
+      timeLeft = SpendShiftTime(timeLeft);
       co_yield WaitEndOfFrame();
-      SetOffsetY(offsetY() + VerticalStep());
-      if (timeLeft < 0.15f) _block = false;
-    } while (timeLeft > 0);
+    } while (ShiftStep(timeLeft, 1.0f));
     _isUp = true;
     UpCoroutine = Up();
     _inShoot = true;

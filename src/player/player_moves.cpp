@@ -106,6 +106,16 @@ Routine PlayerController::Left() {
   LeftCoroutine = Left();
 }
 
+float PlayerController::SpendShiftTime(float timeLeft) const {
+  return timeLeft - Time::deltaTime() * PauseFactor();
+}
+
+bool PlayerController::ShiftStep(float timeLeft, float direction) {
+  SetOffsetY(offsetY() + direction * VerticalStep());
+  if (timeLeft < 0.15f) _block = false;  // input comes back for the shift's last 0.15 s
+  return timeLeft > 0;
+}
+
 Routine PlayerController::Up() {
   if (!TutorialController::UnPauseUp()) {
     UpCoroutine = Up();
@@ -116,11 +126,9 @@ Routine PlayerController::Up() {
   _isUp = true;
   float timeLeft = 0.5f;
   do {
-    timeLeft -= Time::deltaTime() * PauseFactor();
+    timeLeft = SpendShiftTime(timeLeft);
     co_yield WaitEndOfFrame();
-    SetOffsetY(offsetY() + VerticalStep());
-    if (timeLeft < 0.15f) _block = false;
-  } while (timeLeft > 0);
+  } while (ShiftStep(timeLeft, 1.0f));
   _isUp = true;
   UpCoroutine = Up();
 }
@@ -135,11 +143,9 @@ Routine PlayerController::Down() {
   _isUp = false;
   float timeLeft = 0.5f;
   do {
-    timeLeft -= Time::deltaTime() * PauseFactor();
+    timeLeft = SpendShiftTime(timeLeft);
     co_yield WaitEndOfFrame();
-    SetOffsetY(offsetY() - VerticalStep());
-    if (timeLeft < 0.15f) _block = false;
-  } while (timeLeft > 0);
+  } while (ShiftStep(timeLeft, -1.0f));
   _isUp = false;
   DownCoroutine = Down();
 }
