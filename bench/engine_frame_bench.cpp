@@ -1,5 +1,5 @@
 // One whole headless frame (App::Frame) of the busy scene the allocation check uses: 300
-// movers, each with Update and FixedUpdate moving it, a running routine (end-of-frame and
+// movers, each with OnFrame and OnStep moving it, a running routine (end-of-frame and
 // game-second waits), a trigger box and a sprite, plus a camera. Frames are 1/60 s of real
 // time, so five frames in six run a physics step. With draw lists (what a window build does
 // every frame) and without (a headless simulation run skips them).

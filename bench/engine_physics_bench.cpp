@@ -19,7 +19,7 @@ long g_enters = 0;
 class ContactCounter : public Component {
  public:
   GELMO_COMPONENT(ContactCounter)
-  void OnTriggerEnter2D(BoxCollider2D&) override { ++g_enters; }
+  void OnContactBegin(TriggerBox&) override { ++g_enters; }
 };
 
 void BM_PhysicsStep300(benchmark::State& state) {
@@ -33,13 +33,13 @@ void BM_PhysicsStep300(benchmark::State& state) {
         Lcg rng(11);
         for (int i = 0; i < 300; ++i) {
           SceneObject* o = CreateObject("box");
-          o->transform().localPosition = {rng.Range(-kArenaHalfWidth, kArenaHalfWidth),
+          o->transform().position = {rng.Range(-kArenaHalfWidth, kArenaHalfWidth),
                                           rng.Range(-kArenaHalfHeight, kArenaHalfHeight), 0};
-          if (i % 3 == 0) o->transform().localEulerAngles.z = rng.Range(0.0f, 90.0f);
+          if (i % 3 == 0) o->transform().angles.z = rng.Range(0.0f, 90.0f);
           BoxSettings box;
           box.size = {rng.Range(0.4f, 1.0f), rng.Range(0.4f, 1.0f)};
-          o->AddComponent<BoxCollider2D>(box);
-          o->AddComponent<ContactCounter>();
+          o->Add<TriggerBox>(box);
+          o->Add<ContactCounter>();
           bodies.push_back({&o->transform(), {rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)}});
         }
       },
@@ -47,9 +47,9 @@ void BM_PhysicsStep300(benchmark::State& state) {
   Physics& physics = stage.world().physics();
   auto move = [&bodies] {
     for (Body& b : bodies) {
-      Vector3& p = b.transform->localPosition;
-      p.x += b.velocity.x * Time::kFixedStep;
-      p.y += b.velocity.y * Time::kFixedStep;
+      Vector3& p = b.transform->position;
+      p.x += b.velocity.x * Time::kStepTime;
+      p.y += b.velocity.y * Time::kStepTime;
       if (p.x < -kArenaHalfWidth || p.x > kArenaHalfWidth) b.velocity.x = -b.velocity.x;
       if (p.y < -kArenaHalfHeight || p.y > kArenaHalfHeight) b.velocity.y = -b.velocity.y;
     }

@@ -108,9 +108,9 @@ class Ticker : public Component {
   GELMO_COMPONENT(Ticker)
   long n = 0;
   Routine routine;
-  void Start() override {
+  void OnStart() override {
     routine = Loop();
-    StartCoroutine(routine);
+    StartRoutine(routine);
   }
   Routine Loop() {
     for (;;) {
@@ -130,10 +130,10 @@ void BM_SchedulerEndOfFrame(benchmark::State& state) {
   const int n = int(state.range(0));
   Stage stage(
       [n] {
-        for (int i = 0; i < n; ++i) CreateObject("ticker")->AddComponent<Ticker>();
+        for (int i = 0; i < n; ++i) CreateObject("ticker")->Add<Ticker>();
       },
       false);
-  stage.Frames(2);  // Start has run, every routine waits for the end of the frame
+  stage.Frames(2);  // OnStart has run, every routine waits for the end of the frame
   Scheduler& scheduler = stage.world().scheduler();
   if (scheduler.DriverCount() != size_t(n)) {
     state.SkipWithError("routines did not start");
@@ -149,25 +149,25 @@ void BM_SchedulerEndOfFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerEndOfFrame)->Arg(1)->Arg(300);
 
-// For context: the engine's own dispatch of a virtual hook (World::RunUpdate: the enabled and
-// started checks, then Update) for the same objects.
+// For context: the engine's own dispatch of a virtual hook (World::RunFrame: the enabled and
+// started checks, then OnFrame) for the same objects.
 class UpdateCounter : public Component {
  public:
   GELMO_COMPONENT(UpdateCounter)
   long n = 0;
-  void Update() override { ++n; }
+  void OnFrame() override { ++n; }
 };
 
 void BM_WorldUpdate(benchmark::State& state) {
   const int n = int(state.range(0));
   Stage stage(
       [n] {
-        for (int i = 0; i < n; ++i) CreateObject("counter")->AddComponent<UpdateCounter>();
+        for (int i = 0; i < n; ++i) CreateObject("counter")->Add<UpdateCounter>();
       },
       false);
   stage.Frames(1);
   World& world = stage.world();
-  for (auto _ : state) world.RunUpdate();
+  for (auto _ : state) world.RunFrame();
   state.counters["ops"] = n;
 }
 BENCHMARK(BM_WorldUpdate)->Arg(300);
@@ -176,21 +176,21 @@ BENCHMARK(BM_WorldUpdate)->Arg(300);
 // resumed to its end by the end-of-frame pass, released (frame back to the pool).
 void BM_RoutineRestart(benchmark::State& state) {
   Ticker* ticker = nullptr;
-  Stage stage([&ticker] { ticker = CreateObject("ticker")->AddComponent<Ticker>(); }, false);
+  Stage stage([&ticker] { ticker = CreateObject("ticker")->Add<Ticker>(); }, false);
   stage.Frames(1);
-  ticker->StopAllCoroutines();
+  ticker->StopAllRoutines();
   Scheduler& scheduler = stage.world().scheduler();
   {
     // Warm the pool's size class once.
     Routine r = ticker->Short();
-    ticker->StartCoroutine(r);
+    ticker->StartRoutine(r);
     scheduler.RunEndOfFrame();
   }
   uint64_t heapBefore = HeapAllocations();
   size_t liveBefore = RoutinePool::LiveBlocks();
   for (auto _ : state) {
     Routine r = ticker->Short();
-    ticker->StartCoroutine(r);
+    ticker->StartRoutine(r);
     scheduler.RunEndOfFrame();
   }
   uint64_t heap = HeapAllocations() - heapBefore;  // before the counter map allocates
@@ -236,7 +236,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::printf("end-of-frame resume / virtual call, %s object(s): %.2f (budget %.1f: %s)\n", n, ratio,
                     kBudget, within ? "within" : "OVER BUDGET");
         if (const double* update = Find(std::string("BM_WorldUpdate/") + n))
-          std::printf("end-of-frame resume / engine Update dispatch, %s object(s): %.2f\n", n,
+          std::printf("end-of-frame resume / engine OnFrame dispatch, %s object(s): %.2f\n", n,
                       *engine / *update);
       }
     }

@@ -1,5 +1,5 @@
 // Spawning and destroying a template of three components (trigger box, sprite, a mover),
-// the way hazards come and go: Instantiate, Destroy, and the end-of-frame pass that really
+// the way hazards come and go: Spawn, Destroy, and the end-of-frame pass that really
 // removes the object. Measured in an empty scene and beside the 300 movers of the busy
 // scene, since removal walks the world's lists. Heap allocations per spawn are reported too
 // (spawning is the one place the engine is allowed to allocate).
@@ -21,16 +21,16 @@ void BM_SpawnAndDestroy(benchmark::State& state) {
     hazard = CreateTemplate("Hazard");
     BoxSettings box;
     box.size = {0.5f, 0.8f};
-    hazard->AddComponent<BoxCollider2D>(box);
-    hazard->AddComponent<SpriteRenderer>(BenchSprite(), 2);
-    hazard->AddComponent<Mover>()->velocity = {0, -2};
+    hazard->Add<TriggerBox>(box);
+    hazard->Add<SpriteView>(BenchSprite(), 2);
+    hazard->Add<Mover>()->velocity = {0, -2};
   });
   stage.Frames(60);
   World& world = stage.world();
   const size_t objects = world.CountObjects();
   uint64_t heapBefore = HeapAllocations();
   for (auto _ : state) {
-    SceneObject* o = world.Instantiate(hazard, nullptr);
+    SceneObject* o = world.Spawn(hazard, nullptr);
     benchmark::DoNotOptimize(o);
     world.Destroy(o);
     world.DestroyMarked();
@@ -48,15 +48,15 @@ void BM_SpawnBurstOf20(benchmark::State& state) {
   Stage stage([&] {
     BuildMovers(300);
     hazard = CreateTemplate("Hazard");
-    hazard->AddComponent<BoxCollider2D>();
-    hazard->AddComponent<SpriteRenderer>(BenchSprite(), 2);
-    hazard->AddComponent<Mover>();
+    hazard->Add<TriggerBox>();
+    hazard->Add<SpriteView>(BenchSprite(), 2);
+    hazard->Add<Mover>();
   });
   stage.Frames(60);
   World& world = stage.world();
   SceneObject* spawned[20];
   for (auto _ : state) {
-    for (auto*& o : spawned) o = world.Instantiate(hazard, nullptr);
+    for (auto*& o : spawned) o = world.Spawn(hazard, nullptr);
     for (auto* o : spawned) world.Destroy(o);
     world.DestroyMarked();
   }

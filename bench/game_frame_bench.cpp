@@ -49,7 +49,7 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
       return;
     }
     {
-      Random::InitState(5);
+      Random::Seed(5);
       App app(frontEnd.services(&store));
       frontEnd.Attach(&app);
       BotOptions bo;
@@ -57,11 +57,11 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
       Bot bot(bo);
       RunStats stats;
       app.onFrameStart = [&] {
-        if (TouchTracker* t = frontEnd.input().tracker()) bot.Feed(app.world(), *t, Screen::width(), Screen::height());
+        if (TouchTracker* t = frontEnd.input().tracker()) bot.Feed(app.world(), *t, Display::width(), Display::height());
       };
       app.onFrameEnd = [&] { stats.Observe(app.world()); };
       RegisterGameScenes(data);
-      app.LoadSceneNow(kMenuScene);
+      app.LoadNow(kMenuScene);
       auto frame = [&] {
         frontEnd.PumpEvents();
         app.Frame(1.0 / 60.0);
@@ -73,7 +73,7 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
         double t0 = ThreadCpuSeconds();
         frame();
         samples.push_back(ThreadCpuSeconds() - t0);
-        size_t e = app.world().CountWithTag("Enemy");
+        size_t e = app.world().CountTagged("Enemy");
         enemies = std::max(enemies, e);
         objects = std::max(objects, app.world().CountObjects());
       }

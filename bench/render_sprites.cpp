@@ -101,7 +101,7 @@ void BM_EngineRenderer(benchmark::State& state) {
   frame.screenWidth = kW;
   frame.screenHeight = kH;
   frame.hasCamera = true;
-  frame.orthographicSize = float(kH) / 200.0f;  // 100 screen pixels per unit, as the sprite
+  frame.halfHeight = float(kH) / 200.0f;  // 100 screen pixels per unit, as the sprite
   frame.background = {20 / 255.0f, 23 / 255.0f, 31 / 255.0f, 1};
   for (int i = 0; i < n; ++i) {
     SDL_Rect r = RectOf(i);

@@ -6,19 +6,19 @@
 
 #include "content/sound.hpp"
 #include "content/sound_recipes.hpp"
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 namespace {
 
 void BM_RegisterSounds(benchmark::State& state) {
   for (auto _ : state) {
-    gelmo::AudioClips::Clear();
+    gelmo::ClipBank::Clear();
     gelmo::RegisterSounds();
-    benchmark::DoNotOptimize(gelmo::AudioClips::Count());
+    benchmark::DoNotOptimize(gelmo::ClipBank::Count());
   }
   double seconds = 0;
-  for (uint32_t id = 1; id <= gelmo::AudioClips::Count(); ++id) seconds += gelmo::AudioClips::Length(id);
-  state.counters["clips"] = double(gelmo::AudioClips::Count());
+  for (uint32_t id = 1; id <= gelmo::ClipBank::Count(); ++id) seconds += gelmo::ClipBank::Length(id);
+  state.counters["clips"] = double(gelmo::ClipBank::Count());
   state.counters["audio_s"] = seconds;
 }
 BENCHMARK(BM_RegisterSounds)->Unit(benchmark::kMillisecond)->MinTime(1.0);

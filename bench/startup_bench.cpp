@@ -5,7 +5,7 @@
 #include "content/art.hpp"
 #include "content/content.hpp"
 #include "content/sound.hpp"
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 #include "platform/sprite.hpp"
 
 namespace {
@@ -14,12 +14,12 @@ namespace {
 void BM_StartupContent(benchmark::State& state) {
   for (auto _ : state) {
     gelmo::Sprites::Clear();
-    gelmo::AudioClips::Clear();
+    gelmo::ClipBank::Clear();
     gelmo::BuildContent();
-    benchmark::DoNotOptimize(gelmo::Sprites::Count() + gelmo::AudioClips::Count());
+    benchmark::DoNotOptimize(gelmo::Sprites::Count() + gelmo::ClipBank::Count());
   }
   state.counters["sprites"] = double(gelmo::Sprites::Count());
-  state.counters["clips"] = double(gelmo::AudioClips::Count());
+  state.counters["clips"] = double(gelmo::ClipBank::Count());
 }
 BENCHMARK(BM_StartupContent)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -33,7 +33,7 @@ BENCHMARK(BM_ArtOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SoundOnly(benchmark::State& state) {
   for (auto _ : state) {
-    gelmo::AudioClips::Clear();
+    gelmo::ClipBank::Clear();
     gelmo::RegisterSounds();
   }
 }

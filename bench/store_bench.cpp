@@ -119,7 +119,7 @@ BENCHMARK(BM_CommitAllKeys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CrashKillLoop(benchmark::State& state) {
   constexpr int kKills = 1000;
-  gelmo::Debug::SetEcho(false);
+  gelmo::Log::SetEcho(false);
   for (auto _ : state) {
     Folder folder("kill_loop");
     gelmo::CrashHarness harness(GELMO_STORE_CRASH_WRITER, folder.Path(), 20240611u);
@@ -135,7 +135,7 @@ void BM_CrashKillLoop(benchmark::State& state) {
     state.counters["flushes_confirmed"] = static_cast<double>(harness.Confirmed());
     state.counters["final_counter"] = static_cast<double>(harness.Counter());
   }
-  gelmo::Debug::SetEcho(true);
+  gelmo::Log::SetEcho(true);
 }
 BENCHMARK(BM_CrashKillLoop)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -53,8 +53,8 @@ void AttachTools(App& app) {
     IInput* input = app.services().input;
     TouchTracker* tracker = input ? input->tracker() : nullptr;
     if (!tracker) return;
-    if (g_scripted) g_script.Feed(Time::realtimeAsDouble(), *tracker, app.world(), Screen::width(), Screen::height());
-    if (g_bot) g_bot->Feed(app.world(), *tracker, Screen::width(), Screen::height());
+    if (g_scripted) g_script.Feed(Time::realTimeAsDouble(), *tracker, app.world(), Display::width(), Display::height());
+    if (g_bot) g_bot->Feed(app.world(), *tracker, Display::width(), Display::height());
   };
   app.onFrameEnd = [&app] {
     g_stats.Observe(app.world());
@@ -97,7 +97,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   App app(platform.services(store.get()));
   AttachTools(app);
   RegisterScenes();
-  app.LoadSceneNow(0);
+  app.LoadNow(0);
   constexpr double kStep = 1.0 / 60.0;
   constexpr double kDefaultSeconds = 60.0;
   double seconds = o.seconds.value_or(o.frames > 0 ? 0.0 : kDefaultSeconds);
@@ -135,7 +135,7 @@ int RunScreenshot(const CommandLineOptions& o) {
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
-    app.LoadSceneNow(0);
+    app.LoadNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
     if (!frontEnd.SaveScreenshot(o.screenshotPath, &error)) status = Fail(error);
     app.Shutdown();
@@ -157,7 +157,7 @@ int RunWindow(const CommandLineOptions& o) {
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
-    app.LoadSceneNow(0);
+    app.LoadNow(0);
     RunLimits limits;
     limits.seconds = o.seconds;
     limits.frames = o.frames;
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     g_data = std::move(*data);
   }
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-  Random::InitState(seed);
+  Random::Seed(seed);
   if (o.bot) {
     BotOptions bot;
     bot.seed = seed;
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
   BuildContent();
 
   if (o.headless) {
-    Debug::SetEchoSubsystemsOnly(true);
+    Log::SetEchoSubsystemsOnly(true);
     return FinishTrace(RunHeadless(o, seed));
   }
   if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));

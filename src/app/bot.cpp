@@ -35,7 +35,7 @@ constexpr float kDelays[] = {0, 0.1f, 0.2f, 0.35f};
 
 bool Near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 
-void Bounds(const BoxCollider2D& box, float& minX, float& maxX, float& minY, float& maxY) {
+void Bounds(const TriggerBox& box, float& minX, float& maxX, float& minY, float& maxY) {
   Vector2 c[4];
   box.WorldCorners(c);
   minX = maxX = c[0].x;
@@ -48,9 +48,9 @@ void Bounds(const BoxCollider2D& box, float& minX, float& maxX, float& minY, flo
   }
 }
 
-BoxCollider2D* BoxOf(const SceneObject& o) {
+TriggerBox* BoxOf(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<BoxCollider2D*>(c.get())) return b;
+    if (auto* b = dynamic_cast<TriggerBox*>(c.get())) return b;
   return nullptr;
 }
 }  // namespace
@@ -70,8 +70,8 @@ uint64_t Bot::NextRandom() {
 void Bot::Feed(World& world, TouchTracker& tracker, int sw, int sh) {
   ++_frame;
   RunSteps(tracker);
-  double now = Time::realtimeAsDouble();
-  int loads = SceneManager::loadCount();
+  double now = Time::realTimeAsDouble();
+  int loads = Scenes::loadCount();
   if (loads != _seenLoads) {
     // A new scene: look at it for a moment before touching anything, as a person would.
     _seenLoads = loads;
@@ -81,7 +81,7 @@ void Bot::Feed(World& world, TouchTracker& tracker, int sw, int sh) {
     _halted = false;
   }
   if (_stepCount > 0) return;  // a gesture is under way
-  int scene = SceneManager::activeSceneIndex();
+  int scene = Scenes::currentIndex();
   if (scene == kMenuScene) PlayMenu(world, tracker, sw, sh, now);
   else if (scene == kRunScene) PlayRun(world, tracker, sw, sh, now);
 }
@@ -122,9 +122,9 @@ void Bot::Swipe(TouchTracker& tracker, Vector2 from, Vector2 direction) {
 }
 
 bool Bot::Press(World& world, TouchTracker& tracker, const char* name, int sw, int sh) {
-  SceneObject* o = world.Find(name);
-  if (!o || !o->activeInHierarchy()) return false;
-  UiRect* r = o->GetComponent<UiRect>();
+  SceneObject* o = world.FindNamed(name);
+  if (!o || !o->shown()) return false;
+  UiRect* r = o->Find<UiRect>();
   if (!r) return false;
   ScreenRect rect = r->ComputeScreenRect(sw, sh);
   Tap(tracker, {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f});
@@ -159,24 +159,24 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
   if (_options.giveUpAfter > 0 && now - _sceneSince > _options.giveUpAfter) return;
 
   CameraController* cam = p->_camera.get();
-  float cameraY = cam ? cam->transform().position().y : 0.0f;
+  float cameraY = cam ? cam->transform().WorldPosition().y : 0.0f;
   TrackBoss(world, cameraY);
 
   // Only a gelmo at rest on a wall takes a new move; a move under way runs to its end.
-  float x = p->transform().localPosition.x;
+  float x = p->transform().position.x;
   float wall = p->_isRight ? p->rightPosition : p->leftPosition;
   float oy = p->offsetY();
   bool settled = !p->_block && !p->_inShoot && !p->_inShootSquirrel && Near(x, wall, 0.01f) &&
                  (oy <= 0.001f || oy >= 1.999f);
   if (!settled) return;
 
-  float gamePerReal = Time::timeScale() * main->pause;
+  float gamePerReal = Time::scale() * main->pause;
   if (gamePerReal < 0.01f) return;
   float crossSpeed = 1.5f * p->_speed * main->pause;  // the crossing runs in real time
   float hopSpeed = p->_speed * gamePerReal;
 
   _playerHalf = {0.35f + kMargin, 0.35f + kMargin};
-  if (BoxCollider2D* box = BoxOf(p->gameObject())) {
+  if (TriggerBox* box = BoxOf(p->owner())) {
     float minX, maxX, minY, maxY;
     Bounds(*box, minX, maxX, minY, maxY);
     _playerHalf = {(maxX - minX) * 0.5f + kMargin, (maxY - minY) * 0.5f + kMargin};
@@ -184,16 +184,16 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
   Look(world, cameraY, gamePerReal);
 
   Vector2 centre{float(sw) * 0.5f, float(sh) * 0.4f};
-  if (SceneObject* bossObject = world.FindWithTag("Boss")) {
-    if (auto* q = bossObject->GetComponent<BossSquirrel>()) {
+  if (SceneObject* bossObject = world.FindTagged("Boss")) {
+    if (auto* q = bossObject->Find<BossSquirrel>()) {
       // Facing the squirrel across the shaft at its height: a swipe towards it is a dash.
-      float bx = bossObject->transform().position().x;
+      float bx = bossObject->transform().WorldPosition().x;
       if (q->right != p->_isRight && q->up == p->_isUp && std::fabs(bx) > 1.5f && (bx > 0) == q->right) {
         Swipe(tracker, centre, {q->right ? 1.0f : -1.0f, 0});
         return;
       }
-    } else if (Boss* boss = bossObject->GetComponent<Boss>()) {
-      BoxCollider2D* box = BoxOf(*bossObject);
+    } else if (Boss* boss = bossObject->Find<Boss>()) {
+      TriggerBox* box = BoxOf(*bossObject);
       if (box && !boss->isDefence && std::fabs(p->cooldown) < 0.0001f) {
         float minX, maxX, minY, maxY;
         Bounds(*box, minX, maxX, minY, maxY);
@@ -249,14 +249,14 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
 }
 
 void Bot::TrackBoss(World& world, float cameraY) {
-  SceneObject* boss = world.FindWithTag("Boss");
+  SceneObject* boss = world.FindTagged("Boss");
   if (!boss) {
     _bossSerial = 0;
     return;
   }
-  Vector3 at = boss->transform().position();
+  Vector3 at = boss->transform().WorldPosition();
   Vector2 here{at.x, at.y - cameraY};
-  double now = Time::timeAsDouble();
+  double now = Time::gameTimeAsDouble();
   if (boss->serial() != _bossSerial) {
     _bossSerial = boss->serial();
     _bossSince = now;
@@ -274,22 +274,22 @@ void Bot::TrackBoss(World& world, float cameraY) {
 void Bot::Look(World& world, float cameraY, float gamePerReal) {
   _thingCount = 0;
   world.ForEachObject([&](SceneObject& o) {
-    if (o.CompareTag("Enemy")) AddThing(o, cameraY, gamePerReal, false);
-    else if (o.CompareTag("Boss")) AddThing(o, cameraY, gamePerReal, true);
-    else if (SceneObject* parent = o.parent(); parent && parent->CompareTag("Boss"))
+    if (o.HasTag("Enemy")) AddThing(o, cameraY, gamePerReal, false);
+    else if (o.HasTag("Boss")) AddThing(o, cameraY, gamePerReal, true);
+    else if (SceneObject* parent = o.parent(); parent && parent->HasTag("Boss"))
       AddThing(o, cameraY, gamePerReal, true);  // a boss's hand
   });
 }
 
 void Bot::AddThing(SceneObject& o, float cameraY, float gamePerReal, bool withBoss) {
-  if (_thingCount >= int(_things.size()) || !o.activeInHierarchy()) return;
-  BoxCollider2D* box = nullptr;
+  if (_thingCount >= int(_things.size()) || !o.shown()) return;
+  TriggerBox* box = nullptr;
   DynamicObject* dyn = nullptr;
   for (const auto& c : o.components()) {
-    if (!box) box = dynamic_cast<BoxCollider2D*>(c.get());
+    if (!box) box = dynamic_cast<TriggerBox*>(c.get());
     if (!dyn) dyn = dynamic_cast<DynamicObject*>(c.get());
   }
-  if (!box || !box->isActiveAndEnabled()) return;
+  if (!box || !box->IsActive()) return;
   float minX, maxX, minY, maxY;
   Bounds(*box, minX, maxX, minY, maxY);
   Thing t;

@@ -135,8 +135,8 @@ void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, 
         _down = false;
         break;
       case Op::Click: {
-        SceneObject* o = world.Find(c.name);
-        UiRect* r = o ? o->GetComponent<UiRect>() : nullptr;
+        SceneObject* o = world.FindNamed(c.name);
+        UiRect* r = o ? o->Find<UiRect>() : nullptr;
         if (!r) break;  // nothing by that name on screen now: the click falls on nothing
         ScreenRect rect = r->ComputeScreenRect(sw, sh);
         Vector2 p{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};

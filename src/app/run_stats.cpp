@@ -16,8 +16,8 @@ namespace gelmo {
 
 void RunStats::Observe(World& world) {
   ++frames;
-  int loads = SceneManager::loadCount();
-  int scene = SceneManager::activeSceneIndex();
+  int loads = Scenes::loadCount();
+  int scene = Scenes::currentIndex();
   if (loads != _seenLoads) {
     // A run left without reaching its end (the pause screen's menu button) still counts.
     if (_inRun && !_runOver) totalScore += _score, bestScore = std::max(bestScore, _score);
@@ -42,8 +42,8 @@ void RunStats::Observe(World& world) {
       int power = p->AdditionPower();
       if (_power >= 0 && power < _power) hits += uint64_t(_power - power);
       _power = power;
-      if (SceneObject* o = world.Find("ScoreUI"))
-        if (auto* s = o->GetComponent<ScoreUI>()) _score = s->score;
+      if (SceneObject* o = world.FindNamed("ScoreUI"))
+        if (auto* s = o->Find<ScoreUI>()) _score = s->score;
       if (!_runOver && power == 0 && main->pause <= 0.01f) {
         // The last hit: this is the frame in which the score went to the coins.
         _runOver = true;
@@ -55,7 +55,7 @@ void RunStats::Observe(World& world) {
         _expectedMoney += _score;
       }
     }
-    if (SceneObject* boss = world.FindWithTag("Boss"); boss && boss->serial() != _bossSerial) {
+    if (SceneObject* boss = world.FindTagged("Boss"); boss && boss->serial() != _bossSerial) {
       _bossSerial = boss->serial();
       ++bosses;
     }
@@ -74,8 +74,8 @@ void RunStats::Observe(World& world) {
   size_t objects = 0, enemies = 0, bossCount = 0;
   world.ForEachObject([&](const SceneObject& o) {
     ++objects;
-    if (o.CompareTag("Enemy")) ++enemies;
-    else if (o.CompareTag("Boss")) ++bossCount;
+    if (o.HasTag("Enemy")) ++enemies;
+    else if (o.HasTag("Boss")) ++bossCount;
   });
   maxObjects = std::max(maxObjects, objects);
   maxEnemies = std::max(maxEnemies, enemies);

@@ -111,29 +111,29 @@ void TraceWriter::Format(World& world, std::string& out) {
 
   out += '{';
   Key(out, "frame");
-  Number(out, Time::frameCount());
+  Number(out, Time::frameNumber());
   out += ',';
   Key(out, "realtime");
-  Double(out, Time::realtimeAsDouble());
+  Double(out, Time::realTimeAsDouble());
   out += ',';
   Key(out, "timeScale");
-  Float(out, Time::timeScale());
+  Float(out, Time::scale());
   out += ',';
   Key(out, "pause");
   if (main) Float(out, main->pause);
   else out += "null";
   out += ',';
   Key(out, "camera");
-  if (SceneObject* cam = world.FindWithTag("MainCamera")) Float(out, cam->transform().position().y);
+  if (SceneObject* cam = world.FindTagged("Camera")) Float(out, cam->transform().WorldPosition().y);
   else out += "null";
   out += ',';
 
   Key(out, "player");
   if (p) {
-    const Vector3 at = p->transform().position();
+    const Vector3 at = p->transform().WorldPosition();
     out += '{';
     Key(out, "x");
-    Float(out, p->transform().localPosition.x);
+    Float(out, p->transform().position.x);
     out += ',';
     Key(out, "y");
     Float(out, at.y);
@@ -171,7 +171,7 @@ void TraceWriter::Format(World& world, std::string& out) {
   out += ',';
 
   ScoreUI* score = nullptr;
-  if (SceneObject* o = world.Find("ScoreUI")) score = o->GetComponent<ScoreUI>();
+  if (SceneObject* o = world.FindNamed("ScoreUI")) score = o->Find<ScoreUI>();
   Key(out, "score");
   if (score) Number(out, score->score);
   else out += "null";
@@ -193,11 +193,11 @@ void TraceWriter::Format(World& world, std::string& out) {
 
   Key(out, "boss");
   Boss* boss = nullptr;
-  if (SceneObject* o = world.FindWithTag("Boss")) boss = o->GetComponent<Boss>();
+  if (SceneObject* o = world.FindTagged("Boss")) boss = o->Find<Boss>();
   if (boss) {
     out += '{';
     Key(out, "name");
-    String(out, boss->gameObject().name());
+    String(out, boss->owner().name());
     out += ',';
     Key(out, "HP");
     Number(out, boss->HP());

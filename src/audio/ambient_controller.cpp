@@ -5,7 +5,7 @@
 
 namespace gelmo {
 
-void AmbientController::Start() {
+void AmbientController::OnStart() {
   AudioController* audio = AudioController::Instance();
   GELMO_ASSERT(audio, "the ambient starter needs the live audio controller");
   audio->PlayAmbient(ambientClip);

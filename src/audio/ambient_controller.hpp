@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 #include "platform/object.hpp"
 
 namespace gelmo {
@@ -9,8 +9,8 @@ namespace gelmo {
 class AmbientController : public Component {
  public:
   GELMO_COMPONENT(AmbientController)
-  AudioClipId ambientClip = kNoClip;  // set in the scene
-  void Start() override;
+  ClipId ambientClip = kNoClip;  // set in the scene
+  void OnStart() override;
 };
 
 }  // namespace gelmo

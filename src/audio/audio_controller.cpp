@@ -6,20 +6,20 @@
 
 namespace gelmo {
 
-void AudioController::Awake() {
+void AudioController::OnCreate() {
   if (!instance) {
     instance = this;
     // Setting each volume to its stored value applies it to the players and writes it back.
     SetMusicVolume(MusicVolume());
     SetSoundVolume(SoundVolume());
-    DontDestroyOnLoad(&gameObject());
+    KeepAcrossScenes(&owner());
     return;
   }
   // A copy brought by a reloaded menu scene: the live controller takes the menu back.
   AudioController& live = *instance;
   live.MainMenuTheme();
   if (live.ambientSource) live.ambientSource->Stop();
-  Destroy(&gameObject());
+  Destroy(&owner());
 }
 
 float AudioController::MusicVolume() const {
@@ -38,12 +38,12 @@ float AudioController::SoundVolume() const {
 }
 
 void AudioController::SetSoundVolume(float value) {
-  for (AudioSource* player : effectsPlayer)
+  for (SoundPlayer* player : effectsPlayer)
     if (player) player->SetVolume(value);
   SaveKeys::Write(SaveKeys::KeySoundVolume, value);
 }
 
-void AudioController::PlayMusic(AudioClipId clip) {
+void AudioController::PlayMusic(ClipId clip) {
   GELMO_ASSERT(musicPlayer, "the audio controller needs its music player");
   musicPlayer->clip = clip;
   musicPlayer->Play();
@@ -59,7 +59,7 @@ void AudioController::BossTheme() {
   PlayMusic(bossFight);
 }
 
-void AudioController::PlayAmbient(AudioClipId audioClip) {
+void AudioController::PlayAmbient(ClipId audioClip) {
   GELMO_ASSERT(ambientSource, "the audio controller needs its ambient player");
   ambientSource->clip = audioClip;
   ambientSource->SetMute(false);
@@ -70,30 +70,30 @@ void AudioController::StopAmbient() {
   if (ambientSource) ambientSource->Stop();
 }
 
-void AudioController::PlayClip(AudioClipId clip) {
+void AudioController::PlayClip(ClipId clip) {
   // The pool never grows and no sounding effect is cut off: a busy pool drops the effect.
   const float volume = SoundVolume();
-  for (AudioSource* player : effectsPlayer) {
+  for (SoundPlayer* player : effectsPlayer) {
     if (player && !player->isPlaying()) {
-      player->PlayOneShot(clip, volume);
+      player->PlayOnce(clip, volume);
       return;
     }
   }
 }
 
-void AudioController::PlayLive(AudioClipId AudioController::*clip) {
+void AudioController::PlayLive(ClipId AudioController::*clip) {
   if (AudioController* live = Instance()) live->PlayClip(live->*clip);
 }
 
-void AudioController::PlayLiveRandom(std::vector<AudioClipId> AudioController::*list) {
+void AudioController::PlayLiveRandom(std::vector<ClipId> AudioController::*list) {
   AudioController* live = Instance();
   if (!live) return;
-  const std::vector<AudioClipId>& clips = live->*list;
+  const std::vector<ClipId>& clips = live->*list;
   if (clips.empty()) return;
-  live->PlayClip(clips[size_t(Random::Range(0, int(clips.size())))]);
+  live->PlayClip(clips[size_t(Random::Int(0, int(clips.size())))]);
 }
 
-void AudioController::PlayOneShot(AudioClipId audioClip) {
+void AudioController::PlayOnce(ClipId audioClip) {
   if (AudioController* live = Instance()) live->PlayClip(audioClip);
 }
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "platform/audio_clip.hpp"
-#include "platform/audio_source.hpp"
+#include "platform/clip_bank.hpp"
+#include "platform/sound_player.hpp"
 #include "platform/object.hpp"
 
 namespace gelmo {
@@ -23,47 +23,47 @@ class AudioController : public Component {
   GELMO_COMPONENT(AudioController)
 
   // --- clips, set in the scene --------------------------------------------------------
-  std::vector<AudioClipId> birdVoices;
-  AudioClipId city = kNoClip;    // held, played by no operation
-  AudioClipId forest = kNoClip;  // held, played by no operation
-  AudioClipId exploit = kNoClip;
-  AudioClipId pigeonDeath = kNoClip;
-  AudioClipId pigeonIdle = kNoClip;    // held, played by no operation
-  AudioClipId pigeonAttack = kNoClip;  // held, played by no operation
-  AudioClipId pigeonWings = kNoClip;
-  AudioClipId pigeonTent = kNoClip;
-  AudioClipId pigeonSinWings = kNoClip;  // held, played by no operation
-  AudioClipId pigeonSinIdle = kNoClip;
-  AudioClipId owlDeath = kNoClip;
-  AudioClipId owlIdle = kNoClip;
-  AudioClipId owlAttack = kNoClip;
-  AudioClipId owlWings = kNoClip;  // held, played by no operation
-  AudioClipId owlFall = kNoClip;
-  AudioClipId gelmoDeath = kNoClip;
-  AudioClipId gelmoBonus = kNoClip;
-  AudioClipId gelmoDamage = kNoClip;
-  AudioClipId gelmoHit = kNoClip;
-  AudioClipId gelmoJump = kNoClip;
-  std::vector<AudioClipId> gelmoLanding;
-  AudioClipId squirrelJump = kNoClip;
-  AudioClipId squirrelBeforeJump = kNoClip;
-  AudioClipId squirrelDeath = kNoClip;
-  std::vector<AudioClipId> squirrelLanding;
-  AudioClipId buttonClick = kNoClip;
-  AudioClipId openShop = kNoClip;
-  AudioClipId mainMenuTheme = kNoClip;
-  AudioClipId bossFight = kNoClip;
-  AudioClipId gameLoop = kNoClip;
+  std::vector<ClipId> birdVoices;
+  ClipId city = kNoClip;    // held, played by no operation
+  ClipId forest = kNoClip;  // held, played by no operation
+  ClipId exploit = kNoClip;
+  ClipId pigeonDeath = kNoClip;
+  ClipId pigeonIdle = kNoClip;    // held, played by no operation
+  ClipId pigeonAttack = kNoClip;  // held, played by no operation
+  ClipId pigeonWings = kNoClip;
+  ClipId pigeonTent = kNoClip;
+  ClipId pigeonSinWings = kNoClip;  // held, played by no operation
+  ClipId pigeonSinIdle = kNoClip;
+  ClipId owlDeath = kNoClip;
+  ClipId owlIdle = kNoClip;
+  ClipId owlAttack = kNoClip;
+  ClipId owlWings = kNoClip;  // held, played by no operation
+  ClipId owlFall = kNoClip;
+  ClipId gelmoDeath = kNoClip;
+  ClipId gelmoBonus = kNoClip;
+  ClipId gelmoDamage = kNoClip;
+  ClipId gelmoHit = kNoClip;
+  ClipId gelmoJump = kNoClip;
+  std::vector<ClipId> gelmoLanding;
+  ClipId squirrelJump = kNoClip;
+  ClipId squirrelBeforeJump = kNoClip;
+  ClipId squirrelDeath = kNoClip;
+  std::vector<ClipId> squirrelLanding;
+  ClipId buttonClick = kNoClip;
+  ClipId openShop = kNoClip;
+  ClipId mainMenuTheme = kNoClip;
+  ClipId bossFight = kNoClip;
+  ClipId gameLoop = kNoClip;
 
   // --- players, set in the scene (on this object or its children, so they survive with it)
-  AudioSource* musicPlayer = nullptr;
-  AudioSource* ambientSource = nullptr;
-  std::vector<AudioSource*> effectsPlayer;  // the effect pool, walked in this order
+  SoundPlayer* musicPlayer = nullptr;
+  SoundPlayer* ambientSource = nullptr;
+  std::vector<SoundPlayer*> effectsPlayer;  // the effect pool, walked in this order
 
   static inline Ref<AudioController> instance;
   static AudioController* Instance() { return instance.get(); }
 
-  void Awake() override;
+  void OnCreate() override;
 
   // Music and ambient volume (ambient plays at half of it), stored as "MusicVolume".
   float MusicVolume() const;
@@ -75,13 +75,13 @@ class AudioController : public Component {
   void MainMenuTheme();
   void GameTheme();
   void BossTheme();
-  void PlayAmbient(AudioClipId audioClip);
+  void PlayAmbient(ClipId audioClip);
   void StopAmbient();
   // Plays the clip once on the first idle player of the pool; dropped when all are busy.
-  void PlayClip(AudioClipId clip);
+  void PlayClip(ClipId clip);
 
   // --- static one-shots ---------------------------------------------------------------
-  static void PlayOneShot(AudioClipId audioClip);
+  static void PlayOnce(ClipId audioClip);
   static void PlayRandomSquirrelLanding();
   static void PlayOwlAttack();
   static void PlaySquirrelJump();
@@ -106,9 +106,9 @@ class AudioController : public Component {
   static void PlayOpenShop();
 
  private:
-  void PlayMusic(AudioClipId clip);
-  static void PlayLive(AudioClipId AudioController::*clip);
-  static void PlayLiveRandom(std::vector<AudioClipId> AudioController::*list);
+  void PlayMusic(ClipId clip);
+  static void PlayLive(ClipId AudioController::*clip);
+  static void PlayLiveRandom(std::vector<ClipId> AudioController::*list);
 };
 
 }  // namespace gelmo

@@ -4,9 +4,9 @@
 
 namespace gelmo {
 
-void VibrationStateButton::Start() {
-  backImage = GetComponent<UiImage>();
-  if (UiButton* button = GetComponent<UiButton>()) button->AddListener([this] { ChangeStatus(); });
+void VibrationStateButton::OnStart() {
+  backImage = Find<UiImage>();
+  if (UiButton* button = Find<UiButton>()) button->OnClick([this] { ChangeStatus(); });
   SetCurrentMusicStatus();
 }
 

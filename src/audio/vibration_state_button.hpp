@@ -18,7 +18,7 @@ class VibrationStateButton : public Component {
   SpriteId disableSprite = kNoSprite;  // set in the scene
   UiImage* backImage = nullptr;        // the button's own image, taken at start
 
-  void Start() override;
+  void OnStart() override;
   void ChangeStatus();
   void SetCurrentMusicStatus();
 };

@@ -15,9 +15,9 @@ AudioController& Live() {
 }
 }  // namespace
 
-void VolumeStateButton::Start() {
-  currentImage = GetComponent<UiImage>();
-  if (UiButton* button = GetComponent<UiButton>()) button->AddListener([this] { ChangeStatus(); });
+void VolumeStateButton::OnStart() {
+  currentImage = Find<UiImage>();
+  if (UiButton* button = Find<UiButton>()) button->OnClick([this] { ChangeStatus(); });
   SetCurrentMusicStatus();
 }
 

@@ -17,7 +17,7 @@ class VolumeStateButton : public Component {
   SpriteId disableSprite = kNoSprite;  // set in the scene
   UiImage* currentImage = nullptr;     // the button's own image, taken at start
 
-  void Start() override;
+  void OnStart() override;
   void ChangeStatus();
   void SetCurrentMusicStatus();
 

@@ -32,7 +32,7 @@ void Boss::SetHP(int value) {
     return;
   }
 
-  const SceneObject& self = gameObject();
+  const SceneObject& self = owner();
   if (NameContains(self, "Pigeon")) {
     AudioController::PlayPigeonDeath();
     Store::SetInt(SaveKeys::SkinKey(kPigeonSkin), 1);
@@ -47,7 +47,7 @@ void Boss::SetHP(int value) {
   GameController* game = MainController::instance->GameController();
   GELMO_ASSERT(game, "a boss is beaten in a run, which has a world controller");
   game->SetGameState(game->GameState() + 1);
-  Destroy(&gameObject());
+  Destroy(&owner());
 }
 
 }  // namespace gelmo

@@ -7,15 +7,15 @@
 
 namespace gelmo {
 
-void BossHand::OnTriggerEnter2D(BoxCollider2D& other) {
-  SceneObject& body = other.gameObject();
-  if (!body.CompareTag("Player")) return;
-  PlayerController* touched = body.GetComponent<PlayerController>();
+void BossHand::OnContactBegin(TriggerBox& other) {
+  SceneObject& body = other.owner();
+  if (!body.HasTag("Player")) return;
+  PlayerController* touched = body.Find<PlayerController>();
   if (!touched || touched->_block) return;
   MainController* main = MainController::instance.get();
   PlayerController* registered = main ? main->PlayerController() : nullptr;
   (registered ? registered : touched)->Death(false);
-  Debug::Log("Boss hand");
+  Log::Line("Boss hand");
 }
 
 }  // namespace gelmo

@@ -9,7 +9,7 @@ namespace gelmo {
 class BossHand : public Component {
  public:
   GELMO_COMPONENT(BossHand)
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnContactBegin(TriggerBox& other) override;
 };
 
 }  // namespace gelmo

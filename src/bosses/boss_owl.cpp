@@ -45,28 +45,28 @@ std::vector<BossOwl::Pattern> BuildPatterns() {
 
 BossOwl::BossOwl() : _patterns(BuildPatterns()) {}
 
-void BossOwl::Awake() {
-  _animator = gameObject().GetComponentInChildren<Animator>();
+void BossOwl::OnCreate() {
+  _animator = owner().FindInChildren<Animator>();
 }
 
-void BossOwl::Start() {
-  _currentPattern = Random::Range(0, int(_patterns.size()));
-  StartCoroutine(ShowBoss());
+void BossOwl::OnStart() {
+  _currentPattern = Random::Int(0, int(_patterns.size()));
+  StartRoutine(ShowBoss());
 }
 
-void BossOwl::Update() {
-  Camera* camera = Camera::main();
+void BossOwl::OnFrame() {
+  Camera* camera = Camera::Current();
   GELMO_ASSERT(camera, "the run needs a main camera");
-  const Vector3 cam = camera->transform().localPosition;
-  transform().localPosition = {cam.x + _offsetX, cam.y + _offsetY, cam.z + kCameraDepth};
+  const Vector3 cam = camera->transform().position;
+  transform().position = {cam.x + _offsetX, cam.y + _offsetY, cam.z + kCameraDepth};
 }
 
 float BossOwl::MoveStep(float speed) const {
-  return speed * Time::deltaTime() * PauseFactor();
+  return speed * Time::frameTime() * PauseFactor();
 }
 
 void BossOwl::FireTrigger(const char* trigger) {
-  if (Animator* a = _animator.get()) a->SetTrigger(trigger);
+  if (Animator* a = _animator.get()) a->Fire(trigger);
 }
 
 Routine BossOwl::ShowBoss() {
@@ -78,8 +78,8 @@ Routine BossOwl::ShowBoss() {
   }
   _offsetY = kHoverY;
   FireTrigger("Idle");
-  StartCoroutine(BossLoop());
-  StartCoroutine(AttackLoop());
+  StartRoutine(BossLoop());
+  StartRoutine(AttackLoop());
   TutorialController::ShowBossStep();
 }
 
@@ -101,7 +101,7 @@ Routine BossOwl::BossLoop() {
       co_yield WaitEndOfFrame();
     } else {
       // The next pattern is drawn afresh, so the same one may come again.
-      _currentPattern = Random::Range(0, int(_patterns.size()));
+      _currentPattern = Random::Int(0, int(_patterns.size()));
       _currentEnemy = 0;
       co_yield WaitRealSeconds(kStepWait);
       co_yield WaitRealSeconds(kStepWait);
@@ -117,7 +117,7 @@ Routine BossOwl::AttackLoop() {
     AudioController::PlayOwlAttack();
     co_yield WaitRealSeconds(kWindUpWait);
     isAttack = true;
-    StartCoroutine(Attack());
+    StartRoutine(Attack());
     while (isAttack) co_yield WaitRealSeconds(kSwoopCheck);
     AudioController::PlayOwlIdle();
     co_yield WaitRealSeconds(kIdleWait);
@@ -125,7 +125,7 @@ Routine BossOwl::AttackLoop() {
 }
 
 Routine BossOwl::Attack() {
-  const bool toRight = Random::Range(0, 2) == 1;
+  const bool toRight = Random::Int(0, 2) == 1;
   if (toRight) {
     while (_offsetX < kWallX) {
       _offsetX += MoveStep(kSlideSpeed);

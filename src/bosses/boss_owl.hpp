@@ -23,9 +23,9 @@ class BossOwl : public Boss {
   GELMO_COMPONENT(BossOwl)
   BossOwl();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
 
   // The entry from above; ends by starting the two loops below and the tutorial's boss step.
   Routine ShowBoss();
@@ -55,7 +55,7 @@ class BossOwl : public Boss {
   void FireTrigger(const char* trigger);
   float MoveStep(float speed) const;
 
-  Ref<Animator> _animator;  // on the child picture; found at Awake
+  Ref<Animator> _animator;  // on the child picture; found at OnCreate
 };
 
 }  // namespace gelmo

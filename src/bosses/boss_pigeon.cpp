@@ -22,16 +22,16 @@ constexpr float kWarningWait = 0.5f;
 constexpr float kAttackWait = 0.7f;
 constexpr float kRestWait = 0.25f;
 
-BoxCollider2D* HandBox(const SceneObject& pigeon, const char* name) {
+TriggerBox* HandBox(const SceneObject& pigeon, const char* name) {
   SceneObject* hand = pigeon.FindChild(name);
-  return hand ? hand->GetComponent<BoxCollider2D>() : nullptr;
+  return hand ? hand->Find<TriggerBox>() : nullptr;
 }
 
 // The talon picture rides at the end of its hand's area, wherever the reach has taken it.
-void PlaceTalon(BoxCollider2D* box) {
+void PlaceTalon(TriggerBox* box) {
   if (!box) return;
-  if (SceneObject* talon = box->gameObject().FindChild("Talon")) {
-    Vector3& at = talon->transform().localPosition;
+  if (SceneObject* talon = box->owner().FindChild("Talon")) {
+    Vector3& at = talon->transform().position;
     at.x = box->offset.x;
     at.y = box->offset.y;
   }
@@ -39,47 +39,47 @@ void PlaceTalon(BoxCollider2D* box) {
 
 }  // namespace
 
-void BossPigeon::Awake() {
-  _animator = gameObject().GetComponentInChildren<Animator>();
-  _body = GetComponent<BoxCollider2D>();
+void BossPigeon::OnCreate() {
+  _animator = owner().FindInChildren<Animator>();
+  _body = Find<TriggerBox>();
   GELMO_ASSERT(_body, "the pigeon's body is a box area on its own object");
-  leftBox = HandBox(gameObject(), "leftHand");
-  rightBox = HandBox(gameObject(), "rightHand");
+  leftBox = HandBox(owner(), "leftHand");
+  rightBox = HandBox(owner(), "rightHand");
 }
 
-void BossPigeon::Start() {
+void BossPigeon::OnStart() {
   maxHP = HP();
-  StartCoroutine(ShowBoss());
+  StartRoutine(ShowBoss());
 }
 
-void BossPigeon::FixedUpdate() {
-  Camera* camera = Camera::main();
+void BossPigeon::OnStep() {
+  Camera* camera = Camera::Current();
   GELMO_ASSERT(camera, "the run needs a main camera");
-  const Vector3 cam = camera->transform().localPosition;
+  const Vector3 cam = camera->transform().position;
   // Always on the centre line: the spawn side shows only in the mirrored scale.
-  transform().localPosition = {cam.x, cam.y + _offsetY, cam.z + kCameraDepth};
+  transform().position = {cam.x, cam.y + _offsetY, cam.z + kCameraDepth};
 }
 
-void BossPigeon::Update() {
+void BossPigeon::OnFrame() {
   if (!isActivated && HP() <= maxHP / 2) {
     FireTrigger("Defence");
     isActivated = true;
   }
 }
 
-void BossPigeon::LateUpdate() {
+void BossPigeon::OnAfterFrame() {
   PlaceTalon(leftBox.get());
   PlaceTalon(rightBox.get());
 }
 
 void BossPigeon::FireTrigger(const char* trigger) {
-  if (Animator* a = _animator.get()) a->SetTrigger(trigger);
+  if (Animator* a = _animator.get()) a->Fire(trigger);
 }
 
-float BossPigeon::ReachStep() const { return kReachSpeed * Time::deltaTime() * PauseFactor(); }
+float BossPigeon::ReachStep() const { return kReachSpeed * Time::frameTime() * PauseFactor(); }
 
 void BossPigeon::MoveHands(float dy) {
-  for (BoxCollider2D* hand : {leftBox.get(), rightBox.get()}) {
+  for (TriggerBox* hand : {leftBox.get(), rightBox.get()}) {
     if (hand) hand->offset.y += dy;
   }
 }
@@ -88,12 +88,12 @@ Routine BossPigeon::ShowBoss() {
   _offsetX = 0;
   _offsetY = kEntryY;
   while (_offsetY > kHoverY) {
-    _offsetY -= kEntrySpeed * Time::deltaTime() * PauseFactor();
+    _offsetY -= kEntrySpeed * Time::frameTime() * PauseFactor();
     co_yield WaitEndOfFrame();
   }
   _offsetY = kHoverY;
   FireTrigger("Idle");
-  StartCoroutine(BossLoop());
+  StartRoutine(BossLoop());
 }
 
 Routine BossPigeon::BossLoop() {
@@ -113,7 +113,7 @@ Routine BossPigeon::BossLoop() {
     AudioController::PlayPigeonTent();
     co_yield WaitRealSeconds(kAttackWait);
 
-    BoxCollider2D& body = *_body;
+    TriggerBox& body = *_body;
     while (body.size.y < kReachHeight) {
       const float d = ReachStep();
       MoveHands(-d);
@@ -128,7 +128,7 @@ Routine BossPigeon::BossLoop() {
     }
 
     body.size = kRestBody;
-    for (BoxCollider2D* hand : {leftBox.get(), rightBox.get()}) {
+    for (TriggerBox* hand : {leftBox.get(), rightBox.get()}) {
       if (hand) hand->offset = kRestHand;
     }
     co_yield WaitRealSeconds(kRestWait);

@@ -5,7 +5,7 @@
 //
 // Every wait is on real time and every movement on frame time times the pause factor, so a
 // frozen game still walks the cycle through its windows while the reach itself stands still.
-// The hand and body areas are found on the copy at Awake (the hands by their child names),
+// The hand and body areas are found on the copy at OnCreate (the hands by their child names),
 // since the routines stretch and move the copy's own boxes, never the template's.
 #pragma once
 
@@ -20,11 +20,11 @@ class BossPigeon : public Boss {
  public:
   GELMO_COMPONENT(BossPigeon)
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnStep() override;
+  void OnAfterFrame() override;
 
   // The entry from above; ends by starting the attack cycle.
   Routine ShowBoss();
@@ -33,8 +33,8 @@ class BossPigeon : public Boss {
 
   int maxHP = 0;              // the hit points it started with, taken before the first frame
   bool isActivated = false;   // lost half its hit points; the attack cycle runs from then on
-  Ref<BoxCollider2D> leftBox;   // the left hand's area, on the child "leftHand"
-  Ref<BoxCollider2D> rightBox;  // the right hand's area, on the child "rightHand"
+  Ref<TriggerBox> leftBox;   // the left hand's area, on the child "leftHand"
+  Ref<TriggerBox> rightBox;  // the right hand's area, on the child "rightHand"
 
   static constexpr float kEntryY = 6;
   static constexpr float kHoverY = 4;
@@ -43,7 +43,7 @@ class BossPigeon : public Boss {
   static constexpr Vector2 kRestHand{0, 2};
 
   // The body: the first box area on the pigeon's own object.
-  BoxCollider2D* Body() const { return _body.get(); }
+  TriggerBox* Body() const { return _body.get(); }
 
  private:
   void FireTrigger(const char* trigger);
@@ -52,7 +52,7 @@ class BossPigeon : public Boss {
   void MoveHands(float dy);
 
   Ref<Animator> _animator;  // on the child picture
-  Ref<BoxCollider2D> _body;
+  Ref<TriggerBox> _body;
 };
 
 }  // namespace gelmo

@@ -37,35 +37,35 @@ UiArrowType BossSquirrel::ArrowOf(bool right, bool up) {
   return up ? UiArrowType::LeftUp : UiArrowType::LeftDown;
 }
 
-void BossSquirrel::Awake() {
-  _animator = gameObject().GetComponentInChildren<Animator>();
+void BossSquirrel::OnCreate() {
+  _animator = owner().FindInChildren<Animator>();
 }
 
-void BossSquirrel::Start() {
-  StartCoroutine(SquirrelInitialization());
+void BossSquirrel::OnStart() {
+  StartRoutine(SquirrelInitialization());
 }
 
-void BossSquirrel::FixedUpdate() {
-  Camera* camera = Camera::main();
+void BossSquirrel::OnStep() {
+  Camera* camera = Camera::Current();
   GELMO_ASSERT(camera, "the run needs a main camera");
-  const Vector3 cam = camera->transform().localPosition;
-  transform().localPosition = {cam.x + _offsetX, cam.y + _offsetY, cam.z + kCameraDepth};
+  const Vector3 cam = camera->transform().position;
+  transform().position = {cam.x + _offsetX, cam.y + _offsetY, cam.z + kCameraDepth};
   // Replaces the spawner's mirroring for the spawn side from the first step on.
-  transform().localScale = {directionX, kScaleY, 0};
+  transform().scale = {directionX, kScaleY, 0};
 }
 
-void BossSquirrel::OnTriggerEnter2D(BoxCollider2D& other) {
+void BossSquirrel::OnContactBegin(TriggerBox& other) {
   if (PlayerController* player = TouchedPlayer(other)) player->Death(true);
 }
 
 float BossSquirrel::MoveStep(float speed) const {
-  return speed * Time::deltaTime() * PauseFactor();
+  return speed * Time::frameTime() * PauseFactor();
 }
 
 void BossSquirrel::StartMove(Routine& slot, Routine move) {
   if (!slot.done()) slot.Stop();
   slot = move;
-  StartCoroutine(slot);
+  StartRoutine(slot);
 }
 
 Routine BossSquirrel::SquirrelInitialization() {
@@ -81,12 +81,12 @@ Routine BossSquirrel::SquirrelInitialization() {
   _offsetY = toUp ? kUpperY : kLowerY;
   right = toRight;
   up = toUp;
-  StartCoroutine(Controller());
+  StartRoutine(Controller());
 }
 
 Routine BossSquirrel::Controller() {
   for (;;) {
-    const bool across = Random::Range(0, 2) == 0;
+    const bool across = Random::Int(0, 2) == 0;
     UiArrowController::ShowRightUp(across ? ArrowOf(!right, up) : ArrowOf(right, !up), kArrowTime);
     AudioController::PlaySquirrelBeforeJump();
     VibrateController::Vibrate();
@@ -107,7 +107,7 @@ Routine BossSquirrel::Controller() {
 Routine BossSquirrel::Right() {
   directionX = kFacing;
   right = true;
-  if (Animator* a = _animator.get()) a->SetTrigger(Jump);
+  if (Animator* a = _animator.get()) a->Fire(Jump);
   while (_offsetX < kRightX) {
     _offsetX += MoveStep(kJumpSpeed);
     co_yield WaitEndOfFrame();
@@ -118,7 +118,7 @@ Routine BossSquirrel::Right() {
 Routine BossSquirrel::Left() {
   directionX = -kFacing;
   right = false;
-  if (Animator* a = _animator.get()) a->SetTrigger(Jump);
+  if (Animator* a = _animator.get()) a->Fire(Jump);
   while (_offsetX > kLeftX) {
     _offsetX -= MoveStep(kJumpSpeed);
     co_yield WaitEndOfFrame();

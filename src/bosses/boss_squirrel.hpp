@@ -31,13 +31,13 @@ class BossSquirrel : public Boss {
   bool right = true;  // on (or jumping to) the right wall
 
   // The animator trigger of the jump across.
-  static inline const int Jump = Animator::StringToHash("Jump");
+  static inline const int Jump = Animator::NameId("Jump");
 
-  void Awake() override;
-  void Start() override;
-  void FixedUpdate() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnStep() override;
   // Touching the squirrel hurts the gelmo and throws it to the other wall.
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnContactBegin(TriggerBox& other) override;
 
   // The appearance: an arrow to the first place (away from the gelmo), two seconds at the
   // template's own offsets, then the place and the endless Controller.
@@ -64,7 +64,7 @@ class BossSquirrel : public Boss {
   // A new move along an axis replaces the one still under way on that axis.
   void StartMove(Routine& slot, Routine move);
 
-  Ref<Animator> _animator;  // on the child picture; found at Awake
+  Ref<Animator> _animator;  // on the child picture; found at OnCreate
   Routine _moveX;           // the jump across under way, if any
   Routine _moveY;           // the move along the wall under way, if any
 };

@@ -9,7 +9,7 @@
 
 namespace gelmo {
 
-void UiArrowController::Start() {
+void UiArrowController::OnStart() {
   if (instance) {
     // A second controller in the same scene takes no part; its object stays.
     enabled = false;
@@ -31,17 +31,17 @@ void UiArrowController::ShowRightUpArrow(UiArrowType uiArrowType, float time) {
     case UiArrowType::LeftDown: arrow = &leftDownArrow; break;
   }
   if (!arrow) {
-    Debug::Log("ShowRightUpArrow: argument out of range: uiArrowType = " +
+    Log::Line("ShowRightUpArrow: argument out of range: uiArrowType = " +
                std::to_string(static_cast<int32_t>(uiArrowType)));
     return;
   }
-  if (SceneObject* o = arrow->get()) o->SetActive(true);
-  Invoke("DisableAll", &UiArrowController::DisableAll, time);
+  if (SceneObject* o = arrow->get()) o->SetShown(true);
+  CallLater("DisableAll", &UiArrowController::DisableAll, time);
 }
 
 void UiArrowController::DisableAll() {
   for (Ref<SceneObject>* arrow : {&rightDownArrow, &rightUpArrow, &leftDownArrow, &leftUpArrow})
-    if (SceneObject* o = arrow->get()) o->SetActive(false);
+    if (SceneObject* o = arrow->get()) o->SetShown(false);
 }
 
 }  // namespace gelmo

@@ -30,7 +30,7 @@ class UiArrowController : public Component {
 
   static inline Ref<UiArrowController> instance;
 
-  void Start() override;
+  void OnStart() override;
 
   // Shows the arrow of `uiArrowType` (any of the four, despite the name) for `time` seconds
   // of game time through the registered controller; without one it does nothing.

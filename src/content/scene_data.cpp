@@ -286,8 +286,8 @@ void ReadWalls(const ObjectReader& root, double cameraY, WallData* out) {
 }
 
 LayerStripData ReadStrip(const Node& node) {
-  auto s = node.Object({"localPosition", "size", "tileHeight"});
-  return {s.Vec3("localPosition", -1000, 1000), s.Vec2("size", 0.01, 100000),
+  auto s = node.Object({"position", "size", "tileHeight"});
+  return {s.Vec3("position", -1000, 1000), s.Vec2("size", 0.01, 100000),
           s.Float("tileHeight", 0.01, 1000)};
 }
 
@@ -310,9 +310,9 @@ BossData ReadBoss(const ObjectReader& b) {
 }
 
 PigeonHandData ReadHand(const ObjectReader& p, const char* handKey, const char* boxKey) {
-  auto h = p.Object(handKey, {"localPosition", "bossHand"});
+  auto h = p.Object(handKey, {"position", "bossHand"});
   PigeonHandData hand;
-  hand.localPosition = h.Vec2("localPosition", -100, 100);
+  hand.position = h.Vec2("position", -100, 100);
   hand.bossHand = h.Bool("bossHand");
   hand.box = scene_data_detail::ReadBox(p.Get(boxKey));
   return hand;

@@ -122,7 +122,7 @@ struct WallData {
 
 // A picture that hangs under the camera (the "Background" object and the two drifting layers).
 struct LayerStripData {
-  Vector3 localPosition;  // bottom centre of the strip, relative to the camera
+  Vector3 position;  // bottom centre of the strip, relative to the camera
   Vector2 size;           // width and total height of the strip
   float tileHeight = 0;   // the picture repeats every tileHeight units up the strip
 };
@@ -146,7 +146,7 @@ struct SquirrelData {
 
 // One of the pigeon's hands: a child object carrying leftBox / rightBox.
 struct PigeonHandData {
-  Vector2 localPosition;  // relative to the pigeon, in its (scaled) local units
+  Vector2 position;  // relative to the pigeon, in its (scaled) local units
   BoxData box;            // leftBox / rightBox; its offset is reset to (0, 2) after each attack
   bool bossHand = false;  // carries a BossHand (kills an unblocked gelmo on touch)
 };

@@ -15,8 +15,8 @@ SpriteId SpriteNamed(const std::string& name) {
   return id;
 }
 
-AudioClipId ClipNamed(const std::string& name) {
-  AudioClipId id = AudioClips::Find(name);
+ClipId ClipNamed(const std::string& name) {
+  ClipId id = ClipBank::Find(name);
   if (id == kNoClip) {
     std::fprintf(stderr, "scenes: no clip named %s\n", name.c_str());
     GELMO_ASSERT(false, "a scene uses a clip the sound does not make");
@@ -31,17 +31,17 @@ std::vector<SpriteId> Frames(const std::function<std::string(int)>& name, int co
 }
 
 SceneObject* SpriteObject(const std::string& name, Transform* parent, SpriteId sprite, int order,
-                          Vector3 localPosition) {
-  SceneObject* o = parent && parent->gameObject().isTemplate() ? CreateTemplate(name) : CreateObject(name);
+                          Vector3 position) {
+  SceneObject* o = parent && parent->owner().isTemplate() ? CreateTemplate(name) : CreateObject(name);
   if (parent) o->transform().SetParent(parent);
-  o->transform().localPosition = localPosition;
-  o->AddComponent<SpriteRenderer>(sprite, order);
+  o->transform().position = position;
+  o->Add<SpriteView>(sprite, order);
   return o;
 }
 
 SceneObject* UiElement(const std::string& name, Transform* parent, const UiRectSettings& rect) {
   SceneObject* o = CreateObject(name, parent);
-  o->AddComponent<UiRect>(rect);
+  o->Add<UiRect>(rect);
   return o;
 }
 
@@ -62,15 +62,15 @@ UiRectSettings Stretched() {
   return s;
 }
 
-UiImage* AddImage(SceneObject* o, SpriteId sprite, Color color) { return o->AddComponent<UiImage>(sprite, color); }
+UiImage* AddImage(SceneObject* o, SpriteId sprite, Color color) { return o->Add<UiImage>(sprite, color); }
 
 UiText* AddText(SceneObject* o, const std::string& text, float size, Color color) {
-  return o->AddComponent<UiText>(text, size, color);
+  return o->Add<UiText>(text, size, color);
 }
 
-UiButton* AddButton(SceneObject* o, std::function<void()> onClick) {
-  auto* b = o->AddComponent<UiButton>();
-  if (onClick) b->AddListener(std::move(onClick));
+UiButton* AddButton(SceneObject* o, std::function<void()> clickActions) {
+  auto* b = o->Add<UiButton>();
+  if (clickActions) b->OnClick(std::move(clickActions));
   return b;
 }
 
@@ -78,7 +78,7 @@ SceneObject* Canvas(const std::string& name) { return UiElement(name, nullptr, S
 
 int AddClipState(Animator* a, const std::string& state, const std::string& clip, std::vector<SpriteId> frames,
                  float fps, bool loop, const std::string& trigger) {
-  AnimationClip c;
+  SpriteClip c;
   c.name = clip;
   c.frames = std::move(frames);
   c.framesPerSecond = fps;

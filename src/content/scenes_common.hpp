@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/animator.hpp"
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 #include "platform/sprite.hpp"
@@ -17,7 +17,7 @@
 namespace gelmo::scenes {
 
 SpriteId SpriteNamed(const std::string& name);
-AudioClipId ClipNamed(const std::string& name);
+ClipId ClipNamed(const std::string& name);
 std::vector<SpriteId> Frames(const std::function<std::string(int)>& name, int count);
 
 // Draw order of the world, back to front.
@@ -33,7 +33,7 @@ enum Depth : int {
 
 // A child (or root) object carrying a sprite renderer.
 SceneObject* SpriteObject(const std::string& name, Transform* parent, SpriteId sprite, int order,
-                          Vector3 localPosition = {});
+                          Vector3 position = {});
 
 // UI: an element with a rect; optional image, text and button.
 SceneObject* UiElement(const std::string& name, Transform* parent, const UiRectSettings& rect);
@@ -41,7 +41,7 @@ UiRectSettings Anchored(Vector2 anchor, Vector2 position, Vector2 size);
 UiRectSettings Stretched();
 UiImage* AddImage(SceneObject* o, SpriteId sprite, Color color = {});
 UiText* AddText(SceneObject* o, const std::string& text, float size, Color color = {});
-UiButton* AddButton(SceneObject* o, std::function<void()> onClick);
+UiButton* AddButton(SceneObject* o, std::function<void()> clickActions);
 
 // The root canvas of a scene's UI: the whole screen.
 SceneObject* Canvas(const std::string& name = "Canvas");

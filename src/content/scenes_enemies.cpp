@@ -30,12 +30,12 @@ void AddBox(SceneObject* o, const BoxData& b) {
   BoxSettings s;
   s.size = b.size;
   s.offset = b.offset;
-  o->AddComponent<BoxCollider2D>(s);
+  o->Add<TriggerBox>(s);
 }
 
 template <class T>
 T* AddSpawnable(SceneObject* t, float speed, float offsetX, float offsetY) {
-  T* d = t->AddComponent<T>();
+  T* d = t->Add<T>();
   d->SetSpeed(speed);
   d->SetOffsetX(offsetX);
   d->SetOffsetY(offsetY);
@@ -46,8 +46,8 @@ T* AddSpawnable(SceneObject* t, float speed, float offsetX, float offsetY) {
 SceneObject* BulletCopy(const BulletCopyData& c) {
   SceneObject* t = CreateTemplate(c.name);
   t->SetTag(c.tag);
-  t->transform().localScale = {c.scale.x, c.scale.y, 1};
-  t->AddComponent<SpriteRenderer>(SpriteNamed(kBulletSmallSprite), kDepthHazard);
+  t->transform().scale = {c.scale.x, c.scale.y, 1};
+  t->Add<SpriteView>(SpriteNamed(kBulletSmallSprite), kDepthHazard);
   AddSpawnable<Bullet>(t, c.speed, 0, 0);
   AddBox(t, c.box);
   return t;
@@ -62,9 +62,9 @@ void BossPicture(SceneObject* t, BossKind kind, Vector2 templateScale) {
   SceneObject* picture = CreateTemplate(t->name() + "Picture");
   picture->transform().SetParent(&t->transform());
   float undo = kind == BossKind::Squirrel ? 1.0f : 1.0f / std::max(templateScale.x, 0.01f);
-  picture->transform().localScale = {undo, undo, 1};
-  picture->AddComponent<SpriteRenderer>(SpriteNamed(BossSpriteName(kind, BossAnim::Idle, 0)), kDepthBoss);
-  Animator* a = picture->AddComponent<Animator>();
+  picture->transform().scale = {undo, undo, 1};
+  picture->Add<SpriteView>(SpriteNamed(BossSpriteName(kind, BossAnim::Idle, 0)), kDepthBoss);
+  Animator* a = picture->Add<Animator>();
   auto frames = [&](BossAnim anim) {
     return Frames([&](int f) { return BossSpriteName(kind, anim, f); }, BossFrameCount(kind, anim));
   };
@@ -75,24 +75,24 @@ void BossPicture(SceneObject* t, BossKind kind, Vector2 templateScale) {
 SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
   SceneObject* t = CreateTemplate(e.name);
   t->SetTag(e.tag);
-  t->transform().localScale = {e.scale.x, e.scale.y, 1};
+  t->transform().scale = {e.scale.x, e.scale.y, 1};
   switch (e.component) {
     case EnemyComponent::Power: {
-      t->AddComponent<SpriteRenderer>(SpriteNamed(PowerSpriteName(0)), kDepthHazard);
-      Animator* a = t->AddComponent<Animator>();
+      t->Add<SpriteView>(SpriteNamed(PowerSpriteName(0)), kDepthHazard);
+      Animator* a = t->Add<Animator>();
       AddClipState(a, "Pulse", "Pulse", Frames(PowerSpriteName, kPowerFrames), 8, true, "");
       AddSpawnable<Power>(t, e.speed, e.offsetX, e.offsetY);
       break;
     }
     case EnemyComponent::Spike:
-      t->AddComponent<SpriteRenderer>(SpriteNamed(kSpikeSprite), kDepthHazard);
+      t->Add<SpriteView>(SpriteNamed(kSpikeSprite), kDepthHazard);
       AddSpawnable<Spike>(t, e.speed, e.offsetX, e.offsetY);
       break;
     case EnemyComponent::SpikeMoving: {
       bool city = IsCity(e.name);
       auto frames = Frames([&](int f) { return MovingSpikeSpriteName(city, f); }, kMovingSpikeFrames);
-      t->AddComponent<SpriteRenderer>(frames[0], kDepthHazard);
-      Animator* a = t->AddComponent<Animator>();
+      t->Add<SpriteView>(frames[0], kDepthHazard);
+      Animator* a = t->Add<Animator>();
       int idle = AddClipState(a, "Idle", "Idle", {frames[0]}, 1, true, "");
       int strike = AddClipState(a, "Attack", "Attack", frames, 12, false, "Attack");
       a->AddExitTransition(strike, idle);
@@ -100,23 +100,23 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       break;
     }
     case EnemyComponent::Bullet:
-      t->AddComponent<SpriteRenderer>(SpriteNamed(kBulletSprite), kDepthHazard);
+      t->Add<SpriteView>(SpriteNamed(kBulletSprite), kDepthHazard);
       AddSpawnable<Bullet>(t, e.speed, e.offsetX, e.offsetY);
       break;
     case EnemyComponent::BulletSin:
       if (IsPigeon(e.name)) {
-        t->AddComponent<SpriteRenderer>(SpriteNamed(PigeonBulletSpriteName(0)), kDepthHazard);
-        Animator* a = t->AddComponent<Animator>();
+        t->Add<SpriteView>(SpriteNamed(PigeonBulletSpriteName(0)), kDepthHazard);
+        Animator* a = t->Add<Animator>();
         AddClipState(a, "Fly", "Fly", Frames(PigeonBulletSpriteName, kPigeonBulletFrames), 8, true, "");
       } else {
-        t->AddComponent<SpriteRenderer>(SpriteNamed(kBulletSinSprite), kDepthHazard);
+        t->Add<SpriteView>(SpriteNamed(kBulletSinSprite), kDepthHazard);
       }
       AddSpawnable<BulletSin>(t, e.speed, e.offsetX, e.offsetY);
       break;
     case EnemyComponent::BulletSplit: {
       auto frames = Frames(BulletSplitSpriteName, kBulletSplitFrames);
-      t->AddComponent<SpriteRenderer>(frames[0], kDepthHazard);
-      Animator* a = t->AddComponent<Animator>();
+      t->Add<SpriteView>(frames[0], kDepthHazard);
+      Animator* a = t->Add<Animator>();
       AddClipState(a, "Fly", "Fly", {frames[0]}, 1, true, "");
       AddClipState(a, "Boom", "Boom", {frames.begin() + 1, frames.end()}, 8, false, "Boom");
       auto* split = AddSpawnable<BulletSplit>(t, e.speed, e.offsetX, e.offsetY);
@@ -141,10 +141,10 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
         SceneObject* picture = CreateTemplate(t->name() + "Picture");
         picture->transform().SetParent(&t->transform());
         const float undo = 1.0f / std::max(e.scale.x, 0.01f);
-        picture->transform().localScale = {undo, undo, 1};
-        picture->AddComponent<SpriteRenderer>(SpriteNamed(BossSpriteName(BossKind::Pigeon, BossAnim::Idle, 0)),
+        picture->transform().scale = {undo, undo, 1};
+        picture->Add<SpriteView>(SpriteNamed(BossSpriteName(BossKind::Pigeon, BossAnim::Idle, 0)),
                                               kDepthBoss);
-        Animator* a = picture->AddComponent<Animator>();
+        Animator* a = picture->Add<Animator>();
         auto frames = [](BossAnim anim) {
           return Frames([&](int f) { return BossSpriteName(BossKind::Pigeon, anim, f); },
                         BossFrameCount(BossKind::Pigeon, anim));
@@ -159,13 +159,13 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       for (const PigeonHandData* hand : {&data.pigeon.leftHand, &data.pigeon.rightHand}) {
         SceneObject* h = CreateTemplate(hand == &data.pigeon.leftHand ? "leftHand" : "rightHand");
         h->transform().SetParent(&t->transform());
-        h->transform().localPosition = {hand->localPosition.x, hand->localPosition.y, 0};
+        h->transform().position = {hand->position.x, hand->position.y, 0};
         // Not tagged "Boss": every body with that tag must carry the Boss itself.
         AddBox(h, hand->box);
-        if (hand->bossHand) h->AddComponent<BossHand>();
+        if (hand->bossHand) h->Add<BossHand>();
         SceneObject* talon = SpriteObject("Talon", &h->transform(), SpriteNamed(kPigeonHandSprite), kDepthBoss,
                                           {hand->box.offset.x, hand->box.offset.y, 0});
-        talon->transform().localScale = {0.5f, 0.5f, 1};
+        talon->transform().scale = {0.5f, 0.5f, 1};
       }
       break;
     }
@@ -178,7 +178,7 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       BossPicture(t, BossKind::Squirrel, e.scale);
       // The leap across the shaft plays once and settles back on the idle loop; it lasts
       // about as long as the jump itself (0.67 s at time scale 1).
-      Animator* a = t->transform().children().back()->gameObject().GetComponent<Animator>();
+      Animator* a = t->transform().children().back()->owner().Find<Animator>();
       int leap = AddClipState(a, "Jump", "Jump",
                               Frames([](int f) { return BossSpriteName(BossKind::Squirrel, BossAnim::Jump, f); },
                                      BossFrameCount(BossKind::Squirrel, BossAnim::Jump)),

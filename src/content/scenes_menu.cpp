@@ -26,8 +26,8 @@ namespace {
 constexpr Color kInk{0.16f, 0.13f, 0.22f, 1};
 constexpr Color kGold{0.99f, 0.84f, 0.35f, 1};
 
-std::vector<AudioClipId> ClipList(const std::string& base, int count) {
-  std::vector<AudioClipId> out;
+std::vector<ClipId> ClipList(const std::string& base, int count) {
+  std::vector<ClipId> out;
   for (int i = 0; i < count; ++i) out.push_back(ClipNamed(base + "/" + std::to_string(i)));
   return out;
 }
@@ -37,8 +37,8 @@ std::vector<AudioClipId> ClipList(const std::string& base, int count) {
 void BuildAudio(const SceneData& data) {
   bool first = AudioController::Instance() == nullptr;
   SceneObject* o = CreateObject("AudioController");
-  o->SetActive(false);
-  auto* a = o->AddComponent<AudioController>();
+  o->SetShown(false);
+  auto* a = o->Add<AudioController>();
   a->birdVoices = ClipList("birdVoices", data.audio.birdVoices);
   a->gelmoLanding = ClipList("gelmoLanding", data.audio.gelmoLanding);
   a->squirrelLanding = ClipList("squirrelLanding", data.audio.squirrelLanding);
@@ -70,13 +70,13 @@ void BuildAudio(const SceneData& data) {
   a->mainMenuTheme = ClipNamed("mainMenuTheme");
   a->bossFight = ClipNamed("bossFight");
   a->gameLoop = ClipNamed("gameLoop");
-  a->musicPlayer = o->AddComponent<AudioSource>();
+  a->musicPlayer = o->Add<SoundPlayer>();
   a->musicPlayer->loop = data.audio.musicPlayer.loop;
   a->musicPlayer->clip = ClipNamed(data.audio.musicPlayer.clip);
-  a->ambientSource = o->AddComponent<AudioSource>();
+  a->ambientSource = o->Add<SoundPlayer>();
   a->ambientSource->loop = data.audio.ambientLoop;
-  for (int i = 0; i < data.audio.effectsPlayer; ++i) a->effectsPlayer.push_back(o->AddComponent<AudioSource>());
-  o->SetActive(true);
+  for (int i = 0; i < data.audio.effectsPlayer; ++i) a->effectsPlayer.push_back(o->Add<SoundPlayer>());
+  o->SetShown(true);
   // The first controller starts no music itself; its music player starts the menu theme.
   if (first && data.audio.musicPlayer.playOnAwake && AudioController::Instance() == a) a->musicPlayer->Play();
 }
@@ -93,7 +93,7 @@ template <class T>
 T* Toggle(const std::string& name, Transform* parent, float x, const char* on, const char* off) {
   SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0}, {x, 260}, {150, 150}));
   AddImage(o, SpriteNamed(on));
-  T* t = o->AddComponent<T>();
+  T* t = o->Add<T>();
   t->enableSprite = SpriteNamed(on);
   t->disableSprite = SpriteNamed(off);
   // The toggle wires its own click to its change; the button adds the click sound.
@@ -107,19 +107,19 @@ void BuildMenuScene(const SceneData& data) {
   InitFirstLaunch();
   BuildAudio(data);
   SceneObject* ambient = CreateObject("Ambient");
-  ambient->AddComponent<AmbientController>()->ambientClip = ClipNamed(data.audio.ambientClip);
+  ambient->Add<AmbientController>()->ambientClip = ClipNamed(data.audio.ambientClip);
 
   // A still shaft behind the menu.
   SceneObject* cam = CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().localPosition = {0, 5, -10};
-  Camera* camera = cam->AddComponent<Camera>();
-  float aspect = float(Screen::width()) / float(std::max(Screen::height(), 1));
-  camera->orthographicSize = (data.camera.baseResolution.x / data.camera.baseResolution.y) / aspect * 5;
+  cam->SetTag("Camera");
+  cam->transform().position = {0, 5, -10};
+  Camera* camera = cam->Add<Camera>();
+  float aspect = float(Display::width()) / float(std::max(Display::height(), 1));
+  camera->halfHeight = (data.camera.baseResolution.x / data.camera.baseResolution.y) / aspect * 5;
   SceneObject* bg = SpriteObject("Background", nullptr, SpriteNamed(BackgroundSpriteName(0)), kDepthBackground,
                                  {0, 5, 20});
-  Vector2 bgSize = Sprites::WorldSize(bg->GetComponent<SpriteRenderer>()->sprite);
-  bg->transform().localScale = {6.0f / bgSize.x, 14.0f / bgSize.y, 1};
+  Vector2 bgSize = Sprites::WorldSize(bg->Find<SpriteView>()->sprite);
+  bg->transform().scale = {6.0f / bgSize.x, 14.0f / bgSize.y, 1};
   for (int side : {-1, 1}) {
     float x = float(side) * (data.walls.innerFaceX + data.walls.thickness * 0.5f);
     SpriteObject("Wall", nullptr, SpriteNamed(WallSpriteName(0, side < 0)), kDepthWall, {x, 5, 0});
@@ -131,18 +131,18 @@ void BuildMenuScene(const SceneData& data) {
   Label("Tagline", c, {0.5f, 1}, {0, -480}, {900, 80}, "cling, hop, dodge, punch", 46, {1, 1, 1, 0.9f});
 
   SceneObject* board = Label("ScoreBoard", c, {0.5f, 0.5f}, {0, 260}, {900, 180}, "", 52, {1, 1, 1, 1});
-  board->AddComponent<ScoreBoard>();
+  board->Add<ScoreBoard>();
   SceneObject* coinIcon = UiElement("CoinIcon", c, Anchored({0.5f, 0.5f}, {-190, 90}, {90, 90}));
   AddImage(coinIcon, SpriteNamed(kUiCoin));
   SceneObject* coins = Label("CoinsText", c, {0.5f, 0.5f}, {40, 90}, {360, 100}, "", 64, kGold);
-  coins->AddComponent<CoinsText>();
+  coins->Add<CoinsText>();
 
   SceneObject* play = UiElement("PlayButton", c, Anchored({0.5f, 0.5f}, {0, -220}, {520, 186}));
   AddImage(play, SpriteNamed(kUiButton));
   AddButton(play, [] {
     AudioController::PlayButtonClick();
     CountGameData::SetCountGames(CountGameData::CountGames() + 1);
-    SceneManager::LoadScene(kRunScene);
+    Scenes::Load(kRunScene);
   });
   Label("PlayText", &play->transform(), {0.5f, 0.5f}, {0, 6}, {500, 160}, "PLAY", 84, kInk);
 
@@ -154,8 +154,8 @@ void BuildMenuScene(const SceneData& data) {
 void RegisterGameScenes(const SceneData& data) {
   static SceneData kept;
   kept = data;
-  SceneManager::Register(kMenuScene, [] { BuildMenuScene(kept); });
-  SceneManager::Register(kRunScene, [] { BuildRunScene(kept); });
+  Scenes::Register(kMenuScene, [] { BuildMenuScene(kept); });
+  Scenes::Register(kRunScene, [] { BuildRunScene(kept); });
 }
 
 }  // namespace gelmo

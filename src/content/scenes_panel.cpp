@@ -6,27 +6,27 @@
 
 namespace gelmo {
 
-void PanelVisibility::Awake() {
-  _animator = GetComponent<Animator>();
-  if (UiRect* r = content.get()) r->anchoredPosition.y = kAwayY;
+void PanelVisibility::OnCreate() {
+  _animator = Find<Animator>();
+  if (UiRect* r = content.get()) r->position.y = kAwayY;
 }
 
-void PanelVisibility::LateUpdate() {
+void PanelVisibility::OnAfterFrame() {
   UiRect* r = content.get();
   if (!r || !_animator) return;
-  bool shown = _animator->GetCurrentStateName() == "Shown";
-  float dt = std::min(Time::unscaledDeltaTime(), 0.1f);
+  bool shown = _animator->StateName() == "Shown";
+  float dt = std::min(Time::realFrameTime(), 0.1f);
   if (shown) _t = std::min(1.0f, _t + dt / std::max(showSeconds, 0.01f));
   else _t = std::max(0.0f, _t - dt / std::max(hideSeconds, 0.01f));
   float ease = 1 - (1 - _t) * (1 - _t) * (1 - _t);  // quick start, soft landing
-  r->anchoredPosition.y = kAwayY * (1 - ease);
+  r->position.y = kAwayY * (1 - ease);
 }
 
 Animator* PanelVisibility::AddPanelAnimator(SceneObject* panel) {
-  Animator* a = panel->AddComponent<Animator>();
-  a->unscaledTime = true;
-  int hidden = a->AddState("Hidden", AnimationClip{"Hidden", {}, 1, true});
-  int shown = a->AddState("Shown", AnimationClip{"Shown", {}, 1, true});
+  Animator* a = panel->Add<Animator>();
+  a->onRealTime = true;
+  int hidden = a->AddState("Hidden", SpriteClip{"Hidden", {}, 1, true});
+  int shown = a->AddState("Shown", SpriteClip{"Shown", {}, 1, true});
   a->AddTransition(-1, "Show", shown);
   a->AddTransition(-1, "Hide", hidden);
   return a;

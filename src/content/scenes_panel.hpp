@@ -18,8 +18,8 @@ class PanelVisibility : public Component {
   float hideSeconds = 0.25f;
   static constexpr float kAwayY = -2600;  // reference pixels below its place
 
-  void Awake() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void OnAfterFrame() override;
 
   // Adds the animator with its two states to a panel object.
   static Animator* AddPanelAnimator(SceneObject* panel);

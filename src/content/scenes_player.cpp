@@ -19,17 +19,17 @@ std::vector<SpriteId> GelmoFrames(int skin, GelmoFamily family) {
 PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
   const PlayerData& p = data.player;
   SceneObject* gelmo = CreateObject("Gelmo");
-  gelmo->SetActive(false);
+  gelmo->SetShown(false);
   gelmo->SetTag("Player");
-  gelmo->transform().localPosition = p.startPosition;
+  gelmo->transform().position = p.startPosition;
   // The scale's negative y and the (180, 0, 0) turn the player code gives it cancel out.
-  gelmo->transform().localScale = {p.scale.x, p.scale.y, 0};
-  gelmo->transform().localEulerAngles = {180, 0, 0};
-  gelmo->AddComponent<SpriteRenderer>(SpriteNamed(GelmoSpriteName(3, GelmoFamily::Idle, 0)), kDepthPlayer);
+  gelmo->transform().scale = {p.scale.x, p.scale.y, 0};
+  gelmo->transform().angles = {180, 0, 0};
+  gelmo->Add<SpriteView>(SpriteNamed(GelmoSpriteName(3, GelmoFamily::Idle, 0)), kDepthPlayer);
 
   // One set of states for every skin. The leftward states play clips named like their
   // rightward twins, so the selected skin draws them too (the mirroring is the scale's).
-  Animator* a = gelmo->AddComponent<Animator>();
+  Animator* a = gelmo->Add<Animator>();
   const int skin = 3;
   AddClipState(a, "Idle", "Idle", GelmoFrames(skin, GelmoFamily::Idle), 6, true, "Idle");
   AddClipState(a, "Jump", "Jump", GelmoFrames(skin, GelmoFamily::Jump), 8, true, "Jump");
@@ -41,7 +41,7 @@ PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
                "ContinueLeft");
   AddClipState(a, "Attack", "Attack", GelmoFrames(skin, GelmoFamily::Attack), 12, false, "Attack");
 
-  auto* skins = gelmo->AddComponent<AnimationController>();
+  auto* skins = gelmo->Add<AnimationController>();
   for (int s = 0; s < kSkinCount; ++s) {
     skins->movement.animations.push_back({GelmoFrames(s, GelmoFamily::Idle)});
     skins->jump.animations.push_back({GelmoFrames(s, GelmoFamily::Jump)});
@@ -52,18 +52,18 @@ PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
   BoxSettings box;
   box.size = p.box.size;
   box.offset = p.box.offset;
-  gelmo->AddComponent<BoxCollider2D>(box);
+  gelmo->Add<TriggerBox>(box);
 
   PlayerParts parts;
   parts.object = gelmo;
-  parts.controller = gelmo->AddComponent<PlayerController>();
+  parts.controller = gelmo->Add<PlayerController>();
   PlayerController* c = parts.controller;
   c->_camera = camera;
   c->_speed = p.speed;
   c->_isRight = p.isRight;
   c->_isUp = p.isUp;
   c->SetOffsetY(p.offsetY);
-  gelmo->SetActive(true);
+  gelmo->SetShown(true);
   return parts;
 }
 

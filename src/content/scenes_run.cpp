@@ -32,7 +32,7 @@ namespace {
 // three picture tiles of one slot each on the given side of the shaft.
 SceneObject* WallTemplate(const std::string& name, int setting, bool left, const WallData& w) {
   SceneObject* t = CreateTemplate(name);
-  t->AddComponent<Wall>();
+  t->Add<Wall>();
   SpriteId tile = SpriteNamed(WallSpriteName(setting, left));
   float side = left ? -1.0f : 1.0f;
   float x = side * (w.innerFaceX + w.thickness * 0.5f);
@@ -48,11 +48,11 @@ SceneObject* WallTemplate(const std::string& name, int setting, bool left, const
 SceneObject* Strip(const std::string& name, Transform* camera, const LayerStripData& d, int order,
                    std::vector<SpriteId> bySetting, Vector2 pictureSize, GameController* game) {
   SceneObject* o = CreateObject(name, camera);
-  o->transform().localPosition = {d.localPosition.x, d.localPosition.y, d.localPosition.z};
-  auto* tiler = o->AddComponent<StripTiler>();
+  o->transform().position = {d.position.x, d.position.y, d.position.z};
+  auto* tiler = o->Add<StripTiler>();
   tiler->tileHeight = d.tileHeight;
   tiler->tileCount = 4;
-  tiler->sortingOrder = order;
+  tiler->drawOrder = order;
   tiler->tileScale = {d.size.x / pictureSize.x, d.tileHeight / pictureSize.y};
   tiler->bySetting = std::move(bySetting);
   tiler->game = game;
@@ -64,18 +64,18 @@ SceneObject* Strip(const std::string& name, Transform* camera, const LayerStripD
 void BuildRunScene(const SceneData& data) {
   // The registry first: everything else may look for it when it wakes.
   SceneObject* registry = CreateObject("MainController");
-  MainController* main = registry->AddComponent<MainController>();
+  MainController* main = registry->Add<MainController>();
 
   // The camera and its controllers. The fit reads its settings when it wakes.
   SceneObject* cameraObject = CreateObject("Main Camera");
-  cameraObject->SetActive(false);
-  cameraObject->SetTag("MainCamera");
-  cameraObject->transform().localPosition = data.camera.startPosition;
-  cameraObject->AddComponent<Camera>();
-  auto* fit = cameraObject->AddComponent<CameraController>();
+  cameraObject->SetShown(false);
+  cameraObject->SetTag("Camera");
+  cameraObject->transform().position = data.camera.startPosition;
+  cameraObject->Add<Camera>();
+  auto* fit = cameraObject->Add<CameraController>();
   fit->_baseResolution = data.camera.baseResolution;
-  auto* game = cameraObject->AddComponent<GameController>();
-  auto* shake = cameraObject->AddComponent<ShakeController>();
+  auto* game = cameraObject->Add<GameController>();
+  auto* shake = cameraObject->Add<ShakeController>();
   shake->_camTransform = &cameraObject->transform();
   shake->SetShakeAmount(data.camera.shakeAmount);
 
@@ -90,8 +90,8 @@ void BuildRunScene(const SceneData& data) {
   }
   for (int slot : data.walls.placedSlots) {
     for (SceneObject* t : {game->_leftWalls[0], game->_rightWalls[0]}) {
-      SceneObject* wall = Instantiate(t, &world->transform());
-      wall->transform().localPosition = {0, float(slot) * GameController::kWallSlotHeight, -1};
+      SceneObject* wall = Spawn(t, &world->transform());
+      wall->transform().position = {0, float(slot) * GameController::kWallSlotHeight, -1};
     }
   }
 
@@ -106,12 +106,12 @@ void BuildRunScene(const SceneData& data) {
     const LayerStripData& b = data.layers.background;
     SceneObject* bg = CreateObject("Background", &cameraObject->transform());
     bg->SetTag("Background");
-    bg->transform().localPosition = {b.localPosition.x, b.localPosition.y + b.size.y * 0.5f, b.localPosition.z};
+    bg->transform().position = {b.position.x, b.position.y + b.size.y * 0.5f, b.position.z};
     Vector2 picture = Sprites::WorldSize(game->_backgrounds[0]);
     // Taller than the strip asks where the screen is narrow, so the view is always covered.
     float height = std::max(b.size.y, 14.0f);
-    bg->transform().localScale = {std::max(b.size.x, 6.0f) / picture.x, height / picture.y, 1};
-    bg->AddComponent<SpriteRenderer>(game->_backgrounds[0], kDepthBackground);
+    bg->transform().scale = {std::max(b.size.x, 6.0f) / picture.x, height / picture.y, 1};
+    bg->Add<SpriteView>(game->_backgrounds[0], kDepthBackground);
   }
   Vector2 layerPicture = Sprites::WorldSize(SpriteNamed(LayerSpriteName(0, 0)));
   std::vector<SpriteId> far, near;
@@ -120,9 +120,9 @@ void BuildRunScene(const SceneData& data) {
     far.push_back(SpriteNamed(LayerSpriteName(s, 1)));
   }
   Strip("FirstLayer", &cameraObject->transform(), data.layers.firstLayer, kDepthNearLayer, near, layerPicture, game)
-      ->AddComponent<FirstLayer>();
+      ->Add<FirstLayer>();
   Strip("SecondLayer", &cameraObject->transform(), data.layers.secondLayer, kDepthFarLayer, far, layerPicture, game)
-      ->AddComponent<SecondLayer>();
+      ->Add<SecondLayer>();
 
   // The clean-up area, below the view.
   {
@@ -130,8 +130,8 @@ void BuildRunScene(const SceneData& data) {
     BoxSettings box;
     box.size = data.camera.clearArea.size;
     box.offset = data.camera.clearArea.offset;
-    clear->AddComponent<BoxCollider2D>(box);
-    clear->AddComponent<ClearController>();
+    clear->Add<TriggerBox>(box);
+    clear->Add<ClearController>();
   }
 
   // The gelmo.
@@ -139,7 +139,7 @@ void BuildRunScene(const SceneData& data) {
 
   // Run music and ambience come from the live audio controller of the menu.
   SceneObject* ambient = CreateObject("Ambient");
-  ambient->AddComponent<AmbientController>()->ambientClip = ClipNamed(data.audio.ambientClip);
+  ambient->Add<AmbientController>()->ambientClip = ClipNamed(data.audio.ambientClip);
 
   main->SetPlayerController(player.controller);
   main->SetCameraController(fit);
@@ -148,7 +148,7 @@ void BuildRunScene(const SceneData& data) {
   if (AudioController* audio = AudioController::Instance()) main->SetAudioController(audio);
 
   BuildRunScreen(data, player);
-  cameraObject->SetActive(true);
+  cameraObject->SetShown(true);
 }
 
 }  // namespace gelmo

@@ -32,10 +32,10 @@ SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, V
 }
 
 UiButton* TextButton(const std::string& name, Transform* parent, Vector2 pos, const std::string& text,
-                     std::function<void()> onClick) {
+                     std::function<void()> clickActions) {
   SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, pos, {420, 150}));
   AddImage(o, SpriteNamed(kUiButton));
-  UiButton* b = AddButton(o, std::move(onClick));
+  UiButton* b = AddButton(o, std::move(clickActions));
   Label(name + "Text", &o->transform(), {0.5f, 0.5f}, {0, 4}, {400, 130}, text, 64, kInk);
   return b;
 }
@@ -49,8 +49,8 @@ SceneObject* Panel(const std::string& name, Transform* canvas, const PanelAnimat
   AddImage(content, kNoSprite, kShade);
   card = UiElement(name + "Card", &content->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {800, 960}));
   AddImage(card, SpriteNamed(kUiPanel));
-  auto* v = panel->AddComponent<PanelVisibility>();
-  v->content = content->GetComponent<UiRect>();
+  auto* v = panel->Add<PanelVisibility>();
+  v->content = content->Find<UiRect>();
   v->showSeconds = timing.showSeconds;
   v->hideSeconds = timing.hideSeconds;
   return panel;
@@ -65,20 +65,20 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
 
   // The score counter shows itself on its own label.
   SceneObject* score = Label("ScoreUI", c, {0.5f, 1}, {0, -110}, {600, 130}, "0", 96, kCream);
-  score->AddComponent<ScoreUI>()->score = data.score.score;
+  score->Add<ScoreUI>()->score = data.score.score;
 
   // The life indicator: one mark per level, and at the top level the full-power badge alone.
   SceneObject* lives = UiElement("Lives", c, Anchored({0, 1}, {200, -110}, {320, 80}));
-  auto* debugUi = lives->AddComponent<DebugUI>();
+  auto* debugUi = lives->Add<DebugUI>();
   int marks = std::max(data.score.hpCount, 1);
   for (int i = 0; i < marks - 1; ++i) {
     SceneObject* mark = UiElement("Life" + std::to_string(i), &lives->transform(),
                                   Anchored({0, 0.5f}, {40.0f + 80.0f * float(i), 0}, {72, 64}));
-    AddImage(mark, SpriteNamed(kUiHeart))->raycastTarget = false;
+    AddImage(mark, SpriteNamed(kUiHeart))->takesTouches = false;
     debugUi->HPs.push_back(mark);
   }
   SceneObject* badge = UiElement("LifeFull", &lives->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {320, 80}));
-  AddImage(badge, SpriteNamed(LifeSpriteName(kLifeLevels - 1)))->raycastTarget = false;
+  AddImage(badge, SpriteNamed(LifeSpriteName(kLifeLevels - 1)))->takesTouches = false;
   debugUi->HPs.push_back(badge);
 
   // The shot control, low in the middle: clear of the gelmo on either wall.
@@ -91,11 +91,11 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   // The squirrel's warning arrows, hidden until it shows one; under the panels, and clear of
   // touches so that they never swallow a tap meant for the shaft.
   SceneObject* arrows = UiElement("Arrows", c, Stretched());
-  auto* arrowController = arrows->AddComponent<UiArrowController>();
+  auto* arrowController = arrows->Add<UiArrowController>();
   auto arrow = [&](const char* name, Vector2 at, UiArrowType type) {
     SceneObject* o = UiElement(name, &arrows->transform(), Anchored({0.5f, 0.5f}, at, {160, 160}));
-    AddImage(o, SpriteNamed(ArrowSpriteName(int(type))))->raycastTarget = false;
-    o->SetActive(false);
+    AddImage(o, SpriteNamed(ArrowSpriteName(int(type))))->takesTouches = false;
+    o->SetShown(false);
     return Ref<SceneObject>(o);
   };
   arrowController->leftUpArrow = arrow("LeftUpArrow", data.arrows.leftUpArrow, UiArrowType::LeftUp);
@@ -113,12 +113,12 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   Label("PauseTitle", pc, {0.5f, 1}, {0, -130}, {700, 140}, "PAUSE", 96, kInk);
   SceneObject* pauseScore = Label("PauseScore", pc, {0.5f, 0.5f}, {0, 170}, {700, 110}, "", 64, kInk);
   SceneObject* pauseBest = Label("PauseBest", pc, {0.5f, 0.5f}, {0, 20}, {700, 160}, "", 52, kInk);
-  auto* pause = pausePanel->AddComponent<PauseController>();
+  auto* pause = pausePanel->Add<PauseController>();
   pause->pauseButton = pauseClick;
   pause->closeButton = TextButton("CloseButton", pc, {0, -170}, "RESUME", nullptr);
   pause->menuButton = TextButton("MenuButton", pc, {0, -340}, "MENU", nullptr);
-  pause->scoreText = pauseScore->GetComponent<UiText>();
-  pause->bestScoreText = pauseBest->GetComponent<UiText>();
+  pause->scoreText = pauseScore->Find<UiText>();
+  pause->bestScoreText = pauseBest->Find<UiText>();
 
   // The run-over popup, with the labels the end of a run fills.
   SceneObject* popupCard = nullptr;

@@ -6,20 +6,20 @@
 
 namespace gelmo {
 
-void StripTiler::Start() {
+void StripTiler::OnStart() {
   for (int i = 0; i < tileCount; ++i) {
-    SceneObject* tile = CreateObject(gameObject().name() + "Tile", &transform());
-    tile->transform().localScale = {tileScale.x, tileScale.y, 1};
-    _tiles.push_back(tile->AddComponent<SpriteRenderer>(bySetting.empty() ? kNoSprite : bySetting[0], sortingOrder));
+    SceneObject* tile = CreateObject(owner().name() + "Tile", &transform());
+    tile->transform().scale = {tileScale.x, tileScale.y, 1};
+    _tiles.push_back(tile->Add<SpriteView>(bySetting.empty() ? kNoSprite : bySetting[0], drawOrder));
   }
-  LateUpdate();
+  OnAfterFrame();
 }
 
-void StripTiler::LateUpdate() {
-  Camera* cam = Camera::main();
+void StripTiler::OnAfterFrame() {
+  Camera* cam = Camera::Current();
   if (!cam || _tiles.empty() || tileHeight <= 0) return;
-  float stripY = transform().position().y;
-  float viewBottom = cam->transform().position().y - cam->orthographicSize;
+  float stripY = transform().WorldPosition().y;
+  float viewBottom = cam->transform().WorldPosition().y - cam->halfHeight;
   // The first repeat whose top is above the view's bottom edge.
   float first = std::floor((viewBottom - stripY) / tileHeight);
   SpriteId sprite = kNoSprite;
@@ -28,9 +28,9 @@ void StripTiler::LateUpdate() {
     sprite = bySetting[size_t(setting) < bySetting.size() ? size_t(setting) : 0];
   }
   for (size_t i = 0; i < _tiles.size(); ++i) {
-    SpriteRenderer* r = _tiles[i];
+    SpriteView* r = _tiles[i];
     r->sprite = sprite;
-    r->transform().localPosition = {0, (first + float(i)) * tileHeight + tileHeight * 0.5f, 0};
+    r->transform().position = {0, (first + float(i)) * tileHeight + tileHeight * 0.5f, 0};
   }
 }
 

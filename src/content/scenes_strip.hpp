@@ -19,16 +19,16 @@ class StripTiler : public Component {
   GELMO_COMPONENT(StripTiler)
   float tileHeight = 10;              // world units between repeats
   int tileCount = 3;                  // tiles kept around the view
-  int sortingOrder = 0;
+  int drawOrder = 0;
   Vector2 tileScale{1, 1};
   std::vector<SpriteId> bySetting;    // picture per setting (one entry: always that one)
   Ref<GameController> game;           // whose setting picks the picture (optional)
 
-  void Start() override;
-  void LateUpdate() override;
+  void OnStart() override;
+  void OnAfterFrame() override;
 
  private:
-  std::vector<SpriteRenderer*> _tiles;
+  std::vector<SpriteView*> _tiles;
 };
 
 }  // namespace gelmo

@@ -42,7 +42,7 @@ std::vector<ClipData> SynthesizeSounds() {
 }
 
 void RegisterSounds() {
-  for (ClipData& clip : SynthesizeSounds()) AudioClips::Add(std::move(clip));
+  for (ClipData& clip : SynthesizeSounds()) ClipBank::Add(std::move(clip));
 }
 
 }  // namespace gelmo

@@ -1,6 +1,6 @@
 // The game's sound clips, synthesized at start-up: effects, two ambient loops and three music
 // loops. The catalogue below names every clip the audio controller holds, so the game fills the
-// controller's fields by looking these names up in AudioClips.
+// controller's fields by looking these names up in ClipBank.
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 namespace gelmo {
 
@@ -52,7 +52,7 @@ std::string SoundVariantName(std::string_view base, int index);
 // Synthesizes every clip of the catalogue (deterministic: the same samples on every call).
 std::vector<ClipData> SynthesizeSounds();
 
-// Synthesizes every clip and registers it in AudioClips under its catalogue name; a second call
+// Synthesizes every clip and registers it in ClipBank under its catalogue name; a second call
 // replaces the clips in place, so their ids stay the same.
 void RegisterSounds();
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 namespace gelmo::sound {
 

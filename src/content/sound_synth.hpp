@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 namespace gelmo::sound {
 

@@ -4,9 +4,9 @@
 
 namespace gelmo {
 
-void Bullet::FixedUpdate() {
+void Bullet::OnStep() {
   Transform& t = transform();
-  t.localPosition -= t.up() * _speed * Time::fixedDeltaTime() * PauseFactor();
+  t.position -= t.up() * _speed * Time::stepTime() * PauseFactor();
 }
 
 }  // namespace gelmo

@@ -10,7 +10,7 @@ namespace gelmo {
 class Bullet : public Enemy {
  public:
   GELMO_COMPONENT(Bullet)
-  void FixedUpdate() override;
+  void OnStep() override;
 };
 
 }  // namespace gelmo

@@ -9,19 +9,19 @@
 
 namespace gelmo {
 
-void BulletSin::Start() {
-  if (gameObject().name().find("Pigeon") != std::string::npos) {
+void BulletSin::OnStart() {
+  if (owner().name().find("Pigeon") != std::string::npos) {
     AudioController::PlayPigeonWings();
     AudioController::PlayPigeonSinIdle();
   }
-  coefficientSin = Random::Range(0, 2) == 0 ? 2.0f : -2.0f;
+  coefficientSin = Random::Int(0, 2) == 0 ? 2.0f : -2.0f;
 }
 
-void BulletSin::FixedUpdate() {
+void BulletSin::OnStep() {
   const float side = IsRight() ? 1.0f : -1.0f;
-  const float y = transform().localPosition.y;
+  const float y = transform().position.y;
   const float x = side * coefficientSin * std::sin(y - CameraHeight() - 1.0f);
-  transform().localPosition = {x, y - _speed * Time::fixedDeltaTime() * PauseFactor(), 0};
+  transform().position = {x, y - _speed * Time::stepTime() * PauseFactor(), 0};
 }
 
 }  // namespace gelmo

@@ -14,8 +14,8 @@ class BulletSin : public Enemy {
   GELMO_COMPONENT(BulletSin)
   float coefficientSin = 2;  // amplitude and direction, +2 or -2; drawn before the first frame
 
-  void Start() override;
-  void FixedUpdate() override;
+  void OnStart() override;
+  void OnStep() override;
 };
 
 }  // namespace gelmo

@@ -23,7 +23,7 @@ class BulletSplit : public Enemy {
 
   bool IsBoomed() const { return _isBoomed; }
 
-  void FixedUpdate() override;
+  void OnStep() override;
   Routine Divide();
 
  private:

@@ -4,12 +4,12 @@
 
 namespace gelmo {
 
-void DebugUI::Awake() {
-  SceneObject* gelmo = FindWithTag("Player");
-  playerController = gelmo ? gelmo->GetComponent<PlayerController>() : nullptr;
+void DebugUI::OnCreate() {
+  SceneObject* gelmo = FindTagged("Player");
+  playerController = gelmo ? gelmo->Find<PlayerController>() : nullptr;
 }
 
-void DebugUI::Update() {
+void DebugUI::OnFrame() {
   GELMO_ASSERT(!HPs.empty(), "the life indicator needs at least one indicator object");
   GELMO_ASSERT(playerController.alive(), "the life indicator needs the gelmo (an object tagged Player)");
   // Each indicator is switched once to its final state: hiding all and showing some again
@@ -18,7 +18,7 @@ void DebugUI::Update() {
   const size_t n = size_t(playerController->AdditionPower());
   for (size_t i = 0; i < count; ++i) {
     const bool shown = n >= count ? i == count - 1 : i < n;
-    if (HPs[i]->activeSelf() != shown) HPs[i]->SetActive(shown);
+    if (HPs[i]->shownSelf() != shown) HPs[i]->SetShown(shown);
   }
 }
 

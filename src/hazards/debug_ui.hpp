@@ -17,8 +17,8 @@ class DebugUI : public Component {
   std::vector<SceneObject*> HPs;           // the indicators, in display order; at least one
   Ref<PlayerController> playerController;  // taken from the body tagged "Player" at creation
 
-  void Awake() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFrame() override;
 };
 
 }  // namespace gelmo

@@ -10,9 +10,9 @@ float DynamicObject::PauseFactor() {
 }
 
 float DynamicObject::CameraHeight() {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::Current();
   GELMO_ASSERT(camera, "the run needs a main camera");
-  return camera->transform().localPosition.y;
+  return camera->transform().position.y;
 }
 
 }  // namespace gelmo

@@ -6,17 +6,17 @@
 
 namespace gelmo {
 
-PlayerController* Enemy::TouchedPlayer(BoxCollider2D& other) {
-  SceneObject& body = other.gameObject();
-  if (!body.CompareTag("Player")) return nullptr;
+PlayerController* Enemy::TouchedPlayer(TriggerBox& other) {
+  SceneObject& body = other.owner();
+  if (!body.HasTag("Player")) return nullptr;
   // The registered gelmo is the one that takes hits; the body's own controller is the same
   // gelmo in a run and stands in when no registry is up.
   MainController* main = MainController::instance.get();
   if (PlayerController* registered = main ? main->PlayerController() : nullptr) return registered;
-  return body.GetComponent<PlayerController>();
+  return body.Find<PlayerController>();
 }
 
-void Enemy::OnTriggerEnter2D(BoxCollider2D& other) {
+void Enemy::OnContactBegin(TriggerBox& other) {
   if (PlayerController* player = TouchedPlayer(other)) player->Death(false);
 }
 

@@ -12,11 +12,11 @@ class Enemy : public DynamicObject {
  public:
   GELMO_COMPONENT(Enemy)
   // The contact handler; the moving spike and the squirrel boss override it.
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnContactBegin(TriggerBox& other) override;
 
  protected:
   // The player to report a hit to when `other` is the gelmo's body, else null.
-  static PlayerController* TouchedPlayer(BoxCollider2D& other);
+  static PlayerController* TouchedPlayer(TriggerBox& other);
 };
 
 }  // namespace gelmo

@@ -11,16 +11,16 @@
 
 namespace gelmo {
 
-void Power::OnTriggerEnter2D(BoxCollider2D& other) {
-  SceneObject& body = other.gameObject();
-  if (!body.CompareTag("Player")) return;
+void Power::OnContactBegin(TriggerBox& other) {
+  SceneObject& body = other.owner();
+  if (!body.HasTag("Player")) return;
   MainController* main = MainController::instance.get();
   PlayerController* player = main ? main->PlayerController() : nullptr;
-  if (!player) player = body.GetComponent<PlayerController>();
+  if (!player) player = body.Find<PlayerController>();
   GELMO_ASSERT(player, "the body tagged Player carries the PlayerController");
 
   ScoreUI* score = nullptr;
-  if (SceneObject* o = Find("ScoreUI")) score = o->GetComponent<ScoreUI>();
+  if (SceneObject* o = FindNamed("ScoreUI")) score = o->Find<ScoreUI>();
   const int m = score ? score->modifier : 0;  // read before anything changes
 
   AudioController::PlayGelmoBonus();
@@ -28,7 +28,7 @@ void Power::OnTriggerEnter2D(BoxCollider2D& other) {
   const int level = std::clamp(player->AdditionPower(), 0, kTopLevel);
   if (score) score->score += kPoints[level] * m;
   if (level == kTopLevel) player->attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 3 : 2;
-  Destroy(&gameObject());
+  Destroy(&owner());
 }
 
 }  // namespace gelmo

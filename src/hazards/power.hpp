@@ -16,7 +16,7 @@ class Power : public DynamicObject {
   static constexpr int kPoints[5] = {0, 2, 5, 10, 20};
   static constexpr int kTopLevel = 4;
 
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnContactBegin(TriggerBox& other) override;
 };
 
 }  // namespace gelmo

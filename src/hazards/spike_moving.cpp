@@ -7,16 +7,16 @@
 
 namespace gelmo {
 
-void SpikeMoving::OnTriggerEnter2D(BoxCollider2D& other) {
+void SpikeMoving::OnContactBegin(TriggerBox& other) {
   PlayerController* player = TouchedPlayer(other);
   if (!player) return;
-  if (gameObject().name().find("City") != std::string::npos) {
+  if (owner().name().find("City") != std::string::npos) {
     AudioController::PlayPigeonTent();
   } else {
     AudioController::PlayRandomBirdVoices();
   }
   player->Death(false);
-  if (Animator* animator = GetComponent<Animator>()) animator->SetTrigger(Attack);
+  if (Animator* animator = Find<Animator>()) animator->Fire(Attack);
 }
 
 }  // namespace gelmo

@@ -12,9 +12,9 @@ class SpikeMoving : public Enemy {
  public:
   GELMO_COMPONENT(SpikeMoving)
   // The animator id of "Attack", computed when the class is first used.
-  static inline const int Attack = Animator::StringToHash("Attack");
+  static inline const int Attack = Animator::NameId("Attack");
 
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnContactBegin(TriggerBox& other) override;
 };
 
 }  // namespace gelmo

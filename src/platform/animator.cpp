@@ -13,9 +13,9 @@ const std::string kEmpty;
 }
 
 Animator::Animator(const Animator& o)
-    : Component(o), speed(o.speed), unscaledTime(o.unscaledTime), _states(o._states), _transitions(o._transitions), _current(o._current) {}
+    : Component(o), speed(o.speed), onRealTime(o.onRealTime), _states(o._states), _transitions(o._transitions), _current(o._current) {}
 
-int Animator::StringToHash(std::string_view name) {
+int Animator::NameId(std::string_view name) {
   // FNV-1a, folded to a non-zero int (0 marks exit-time transitions).
   uint32_t h = 2166136261u;
   for (char c : name) {
@@ -26,14 +26,14 @@ int Animator::StringToHash(std::string_view name) {
   return v == 0 ? 1 : v;
 }
 
-int Animator::AddState(std::string name, AnimationClip clip, float stateSpeed) {
+int Animator::AddState(std::string name, SpriteClip clip, float stateSpeed) {
   _states.push_back({std::move(name), std::move(clip), stateSpeed});
   if (_current < 0) _current = 0;
   return int(_states.size()) - 1;
 }
 
 void Animator::AddTransition(int fromState, std::string_view trigger, int toState) {
-  _transitions.push_back({fromState, StringToHash(trigger), toState});
+  _transitions.push_back({fromState, NameId(trigger), toState});
 }
 
 void Animator::AddExitTransition(int fromState, int toState) { _transitions.push_back({fromState, 0, toState}); }
@@ -44,12 +44,12 @@ int Animator::FindState(std::string_view name) const {
   return -1;
 }
 
-void Animator::SetTrigger(int id) {
+void Animator::Fire(int id) {
   if (IsTriggerSet(id)) return;
   if (_triggerCount < kMaxTriggers) _triggers[_triggerCount++] = id;
 }
 
-void Animator::ResetTrigger(int id) {
+void Animator::ClearTrigger(int id) {
   for (int i = 0; i < _triggerCount; ++i) {
     if (_triggers[i] == id) {
       _triggers[i] = _triggers[--_triggerCount];
@@ -64,17 +64,17 @@ bool Animator::IsTriggerSet(int id) const {
   return false;
 }
 
-float Animator::GetCurrentStateNormalizedTime() const {
+float Animator::StateProgress() const {
   if (_current < 0) return 0;
   float len = _states[size_t(_current)].clip.length();
   return len > 0 ? _time / len : 0;
 }
 
-const std::string& Animator::GetCurrentClipName() const {
+const std::string& Animator::ClipName() const {
   return _current < 0 ? kEmpty : _states[size_t(_current)].clip.name;
 }
 
-const std::string& Animator::GetCurrentStateName() const {
+const std::string& Animator::StateName() const {
   return _current < 0 ? kEmpty : _states[size_t(_current)].name;
 }
 
@@ -93,7 +93,7 @@ void Animator::Advance(float dt) {
     bool moved = false;
     for (const Transition& t : _transitions) {
       if (t.trigger == 0 || (t.from != -1 && t.from != _current) || !IsTriggerSet(t.trigger)) continue;
-      ResetTrigger(t.trigger);
+      ClearTrigger(t.trigger);
       if (t.to != _current) {
         _current = t.to;
         _time = 0;
@@ -105,7 +105,7 @@ void Animator::Advance(float dt) {
   }
   const State& s = _states[size_t(_current)];
   _time += dt * speed * s.speed;
-  if (!s.clip.loop && GetCurrentStateNormalizedTime() >= 1.0f) {
+  if (!s.clip.loop && StateProgress() >= 1.0f) {
     for (const Transition& t : _transitions) {
       if (t.trigger == 0 && t.from == _current) {
         _current = t.to;
@@ -121,7 +121,7 @@ void Animator::ApplySprite() {
   if (_current < 0) return;
   const State& s = _states[size_t(_current)];
   if (s.clip.frames.empty()) return;
-  auto* r = GetComponent<SpriteRenderer>();
+  auto* r = Find<SpriteView>();
   if (!r) return;
   float len = s.clip.length();
   size_t n = s.clip.frames.size();
@@ -135,9 +135,9 @@ void Animator::ApplySprite() {
   r->sprite = s.clip.frames[std::min(index, n - 1)];
 }
 
-void Animator::EngineAttach() { gameObject().world().animators().push_back(this); }
+void Animator::EngineAttach() { owner().world().animators().push_back(this); }
 void Animator::EngineDetach() {
-  auto& v = gameObject().world().animators();
+  auto& v = owner().world().animators();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 

@@ -1,8 +1,8 @@
 // A small sprite animator: states that each play a clip (a list of sprite frames), and
 // transitions fired by named triggers (or the integer id computed from the name) or by the
 // end of a non-looping clip. The engine advances every animator once per frame after the
-// updates and timed routines, before LateUpdate, and writes the clip's current frame to the
-// SpriteRenderer on the same object.
+// updates and timed routines, before OnAfterFrame, and writes the clip's current frame to the
+// SpriteView on the same object.
 //
 // Triggers behave as a latch: a trigger stays set until a transition consumes it, and a
 // trigger for which the current state has no transition waits for one.
@@ -18,7 +18,7 @@
 
 namespace gelmo {
 
-struct AnimationClip {
+struct SpriteClip {
   std::string name;
   std::vector<SpriteId> frames;
   float framesPerSecond = 12;
@@ -32,10 +32,10 @@ class Animator : public Component {
   Animator() = default;
   Animator(const Animator& o);
 
-  static int StringToHash(std::string_view name);
+  static int NameId(std::string_view name);
 
   // Returns the new state's index. The first state added is the default state.
-  int AddState(std::string name, AnimationClip clip, float speed = 1.0f);
+  int AddState(std::string name, SpriteClip clip, float speed = 1.0f);
   // fromState -1: from any state. An any-state transition never re-enters the state it
   // leads to (the trigger is consumed and the state goes on).
   void AddTransition(int fromState, std::string_view trigger, int toState);
@@ -43,20 +43,20 @@ class Animator : public Component {
   void AddExitTransition(int fromState, int toState);
   int FindState(std::string_view name) const;
 
-  void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
-  void SetTrigger(int id);
-  void ResetTrigger(int id);
+  void Fire(std::string_view name) { Fire(NameId(name)); }
+  void Fire(int id);
+  void ClearTrigger(int id);
   bool IsTriggerSet(int id) const;
 
   // 0 at the state's start, 1 after one pass, growing further while it loops.
-  float GetCurrentStateNormalizedTime() const;
+  float StateProgress() const;
   // Name of the clip playing on the base layer ("" with no states).
-  const std::string& GetCurrentClipName() const;
-  const std::string& GetCurrentStateName() const;
+  const std::string& ClipName() const;
+  const std::string& StateName() const;
   int currentState() const { return _current; }
   float speed = 1.0f;
   // Advance on real time instead of game time (menus that animate while the game is frozen).
-  bool unscaledTime = false;
+  bool onRealTime = false;
 
   // Engine: consumes triggers, advances by dt, updates the sprite.
   void Advance(float dt);
@@ -69,7 +69,7 @@ class Animator : public Component {
  private:
   struct State {
     std::string name;
-    AnimationClip clip;
+    SpriteClip clip;
     float speed = 1;
   };
   struct Transition {

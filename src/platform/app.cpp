@@ -10,23 +10,23 @@
 namespace gelmo {
 namespace {
 App* g_app = nullptr;
-std::map<int, SceneManager::Builder>& Builders() {
-  static std::map<int, SceneManager::Builder> builders;
+std::map<int, Scenes::Builder>& Builders() {
+  static std::map<int, Scenes::Builder> builders;
   return builders;
 }
 }  // namespace
 
-void SceneManager::Register(int index, Builder builder) { Builders()[index] = std::move(builder); }
+void Scenes::Register(int index, Builder builder) { Builders()[index] = std::move(builder); }
 
-void SceneManager::LoadScene(int index) {
+void Scenes::Load(int index) {
   App* app = g_app;
   GELMO_ASSERT(app, "no app to load a scene in");
   if (app->_inFrame) app->_pendingLoad = index;
   else app->DoLoad(index);
 }
 
-int SceneManager::activeSceneIndex() { return g_app ? g_app->_activeScene : -1; }
-int SceneManager::loadCount() { return g_app ? g_app->_loadCount : 0; }
+int Scenes::currentIndex() { return g_app ? g_app->_activeScene : -1; }
+int Scenes::loadCount() { return g_app ? g_app->_loadCount : 0; }
 
 App::App(const Services& services) : _services(services) {
   GELMO_ASSERT(!g_app, "only one app at a time");
@@ -62,7 +62,7 @@ void App::Shutdown() {
   if (_services.store) _services.store->CommitPending();
 }
 
-void App::LoadSceneNow(int index) { DoLoad(index); }
+void App::LoadNow(int index) { DoLoad(index); }
 
 void App::DoLoad(int index) {
   auto it = Builders().find(index);
@@ -99,11 +99,11 @@ void App::DrainEvents() {
       case AppEvent::WillEnterBackground:
       case AppEvent::FocusLost:
       case AppEvent::BackPressed:
-        _world->RunApplicationPause(true);
+        _world->RunInterrupted(true);
         break;
       case AppEvent::DidEnterForeground:
       case AppEvent::FocusGained:
-        _world->RunApplicationPause(false);
+        _world->RunInterrupted(false);
         break;
       case AppEvent::Quit:
         _quit = true;
@@ -138,11 +138,11 @@ void App::Frame(double realDelta) {
   _accumulator += t.gameDelta;
   _stepsLastFrame = 0;
   constexpr double kEps = 1e-9;
-  while (_accumulator + kEps >= Time::kFixedStep) {
-    _accumulator -= Time::kFixedStep;
+  while (_accumulator + kEps >= Time::kStepTime) {
+    _accumulator -= Time::kStepTime;
     ++_stepsLastFrame;
     t.inFixed = true;
-    w.RunFixedUpdate();
+    w.RunSteps();
     w.physics().Step();
     t.inFixed = false;
   }
@@ -150,14 +150,14 @@ void App::Frame(double realDelta) {
   w.RunStarts();
 
   // 6-9. updates, timed routines, animators, late updates
-  w.RunUpdate();
+  w.RunFrame();
   w.scheduler().RunTimed();
   float dt = float(t.gameDelta);
   float realDt = float(clamped);
   auto& animators = w.animators();
   for (size_t i = 0; i < animators.size(); ++i)
-    if (animators[i]->isActiveAndEnabled()) animators[i]->Advance(animators[i]->unscaledTime ? realDt : dt);
-  w.RunLateUpdate();
+    if (animators[i]->IsActive()) animators[i]->Advance(animators[i]->onRealTime ? realDt : dt);
+  w.RunAfterFrame();
 
   // 10. render
   if (_services.renderer && _services.renderer->WantsFrame()) {

@@ -4,20 +4,20 @@
 //   1. platform events queued since the last frame (background / focus), then input
 //      (touches and keys latched for the frame; UI buttons hear their clicks)
 //   2. real time advances by the frame's real delta; frame time = delta x time scale
-//   3. Start of components that have not started yet
+//   3. OnStart of components that have not started yet
 //   4. physics steps of 0.02 s of game time, as many as the accumulated game time allows;
-//      each step: every FixedUpdate, then contacts, then enter/leave callbacks
-//   5. Start of components created during the steps
-//   6. every Update
+//      each step: every OnStep, then contacts, then enter/leave callbacks
+//   5. OnStart of components created during the steps
+//   6. every OnFrame
 //   7. routines waiting for game or real seconds, then delayed and repeating calls
 //   8. animators advance
-//   9. every LateUpdate
+//   9. every OnAfterFrame
 //  10. render
 //  11. routines waiting for the end of the frame
 //  12. destroy what was marked during the frame
 //  13. a scene load requested during the frame takes effect (store committed first)
 //
-// Start runs before the physics steps too, so no component sees FixedUpdate before Start.
+// Start runs before the physics steps too, so no component sees OnStep before OnStart.
 #pragma once
 
 #include <array>
@@ -47,13 +47,13 @@ struct Services {
   IStore* store = nullptr;
 };
 
-class SceneManager {
+class Scenes {
  public:
   using Builder = std::function<void()>;
   static void Register(int index, Builder builder);
   // Takes effect after the current frame (at once when no frame is running).
-  static void LoadScene(int index);
-  static int activeSceneIndex();
+  static void Load(int index);
+  static int currentIndex();
   static int loadCount();  // scenes loaded so far
 };
 
@@ -67,12 +67,12 @@ class App {
   static App* Current();
 
   // Loads a scene right away (used for the first scene and by tests).
-  void LoadSceneNow(int index);
+  void LoadNow(int index);
   // Runs one frame that took `realDelta` seconds of real time.
   void Frame(double realDelta);
   // Thread-safe: may be called from a system callback outside the frame loop. Background
   // events commit the store before returning; every event reaches the game's components at
-  // the start of the next frame (OnApplicationPause).
+  // the start of the next frame (OnInterrupted).
   void PostEvent(AppEvent e);
   bool quitRequested() const { return _quit.load(); }
   void RequestQuit() { _quit = true; }
@@ -91,7 +91,7 @@ class App {
   std::function<void(AppEvent)> onEvent;
 
  private:
-  friend class SceneManager;
+  friend class Scenes;
   void DoLoad(int index);
   void DrainEvents();
 

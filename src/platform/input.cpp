@@ -51,30 +51,30 @@ void TouchTracker::BeginFrame() {
   for (auto& f : _fingers) {
     if (!f.used) continue;
     Touch t;
-    t.fingerId = f.id;
+    t.finger = f.id;
     t.position = f.pos;
     if (!f.reportedBegan) {
       // The first frame of a touch always reports Began, even if it already lifted; the
       // Ended follows in the next frame.
-      t.phase = TouchPhase::Began;
-      t.deltaPosition = {0, 0};
+      t.phase = FingerPhase::Down;
+      t.delta = {0, 0};
       f.reportedBegan = true;
       f.lastFramePos = f.pos;
     } else {
-      t.deltaPosition = f.pos - f.lastFramePos;
+      t.delta = f.pos - f.lastFramePos;
       f.lastFramePos = f.pos;
       if (f.ended) {
-        t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+        t.phase = f.canceled ? FingerPhase::Cancel : FingerPhase::Up;
         f.used = false;  // reported once, then gone
       } else {
-        t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        t.phase = (t.delta.x != 0 || t.delta.y != 0) ? FingerPhase::Move : FingerPhase::Hold;
       }
     }
     _frameTouches[size_t(_frameCount++)] = t;
   }
 }
 
-Touch TouchTracker::GetTouch(int index) const {
+Touch TouchTracker::TouchAt(int index) const {
   if (index < 0 || index >= _frameCount) return Touch{};
   return _frameTouches[size_t(index)];
 }
@@ -87,8 +87,8 @@ IInput* g_input = nullptr;
 
 void Input::Install(IInput* input) { g_input = input; }
 IInput* Input::Get() { return g_input; }
-int Input::touchCount() { return g_input ? g_input->TouchCount() : 0; }
-Touch Input::GetTouch(int index) { return g_input ? g_input->GetTouch(index) : Touch{}; }
-bool Input::GetKeyDown(Key key) { return g_input && g_input->GetKeyDown(key); }
+int Input::TouchCount() { return g_input ? g_input->TouchCount() : 0; }
+Touch Input::TouchAt(int index) { return g_input ? g_input->TouchAt(index) : Touch{}; }
+bool Input::KeyPressed(Key key) { return g_input && g_input->KeyPressed(key); }
 
 }  // namespace gelmo

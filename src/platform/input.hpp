@@ -14,13 +14,13 @@
 
 namespace gelmo {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class FingerPhase { Down, Move, Hold, Up, Cancel };
 
 struct Touch {
-  int64_t fingerId = 0;
+  int64_t finger = 0;
   Vector2 position;
-  Vector2 deltaPosition;  // movement since the previous frame, pixels
-  TouchPhase phase = TouchPhase::Began;
+  Vector2 delta;  // movement since the previous frame, pixels
+  FingerPhase phase = FingerPhase::Down;
 };
 
 enum class Key : uint8_t { W, A, S, D, Q, Escape, Back, Space, Enter, Up, Down, Left, Right, P, Count };
@@ -31,8 +31,8 @@ class IInput {
   // Called by the app at the very start of each frame: latch this frame's touches and keys.
   virtual void BeginFrame() = 0;
   virtual int TouchCount() const = 0;
-  virtual Touch GetTouch(int index) const = 0;
-  virtual bool GetKeyDown(Key key) const = 0;
+  virtual Touch TouchAt(int index) const = 0;
+  virtual bool KeyPressed(Key key) const = 0;
   // Where tools (scripted input, the built-in player) feed raw events; null if not supported.
   virtual class TouchTracker* tracker() { return nullptr; }
 };
@@ -50,8 +50,8 @@ class TouchTracker {
   void BeginFrame();
 
   int TouchCount() const { return _frameCount; }
-  Touch GetTouch(int index) const;
-  bool GetKeyDown(Key key) const { return _keysThisFrame[size_t(key)]; }
+  Touch TouchAt(int index) const;
+  bool KeyPressed(Key key) const { return _keysThisFrame[size_t(key)]; }
   void Reset();
 
  private:
@@ -79,9 +79,9 @@ class Input {
  public:
   static void Install(IInput* input);
   static IInput* Get();
-  static int touchCount();
-  static Touch GetTouch(int index);
-  static bool GetKeyDown(Key key);
+  static int TouchCount();
+  static Touch TouchAt(int index);
+  static bool KeyPressed(Key key);
 };
 
 }  // namespace gelmo

@@ -21,7 +21,7 @@ bool HasSubsystemPrefix(std::string_view line) {
 }
 }  // namespace
 
-void Debug::Log(std::string_view line) {
+void Log::Line(std::string_view line) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto& lines = Store();
   if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
@@ -32,16 +32,16 @@ void Debug::Log(std::string_view line) {
   }
 }
 
-const std::vector<std::string>& Debug::Lines() { return Store(); }
+const std::vector<std::string>& Log::Lines() { return Store(); }
 
-bool Debug::Contains(std::string_view fragment) {
+bool Log::Contains(std::string_view fragment) {
   for (const auto& l : Store())
     if (l.find(fragment) != std::string::npos) return true;
   return false;
 }
 
-void Debug::Clear() { Store().clear(); }
-void Debug::SetEcho(bool echo) { g_echo = echo; }
-void Debug::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
+void Log::Clear() { Store().clear(); }
+void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
 
 }  // namespace gelmo

@@ -8,9 +8,9 @@
 
 namespace gelmo {
 
-class Debug {
+class Log {
  public:
-  static void Log(std::string_view line);
+  static void Line(std::string_view line);
   // Lines logged since the last Clear, oldest first (at most the last 4096).
   static const std::vector<std::string>& Lines();
   static bool Contains(std::string_view fragment);

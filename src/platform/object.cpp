@@ -118,28 +118,28 @@ void Transform::SetParent(Transform* parent) {
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
   if (_owner && !_owner->isTemplate() && _owner->_world) {
-    bool parentActive = !_parent || _parent->_owner->activeInHierarchy();
-    _owner->world().SetActiveRecursive(*_owner, parentActive, true);
+    bool parentActive = !_parent || _parent->_owner->shown();
+    _owner->world().SetShownRecursive(*_owner, parentActive, true);
   }
 }
 
-Matrix Transform::localToWorld() const {
-  Matrix local = Matrix::TRS(localPosition, localEulerAngles, localScale);
-  return _parent ? _parent->localToWorld() * local : local;
+Matrix Transform::LocalToWorld() const {
+  Matrix local = Matrix::TRS(position, angles, scale);
+  return _parent ? _parent->LocalToWorld() * local : local;
 }
 
-Vector3 Transform::position() const {
-  if (!_parent) return localPosition;
-  return _parent->localToWorld().TransformPoint(localPosition);
+Vector3 Transform::WorldPosition() const {
+  if (!_parent) return position;
+  return _parent->LocalToWorld().TransformPoint(position);
 }
 
-void Transform::SetPosition(Vector3 world) {
+void Transform::SetWorldPosition(Vector3 world) {
   if (!_parent) {
-    localPosition = world;
+    position = world;
     return;
   }
   // Invert the parent's map (3x3 inverse; parents here are rotations and scales).
-  Matrix p = _parent->localToWorld();
+  Matrix p = _parent->LocalToWorld();
   const float* m = p.m;
   float a = m[0], b = m[3], c = m[6], d = m[1], e = m[4], f = m[7], g = m[2], h = m[5], i = m[8];
   float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
@@ -148,23 +148,23 @@ void Transform::SetPosition(Vector3 world) {
   float inv[9] = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
                   (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
                   (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
-  localPosition = {inv[0] * v.x + inv[1] * v.y + inv[2] * v.z, inv[3] * v.x + inv[4] * v.y + inv[5] * v.z,
+  position = {inv[0] * v.x + inv[1] * v.y + inv[2] * v.z, inv[3] * v.x + inv[4] * v.y + inv[5] * v.z,
                    inv[6] * v.x + inv[7] * v.y + inv[8] * v.z};
 }
 
 Vector3 Transform::up() const {
   // The rotation's y axis, without the scale (mirroring by scale does not turn "up").
-  Matrix r = Matrix::TRS({}, localEulerAngles, {1, 1, 1});
+  Matrix r = Matrix::TRS({}, angles, {1, 1, 1});
   Vector3 u{r.m[3], r.m[4], r.m[5]};
   for (const Transform* p = _parent; p; p = p->_parent)
-    u = Matrix::TRS({}, p->localEulerAngles, {1, 1, 1}).TransformVector(u);
+    u = Matrix::TRS({}, p->angles, {1, 1, 1}).TransformVector(u);
   return u.normalized();
 }
 
 void Transform::SetUp(Vector3 direction) {
   if (direction.x == 0 && direction.y == 0) return;
   float angle = std::atan2(-direction.x, direction.y) / kDegToRad;
-  localEulerAngles = {0, 0, angle};
+  angles = {0, 0, angle};
 }
 
 // ---- scene object ------------------------------------------------------------------------
@@ -183,15 +183,15 @@ SceneObject::~SceneObject() {
   if (_id.generation) ObjectTable::Release(_id);
 }
 
-void SceneObject::SetActive(bool active) {
-  if (_activeSelf == active) return;
-  _activeSelf = active;
+void SceneObject::SetShown(bool active) {
+  if (_shownSelf == active) return;
+  _shownSelf = active;
   if (_isTemplate || !_world) return;
-  bool parentActive = !parent() || parent()->activeInHierarchy();
-  _world->SetActiveRecursive(*this, parentActive, true);
+  bool parentActive = !parent() || parent()->shown();
+  _world->SetShownRecursive(*this, parentActive, true);
 }
 
-void SceneObject::RefreshActive(bool parentActive) { _activeInHierarchy = parentActive && _activeSelf; }
+void SceneObject::RefreshActive(bool parentActive) { _shown = parentActive && _shownSelf; }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (Transform* child : _transform._children)
@@ -207,35 +207,35 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 }
 
 // ---- component -------------------------------------------------------------------------
-bool Component::isActiveAndEnabled() const {
-  return enabled && _object && _object->activeInHierarchy() && !_object->destroyed() && !_object->isTemplate();
+bool Component::IsActive() const {
+  return enabled && _object && _object->shown() && !_object->destroyed() && !_object->isTemplate();
 }
 
-void Component::StartCoroutine(const Routine& routine) {
+void Component::StartRoutine(const Routine& routine) {
   if (!_object || _object->isTemplate()) return;
   _object->world().scheduler().Start(this, routine);
 }
 
-void Component::StopCoroutine(const Routine& routine) { routine.Stop(); }
+void Component::StopRoutine(const Routine& routine) { routine.Stop(); }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
   if (_object && !_object->isTemplate()) _object->world().scheduler().StopOwnedBy(this);
 }
 
-void Component::CancelInvoke(const char* name) {
-  if (_object && !_object->isTemplate()) _object->world().scheduler().CancelInvoke(this, name);
+void Component::CancelCall(const char* name) {
+  if (_object && !_object->isTemplate()) _object->world().scheduler().CancelCall(this, name);
 }
 
-void Component::CancelInvoke() { CancelInvoke(nullptr); }
+void Component::CancelCall() { CancelCall(nullptr); }
 
-bool Component::IsInvoking(const char* name) const {
-  return _object && !_object->isTemplate() && _object->world().scheduler().IsInvoking(this, name);
+bool Component::IsCallPending(const char* name) const {
+  return _object && !_object->isTemplate() && _object->world().scheduler().IsCallPending(this, name);
 }
 
-void Component::ScheduleInvokeErased(const char* name, void (*thunk)(Component*, const void*), const void* op,
+void Component::ScheduleCallErased(const char* name, void (*thunk)(Component*, const void*), const void* op,
                                      size_t opSize, float delay, float period) {
   if (!_object || _object->isTemplate()) return;
-  _object->world().scheduler().AddInvoke(this, name, thunk, op, opSize, delay, period);
+  _object->world().scheduler().AddCall(this, name, thunk, op, opSize, delay, period);
 }
 
 // ---- free helpers ------------------------------------------------------------------------
@@ -243,17 +243,17 @@ SceneObject* CreateObject(std::string name, Transform* parent) {
   return World::Current().CreateObject(std::move(name), parent);
 }
 SceneObject* CreateTemplate(std::string name) { return World::Current().CreateTemplate(std::move(name)); }
-SceneObject* Instantiate(const SceneObject* original, Transform* parent) {
-  return World::Current().Instantiate(original, parent);
+SceneObject* Spawn(const SceneObject* original, Transform* parent) {
+  return World::Current().Spawn(original, parent);
 }
 void Destroy(SceneObject* object) {
   if (object && !object->isTemplate()) object->world().Destroy(object);
 }
-void DontDestroyOnLoad(SceneObject* object) {
-  if (object) object->world().DontDestroyOnLoad(object);
+void KeepAcrossScenes(SceneObject* object) {
+  if (object) object->world().KeepAcrossScenes(object);
 }
-SceneObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
-SceneObject* Find(std::string_view exactName) { return World::Current().Find(exactName); }
+SceneObject* FindTagged(std::string_view tag) { return World::Current().FindTagged(tag); }
+SceneObject* FindNamed(std::string_view exactName) { return World::Current().FindNamed(exactName); }
 SceneObject* FindNameContaining(std::string_view fragment) { return World::Current().FindNameContaining(fragment); }
 
 }  // namespace gelmo

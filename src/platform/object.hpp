@@ -23,7 +23,7 @@ namespace gelmo {
 class SceneObject;
 class Component;
 class World;
-class BoxCollider2D;
+class TriggerBox;
 class Routine;
 
 // Slot + generation of a scene object. Generation 0 never names a live object.
@@ -52,19 +52,19 @@ struct Matrix {
 
 class Transform {
  public:
-  Vector3 localPosition;
-  Vector3 localEulerAngles;  // degrees, applied z, then x, then y
-  Vector3 localScale{1, 1, 1};
+  Vector3 position;
+  Vector3 angles;  // degrees, applied z, then x, then y
+  Vector3 scale{1, 1, 1};
 
-  SceneObject& gameObject() const { return *_owner; }
+  SceneObject& owner() const { return *_owner; }
   Transform* parent() const { return _parent; }
   // Re-parents; the local values are kept (the object moves with its new parent).
   void SetParent(Transform* parent);
   const std::vector<Transform*>& children() const { return _children; }
 
-  Matrix localToWorld() const;
-  Vector3 position() const;  // world position
-  void SetPosition(Vector3 world);
+  Matrix LocalToWorld() const;
+  Vector3 WorldPosition() const;
+  void SetWorldPosition(Vector3 world);
   // The object's up axis in world space (normalised).
   Vector3 up() const;
   // Turns the object about z so that its up axis points along `direction` (x, y used).
@@ -88,16 +88,16 @@ class SceneObject {
   void SetName(std::string name) { _name = std::move(name); }
   const std::string& tag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  bool HasTag(std::string_view tag) const { return _tag == tag; }
 
   Transform& transform() { return _transform; }
   const Transform& transform() const { return _transform; }
   SceneObject* parent() const { return _transform._parent ? _transform._parent->_owner : nullptr; }
 
-  bool activeSelf() const { return _activeSelf; }
-  bool activeInHierarchy() const { return _activeInHierarchy; }
+  bool shownSelf() const { return _shownSelf; }
+  bool shown() const { return _shown; }
   // Hiding an object stops the routines of its components and those of its children.
-  void SetActive(bool active);
+  void SetShown(bool active);
 
   bool isTemplate() const { return _isTemplate; }
   bool destroyed() const { return _markedForDestroy; }
@@ -106,7 +106,7 @@ class SceneObject {
   World& world() const { return *_world; }
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* Add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
@@ -114,16 +114,16 @@ class SceneObject {
     return raw;
   }
   template <class T>
-  T* GetComponent() const {
+  T* Find() const {
     for (const auto& c : _components)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
-  T* GetComponentInChildren() const {
-    if (T* t = GetComponent<T>()) return t;
+  T* FindInChildren() const {
+    if (T* t = Find<T>()) return t;
     for (Transform* child : _transform._children)
-      if (T* t = child->_owner->GetComponentInChildren<T>()) return t;
+      if (T* t = child->_owner->FindInChildren<T>()) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
@@ -140,13 +140,13 @@ class SceneObject {
 
   World* _world;
   std::string _name;
-  std::string _tag = "Untagged";
+  std::string _tag = "";
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
   ObjectId _id;
   uint64_t _serial = 0;
-  bool _activeSelf = true;
-  bool _activeInHierarchy = true;
+  bool _shownSelf = true;
+  bool _shown = true;
   bool _isTemplate = false;
   bool _markedForDestroy = false;
   bool _surviveLoads = false;
@@ -177,7 +177,7 @@ class Ref {
  private:
   static const SceneObject& OwnerOf(const T* p) {
     if constexpr (std::is_base_of_v<SceneObject, T>) return *p;
-    else return p->gameObject();
+    else return p->owner();
   }
   T* _ptr = nullptr;
   ObjectId _id;
@@ -196,47 +196,47 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const = 0;
 
   // Hooks, called by the engine.
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void OnDisable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
-  virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
-  virtual void OnTriggerExit2D(BoxCollider2D& /*other*/) {}
-  virtual void OnDestroy() {}
+  virtual void OnCreate() {}
+  virtual void OnShown() {}
+  virtual void OnHidden() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnStep() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnContactBegin(TriggerBox& /*other*/) {}
+  virtual void OnContactEnd(TriggerBox& /*other*/) {}
+  virtual void OnDestroyed() {}
   // The app went to the background / lost focus (true) or came back (false).
-  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnInterrupted(bool /*paused*/) {}
 
-  SceneObject& gameObject() const { return *_object; }
+  SceneObject& owner() const { return *_object; }
   Transform& transform() const { return _object->transform(); }
   template <class T>
-  T* GetComponent() const {
-    return _object->GetComponent<T>();
+  T* Find() const {
+    return _object->Find<T>();
   }
   // Enabled and on an object that is active in the hierarchy and not being destroyed.
-  bool isActiveAndEnabled() const;
+  bool IsActive() const;
 
   // Routines (see routine.hpp). Starting runs the routine at once up to its first wait.
-  void StartCoroutine(const Routine& routine);
-  void StopCoroutine(const Routine& routine);
-  void StopAllCoroutines();
+  void StartRoutine(const Routine& routine);
+  void StopRoutine(const Routine& routine);
+  void StopAllRoutines();
 
   // Delayed and repeating calls of an operation of this component, counted in game time
   // (they stand still while the time scale is 0). The name identifies the call for
-  // CancelInvoke / IsInvoking.
+  // CancelCall / IsCallPending.
   template <class T>
-  void Invoke(const char* name, void (T::*op)(), float delay) {
-    ScheduleInvoke(name, static_cast<T*>(this), op, delay, -1.0f);
+  void CallLater(const char* name, void (T::*op)(), float delay) {
+    ScheduleCall(name, static_cast<T*>(this), op, delay, -1.0f);
   }
   template <class T>
-  void InvokeRepeating(const char* name, void (T::*op)(), float delay, float period) {
-    ScheduleInvoke(name, static_cast<T*>(this), op, delay, period);
+  void CallRepeating(const char* name, void (T::*op)(), float delay, float period) {
+    ScheduleCall(name, static_cast<T*>(this), op, delay, period);
   }
-  void CancelInvoke(const char* name);
-  void CancelInvoke();
-  bool IsInvoking(const char* name) const;
+  void CancelCall(const char* name);
+  void CancelCall();
+  bool IsCallPending(const char* name) const;
 
   bool enabled = true;
 
@@ -249,22 +249,22 @@ class Component {
   friend class SceneObject;
   friend class World;
   template <class T>
-  void ScheduleInvoke(const char* name, T* self, void (T::*op)(), float delay, float period);
-  void ScheduleInvokeErased(const char* name, void (*thunk)(Component*, const void*), const void* op,
+  void ScheduleCall(const char* name, T* self, void (T::*op)(), float delay, float period);
+  void ScheduleCallErased(const char* name, void (*thunk)(Component*, const void*), const void* op,
                             size_t opSize, float delay, float period);
 
   SceneObject* _object = nullptr;
-  bool _awoken = false;
+  bool _created = false;
   bool _started = false;
-  bool _wasEnabled = false;  // last OnEnable/OnDisable state delivered
+  bool _wasEnabled = false;  // last OnShown/OnHidden state delivered
 };
 
 template <class T>
-void Component::ScheduleInvoke(const char* name, T* self, void (T::*op)(), float delay, float period) {
+void Component::ScheduleCall(const char* name, T* self, void (T::*op)(), float delay, float period) {
   (void)self;
   using Op = void (T::*)();
   static_assert(sizeof(Op) <= 16, "member pointer too large");
-  ScheduleInvokeErased(
+  ScheduleCallErased(
       name, [](Component* c, const void* p) { (static_cast<T*>(c)->**static_cast<const Op*>(p))(); }, &op,
       sizeof(Op), delay, period);
 }
@@ -274,16 +274,16 @@ void Component::ScheduleInvoke(const char* name, T* self, void (T::*op)(), float
 
 // Game-facing helpers on the current world.
 SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
-// A template: prepared like any object, copied by Instantiate, never updated itself.
+// A template: prepared like any object, copied by Spawn, never updated itself.
 SceneObject* CreateTemplate(std::string name);
 // Copies an object or template with its children and components, under `parent`. The
-// copy's name is the original's followed by "(Clone)".
-SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr);
+// copy's name is the original's followed by '#' and the copy's serial ("Spike#42").
+SceneObject* Spawn(const SceneObject* original, Transform* parent = nullptr);
 // Marks the object (and its children) for destruction at the end of the frame.
 void Destroy(SceneObject* object);
-void DontDestroyOnLoad(SceneObject* object);
-SceneObject* FindWithTag(std::string_view tag);
-SceneObject* Find(std::string_view exactName);
+void KeepAcrossScenes(SceneObject* object);
+SceneObject* FindTagged(std::string_view tag);
+SceneObject* FindNamed(std::string_view exactName);
 SceneObject* FindNameContaining(std::string_view fragment);
 
 }  // namespace gelmo

@@ -7,19 +7,19 @@
 
 namespace gelmo {
 
-BoxCollider2D::BoxCollider2D(const BoxSettings& s)
+TriggerBox::TriggerBox(const BoxSettings& s)
     : size(s.size), offset(s.offset), category(s.category), mask(s.mask) {
   GELMO_ASSERT(s.size.x >= 0 && s.size.y >= 0, "box size must not be negative");
 }
 
-BoxCollider2D::BoxCollider2D(const BoxCollider2D& o)
+TriggerBox::TriggerBox(const TriggerBox& o)
     : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask) {}
 
-void BoxCollider2D::EngineAttach() { gameObject().world().physics().Add(this); }
-void BoxCollider2D::EngineDetach() { gameObject().world().physics().Remove(this); }
+void TriggerBox::EngineAttach() { owner().world().physics().Add(this); }
+void TriggerBox::EngineDetach() { owner().world().physics().Remove(this); }
 
-void BoxCollider2D::WorldCorners(Vector2 out[4]) const {
-  Matrix m = transform().localToWorld();
+void TriggerBox::WorldCorners(Vector2 out[4]) const {
+  Matrix m = transform().LocalToWorld();
   float hx = size.x * 0.5f, hy = size.y * 0.5f;
   const Vector2 local[4] = {{offset.x - hx, offset.y - hy},
                             {offset.x + hx, offset.y - hy},
@@ -58,7 +58,7 @@ bool QuadsOverlap(const Vector2* a, const Vector2* b) {
 }
 }  // namespace
 
-bool BoxCollider2D::Overlaps(const BoxCollider2D& other) const {
+bool TriggerBox::Overlaps(const TriggerBox& other) const {
   Vector2 a[4], b[4];
   WorldCorners(a);
   other.WorldCorners(b);
@@ -75,36 +75,36 @@ Physics::Physics() {
   _serialIndex.reserve(4096);
 }
 
-void Physics::Add(BoxCollider2D* box) {
+void Physics::Add(TriggerBox* box) {
   box->_serial = _nextSerial++;
   _boxes.push_back(box);
   if (_serialIndex.size() <= box->_serial) _serialIndex.resize(box->_serial + 1024, 0);
   _serialIndex[box->_serial] = uint32_t(_boxes.size());
 }
 
-BoxCollider2D* Physics::BySerial(uint32_t serial) const {
+TriggerBox* Physics::BySerial(uint32_t serial) const {
   if (serial >= _serialIndex.size() || _serialIndex[serial] == 0) return nullptr;
   return _boxes[_serialIndex[serial] - 1];
 }
 
-void Physics::Notify(BoxCollider2D& self, BoxCollider2D& other, bool enter) {
-  SceneObject& o = self.gameObject();
+void Physics::Notify(TriggerBox& self, TriggerBox& other, bool enter) {
+  SceneObject& o = self.owner();
   // Index loop: a callback may add components to the object.
   for (size_t i = 0; i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
-    if (enter) c->OnTriggerEnter2D(other);
-    else c->OnTriggerExit2D(other);
+    if (!c->IsActive()) continue;
+    if (enter) c->OnContactBegin(other);
+    else c->OnContactEnd(other);
   }
 }
 
-void Physics::EndContacts(BoxCollider2D* box) {
+void Physics::EndContacts(TriggerBox* box) {
   uint32_t s = box->_serial;
   size_t keep = 0;
   for (size_t i = 0; i < _pairs.size(); ++i) {
     Pair p = _pairs[i];
     if (p.a == s || p.b == s) {
-      BoxCollider2D* other = BySerial(p.a == s ? p.b : p.a);
+      TriggerBox* other = BySerial(p.a == s ? p.b : p.a);
       if (other) Notify(*other, *box, false);
       continue;
     }
@@ -113,7 +113,7 @@ void Physics::EndContacts(BoxCollider2D* box) {
   _pairs.resize(keep);
 }
 
-void Physics::Remove(BoxCollider2D* box) {
+void Physics::Remove(TriggerBox* box) {
   EndContacts(box);
   uint32_t idx = box->_serial < _serialIndex.size() ? _serialIndex[box->_serial] : 0;
   if (idx == 0) return;
@@ -124,7 +124,7 @@ void Physics::Remove(BoxCollider2D* box) {
   for (size_t j = i; j < _boxes.size(); ++j) _serialIndex[_boxes[j]->_serial] = uint32_t(j + 1);
 }
 
-bool Physics::Touching(const BoxCollider2D& a, const BoxCollider2D& b) const {
+bool Physics::Touching(const TriggerBox& a, const TriggerBox& b) const {
   Pair p{std::min(a._serial, b._serial), std::max(a._serial, b._serial)};
   return std::binary_search(_pairs.begin(), _pairs.end(), p);
 }
@@ -132,8 +132,8 @@ bool Physics::Touching(const BoxCollider2D& a, const BoxCollider2D& b) const {
 void Physics::Step() {
   // Broad phase: world bounds of every active box, sorted by their lowest point.
   _entries.clear();
-  for (BoxCollider2D* box : _boxes) {
-    if (!box->isActiveAndEnabled()) continue;
+  for (TriggerBox* box : _boxes) {
+    if (!box->IsActive()) continue;
     Vector2 c[4];
     box->WorldCorners(c);
     Entry e{box, c[0].x, c[0].x, c[0].y, c[0].y};
@@ -155,7 +155,7 @@ void Physics::Step() {
       const Entry& b = _entries[j];
       if (b.minX > a.maxX || b.maxX < a.minX) continue;
       if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) continue;
-      if (&a.box->gameObject() == &b.box->gameObject()) continue;
+      if (&a.box->owner() == &b.box->owner()) continue;
       if (!a.box->Overlaps(*b.box)) continue;
       uint32_t sa = a.box->_serial, sb = b.box->_serial;
       _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
@@ -175,8 +175,8 @@ void Physics::Step() {
     Pair p = _changes[i];
     // Look the boxes up each time: a callback may have destroyed one (its Remove already
     // told the partner).
-    BoxCollider2D* a = BySerial(p.a);
-    BoxCollider2D* b = BySerial(p.b);
+    TriggerBox* a = BySerial(p.a);
+    TriggerBox* b = BySerial(p.b);
     if (!a || !b) continue;
     if (enter && !std::binary_search(_pairs.begin(), _pairs.end(), p)) continue;
     Notify(*a, *b, enter);

@@ -26,12 +26,12 @@ struct BoxSettings {
   uint32_t mask = ~0u;
 };
 
-class BoxCollider2D : public Component {
+class TriggerBox : public Component {
  public:
-  GELMO_COMPONENT(BoxCollider2D)
-  BoxCollider2D() = default;
-  explicit BoxCollider2D(const BoxSettings& s);
-  BoxCollider2D(const BoxCollider2D& o);
+  GELMO_COMPONENT(TriggerBox)
+  TriggerBox() = default;
+  explicit TriggerBox(const BoxSettings& s);
+  TriggerBox(const TriggerBox& o);
 
   Vector2 size{1, 1};
   Vector2 offset{0, 0};
@@ -40,7 +40,7 @@ class BoxCollider2D : public Component {
 
   // Corners in world space, counter-clockwise in local space.
   void WorldCorners(Vector2 out[4]) const;
-  bool Overlaps(const BoxCollider2D& other) const;
+  bool Overlaps(const TriggerBox& other) const;
   uint32_t serial() const { return _serial; }
 
  protected:
@@ -55,15 +55,15 @@ class BoxCollider2D : public Component {
 class Physics {
  public:
   Physics();
-  void Add(BoxCollider2D* box);
-  void Remove(BoxCollider2D* box);  // ends its contacts (the partner hears a leave)
+  void Add(TriggerBox* box);
+  void Remove(TriggerBox* box);  // ends its contacts (the partner hears a leave)
   // Computes contacts and fires the callbacks. Called after each step's FixedUpdates.
   void Step();
   size_t BoxCount() const { return _boxes.size(); }
   size_t ContactCount() const { return _pairs.size(); }
-  bool Touching(const BoxCollider2D& a, const BoxCollider2D& b) const;
+  bool Touching(const TriggerBox& a, const TriggerBox& b) const;
   // Ends the box's contacts now (its object was hidden); the partners hear a leave.
-  void EndContactsOf(BoxCollider2D* box) { EndContacts(box); }
+  void EndContactsOf(TriggerBox* box) { EndContacts(box); }
   void Clear();
 
  private:
@@ -73,21 +73,21 @@ class Physics {
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
   struct Entry {
-    BoxCollider2D* box;
+    TriggerBox* box;
     float minX, maxX, minY, maxY;
   };
-  BoxCollider2D* BySerial(uint32_t serial) const;
-  void EndContacts(BoxCollider2D* box);
-  static void Notify(BoxCollider2D& self, BoxCollider2D& other, bool enter);
+  TriggerBox* BySerial(uint32_t serial) const;
+  void EndContacts(TriggerBox* box);
+  static void Notify(TriggerBox& self, TriggerBox& other, bool enter);
 
-  std::vector<BoxCollider2D*> _boxes;
+  std::vector<TriggerBox*> _boxes;
   std::vector<Entry> _entries;
   std::vector<Pair> _pairs;      // current contacts, sorted
   std::vector<Pair> _newPairs;   // scratch
   std::vector<Pair> _changes;    // scratch
   std::vector<uint32_t> _serialIndex;  // serial -> index in _boxes + 1 (0: none)
   uint32_t _nextSerial = 1;
-  friend class BoxCollider2D;
+  friend class TriggerBox;
 };
 
 }  // namespace gelmo

@@ -15,7 +15,7 @@ uint64_t SplitMix(uint64_t& x) {
 inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 }  // namespace
 
-void Random::InitState(uint64_t seed) {
+void Random::Seed(uint64_t seed) {
   uint64_t x = seed;
   uint64_t a = SplitMix(x), b = SplitMix(x);
   s[0] = uint32_t(a);
@@ -37,19 +37,19 @@ uint32_t Random::NextU32() {
   return result;
 }
 
-int Random::Range(int min, int max) {
+int Random::Int(int min, int max) {
   if (max <= min) return min;
   uint64_t span = uint64_t(int64_t(max) - int64_t(min));
   return int(int64_t(min) + int64_t((uint64_t(NextU32()) * span) >> 32));
 }
 
-float Random::value() { return float(double(NextU32()) / 4294967295.0); }
+float Random::Unit() { return float(double(NextU32()) / 4294967295.0); }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Float(float min, float max) { return min + (max - min) * Unit(); }
 
-Vector3 Random::insideUnitSphere() {
+Vector3 Random::InUnitSphere() {
   for (;;) {
-    Vector3 p{Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f)};
+    Vector3 p{Float(-1.f, 1.f), Float(-1.f, 1.f), Float(-1.f, 1.f)};
     if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
   }
 }

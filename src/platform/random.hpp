@@ -10,15 +10,15 @@ namespace gelmo {
 
 class Random {
  public:
-  static void InitState(uint64_t seed);
+  static void Seed(uint64_t seed);
   // [min, max) ; returns min when max <= min.
-  static int Range(int min, int max);
+  static int Int(int min, int max);
   // [min, max], both included.
-  static float Range(float min, float max);
+  static float Float(float min, float max);
   // A uniformly distributed point inside the sphere of radius 1.
-  static Vector3 insideUnitSphere();
+  static Vector3 InUnitSphere();
   // [0, 1] inclusive.
-  static float value();
+  static float Unit();
   static uint32_t NextU32();
 };
 

@@ -8,27 +8,27 @@
 
 namespace gelmo {
 
-void SpriteRenderer::EngineAttach() { gameObject().world().spriteRenderers().push_back(this); }
-void SpriteRenderer::EngineDetach() {
-  auto& v = gameObject().world().spriteRenderers();
+void SpriteView::EngineAttach() { owner().world().spriteViews().push_back(this); }
+void SpriteView::EngineDetach() {
+  auto& v = owner().world().spriteViews();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-void Camera::EngineAttach() { gameObject().world().cameras().push_back(this); }
+void Camera::EngineAttach() { owner().world().cameras().push_back(this); }
 void Camera::EngineDetach() {
-  auto& v = gameObject().world().cameras();
+  auto& v = owner().world().cameras();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-Camera* Camera::main() {
+Camera* Camera::Current() {
   World* w = World::CurrentOrNull();
   if (!w) return nullptr;
   for (Camera* c : w->cameras())
-    if (c->isActiveAndEnabled()) return c;
+    if (c->IsActive()) return c;
   return nullptr;
 }
 
-float SpriteRenderer::Motion::Smooth(float y, int steps, double leftover) {
+float SpriteView::Motion::Smooth(float y, int steps, double leftover) {
   // A jump of more than two units in one frame is a placement, not motion.
   constexpr float kTeleport = 2.0f;
   constexpr float kMaxSpeed = 60.0f;
@@ -48,18 +48,18 @@ void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFra
   out.screenHeight = screenHeight;
   out.sprites.clear();
   out.ui.clear();
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Current();
   out.hasCamera = cam != nullptr;
   if (cam) {
-    Vector3 p = cam->transform().position();
+    Vector3 p = cam->transform().WorldPosition();
     out.cameraX = p.x;
     out.cameraY = cam->motion.Smooth(p.y, timing.steps, timing.leftover);
-    out.orthographicSize = cam->orthographicSize;
+    out.halfHeight = cam->halfHeight;
     out.background = cam->background;
   }
-  for (SpriteRenderer* r : world.spriteRenderers()) {
-    if (!r->isActiveAndEnabled() || r->sprite == kNoSprite || r->color.a <= 0) continue;
-    Matrix m = r->transform().localToWorld();
+  for (SpriteView* r : world.spriteViews()) {
+    if (!r->IsActive() || r->sprite == kNoSprite || r->color.a <= 0) continue;
+    Matrix m = r->transform().LocalToWorld();
     SpriteDraw d;
     d.sprite = r->sprite;
     d.x = m.m[9];
@@ -69,8 +69,8 @@ void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFra
     d.c = m.m[3];
     d.d = m.m[4];
     d.color = r->color;
-    d.order = r->sortingOrder;
-    d.serial = r->gameObject().serial();
+    d.order = r->drawOrder;
+    d.serial = r->owner().serial();
     out.sprites.push_back(d);
   }
   // Depth, then order of creation. (std::sort: a stable sort would allocate every frame.)

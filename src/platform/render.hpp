@@ -11,15 +11,15 @@
 
 namespace gelmo {
 
-class SpriteRenderer : public Component {
+class SpriteView : public Component {
  public:
-  GELMO_COMPONENT(SpriteRenderer)
-  SpriteRenderer() = default;
-  explicit SpriteRenderer(SpriteId s, int order = 0) : sprite(s), sortingOrder(order) {}
-  SpriteRenderer(const SpriteRenderer& o) : Component(o), sprite(o.sprite), color(o.color), sortingOrder(o.sortingOrder) {}
+  GELMO_COMPONENT(SpriteView)
+  SpriteView() = default;
+  explicit SpriteView(SpriteId s, int order = 0) : sprite(s), drawOrder(order) {}
+  SpriteView(const SpriteView& o) : Component(o), sprite(o.sprite), color(o.color), drawOrder(o.drawOrder) {}
   SpriteId sprite = kNoSprite;
   Color color;
-  int sortingOrder = 0;  // higher is drawn later (on top); ties by order of creation
+  int drawOrder = 0;  // higher is drawn later (on top); ties by order of creation
 
   // Drawing only (see RenderTiming): the object's world height at the last frame drawn and
   // its vertical speed over the physics steps since.
@@ -41,13 +41,13 @@ class Camera : public Component {
  public:
   GELMO_COMPONENT(Camera)
   Camera() = default;
-  Camera(const Camera& o) : Component(o), orthographicSize(o.orthographicSize), background(o.background) {}
+  Camera(const Camera& o) : Component(o), halfHeight(o.halfHeight), background(o.background) {}
   // Half the view's height in world units.
-  float orthographicSize = 5.0f;
+  float halfHeight = 5.0f;
   Color background{0.08f, 0.09f, 0.12f, 1};
   // The first enabled camera on an active object, or null.
-  static Camera* main();
-  SpriteRenderer::Motion motion;  // drawing only, as for sprites
+  static Camera* Current();
+  SpriteView::Motion motion;  // drawing only, as for sprites
 
  protected:
   void EngineAttach() override;
@@ -82,7 +82,7 @@ struct UiDraw {
 struct RenderFrame {
   int screenWidth = 0, screenHeight = 0;
   bool hasCamera = false;
-  float cameraX = 0, cameraY = 0, orthographicSize = 5;
+  float cameraX = 0, cameraY = 0, halfHeight = 5;
   Color background;
   std::vector<SpriteDraw> sprites;  // sorted in draw order
   std::vector<UiDraw> ui;           // in draw order

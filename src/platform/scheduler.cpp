@@ -71,7 +71,7 @@ void RoutinePool::Free(void* p, size_t size) {
 size_t RoutinePool::LiveBlocks() { return g_live; }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  Debug::Log("routine: an exception escaped a routine");
+  Log::Line("routine: an exception escaped a routine");
   std::abort();
 }
 
@@ -86,7 +86,7 @@ void Routine::Stop() const {
 // ---- scheduler -------------------------------------------------------------------------
 Scheduler::Scheduler() {
   _drivers.reserve(512);
-  _invokes.reserve(64);
+  _calls.reserve(64);
 }
 
 Scheduler::~Scheduler() {
@@ -113,18 +113,18 @@ inline void Scheduler::Step(size_t index) {
     if (d->lane != kEndOfFrame) d->lane = kEndOfFrame;
   } else if (p.current.kind == WaitKind::GameSeconds) {
     d->lane = kGameSeconds;
-    d->until = Time::timeAsDouble() + p.current.seconds;
+    d->until = Time::gameTimeAsDouble() + p.current.seconds;
   } else {
     d->lane = kRealSeconds;
-    d->until = Time::realtimeAsDouble() + p.current.seconds;
+    d->until = Time::realTimeAsDouble() + p.current.seconds;
   }
 }
 
 void Scheduler::Start(Component* owner, const Routine& routine) {
   Routine::Handle h = routine.handle();
   if (!h || h.done() || h.promise().stopped) return;  // an ended or stopped object does nothing
-  if (!owner || !owner->isActiveAndEnabled()) {
-    Debug::Log("routine: not started, its object is inactive");
+  if (!owner || !owner->IsActive()) {
+    Log::Line("routine: not started, its object is inactive");
     return;
   }
   ++h.promise().refs;  // the driver's own reference
@@ -163,7 +163,7 @@ void Scheduler::KillDriversOf(Routine::Handle h) {
 
 void Scheduler::StopAll() {
   for (auto& d : _drivers) d.lane = kDead;
-  for (auto& i : _invokes) i.dead = true;
+  for (auto& i : _calls) i.dead = true;
   _dirty = true;
   if (_running == 0) Compact();
 }
@@ -172,8 +172,8 @@ void Scheduler::RunTimed() {
   // Each driver is visited once per pass, and drivers started during the pass are appended
   // after `n`, so nothing is resumed twice in one pass.
   uint64_t phase = ++_stamp;
-  double game = Time::timeAsDouble();
-  double real = Time::realtimeAsDouble();
+  double game = Time::gameTimeAsDouble();
+  double real = Time::realTimeAsDouble();
   ++_running;
   size_t n = _drivers.size();
   for (size_t i = 0; i < n; ++i) {
@@ -183,9 +183,9 @@ void Scheduler::RunTimed() {
     Step(i);
   }
   // Delayed and repeating calls (game time).
-  size_t m = _invokes.size();
+  size_t m = _calls.size();
   for (size_t i = 0; i < m; ++i) {
-    Invocation& inv = _invokes[i];
+    PendingCall& inv = _calls[i];
     if (inv.dead || inv.stamp >= phase || game < inv.due) continue;
     if (ObjectTable::Resolve(inv.ownerObject) == nullptr) {
       inv.dead = true;
@@ -236,26 +236,26 @@ void Scheduler::Compact() {
     ++keep;
   }
   _drivers.resize(keep);
-  _invokes.erase(std::remove_if(_invokes.begin(), _invokes.end(), [](const Invocation& i) { return i.dead; }),
-                 _invokes.end());
+  _calls.erase(std::remove_if(_calls.begin(), _calls.end(), [](const PendingCall& i) { return i.dead; }),
+                 _calls.end());
 }
 
-void Scheduler::AddInvoke(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
+void Scheduler::AddCall(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
                           float period) {
-  Invocation inv;
+  PendingCall inv;
   inv.owner = owner;
-  inv.ownerObject = owner->gameObject().id();
+  inv.ownerObject = owner->owner().id();
   inv.name = name;
   inv.thunk = thunk;
   std::memcpy(inv.op, op, std::min(opSize, sizeof inv.op));
-  inv.due = Time::timeAsDouble() + std::max(delay, 0.0f);
+  inv.due = Time::gameTimeAsDouble() + std::max(delay, 0.0f);
   inv.period = period;
   inv.stamp = _stamp;
-  _invokes.push_back(inv);
+  _calls.push_back(inv);
 }
 
-void Scheduler::CancelInvoke(const Component* owner, const char* name) {
-  for (auto& i : _invokes) {
+void Scheduler::CancelCall(const Component* owner, const char* name) {
+  for (auto& i : _calls) {
     if (i.owner == owner && (!name || std::strcmp(i.name, name) == 0)) {
       i.dead = true;
       _dirty = true;
@@ -263,8 +263,8 @@ void Scheduler::CancelInvoke(const Component* owner, const char* name) {
   }
 }
 
-bool Scheduler::IsInvoking(const Component* owner, const char* name) const {
-  for (const auto& i : _invokes)
+bool Scheduler::IsCallPending(const Component* owner, const char* name) const {
+  for (const auto& i : _calls)
     if (!i.dead && i.owner == owner && (!name || std::strcmp(i.name, name) == 0)) return true;
   return false;
 }
@@ -275,9 +275,9 @@ size_t Scheduler::DriverCount() const {
   return n;
 }
 
-size_t Scheduler::InvokeCount() const {
+size_t Scheduler::CallCount() const {
   size_t n = 0;
-  for (const auto& i : _invokes) n += !i.dead;
+  for (const auto& i : _calls) n += !i.dead;
   return n;
 }
 

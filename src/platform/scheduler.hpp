@@ -31,13 +31,13 @@ class Scheduler {
   void RunEndOfFrame();
 
   using Thunk = void (*)(Component*, const void*);
-  void AddInvoke(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
+  void AddCall(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
                  float period);
-  void CancelInvoke(const Component* owner, const char* name);  // name null: all of the owner
-  bool IsInvoking(const Component* owner, const char* name) const;
+  void CancelCall(const Component* owner, const char* name);  // name null: all of the owner
+  bool IsCallPending(const Component* owner, const char* name) const;
 
   size_t DriverCount() const;
-  size_t InvokeCount() const;
+  size_t CallCount() const;
 
  private:
   // Drivers never outlive their owner: Destroy and hiding stop them before the object goes.
@@ -49,7 +49,7 @@ class Scheduler {
     double until = 0;
     Lane lane = kEndOfFrame;
   };
-  struct Invocation {
+  struct PendingCall {
     Component* owner = nullptr;
     ObjectId ownerObject;
     const char* name = nullptr;
@@ -70,7 +70,7 @@ class Scheduler {
   void Compact();
 
   std::vector<Driver> _drivers;
-  std::vector<Invocation> _invokes;
+  std::vector<PendingCall> _calls;
   uint64_t _stamp = 1;
   int _running = 0;     // nesting depth of resumes; compaction waits until it is 0
   bool _dirty = false;  // some driver or call died since the last compaction

@@ -12,8 +12,8 @@ class NullDisplay : public IDisplay {
  public:
   int Width() const override { return 540; }
   int Height() const override { return 960; }
-  void SetTargetFrameRate(int fps) override { _fps = fps; }
-  int TargetFrameRate() const override { return _fps; }
+  void SetFrameRate(int fps) override { _fps = fps; }
+  int FrameRate() const override { return _fps; }
 
  private:
   int _fps = 60;
@@ -23,15 +23,15 @@ class NullDevice : public IDevice {
  public:
   void Vibrate() override {}
   void SetKeepScreenOn(bool) override {}
-  bool OpenURL(std::string_view) override { return false; }
+  bool OpenWebAddress(std::string_view) override { return false; }
 };
 
 class NullAudio : public IAudioOut {
  public:
   int CreateChannel() override { return _next++; }
   void DestroyChannel(int) override {}
-  void Play(int, AudioClipId, bool) override {}
-  void PlayOneShot(int, AudioClipId, float) override {}
+  void Play(int, ClipId, bool) override {}
+  void PlayOnce(int, ClipId, float) override {}
   void Stop(int) override {}
   bool IsPlaying(int) const override { return false; }
   void SetVolume(int, float, bool) override {}
@@ -55,19 +55,19 @@ IDisplay& DisplayService() { return g_display ? *g_display : g_nullDisplay; }
 IDevice& DeviceService() { return g_device ? *g_device : g_nullDevice; }
 IAudioOut& AudioService() { return g_audio ? *g_audio : g_nullAudio; }
 
-int Screen::width() { return DisplayService().Width(); }
-int Screen::height() { return DisplayService().Height(); }
-void Application::SetTargetFrameRate(int fps) { DisplayService().SetTargetFrameRate(fps); }
-int Application::targetFrameRate() { return DisplayService().TargetFrameRate(); }
+int Display::width() { return DisplayService().Width(); }
+int Display::height() { return DisplayService().Height(); }
+void Display::SetFrameRate(int fps) { DisplayService().SetFrameRate(fps); }
+int Display::frameRate() { return DisplayService().FrameRate(); }
 
 void Device::Vibrate() { DeviceService().Vibrate(); }
 void Device::SetKeepScreenOn(bool on) { DeviceService().SetKeepScreenOn(on); }
-bool Device::OpenURL(std::string_view url) {
+bool Device::OpenWebAddress(std::string_view url) {
   if (!IsWebAddress(url)) {
-    Debug::Log("device: refused to open a non-web address");
+    Log::Line("device: refused to open a non-web address");
     return false;
   }
-  return DeviceService().OpenURL(url);
+  return DeviceService().OpenWebAddress(url);
 }
 
 bool IsWebAddress(std::string_view url) {

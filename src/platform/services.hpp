@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 namespace gelmo {
 
@@ -14,8 +14,8 @@ class IDisplay {
   virtual ~IDisplay() = default;
   virtual int Width() const = 0;   // pixels of the game's screen
   virtual int Height() const = 0;
-  virtual void SetTargetFrameRate(int fps) = 0;
-  virtual int TargetFrameRate() const = 0;
+  virtual void SetFrameRate(int fps) = 0;
+  virtual int FrameRate() const = 0;
 };
 
 class IDevice {
@@ -24,40 +24,36 @@ class IDevice {
   virtual void Vibrate() = 0;
   virtual void SetKeepScreenOn(bool on) = 0;
   // Only http and https addresses are opened; returns false (and logs) for anything else.
-  virtual bool OpenURL(std::string_view url) = 0;
+  virtual bool OpenWebAddress(std::string_view url) = 0;
 };
 
-// Sound out: the engine's AudioSource components each own one channel. A channel plays one
+// Sound out: the engine's SoundPlayer components each own one channel. A channel plays one
 // clip (looped or not) and any number of one-shots layered over it.
 class IAudioOut {
  public:
   virtual ~IAudioOut() = default;
   virtual int CreateChannel() = 0;
   virtual void DestroyChannel(int channel) = 0;
-  virtual void Play(int channel, AudioClipId clip, bool loop) = 0;  // from the start
-  virtual void PlayOneShot(int channel, AudioClipId clip, float volumeScale) = 0;
+  virtual void Play(int channel, ClipId clip, bool loop) = 0;  // from the start
+  virtual void PlayOnce(int channel, ClipId clip, float volumeScale) = 0;
   virtual void Stop(int channel) = 0;  // stops the clip and the one-shots
   virtual bool IsPlaying(int channel) const = 0;  // clip or any one-shot still sounding
   virtual void SetVolume(int channel, float volume, bool mute) = 0;
 };
 
-class Screen {
+class Display {
  public:
   static int width();
   static int height();
-};
-
-class Application {
- public:
-  static void SetTargetFrameRate(int fps);
-  static int targetFrameRate();
+  static void SetFrameRate(int fps);
+  static int frameRate();
 };
 
 class Device {
  public:
   static void Vibrate();
   static void SetKeepScreenOn(bool on);
-  static bool OpenURL(std::string_view url);
+  static bool OpenWebAddress(std::string_view url);
 };
 
 // Installed by the app; null pointers fall back to do-nothing services.
@@ -69,7 +65,7 @@ IDevice& DeviceService();
 IAudioOut& AudioService();
 
 // True for an address starting with http:// or https:// (any case) and containing no
-// control characters or spaces: what Device::OpenURL will hand to the system.
+// control characters or spaces: what Device::OpenWebAddress will hand to the system.
 bool IsWebAddress(std::string_view url);
 
 }  // namespace gelmo

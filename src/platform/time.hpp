@@ -11,24 +11,24 @@ class Time {
  public:
   // Game time the current frame advanced (real delta x time scale). Inside a physics step
   // it returns the step time instead, as physics code expects.
-  static float deltaTime();
+  static float frameTime();
   // Game time of one physics step: always 0.02.
-  static float fixedDeltaTime() { return kFixedStep; }
+  static float stepTime() { return kStepTime; }
   // Real time the current frame took, unscaled.
-  static float unscaledDeltaTime();
+  static float realFrameTime();
   // Game seconds since start (stands still while the time scale is 0).
-  static float time();
-  static double timeAsDouble();
+  static float gameTime();
+  static double gameTimeAsDouble();
   // Real seconds since the app started, unaffected by the time scale.
-  static float realtimeSinceStartup();
-  static double realtimeAsDouble();
-  static float timeScale();
+  static float realTime();
+  static double realTimeAsDouble();
+  static float scale();
   // Negative values are treated as 0.
-  static void SetTimeScale(float scale);
-  static uint64_t frameCount();
-  static bool inFixedStep();
+  static void SetScale(float scale);
+  static uint64_t frameNumber();
+  static bool inStep();
 
-  static constexpr float kFixedStep = 0.02f;
+  static constexpr float kStepTime = 0.02f;
   // A frame longer than this (a debugger stop, a suspended laptop) advances game time by
   // at most this much, which bounds the physics steps of one frame.
   static constexpr double kMaxFrameDelta = 1.0 / 3.0;

@@ -8,7 +8,7 @@
 namespace gelmo {
 
 UiRect::UiRect(const UiRectSettings& s)
-    : anchorMin(s.anchorMin), anchorMax(s.anchorMax), pivot(s.pivot), anchoredPosition(s.position), sizeDelta(s.size) {
+    : anchorMin(s.anchorMin), anchorMax(s.anchorMax), pivot(s.pivot), position(s.position), size(s.size) {
   GELMO_ASSERT(s.anchorMin.x <= s.anchorMax.x && s.anchorMin.y <= s.anchorMax.y, "anchorMin must not exceed anchorMax");
 }
 
@@ -18,33 +18,33 @@ float UiRect::ScaleFor(int screenW, int screenH) {
 
 namespace {
 ScreenRect Layout(const UiRect& r, const ScreenRect& parent, float scale) {
-  float w = (r.anchorMax.x - r.anchorMin.x) * parent.w + r.sizeDelta.x * scale;
-  float h = (r.anchorMax.y - r.anchorMin.y) * parent.h + r.sizeDelta.y * scale;
+  float w = (r.anchorMax.x - r.anchorMin.x) * parent.w + r.size.x * scale;
+  float h = (r.anchorMax.y - r.anchorMin.y) * parent.h + r.size.y * scale;
   float px = parent.x + (r.anchorMin.x + (r.anchorMax.x - r.anchorMin.x) * r.pivot.x) * parent.w +
-             r.anchoredPosition.x * scale;
+             r.position.x * scale;
   float py = parent.y + (r.anchorMin.y + (r.anchorMax.y - r.anchorMin.y) * r.pivot.y) * parent.h +
-             r.anchoredPosition.y * scale;
+             r.position.y * scale;
   return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
 }
 
 ScreenRect ParentRect(const SceneObject& o, int sw, int sh) {
   for (SceneObject* p = o.parent(); p; p = p->parent())
-    if (auto* pr = p->GetComponent<UiRect>()) return pr->ComputeScreenRect(sw, sh);
+    if (auto* pr = p->Find<UiRect>()) return pr->ComputeScreenRect(sw, sh);
   return {0, 0, float(sw), float(sh)};
 }
 
 // Visits UI objects in draw order with their screen rects. The visitor returns nothing.
 template <class F>
 void Visit(SceneObject& o, const ScreenRect& parent, float scale, F& f) {
-  if (!o.activeInHierarchy() || o.destroyed()) return;
+  if (!o.shown() || o.destroyed()) return;
   ScreenRect rect = parent;
-  if (auto* r = o.GetComponent<UiRect>()) {
+  if (auto* r = o.Find<UiRect>()) {
     if (r->enabled) {
       rect = Layout(*r, parent, scale);
       f(o, rect);
     }
   }
-  for (Transform* child : o.transform().children()) Visit(child->gameObject(), rect, scale, f);
+  for (Transform* child : o.transform().children()) Visit(child->owner(), rect, scale, f);
 }
 
 template <class F>
@@ -67,7 +67,7 @@ ScreenRect Fit(const ScreenRect& r, SpriteId sprite) {
 }  // namespace
 
 ScreenRect UiRect::ComputeScreenRect(int screenW, int screenH) const {
-  return Layout(*this, ParentRect(gameObject(), screenW, screenH), ScaleFor(screenW, screenH));
+  return Layout(*this, ParentRect(owner(), screenW, screenH), ScaleFor(screenW, screenH));
 }
 
 UiText::UiText(const UiText& o)
@@ -85,14 +85,14 @@ uint64_t UiText::NextKey() {
 }
 
 void UiButton::Click() {
-  if (!interactable || !isActiveAndEnabled()) return;
+  if (!clickable || !IsActive()) return;
   // One action at a time, each copied before it runs: an action may add to the list (the
   // vector may move) and the additions run too. Small actions (a pointer or a weak handle)
   // fit the function's inline storage, so a click allocates nothing. An action may also take
   // the button away (a scene load outside a frame happens at once): then the click ends there.
   Ref<UiButton> self(this);
-  for (size_t i = 0; self.alive() && i < onClick.size(); ++i) {
-    std::function<void()> action = onClick[i];
+  for (size_t i = 0; self.alive() && i < clickActions.size(); ++i) {
+    std::function<void()> action = clickActions[i];
     if (action) action();
   }
 }
@@ -102,8 +102,8 @@ void UiSlider::SetValue(float v) {
   if (v == _value) return;
   _value = v;
   Ref<UiSlider> self(this);
-  for (size_t i = 0; self.alive() && i < onValueChanged.size(); ++i) {
-    std::function<void(float)> handler = onValueChanged[i];
+  for (size_t i = 0; self.alive() && i < changeActions.size(); ++i) {
+    std::function<void(float)> handler = changeActions[i];
     if (handler) handler(v);
   }
 }
@@ -111,8 +111,8 @@ void UiSlider::SetValue(float v) {
 void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& out) {
   float scale = UiRect::ScaleFor(sw, sh);
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
-    if (auto* img = o.GetComponent<UiImage>(); img && img->enabled && img->color.a > 0) {
-      ScreenRect fr = img->preserveAspect && img->sprite ? Fit(r, img->sprite) : r;
+    if (auto* img = o.Find<UiImage>(); img && img->enabled && img->color.a > 0) {
+      ScreenRect fr = img->keepAspect && img->sprite ? Fit(r, img->sprite) : r;
       UiDraw d;
       d.kind = UiDrawKind::Image;
       d.x = fr.x, d.y = fr.y, d.w = fr.w, d.h = fr.h;
@@ -120,7 +120,7 @@ void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& ou
       d.color = img->color;
       out.push_back(d);
     }
-    if (auto* s = o.GetComponent<UiSlider>(); s && s->enabled) {
+    if (auto* s = o.Find<UiSlider>(); s && s->enabled) {
       float t = s->maxValue > s->minValue ? (s->value() - s->minValue) / (s->maxValue - s->minValue) : 0;
       UiDraw track;
       track.x = r.x, track.y = r.y + r.h * 0.4f, track.w = r.w, track.h = r.h * 0.2f;
@@ -136,7 +136,7 @@ void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& ou
       handle.color = {1, 1, 1, 1};
       out.push_back(handle);
     }
-    if (auto* txt = o.GetComponent<UiText>(); txt && txt->enabled && !txt->text().empty() && txt->color.a > 0) {
+    if (auto* txt = o.Find<UiText>(); txt && txt->enabled && !txt->text().empty() && txt->color.a > 0) {
       UiDraw d;
       d.kind = UiDrawKind::Text;
       d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
@@ -155,14 +155,14 @@ UiButton* UiSystem::ButtonAt(World& world, int sw, int sh, Vector2 point) {
   SceneObject* top = nullptr;
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
     if (!r.Contains(point)) return;
-    auto* img = o.GetComponent<UiImage>();
-    bool target = (img && img->enabled && img->raycastTarget) || o.GetComponent<UiButton>() ||
-                  o.GetComponent<UiSlider>();
+    auto* img = o.Find<UiImage>();
+    bool target = (img && img->enabled && img->takesTouches) || o.Find<UiButton>() ||
+                  o.Find<UiSlider>();
     if (target) top = &o;
   });
   for (SceneObject* o = top; o; o = o->parent()) {
-    if (auto* b = o->GetComponent<UiButton>()) return b->interactable && b->isActiveAndEnabled() ? b : nullptr;
-    if (o->GetComponent<UiSlider>()) return nullptr;
+    if (auto* b = o->Find<UiButton>()) return b->clickable && b->IsActive() ? b : nullptr;
+    if (o->Find<UiSlider>()) return nullptr;
   }
   return nullptr;
 }
@@ -171,35 +171,35 @@ UiSlider* UiSystem::SliderAt(World& world, int sw, int sh, Vector2 point) {
   SceneObject* top = nullptr;
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
     if (!r.Contains(point)) return;
-    auto* img = o.GetComponent<UiImage>();
-    if ((img && img->enabled && img->raycastTarget) || o.GetComponent<UiButton>() || o.GetComponent<UiSlider>())
+    auto* img = o.Find<UiImage>();
+    if ((img && img->enabled && img->takesTouches) || o.Find<UiButton>() || o.Find<UiSlider>())
       top = &o;
   });
   for (SceneObject* o = top; o; o = o->parent()) {
-    if (auto* s = o->GetComponent<UiSlider>()) return s->interactable && s->isActiveAndEnabled() ? s : nullptr;
-    if (o->GetComponent<UiButton>()) return nullptr;
+    if (auto* s = o->Find<UiSlider>()) return s->clickable && s->IsActive() ? s : nullptr;
+    if (o->Find<UiButton>()) return nullptr;
   }
   return nullptr;
 }
 
 void UiSystem::HandleTouches(World& world, int sw, int sh) {
-  if (Input::touchCount() == 0) return;
-  Touch t = Input::GetTouch(0);
+  if (Input::TouchCount() == 0) return;
+  Touch t = Input::TouchAt(0);
   switch (t.phase) {
-    case TouchPhase::Began:
-      _finger = t.fingerId;
+    case FingerPhase::Down:
+      _finger = t.finger;
       _pressed = ButtonAt(world, sw, sh, t.position);
       _dragging = SliderAt(world, sw, sh, t.position);
       [[fallthrough]];
-    case TouchPhase::Moved:
-    case TouchPhase::Stationary:
-      if (UiSlider* s = _dragging.get(); s && t.fingerId == _finger) {
-        ScreenRect r = s->GetComponent<UiRect>() ? s->GetComponent<UiRect>()->ComputeScreenRect(sw, sh) : ScreenRect{};
+    case FingerPhase::Move:
+    case FingerPhase::Hold:
+      if (UiSlider* s = _dragging.get(); s && t.finger == _finger) {
+        ScreenRect r = s->Find<UiRect>() ? s->Find<UiRect>()->ComputeScreenRect(sw, sh) : ScreenRect{};
         if (r.w > 0) s->SetValue(s->minValue + (s->maxValue - s->minValue) * std::clamp((t.position.x - r.x) / r.w, 0.f, 1.f));
       }
       break;
-    case TouchPhase::Ended:
-      if (t.fingerId == _finger) {
+    case FingerPhase::Up:
+      if (t.finger == _finger) {
         UiButton* pressed = _pressed.get();
         _pressed.reset();
         _dragging.reset();
@@ -207,7 +207,7 @@ void UiSystem::HandleTouches(World& world, int sw, int sh) {
         if (pressed && ButtonAt(world, sw, sh, t.position) == pressed) pressed->Click();
       }
       break;
-    case TouchPhase::Canceled:
+    case FingerPhase::Cancel:
       _pressed.reset();
       _dragging.reset();
       _finger = -1;

@@ -40,8 +40,8 @@ class UiRect : public Component {
   explicit UiRect(const UiRectSettings& s);
   UiRect(const UiRect& o) = default;
   Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-  Vector2 anchoredPosition{0, 0};
-  Vector2 sizeDelta{100, 100};
+  Vector2 position{0, 0};
+  Vector2 size{100, 100};
 
   ScreenRect ComputeScreenRect(int screenW, int screenH) const;
 
@@ -59,8 +59,8 @@ class UiImage : public Component {
   SpriteId sprite = kNoSprite;
   Color color;
   // `enabled` (from Component) hides the image.
-  bool raycastTarget = true;  // takes touches (blocks buttons below it)
-  bool preserveAspect = true;
+  bool takesTouches = true;  // takes touches (blocks buttons below it)
+  bool keepAspect = true;
 };
 
 class UiText : public Component {
@@ -90,9 +90,9 @@ class UiButton : public Component {
   GELMO_COMPONENT(UiButton)
   UiButton() = default;
   UiButton(const UiButton& o) = default;
-  bool interactable = true;
-  std::vector<std::function<void()>> onClick;
-  void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
+  bool clickable = true;
+  std::vector<std::function<void()>> clickActions;
+  void OnClick(std::function<void()> f) { clickActions.push_back(std::move(f)); }
   // Runs the click actions in order.
   void Click();
 };
@@ -104,9 +104,9 @@ class UiSlider : public Component {
   UiSlider(const UiSlider& o) = default;
   float minValue = 0, maxValue = 1;
   float value() const { return _value; }
-  void SetValue(float v);  // clamps; fires onValueChanged when it changes
-  std::vector<std::function<void(float)>> onValueChanged;
-  bool interactable = true;
+  void SetValue(float v);  // clamps; fires changeActions when it changes
+  std::vector<std::function<void(float)>> changeActions;
+  bool clickable = true;
 
  private:
   float _value = 0;

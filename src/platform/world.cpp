@@ -36,7 +36,7 @@ SceneObject* World::NewObject(std::string name, bool isTemplate) {
   SceneObject* raw = obj.get();
   raw->_serial = _nextSerial++;
   if (isTemplate) {
-    raw->_activeInHierarchy = false;
+    raw->_shown = false;
     _templates.push_back(std::move(obj));
   } else {
     raw->_id = ObjectTable::Allocate(raw);
@@ -48,10 +48,10 @@ SceneObject* World::NewObject(std::string name, bool isTemplate) {
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
   SceneObject* o = NewObject(std::move(name), false);
   if (parent) {
-    GELMO_ASSERT(!parent->gameObject().isTemplate(), "a live object cannot be a child of a template");
+    GELMO_ASSERT(!parent->owner().isTemplate(), "a live object cannot be a child of a template");
     o->_transform._parent = parent;
     parent->_children.push_back(&o->_transform);
-    o->RefreshActive(parent->gameObject().activeInHierarchy());
+    o->RefreshActive(parent->owner().shown());
   }
   return o;
 }
@@ -60,10 +60,10 @@ SceneObject* World::CreateTemplate(std::string name) { return NewObject(std::mov
 
 void World::CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created) {
   to._tag = from._tag;
-  to._activeSelf = from._activeSelf;
-  to._transform.localPosition = from._transform.localPosition;
-  to._transform.localEulerAngles = from._transform.localEulerAngles;
-  to._transform.localScale = from._transform.localScale;
+  to._shownSelf = from._shownSelf;
+  to._transform.position = from._transform.position;
+  to._transform.angles = from._transform.angles;
+  to._transform.scale = from._transform.scale;
   for (const auto& c : from._components) {
     auto copy = c->Clone();
     Component* raw = copy.get();
@@ -79,9 +79,11 @@ void World::CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<
   }
 }
 
-SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) {
-  GELMO_ASSERT(original, "Instantiate of nothing");
-  SceneObject* root = NewObject(original->_name + "(Clone)", false);
+SceneObject* World::Spawn(const SceneObject* original, Transform* parent) {
+  GELMO_ASSERT(original, "Spawn of nothing");
+  SceneObject* root = NewObject(original->_name, false);
+  root->_name += '#';
+  root->_name += std::to_string(root->_serial);
   if (parent) {
     root->_transform._parent = parent;
     parent->_children.push_back(&root->_transform);
@@ -89,12 +91,12 @@ SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) 
   std::vector<Component*> created;
   created.reserve(8);
   CopyHierarchy(*original, *root, created);
-  // Active flags first, so Awake sees the final hierarchy; then register in creation order.
-  SetActiveRecursive(*root, !parent || parent->gameObject().activeInHierarchy(), false);
-  _deferAwake = true;
+  // Active flags first, so OnCreate sees the final hierarchy; then register in creation order.
+  SetShownRecursive(*root, !parent || parent->owner().shown(), false);
+  _deferCreate = true;
   for (Component* c : created) Register(c);
-  _deferAwake = false;
-  for (Component* c : created) AwakeIfReady(c);
+  _deferCreate = false;
+  for (Component* c : created) CreateIfReady(c);
   return root;
 }
 
@@ -102,47 +104,47 @@ void World::Register(Component* c) {
   _components.push_back(c);
   _pendingStart.push_back(c);
   c->EngineAttach();
-  if (!_deferAwake) AwakeIfReady(c);
+  if (!_deferCreate) CreateIfReady(c);
 }
 
-void World::AwakeIfReady(Component* c) {
+void World::CreateIfReady(Component* c) {
   SceneObject* o = c->_object;
-  if (c->_awoken || !o->_activeInHierarchy || o->_markedForDestroy) return;
-  c->_awoken = true;
-  c->Awake();
-  if (!o->_markedForDestroy && o->_activeInHierarchy && c->enabled && !c->_wasEnabled) {
+  if (c->_created || !o->_shown || o->_markedForDestroy) return;
+  c->_created = true;
+  c->OnCreate();
+  if (!o->_markedForDestroy && o->_shown && c->enabled && !c->_wasEnabled) {
     c->_wasEnabled = true;
-    c->OnEnable();
+    c->OnShown();
   }
 }
 
-void World::SetActiveRecursive(SceneObject& o, bool parentActive, bool notify) {
-  bool was = o._activeInHierarchy;
+void World::SetShownRecursive(SceneObject& o, bool parentActive, bool notify) {
+  bool was = o._shown;
   o.RefreshActive(parentActive);
-  bool now = o._activeInHierarchy;
+  bool now = o._shown;
   if (notify && was != now) {
     for (auto& c : o._components) {
       Component* comp = c.get();
       if (now) {
-        if (!comp->_awoken) {
-          AwakeIfReady(comp);
+        if (!comp->_created) {
+          CreateIfReady(comp);
         } else if (comp->enabled && !comp->_wasEnabled) {
           comp->_wasEnabled = true;
-          comp->OnEnable();
+          comp->OnShown();
         }
       } else {
         _scheduler->StopOwnedBy(comp);
         if (comp->_wasEnabled) {
           comp->_wasEnabled = false;
-          comp->OnDisable();
+          comp->OnHidden();
         }
       }
     }
     if (!now)
       for (auto& c : o._components)
-        if (auto* box = dynamic_cast<BoxCollider2D*>(c.get())) _physics->EndContactsOf(box);
+        if (auto* box = dynamic_cast<TriggerBox*>(c.get())) _physics->EndContactsOf(box);
   }
-  for (Transform* child : o._transform._children) SetActiveRecursive(*child->_owner, now, notify);
+  for (Transform* child : o._transform._children) SetShownRecursive(*child->_owner, now, notify);
 }
 
 void World::Destroy(SceneObject* object) {
@@ -154,7 +156,7 @@ void World::Destroy(SceneObject* object) {
   for (Transform* child : object->_transform._children) Destroy(child->_owner);
 }
 
-void World::DontDestroyOnLoad(SceneObject* object) {
+void World::KeepAcrossScenes(SceneObject* object) {
   SceneObject* root = object;
   while (root->parent()) root = root->parent();
   root->_surviveLoads = true;
@@ -162,7 +164,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
 
 void World::DestroyMarked() {
   if (_toDestroy.empty()) return;
-  // OnDestroy may destroy more objects; keep going until nothing new is marked.
+  // OnDestroyed may destroy more objects; keep going until nothing new is marked.
   size_t done = 0;
   while (done < _toDestroy.size()) {
     SceneObject* o = _toDestroy[done++];
@@ -170,11 +172,11 @@ void World::DestroyMarked() {
       Component* comp = c.get();
       if (comp->_wasEnabled) {
         comp->_wasEnabled = false;
-        comp->OnDisable();
+        comp->OnHidden();
       }
-      if (comp->_awoken) comp->OnDestroy();
+      if (comp->_created) comp->OnDestroyed();
       _scheduler->StopOwnedBy(comp);
-      _scheduler->CancelInvoke(comp, nullptr);
+      _scheduler->CancelCall(comp, nullptr);
       comp->EngineDetach();
     }
   }
@@ -203,21 +205,21 @@ void World::ClearAll() {
   DestroyMarked();
 }
 
-SceneObject* World::FindWithTag(std::string_view tag) const {
+SceneObject* World::FindTagged(std::string_view tag) const {
   for (const auto& o : _objects)
-    if (!o->_markedForDestroy && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    if (!o->_markedForDestroy && o->_shown && o->_tag == tag) return o.get();
   return nullptr;
 }
 
-SceneObject* World::Find(std::string_view exactName) const {
+SceneObject* World::FindNamed(std::string_view exactName) const {
   for (const auto& o : _objects)
-    if (!o->_markedForDestroy && o->_activeInHierarchy && o->_name == exactName) return o.get();
+    if (!o->_markedForDestroy && o->_shown && o->_name == exactName) return o.get();
   return nullptr;
 }
 
 SceneObject* World::FindNameContaining(std::string_view fragment) const {
   for (const auto& o : _objects)
-    if (!o->_markedForDestroy && o->_activeInHierarchy && o->_name.find(fragment) != std::string::npos)
+    if (!o->_markedForDestroy && o->_shown && o->_name.find(fragment) != std::string::npos)
       return o.get();
   return nullptr;
 }
@@ -228,7 +230,7 @@ size_t World::CountObjects() const {
   return n;
 }
 
-size_t World::CountWithTag(std::string_view tag) const {
+size_t World::CountTagged(std::string_view tag) const {
   size_t n = 0;
   for (const auto& o : _objects) n += !o->_markedForDestroy && o->_tag == tag;
   return n;
@@ -239,7 +241,7 @@ void World::ForEachComponent(F&& f) {
   // Index loop: components added during the phase are appended and skipped (not started).
   for (size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c->_started && c->isActiveAndEnabled()) f(c);
+    if (c->_started && c->IsActive()) f(c);
   }
 }
 
@@ -250,31 +252,31 @@ void World::RunStarts() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = _pendingStart[i];
     if (c->_object->_markedForDestroy) continue;
-    if (!c->isActiveAndEnabled() || !c->_awoken) {
+    if (!c->IsActive() || !c->_created) {
       _pendingStart[keep++] = c;  // starts when it first becomes active
       continue;
     }
     c->_started = true;
-    c->Start();
+    c->OnStart();
   }
-  // Components created by the Starts above were appended after n; keep them for next time.
+  // Components created by the OnStart pass above were appended after n; keep them for next time.
   for (size_t i = n; i < _pendingStart.size(); ++i) _pendingStart[keep++] = _pendingStart[i];
   _pendingStart.resize(keep);
 }
 
-void World::RunFixedUpdate() {
-  ForEachComponent([](Component* c) { c->FixedUpdate(); });
+void World::RunSteps() {
+  ForEachComponent([](Component* c) { c->OnStep(); });
 }
-void World::RunUpdate() {
-  ForEachComponent([](Component* c) { c->Update(); });
+void World::RunFrame() {
+  ForEachComponent([](Component* c) { c->OnFrame(); });
 }
-void World::RunLateUpdate() {
-  ForEachComponent([](Component* c) { c->LateUpdate(); });
+void World::RunAfterFrame() {
+  ForEachComponent([](Component* c) { c->OnAfterFrame(); });
 }
-void World::RunApplicationPause(bool paused) {
+void World::RunInterrupted(bool paused) {
   for (size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c->_awoken && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (c->_created && c->IsActive()) c->OnInterrupted(paused);
   }
 }
 

@@ -15,7 +15,7 @@ namespace gelmo {
 
 class Physics;
 class Animator;
-class SpriteRenderer;
+class SpriteView;
 class Camera;
 
 class World {
@@ -30,23 +30,23 @@ class World {
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   SceneObject* CreateTemplate(std::string name);
-  SceneObject* Instantiate(const SceneObject* original, Transform* parent);
+  SceneObject* Spawn(const SceneObject* original, Transform* parent);
   void Destroy(SceneObject* object);
-  void DontDestroyOnLoad(SceneObject* object);
+  void KeepAcrossScenes(SceneObject* object);
 
-  SceneObject* FindWithTag(std::string_view tag) const;
-  SceneObject* Find(std::string_view exactName) const;
+  SceneObject* FindTagged(std::string_view tag) const;
+  SceneObject* FindNamed(std::string_view exactName) const;
   SceneObject* FindNameContaining(std::string_view fragment) const;
   template <class T>
   T* FindComponent() const {
     for (const auto& o : _objects)
-      if (!o->_markedForDestroy && o->_activeInHierarchy)
-        if (T* t = o->GetComponent<T>()) return t;
+      if (!o->_markedForDestroy && o->_shown)
+        if (T* t = o->Find<T>()) return t;
     return nullptr;
   }
   // Live (not template, not yet destroyed) objects, optionally only those with a tag.
   size_t CountObjects() const;
-  size_t CountWithTag(std::string_view tag) const;
+  size_t CountTagged(std::string_view tag) const;
   template <class F>
   void ForEachObject(F&& f) const {
     for (const auto& o : _objects)
@@ -55,10 +55,10 @@ class World {
 
   // Frame phases, in the order the App calls them.
   void RunStarts();
-  void RunFixedUpdate();
-  void RunUpdate();
-  void RunLateUpdate();
-  void RunApplicationPause(bool paused);
+  void RunSteps();
+  void RunFrame();
+  void RunAfterFrame();
+  void RunInterrupted(bool paused);
   void DestroyMarked();
   // Destroys everything that does not survive loads, then every template.
   void ClearScene();
@@ -70,7 +70,7 @@ class World {
 
   // Engine subsystems register their components here.
   std::vector<Animator*>& animators() { return _animators; }
-  std::vector<SpriteRenderer*>& spriteRenderers() { return _spriteRenderers; }
+  std::vector<SpriteView*>& spriteViews() { return _spriteViews; }
   std::vector<Camera*>& cameras() { return _cameras; }
   // Root objects in creation order (UI traversal starts here).
   template <class F>
@@ -87,10 +87,10 @@ class World {
   friend class Transform;
   SceneObject* NewObject(std::string name, bool isTemplate);
   void Register(Component* c);
-  void AwakeIfReady(Component* c);
+  void CreateIfReady(Component* c);
   void DestroyNow(SceneObject* o);
   void CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created);
-  void SetActiveRecursive(SceneObject& o, bool parentActive, bool notify);
+  void SetShownRecursive(SceneObject& o, bool parentActive, bool notify);
   template <class F>
   void ForEachComponent(F&& f);
 
@@ -100,13 +100,13 @@ class World {
   std::vector<Component*> _pendingStart;
   std::vector<SceneObject*> _toDestroy;
   std::vector<Animator*> _animators;
-  std::vector<SpriteRenderer*> _spriteRenderers;
+  std::vector<SpriteView*> _spriteViews;
   std::vector<Camera*> _cameras;
   std::unique_ptr<Scheduler> _scheduler;
   std::unique_ptr<Physics> _physics;
   uint64_t _nextSerial = 1;
   bool _componentsDirty = false;
-  bool _deferAwake = false;
+  bool _deferCreate = false;
   World* _previous = nullptr;
 };
 

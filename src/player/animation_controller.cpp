@@ -8,19 +8,19 @@ namespace gelmo {
 
 void AnimationController::SetAnimProgress(float value) { animProgress = std::fmod(value, 1.0f); }
 
-void AnimationController::Awake() {
-  _animator = GetComponent<Animator>();
-  _renderer = GetComponent<SpriteRenderer>();
+void AnimationController::OnCreate() {
+  _animator = Find<Animator>();
+  _renderer = Find<SpriteView>();
 }
 
-void AnimationController::Start() {
+void AnimationController::OnStart() {
   if (!preSelect) selectedSkin = Store::GetInt("skin", 0);
 }
 
-void AnimationController::Update() {
+void AnimationController::OnFrame() {
   if (!_animator) return;
-  clipName = _animator->GetCurrentClipName();
-  SetAnimProgress(_animator->GetCurrentStateNormalizedTime());
+  clipName = _animator->ClipName();
+  SetAnimProgress(_animator->StateProgress());
 }
 
 size_t AnimationController::FrameIndex(float progress, size_t count) {
@@ -32,7 +32,7 @@ size_t AnimationController::FrameIndex(float progress, size_t count) {
   return index < count ? index : count - 1;
 }
 
-void AnimationController::LateUpdate() {
+void AnimationController::OnAfterFrame() {
   if (!_renderer) return;
   const std::vector<SpriteId>* frames = nullptr;
   auto pick = [&](const auto& family, auto member) {

@@ -55,10 +55,10 @@ class AnimationController : public Component {
   // Stores the remainder of the value divided by 1 (with the value's sign).
   void SetAnimProgress(float value);
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;      // sample the animator
-  void LateUpdate() override;  // draw the sampled moment in the selected skin
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;      // sample the animator
+  void OnAfterFrame() override;  // draw the sampled moment in the selected skin
   // Next id of the cycle 0, 1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 0 (4 and 8 skipped).
   int ChangeSkin();
 
@@ -68,7 +68,7 @@ class AnimationController : public Component {
  private:
   float animProgress = 0;
   Animator* _animator = nullptr;
-  SpriteRenderer* _renderer = nullptr;
+  SpriteView* _renderer = nullptr;
 };
 
 }  // namespace gelmo

@@ -15,12 +15,12 @@
 
 namespace gelmo {
 
-void PlayerController::Awake() {
-  _animator = GetComponent<Animator>();
-  _spriteRenderer = GetComponent<SpriteRenderer>();
+void PlayerController::OnCreate() {
+  _animator = Find<Animator>();
+  _spriteRenderer = Find<SpriteView>();
 }
 
-void PlayerController::Start() {
+void PlayerController::OnStart() {
   attackPower = Store::GetInt("bonus_2", 0) == 1 ? 2 : 1;
   SetAdditionPower(1);
   JumpCoroutine = Jump();
@@ -28,7 +28,7 @@ void PlayerController::Start() {
   LeftCoroutine = Left();
   UpCoroutine = Up();
   DownCoroutine = Down();
-  lastTimeHit = Time::realtimeSinceStartup();
+  lastTimeHit = Time::realTime();
 }
 
 float PlayerController::PauseFactor() const {
@@ -37,49 +37,49 @@ float PlayerController::PauseFactor() const {
 }
 
 void PlayerController::Trigger(const char* name) {
-  if (_animator) _animator->SetTrigger(name);
+  if (_animator) _animator->Fire(name);
 }
 
-void PlayerController::Update() {
+void PlayerController::OnFrame() {
   // Touch: only the first touch is read, and each frame is classified from that frame's
   // movement alone.
-  if (Input::touchCount() > 0) {
-    Touch touch = Input::GetTouch(0);
-    Vector2 d = touch.deltaPosition;
-    touchTimer += Time::deltaTime() * PauseFactor();
-    bool ended = touch.phase == TouchPhase::Ended;
+  if (Input::TouchCount() > 0) {
+    Touch touch = Input::TouchAt(0);
+    Vector2 d = touch.delta;
+    touchTimer += Time::frameTime() * PauseFactor();
+    bool ended = touch.phase == FingerPhase::Up;
     if (ended && std::fabs(d.y) < 5 && std::fabs(d.x) < 5 && !_block) {
       AudioController::PlayGelmoJump();
-      StartCoroutine(JumpCoroutine);
+      StartRoutine(JumpCoroutine);
     } else if (d.x > 20 && touchTimer < 0.5f && !_block) {
       RightCoroutine = Right();
-      StartCoroutine(RightCoroutine);
+      StartRoutine(RightCoroutine);
     } else if (d.x < -20 && touchTimer < 0.5f && !_block) {
       LeftCoroutine = Left();
-      StartCoroutine(LeftCoroutine);
+      StartRoutine(LeftCoroutine);
     } else if (d.y > 20 && !_block) {
-      StartCoroutine(UpCoroutine);
+      StartRoutine(UpCoroutine);
     } else if (d.y < -20 && !_block) {
-      StartCoroutine(DownCoroutine);
+      StartRoutine(DownCoroutine);
     }
     if (ended) touchTimer = 0;
   }
 
   // Keys: the first one pressed this frame, independent of the touch.
   if (!_block) {
-    if (Input::GetKeyDown(Key::W)) {
-      StartCoroutine(UpCoroutine);
-    } else if (Input::GetKeyDown(Key::S)) {
-      StartCoroutine(DownCoroutine);
-    } else if (Input::GetKeyDown(Key::D)) {
+    if (Input::KeyPressed(Key::W)) {
+      StartRoutine(UpCoroutine);
+    } else if (Input::KeyPressed(Key::S)) {
+      StartRoutine(DownCoroutine);
+    } else if (Input::KeyPressed(Key::D)) {
       RightCoroutine = Right();
-      StartCoroutine(RightCoroutine);
-    } else if (Input::GetKeyDown(Key::A)) {
+      StartRoutine(RightCoroutine);
+    } else if (Input::KeyPressed(Key::A)) {
       LeftCoroutine = Left();
-      StartCoroutine(LeftCoroutine);
-    } else if (Input::GetKeyDown(Key::Q)) {
+      StartRoutine(LeftCoroutine);
+    } else if (Input::KeyPressed(Key::Q)) {
       AudioController::PlayGelmoJump();
-      StartCoroutine(JumpCoroutine);
+      StartRoutine(JumpCoroutine);
     }
   }
 
@@ -88,16 +88,16 @@ void PlayerController::Update() {
 
 void PlayerController::PositionUpdate() {
   CameraController* cam = _camera.get();
-  float camY = cam ? cam->transform().position().y : 0.0f;
+  float camY = cam ? cam->transform().WorldPosition().y : 0.0f;
   Transform& t = transform();
   if (_inShoot) {
-    t.localEulerAngles = {0, 0, 180};
-    t.localPosition = {targetPositionX, camY - 1.5f + _offsetFist, 2};
+    t.angles = {0, 0, 180};
+    t.position = {targetPositionX, camY - 1.5f + _offsetFist, 2};
   } else if (_inShootSquirrel) {
-    t.localPosition = {t.localPosition.x, camY + _offsetY - 3.5f, 2};
+    t.position = {t.position.x, camY + _offsetY - 3.5f, 2};
   } else {
-    t.localEulerAngles = {180, 0, 0};
-    t.localPosition = {t.localPosition.x, camY + _offsetY - 3.5f, 2};
+    t.angles = {180, 0, 0};
+    t.position = {t.position.x, camY + _offsetY - 3.5f, 2};
   }
 }
 
@@ -130,28 +130,28 @@ void PlayerController::CheckPosition(int /*changeSkin*/) {
   rightPosition = 1.998f;
 }
 
-float PlayerController::JumpStep() const { return _speed * Time::deltaTime() * PauseFactor(); }
+float PlayerController::JumpStep() const { return _speed * Time::frameTime() * PauseFactor(); }
 
 float PlayerController::SidewaysStep() const {
-  float scale = Time::timeScale();
-  if (scale > 0) return 2.0f * _speed * Time::deltaTime() * PauseFactor() * (0.75f / scale);
+  float scale = Time::scale();
+  if (scale > 0) return 2.0f * _speed * Time::frameTime() * PauseFactor() * (0.75f / scale);
   // While the time scale is 0 (the pause screen, a tutorial step waiting) the frame time is
   // 0 and the formula above would be 0 x infinity. The time scale cancels out of it anyway
   // (a crossing takes the same real time at every game speed), so a crossing under way
   // finishes in real time at its usual pace and ends at its wall with its normal ending
   // steps, clearing _block. Frame time is capped the same way the app caps it.
-  float real = std::min(Time::unscaledDeltaTime(), float(Time::kMaxFrameDelta));
+  float real = std::min(Time::realFrameTime(), float(Time::kMaxFrameDelta));
   return 1.5f * _speed * real * PauseFactor();
 }
 
-float PlayerController::VerticalStep() const { return 5.0f * Time::deltaTime() * PauseFactor(); }
+float PlayerController::VerticalStep() const { return 5.0f * Time::frameTime() * PauseFactor(); }
 
 BossSquirrel* PlayerController::AliveSquirrel() const {
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
   if (!game || !game->IsSquirrelAlive()) return nullptr;
-  SceneObject* boss = FindWithTag("Boss");
-  return boss ? boss->GetComponent<BossSquirrel>() : nullptr;
+  SceneObject* boss = FindTagged("Boss");
+  return boss ? boss->Find<BossSquirrel>() : nullptr;
 }
 
 }  // namespace gelmo

@@ -54,8 +54,8 @@ class PlayerController : public Component {
   Routine RightAttackCoroutine;
 
   // Animator ids of "Attack" and "ContinueRight", computed when the class is first used.
-  static inline const int Attack = Animator::StringToHash("Attack");
-  static inline const int ContinueRight = Animator::StringToHash("ContinueRight");
+  static inline const int Attack = Animator::NameId("Attack");
+  static inline const int ContinueRight = Animator::NameId("ContinueRight");
 
   // No-death mode (a developer switch): every hit is ignored. Lives until the app ends.
   static bool IsEnableNoDeath() { return _isEnableNoDeath; }
@@ -69,11 +69,11 @@ class PlayerController : public Component {
   void SetInCircle(bool v) { _inCircle = v; }
 
   // --- engine hooks -------------------------------------------------------------------
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
-  void OnTriggerExit2D(BoxCollider2D& other) override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnContactBegin(TriggerBox& other) override;
+  void OnContactEnd(TriggerBox& other) override;
 
   void PositionUpdate();
   // Stops every move held in the five move fields except `routine` and rebuilds them.
@@ -118,18 +118,18 @@ class PlayerController : public Component {
   bool ShiftStep(float timeLeft, float direction);
 
   Animator* animator() const { return _animator; }
-  SpriteRenderer* spriteRenderer() const { return _spriteRenderer; }
+  SpriteView* spriteRenderer() const { return _spriteRenderer; }
 
  private:
   float PauseFactor() const;
-  float X() const { return transform().localPosition.x; }
-  void SetX(float x) { transform().localPosition.x = x; }
+  float X() const { return transform().position.x; }
+  void SetX(float x) { transform().position.x = x; }
   void Trigger(const char* name);
   // The squirrel boss when one is alive, else null.
   class BossSquirrel* AliveSquirrel() const;
 
   Animator* _animator = nullptr;
-  SpriteRenderer* _spriteRenderer = nullptr;
+  SpriteView* _spriteRenderer = nullptr;
   int _additionPower = 0;
   float _offsetY = 0;
   bool _inCircle = false;

@@ -22,8 +22,8 @@ namespace gelmo {
 
 namespace {
 void SetLabel(const char* objectName, const std::string& text) {
-  if (SceneObject* o = Find(objectName))
-    if (auto* t = o->GetComponent<UiText>()) t->SetText(text);
+  if (SceneObject* o = FindNamed(objectName))
+    if (auto* t = o->Find<UiText>()) t->SetText(text);
 }
 
 void Shake(float amount, float duration) {
@@ -36,7 +36,7 @@ void Shake(float amount, float duration) {
 
 void PopupTrigger(const Ref<SceneObject>& popup, const char* trigger) {
   if (SceneObject* p = popup.get())
-    if (auto* a = p->GetComponent<Animator>()) a->SetTrigger(trigger);
+    if (auto* a = p->Find<Animator>()) a->Fire(trigger);
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void PlayerController::Shoot() {
   if (_inShoot || std::fabs(cooldown) >= 0.0001f) return;
   _block = true;
   cooldown = 4;
-  StartCoroutine(ShootCoroutine());
+  StartRoutine(ShootCoroutine());
 }
 
 Routine PlayerController::ShootCoroutine() {
@@ -71,7 +71,7 @@ Routine PlayerController::ShootCoroutine() {
   }
   // The slide to the middle ignores the pause factor.
   for (float x = X(); std::fabs(x) > 0.01f; x = X()) {
-    float step = 2.0f * _speed * Time::deltaTime();
+    float step = 2.0f * _speed * Time::frameTime();
     if (x > 0) {
       targetPositionX = x - step;
       if (targetPositionX <= 0) targetPositionX = 0;
@@ -84,18 +84,18 @@ Routine PlayerController::ShootCoroutine() {
   Trigger("Attack");
   co_yield WaitSeconds(0.25f);
   while (_offsetFist < 5) {
-    _offsetFist += 30.0f * Time::deltaTime() * PauseFactor();
+    _offsetFist += 30.0f * Time::frameTime() * PauseFactor();
     co_yield WaitEndOfFrame();
   }
   while (_offsetFist > 0) {
-    _offsetFist -= 30.0f * Time::deltaTime() * PauseFactor();
+    _offsetFist -= 30.0f * Time::frameTime() * PauseFactor();
     co_yield WaitEndOfFrame();
   }
   _offsetFist = 0;
-  StartCoroutine(SetCooldown());
+  StartRoutine(SetCooldown());
   co_yield WaitSeconds(0.2f);
   _inShoot = false;
-  StartCoroutine(ContinueAfterShoot());
+  StartRoutine(ContinueAfterShoot());
 }
 
 Routine PlayerController::SetCooldown() {
@@ -105,25 +105,25 @@ Routine PlayerController::SetCooldown() {
 }
 
 Routine PlayerController::ContinueAfterShoot() {
-  StartCoroutine(God());
+  StartRoutine(God());
   if (_isRight) {
     Trigger("ContinueRight");
     while (X() < rightPosition) {
-      SetX(X() + _speed * Time::deltaTime() * PauseFactor());
+      SetX(X() + _speed * Time::frameTime() * PauseFactor());
       co_yield WaitEndOfFrame();
     }
     AudioController::PlayRandomGelmoLanding();
     SetX(rightPosition);
-    transform().localScale = {2.5f, -2.5f, 0};
+    transform().scale = {2.5f, -2.5f, 0};
   } else {
     Trigger("ContinueLeft");
     while (X() > leftPosition) {
-      SetX(X() - _speed * Time::deltaTime() * PauseFactor());
+      SetX(X() - _speed * Time::frameTime() * PauseFactor());
       co_yield WaitEndOfFrame();
     }
     AudioController::PlayRandomGelmoLanding();
     SetX(leftPosition);
-    transform().localScale = {-2.5f, -2.5f, 0};
+    transform().scale = {-2.5f, -2.5f, 0};
   }
   Trigger("Idle");
   _block = false;
@@ -133,7 +133,7 @@ Routine PlayerController::ContinueAfterShoot() {
 
 void PlayerController::Death(bool isSquirrelAttack) {
   if (_isGod || _inShoot || _inShootSquirrel || AdditionPower() == 0 || _isEnableNoDeath) return;
-  float now = Time::realtimeSinceStartup();
+  float now = Time::realTime();
   if (now - lastTimeHit < timeoutHit) return;
   lastTimeHit = now;
 
@@ -145,10 +145,10 @@ void PlayerController::Death(bool isSquirrelAttack) {
   if (isSquirrelAttack) {
     if (_isRight) {
       LeftCoroutine = Left();
-      StartCoroutine(LeftCoroutine);
+      StartRoutine(LeftCoroutine);
     } else {
       RightCoroutine = Right();
-      StartCoroutine(RightCoroutine);
+      StartRoutine(RightCoroutine);
     }
   }
   if (AdditionPower() > 0) return;
@@ -157,8 +157,8 @@ void PlayerController::Death(bool isSquirrelAttack) {
 
   // The run is over.
   int score = 0;
-  if (SceneObject* o = Find("ScoreUI"))
-    if (auto* s = o->GetComponent<ScoreUI>()) score = s->score;
+  if (SceneObject* o = FindNamed("ScoreUI"))
+    if (auto* s = o->Find<ScoreUI>()) score = s->score;
   Store::SetInt("money", Store::GetInt("money", 0) + score);
   if (Store::GetInt("best", 0) < score) Store::SetInt("best", score);
   AudioController::PlayGelmoDeath();
@@ -173,7 +173,7 @@ Routine PlayerController::God() {
   Color c = _spriteRenderer ? _spriteRenderer->color : Color{};
   _isGod = true;
   Routine effect = GodEffect();
-  StartCoroutine(effect);
+  StartRoutine(effect);
   co_yield WaitRealSeconds(2);
   effect.Stop();
   if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 1};
@@ -193,8 +193,8 @@ Routine PlayerController::GodEffect() {
 void PlayerController::HidePopUp() {
   if (MainController* main = MainController::instance.get()) main->pause = 1;
   PopupTrigger(popup, "Hide");
-  Time::SetTimeScale(0.75f);
-  StartCoroutine(God());
+  Time::SetScale(0.75f);
+  StartRoutine(God());
 }
 
 void PlayerController::ShowContinue() {
@@ -204,34 +204,34 @@ void PlayerController::ShowContinue() {
 
 void PlayerController::GoToMenu() {
   if (MainController* main = MainController::instance.get()) main->pause = 1;
-  Time::SetTimeScale(0.75f);
-  SceneManager::LoadScene(0);
+  Time::SetScale(0.75f);
+  Scenes::Load(0);
 }
 
 void PlayerController::ShowMoney() { GoToMenu(); }
 
 // ---- contacts ---------------------------------------------------------------------------------
 
-void PlayerController::OnTriggerEnter2D(BoxCollider2D& other) {
-  SceneObject& o = other.gameObject();
-  if (o.CompareTag("Circle") && !_inShoot) SetInCircle(true);
-  if (!o.CompareTag("Boss") || !(_inShoot || _inShootSquirrel)) return;
+void PlayerController::OnContactBegin(TriggerBox& other) {
+  SceneObject& o = other.owner();
+  if (o.HasTag("Circle") && !_inShoot) SetInCircle(true);
+  if (!o.HasTag("Boss") || !(_inShoot || _inShootSquirrel)) return;
 
   // A strike: once per entry into a boss's area.
   AudioController::PlayGelmoHit();
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
-  Boss* touched = o.GetComponent<Boss>();
+  Boss* touched = o.Find<Boss>();
   if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
-  Debug::Log("Shoot boss");
+  Log::Line("Shoot boss");
   Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
   VibrateController::Vibrate();
-  if (SceneObject* bossObject = FindWithTag("Boss"))
-    if (Boss* boss = bossObject->GetComponent<Boss>()) boss->SetHP(boss->HP() - attackPower);
+  if (SceneObject* bossObject = FindTagged("Boss"))
+    if (Boss* boss = bossObject->Find<Boss>()) boss->SetHP(boss->HP() - attackPower);
 }
 
-void PlayerController::OnTriggerExit2D(BoxCollider2D& other) {
-  if (other.gameObject().CompareTag("Circle")) SetInCircle(false);
+void PlayerController::OnContactEnd(TriggerBox& other) {
+  if (other.owner().HasTag("Circle")) SetInCircle(false);
 }
 
 }  // namespace gelmo

@@ -51,7 +51,7 @@ Routine PlayerController::Right() {
   RightAttackCoroutine = RightAttack();
   if (BossSquirrel* q = AliveSquirrel()) {
     if (_isUp == q->up && q->right && !_isRight) {
-      StartCoroutine(RightAttackCoroutine);
+      StartRoutine(RightAttackCoroutine);
       co_return;
     }
   }
@@ -59,7 +59,7 @@ Routine PlayerController::Right() {
   StopAllCoroutinesExcept(RightCoroutine);
   _block = true;
   Trigger("Right");
-  Vector3& scale = transform().localScale;
+  Vector3& scale = transform().scale;
   scale.x = std::fabs(scale.x);
   while (X() < rightPosition) {
     SetX(X() + SidewaysStep());
@@ -81,7 +81,7 @@ Routine PlayerController::Left() {
   LeftAttackCoroutine = LeftAttack();
   if (BossSquirrel* q = AliveSquirrel()) {
     if (_isUp == q->up && !q->right && _isRight) {
-      StartCoroutine(LeftAttackCoroutine);
+      StartRoutine(LeftAttackCoroutine);
       co_return;
     }
   }
@@ -89,7 +89,7 @@ Routine PlayerController::Left() {
   StopAllCoroutinesExcept(LeftCoroutine);
   _block = true;
   Trigger("Left");
-  Vector3& scale = transform().localScale;
+  Vector3& scale = transform().scale;
   scale.x = -std::fabs(scale.x);
   while (X() > leftPosition) {
     SetX(X() - SidewaysStep());
@@ -107,7 +107,7 @@ Routine PlayerController::Left() {
 }
 
 float PlayerController::SpendShiftTime(float timeLeft) const {
-  return timeLeft - Time::deltaTime() * PauseFactor();
+  return timeLeft - Time::frameTime() * PauseFactor();
 }
 
 bool PlayerController::ShiftStep(float timeLeft, float direction) {
@@ -157,8 +157,8 @@ Routine PlayerController::LeftAttack() {
   _inShootSquirrel = true;
   StopAllCoroutinesExcept(LeftAttackCoroutine);
   _block = true;
-  if (_animator) _animator->SetTrigger(Attack);
-  transform().localEulerAngles = {0, 0, -90};
+  if (_animator) _animator->Fire(Attack);
+  transform().angles = {0, 0, -90};
   co_yield WaitRealSeconds(0.25f);
   while (X() > leftPosition) {
     SetX(X() - SidewaysStep());
@@ -173,7 +173,7 @@ Routine PlayerController::LeftAttack() {
   Trigger("Idle");
   SetX(rightPosition);
   LeftAttackCoroutine = LeftAttack();
-  transform().localEulerAngles = {0, 0, 0};
+  transform().angles = {0, 0, 0};
   _inShootSquirrel = false;
   _block = false;
 }
@@ -183,8 +183,8 @@ Routine PlayerController::RightAttack() {
   _inShootSquirrel = true;
   StopAllCoroutinesExcept(RightAttackCoroutine);
   _block = true;
-  if (_animator) _animator->SetTrigger(Attack);
-  transform().localEulerAngles = {0, 0, 90};
+  if (_animator) _animator->Fire(Attack);
+  transform().angles = {0, 0, 90};
   co_yield WaitRealSeconds(0.25f);
   while (X() < rightPosition) {
     SetX(X() + SidewaysStep());
@@ -199,7 +199,7 @@ Routine PlayerController::RightAttack() {
   Trigger("Idle");
   SetX(leftPosition);
   RightAttackCoroutine = RightAttack();
-  transform().localEulerAngles = {0, 0, 0};
+  transform().angles = {0, 0, 0};
   _inShootSquirrel = false;
   _block = false;
 }

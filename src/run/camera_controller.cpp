@@ -6,12 +6,12 @@
 
 namespace gelmo {
 
-void CameraController::Awake() {
-  Camera* camera = Camera::main();
+void CameraController::OnCreate() {
+  Camera* camera = Camera::Current();
   GELMO_ASSERT(camera, "the camera fit needs a main camera");
   const float baseAspect = _baseResolution.x / _baseResolution.y;
-  const float screenAspect = float(Screen::width()) / float(Screen::height());
-  camera->orthographicSize = baseAspect / screenAspect * 5.0f;
+  const float screenAspect = float(Display::width()) / float(Display::height());
+  camera->halfHeight = baseAspect / screenAspect * 5.0f;
 }
 
 }  // namespace gelmo

@@ -15,7 +15,7 @@ class CameraController : public Component {
   // Set in the scene: the reference screen size (width, height) in pixels.
   Vector2 _baseResolution{1080, 1920};
 
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace gelmo

@@ -4,8 +4,8 @@
 
 namespace gelmo {
 
-void ClearController::OnTriggerEnter2D(BoxCollider2D& other) {
-  if (other.gameObject().CompareTag("Enemy")) Destroy(&other.gameObject());
+void ClearController::OnContactBegin(TriggerBox& other) {
+  if (other.owner().HasTag("Enemy")) Destroy(&other.owner());
 }
 
 }  // namespace gelmo

@@ -9,7 +9,7 @@ namespace gelmo {
 class ClearController : public Component {
  public:
   GELMO_COMPONENT(ClearController)
-  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnContactBegin(TriggerBox& other) override;
 };
 
 }  // namespace gelmo

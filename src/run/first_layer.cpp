@@ -5,8 +5,8 @@
 
 namespace gelmo {
 
-void FirstLayer::FixedUpdate() {
-  transform().localPosition.y -= kSpeed * Time::deltaTime() * MainController::instance->pause;
+void FirstLayer::OnStep() {
+  transform().position.y -= kSpeed * Time::frameTime() * MainController::instance->pause;
 }
 
 }  // namespace gelmo

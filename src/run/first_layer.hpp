@@ -10,7 +10,7 @@ class FirstLayer : public Component {
  public:
   GELMO_COMPONENT(FirstLayer)
   static constexpr float kSpeed = 0.8f;
-  void FixedUpdate() override;
+  void OnStep() override;
 };
 
 }  // namespace gelmo

@@ -38,13 +38,13 @@ bool NameContains(const SceneObject& o, const char* fragment) {
 
 }  // namespace
 
-void GameController::Start() {
+void GameController::OnStart() {
   if (AudioController* audio = AudioController::Instance()) audio->GameTheme();
   SetGameState(0);
   CreateWalls();
   InitDelays();
-  StartCoroutine(EnemyCreatingControl());
-  InvokeRepeating("IncreaseTimer", &GameController::IncreaseTimer, 1.0f, 1.0f);
+  StartRoutine(EnemyCreatingControl());
+  CallRepeating("IncreaseTimer", &GameController::IncreaseTimer, 1.0f, 1.0f);
 }
 
 void GameController::SetGameState(int value) {
@@ -52,10 +52,10 @@ void GameController::SetGameState(int value) {
   GELMO_ASSERT(value >= 0, "a setting is 0, 1 or 2");
   GELMO_ASSERT(_backgrounds.size() >= 3, "the world controller needs a background per setting");
   _gameState = value;
-  SceneObject* background = FindWithTag("Background");
+  SceneObject* background = FindTagged("Background");
   GELMO_ASSERT(background, "the run scene needs an object tagged Background");
-  SpriteRenderer* picture = background->GetComponent<SpriteRenderer>();
-  GELMO_ASSERT(picture, "the Background object needs a SpriteRenderer");
+  SpriteView* picture = background->Find<SpriteView>();
+  GELMO_ASSERT(picture, "the Background object needs a SpriteView");
   picture->sprite = _backgrounds[size_t(value)];
 }
 
@@ -88,10 +88,10 @@ void GameController::CreateWalls() {
                "the world controller needs a left and a right wall per setting");
   GELMO_ASSERT(_world.alive(), "the world controller needs its world node");
   const Vector3 slot{0, float(_wallCount) * kWallSlotHeight, -1};
-  SceneObject* left = Instantiate(_leftWalls[size_t(_gameState)], &_world->transform());
-  left->transform().localPosition = slot;
-  SceneObject* right = Instantiate(_rightWalls[size_t(_gameState)], &_world->transform());
-  right->transform().localPosition = slot;
+  SceneObject* left = Spawn(_leftWalls[size_t(_gameState)], &_world->transform());
+  left->transform().position = slot;
+  SceneObject* right = Spawn(_rightWalls[size_t(_gameState)], &_world->transform());
+  right->transform().position = slot;
   _wallCount += 3;
 }
 
@@ -100,26 +100,26 @@ void GameController::IncreaseTimer() {
   ++_timerSeconds;
   if (_timerSeconds >= kSecondsPerSpeedUp) {
     _timerSeconds = 0;
-    Time::SetTimeScale(std::min(Time::timeScale() + kSpeedUpStep, kMaxTimeScale));
+    Time::SetScale(std::min(Time::scale() + kSpeedUpStep, kMaxTimeScale));
   }
 }
 
 void GameController::Restart() {
-  Time::SetTimeScale(1);
-  SceneManager::LoadScene(0);
+  Time::SetScale(1);
+  Scenes::Load(0);
 }
 
 bool GameController::IsBossAlive() const {
-  return FindWithTag("Boss") != nullptr;
+  return FindTagged("Boss") != nullptr;
 }
 
 bool GameController::IsOwlAlive() const {
-  SceneObject* boss = FindWithTag("Boss");
+  SceneObject* boss = FindTagged("Boss");
   return boss && NameContains(*boss, "Owl");
 }
 
 bool GameController::IsSquirrelAlive() const {
-  SceneObject* boss = FindWithTag("Boss");
+  SceneObject* boss = FindTagged("Boss");
   return boss && NameContains(*boss, "Squirrel");
 }
 
@@ -128,7 +128,7 @@ bool GameController::IsSquirrelAlive() const {
 int GameController::GetRandomOffset() {
   // Left with probability currentChance / 3; the balance moves toward the other side, so
   // from 0 the next side is surely right and from 3 surely left.
-  const int side = Random::Range(0, 3) < currentChance ? -1 : 1;
+  const int side = Random::Int(0, 3) < currentChance ? -1 : 1;
   currentChance += side;
   return side;
 }
@@ -142,23 +142,23 @@ bool GameController::CreateEnemy(int enemyType, int offset) {
   const int side = offset == 0 ? GetRandomOffset() : offset;
 
   if (IsSquirrelAlive()) {
-    BossSquirrel* squirrel = FindWithTag("Boss")->GetComponent<BossSquirrel>();
+    BossSquirrel* squirrel = FindTagged("Boss")->Find<BossSquirrel>();
     GELMO_ASSERT(squirrel, "a boss named Squirrel carries a BossSquirrel");
     if ((side == -1 && !squirrel->right) || (side == 1 && squirrel->right)) return false;
   }
 
   GELMO_ASSERT(_world.alive(), "the world controller needs its world node");
   const SceneObject* original = _objects[size_t(enemyType)];
-  SceneObject* copy = Instantiate(original, &_world->transform());
-  DynamicObject* dynamic = copy->GetComponent<DynamicObject>();
+  SceneObject* copy = Spawn(original, &_world->transform());
+  DynamicObject* dynamic = copy->Find<DynamicObject>();
   GELMO_ASSERT(dynamic, "every spawnable template carries a DynamicObject");
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::Current();
   GELMO_ASSERT(camera, "the run needs a main camera");
 
-  const Vector3 scale = original->transform().localScale;
-  copy->transform().localScale = {scale.x * float(side), scale.y, 0};
-  copy->transform().localPosition = {dynamic->OffsetX() * float(side),
-                                     camera->transform().localPosition.y + dynamic->OffsetY(), 1};
+  const Vector3 scale = original->transform().scale;
+  copy->transform().scale = {scale.x * float(side), scale.y, 0};
+  copy->transform().position = {dynamic->OffsetX() * float(side),
+                                     camera->transform().position.y + dynamic->OffsetY(), 1};
   dynamic->SetIsRight(side == 1);
   return true;
 }
@@ -182,7 +182,7 @@ bool GameController::SpawnPass() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
       int& delay = _delays[slot];
       if (delay != 0) continue;
-      if (Random::value() > _objectsChances[size_t(slot)]) continue;
+      if (Random::Unit() > _objectsChances[size_t(slot)]) continue;
       const int type = kSlotTypes[slot][_gameState];
       spawned = CreateEnemy(type, 0);
       delay = _objectsDelays[size_t(slot)];

@@ -42,10 +42,10 @@ class GameController : public Component {
   std::vector<SceneObject*> _leftWalls;   // per setting
   std::vector<SceneObject*> _rightWalls;  // per setting
 
-  void Start() override;
+  void OnStart() override;
 
   // The setting: 0 default, 1 autumn, 2 city. A value above 2 wraps to 0; the background
-  // (the SpriteRenderer of the object tagged "Background") changes at once.
+  // (the SpriteView of the object tagged "Background") changes at once.
   int GameState() const { return _gameState; }
   void SetGameState(int value);
   void SetDefault() { SetGameState(0); }

@@ -2,7 +2,7 @@
 
 namespace gelmo {
 
-void MainController::Awake() {
+void MainController::OnCreate() {
   // Always the newest: a controller of an earlier run scene is gone or about to be.
   if (instance != this) instance = this;
 }

@@ -24,7 +24,7 @@ class MainController : public Component {
   // multiplies its displacement by it.
   float pause = 1;
 
-  void Awake() override;
+  void OnCreate() override;
 
   // The five services (null once their object is gone). The property names shadow the class
   // names inside this class, hence the qualified types.

@@ -5,8 +5,8 @@
 
 namespace gelmo {
 
-void SecondLayer::FixedUpdate() {
-  transform().localPosition.y -= kSpeed * Time::deltaTime() * MainController::instance->pause;
+void SecondLayer::OnStep() {
+  transform().position.y -= kSpeed * Time::frameTime() * MainController::instance->pause;
 }
 
 }  // namespace gelmo

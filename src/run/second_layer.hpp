@@ -10,7 +10,7 @@ class SecondLayer : public Component {
  public:
   GELMO_COMPONENT(SecondLayer)
   static constexpr float kSpeed = 0.25f;
-  void FixedUpdate() override;
+  void OnStep() override;
 };
 
 }  // namespace gelmo

@@ -8,25 +8,25 @@
 
 namespace gelmo {
 
-void ShakeController::Start() {
+void ShakeController::OnStart() {
   GELMO_ASSERT(_camTransform.alive(), "the shake needs the camera node");
-  Application::SetTargetFrameRate(60);
-  _originalPos = _camTransform->localPosition;
+  Display::SetFrameRate(60);
+  _originalPos = _camTransform->position;
 }
 
-void ShakeController::FixedUpdate() {
-  _originalPos += Vector3{0, kRiseSpeed * Time::deltaTime() * MainController::instance->pause, 0};
+void ShakeController::OnStep() {
+  _originalPos += Vector3{0, kRiseSpeed * Time::frameTime() * MainController::instance->pause, 0};
 }
 
-void ShakeController::Update() {
+void ShakeController::OnFrame() {
   if (!_camTransform) return;
   if (_shakeDuration > 0) {
-    _camTransform->localPosition = _originalPos + Random::insideUnitSphere() * _shakeAmount;
+    _camTransform->position = _originalPos + Random::InUnitSphere() * _shakeAmount;
     // Frame time is game time: a shake in progress waits out a time scale of 0.
-    _shakeDuration -= Time::deltaTime() * _decreaseFactor;
+    _shakeDuration -= Time::frameTime() * _decreaseFactor;
   } else {
     _shakeDuration = 0;
-    _camTransform->localPosition = _originalPos;
+    _camTransform->position = _originalPos;
   }
 }
 

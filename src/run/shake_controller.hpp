@@ -24,9 +24,9 @@ class ShakeController : public Component {
   // The unshaken, risen position of the camera.
   Vector3 OriginalPos() const { return _originalPos; }
 
-  void Start() override;
-  void FixedUpdate() override;
-  void Update() override;
+  void OnStart() override;
+  void OnStep() override;
+  void OnFrame() override;
 
  private:
   float _shakeDuration = 0;  // seconds of game time the shake still lasts

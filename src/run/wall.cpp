@@ -8,22 +8,22 @@
 
 namespace gelmo {
 
-void Wall::Start() {
-  StartCoroutine(DestroyControl());
+void Wall::OnStart() {
+  StartRoutine(DestroyControl());
 }
 
 Routine Wall::DestroyControl() {
   for (;;) {
     co_yield WaitSeconds(1);
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::Current();
     GELMO_ASSERT(camera, "walls measure against the main camera");
-    if (transform().position().y < camera->transform().position().y - kRemoveDistance) {
-      if (gameObject().name().find("Left") != std::string::npos) {
-        GameController* world = camera->gameObject().GetComponent<GameController>();
+    if (transform().WorldPosition().y < camera->transform().WorldPosition().y - kRemoveDistance) {
+      if (owner().name().find("Left") != std::string::npos) {
+        GameController* world = camera->owner().Find<GameController>();
         GELMO_ASSERT(world, "the world controller sits on the main camera's object");
         world->CreateWalls();
       }
-      Destroy(&gameObject());
+      Destroy(&owner());
       co_return;
     }
   }

@@ -12,7 +12,7 @@ class Wall : public Component {
  public:
   GELMO_COMPONENT(Wall)
   static constexpr float kRemoveDistance = 40.0f;
-  void Start() override;
+  void OnStart() override;
   Routine DestroyControl();
 };
 

@@ -6,8 +6,8 @@
 
 namespace gelmo {
 
-void CoinsText::Update() {
-  if (UiText* label = GetComponent<UiText>())
+void CoinsText::OnFrame() {
+  if (UiText* label = Find<UiText>())
     label->SetText(Format::Pattern(SaveKeys::Read(SaveKeys::KeyMoney), "000000"));
 }
 

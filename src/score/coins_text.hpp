@@ -8,7 +8,7 @@ namespace gelmo {
 class CoinsText : public Component {
  public:
   GELMO_COMPONENT(CoinsText)
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace gelmo

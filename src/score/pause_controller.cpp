@@ -28,32 +28,32 @@ void SetPause(float value) {
 
 }  // namespace
 
-void PauseController::Start() {
+void PauseController::OnStart() {
   if (!Instance)
     Instance = this;
   else
-    Destroy(&gameObject());
+    Destroy(&owner());
   Init();
 }
 
 void PauseController::Init() {
   Ref<PauseController> self(this);
   if (UiButton* b = closeButton.get())
-    b->AddListener([self] {
+    b->OnClick([self] {
       if (PauseController* p = self.get()) p->Hide();
     });
   if (UiButton* b = pauseButton.get())
-    b->AddListener([self] {
+    b->OnClick([self] {
       if (PauseController* p = self.get()) p->Show();
     });
   if (UiButton* b = menuButton.get())
-    b->AddListener([self] {
+    b->OnClick([self] {
       if (PauseController* p = self.get()) p->LoadMenu();
     });
-  animator = GetComponent<Animator>();
+  animator = Find<Animator>();
 }
 
-void PauseController::OnApplicationPause(bool paused) {
+void PauseController::OnInterrupted(bool paused) {
   if (!paused || Instance != this) return;
   Show();
 }
@@ -62,18 +62,18 @@ void PauseController::Show() {
   if (_isOpen || RunIsOver()) return;
   _isOpen = true;
 
-  saveTimeScale = Time::timeScale();
-  Time::SetTimeScale(0);
-  if (animator) animator->SetTrigger(ShowAnimator);
+  saveTimeScale = Time::scale();
+  Time::SetScale(0);
+  if (animator) animator->Fire(ShowAnimator);
 
   int score = 0;
-  if (SceneObject* o = Find("ScoreUI"))
-    if (auto* s = o->GetComponent<ScoreUI>()) score = s->score;
+  if (SceneObject* o = FindNamed("ScoreUI"))
+    if (auto* s = o->Find<ScoreUI>()) score = s->score;
   if (UiText* t = scoreText.get()) t->SetText("SCORE " + Format::Decimal(score));
   if (UiText* t = bestScoreText.get())
     t->SetText("BEST SCORE\n" + Format::Decimal(SaveKeys::Read(SaveKeys::KeyBest)));
 
-  if (UiButton* b = pauseButton.get()) b->gameObject().SetActive(false);
+  if (UiButton* b = pauseButton.get()) b->owner().SetShown(false);
   SetPause(0);
 }
 
@@ -81,16 +81,16 @@ void PauseController::Hide() {
   if (!_isOpen) return;
   _isOpen = false;
 
-  Time::SetTimeScale(saveTimeScale);
-  if (animator) animator->SetTrigger(HideAnimator);
-  if (UiButton* b = pauseButton.get()) b->gameObject().SetActive(true);
+  Time::SetScale(saveTimeScale);
+  if (animator) animator->Fire(HideAnimator);
+  if (UiButton* b = pauseButton.get()) b->owner().SetShown(true);
   SetPause(1);
 }
 
 void PauseController::LoadMenu() {
   // The run is abandoned as it stands: its score is neither paid out nor compared with the best.
-  Time::SetTimeScale(1);
-  SceneManager::LoadScene(0);
+  Time::SetScale(1);
+  Scenes::Load(0);
 }
 
 }  // namespace gelmo

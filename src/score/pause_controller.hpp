@@ -37,11 +37,11 @@ class PauseController : public Component {
   Animator* animator = nullptr;
   float saveTimeScale = 0;
 
-  static inline const int HideAnimator = Animator::StringToHash("Hide");
-  static inline const int ShowAnimator = Animator::StringToHash("Show");
+  static inline const int HideAnimator = Animator::NameId("Hide");
+  static inline const int ShowAnimator = Animator::NameId("Show");
 
-  void Start() override;
-  void OnApplicationPause(bool paused) override;
+  void OnStart() override;
+  void OnInterrupted(bool paused) override;
 
   void Init();
   void Show();

@@ -6,8 +6,8 @@
 
 namespace gelmo {
 
-void ScoreBoard::Update() {
-  UiText* label = GetComponent<UiText>();
+void ScoreBoard::OnFrame() {
+  UiText* label = Find<UiText>();
   if (!label) return;
   std::string best = Format::Pattern(SaveKeys::Read(SaveKeys::KeyBest), "000000");
   Format::CompositeInto(_text, "Default score: {0}\nRandom score: {1}", {best, best});

@@ -11,7 +11,7 @@ namespace gelmo {
 class ScoreBoard : public Component {
  public:
   GELMO_COMPONENT(ScoreBoard)
-  void Update() override;
+  void OnFrame() override;
 
  private:
   std::string _text;  // reused every frame

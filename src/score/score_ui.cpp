@@ -9,20 +9,20 @@
 
 namespace gelmo {
 
-void ScoreUI::Start() {
+void ScoreUI::OnStart() {
   // The double-coins bonus is spent by the run that starts, however that run ends.
   modifier = SaveKeys::Read(SaveKeys::KeyBonusCoins) == 1 ? 2 : 1;
   SaveKeys::Write(SaveKeys::KeyBonusCoins, 0);
   needScore = kFirstNeedScore;
-  _label = GetComponent<UiText>();
+  _label = Find<UiText>();
 }
 
-void ScoreUI::Update() {
+void ScoreUI::OnFrame() {
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
   if (game && score > needScore && !game->IsBossAlive()) {
     // Only 1 means Random; any other stored value plays the bosses in turn.
-    int next = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? Random::Range(0, 3) : game->SelectBoss() + 1;
+    int next = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? Random::Int(0, 3) : game->SelectBoss() + 1;
     game->SetSelectBoss(next);
     needScore = GetNextNeedScore();
   }

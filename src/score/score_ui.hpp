@@ -22,8 +22,8 @@ class ScoreUI : public Component {
   static constexpr int kFirstNeedScore = 500;
   static constexpr int kNeedScoreStep = 1250;
 
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
   int GetNextNeedScore() const;
 
  private:

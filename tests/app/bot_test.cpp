@@ -52,9 +52,9 @@ TEST(BotTest, OutlastsAGelmoThatStandsStillAndScores) {
   o.seed = 4;
   BotSession s(o);
   s.Seconds(90);
-  SceneObject* ui = s.app().world().Find("ScoreUI");
+  SceneObject* ui = s.app().world().FindNamed("ScoreUI");
   ASSERT_NE(ui, nullptr);
-  EXPECT_GE(ui->GetComponent<ScoreUI>()->score, 50);
+  EXPECT_GE(ui->Find<ScoreUI>()->score, 50);
 }
 
 TEST(BotTest, GoesFromTheMenuIntoRunsAndBackOnItsOwn) {
@@ -76,10 +76,10 @@ TEST(BotTest, LeavesTheGamesRandomSequenceAlone) {
   o.seed = 8;
   BotSession s(o);
   s.Seconds(6);  // into a run, hazards on the way
-  ASSERT_EQ(SceneManager::activeSceneIndex(), kRunScene);
-  Random::InitState(77);
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
+  Random::Seed(77);
   uint32_t expected = Random::NextU32();
-  Random::InitState(77);
+  Random::Seed(77);
   ScriptedInput input;
   for (int i = 0; i < 200; ++i) s.bot->Feed(s.app().world(), *input.tracker(), 540, 960);
   EXPECT_EQ(Random::NextU32(), expected);

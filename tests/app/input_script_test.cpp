@@ -36,7 +36,7 @@ TEST(InputScript, ABadLineIsRejectedWithItsLineNumber) {
 }
 
 TEST(InputScript, GesturesBecomeFingerEventsOverSeveralFrames) {
-  Debug::SetEcho(false);
+  Log::SetEcho(false);
   HeadlessPlatform platform;
   App app(platform.services());
   InputScript s;
@@ -48,19 +48,19 @@ TEST(InputScript, GesturesBecomeFingerEventsOverSeveralFrames) {
   };
   frame(0);
   ASSERT_EQ(t.TouchCount(), 1);
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Down);
   frame(0.016);
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_GT(t.GetTouch(0).deltaPosition.x, 20) << "a swipe moves past the threshold in one frame";
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Move);
+  EXPECT_GT(t.TouchAt(0).delta.x, 20) << "a swipe moves past the threshold in one frame";
   frame(0.033);
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Up);
   frame(0.1);
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Down);
   frame(0.116);
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Ended);
-  EXPECT_EQ(t.GetTouch(0).deltaPosition, (Vector2{0, 0})) << "a tap lifts where it landed";
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Up);
+  EXPECT_EQ(t.TouchAt(0).delta, (Vector2{0, 0})) << "a tap lifts where it landed";
   frame(0.2);
-  EXPECT_TRUE(t.GetKeyDown(Key::D));
+  EXPECT_TRUE(t.KeyPressed(Key::D));
   EXPECT_TRUE(s.finished());
 }
 

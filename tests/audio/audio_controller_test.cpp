@@ -11,11 +11,11 @@ namespace gelmo::testing {
 namespace {
 
 // Clips of a known length (the headless audio counts a channel as playing for that long).
-AudioClipId Clip(const char* name, float seconds) {
+ClipId Clip(const char* name, float seconds) {
   ClipData d;
   d.name = name;
   d.samples.assign(size_t(seconds * float(d.sampleRate)), 0);
-  return AudioClips::Add(std::move(d));
+  return ClipBank::Add(std::move(d));
 }
 
 class AudioTest : public GameTest {
@@ -30,22 +30,22 @@ class AudioTest : public GameTest {
   // The controller as the menu scene holds it: three effect players.
   AudioController* BuildAudio() {
     SceneObject* o = CreateObject("Audio");
-    o->SetActive(false);
-    auto* a = o->AddComponent<AudioController>();
-    a->musicPlayer = o->AddComponent<AudioSource>();
-    a->ambientSource = o->AddComponent<AudioSource>();
-    for (int i = 0; i < 3; ++i) a->effectsPlayer.push_back(o->AddComponent<AudioSource>());
+    o->SetShown(false);
+    auto* a = o->Add<AudioController>();
+    a->musicPlayer = o->Add<SoundPlayer>();
+    a->ambientSource = o->Add<SoundPlayer>();
+    for (int i = 0; i < 3; ++i) a->effectsPlayer.push_back(o->Add<SoundPlayer>());
     a->mainMenuTheme = menuTheme;
     a->gameLoop = Clip("game", 30);
     a->bossFight = Clip("boss", 30);
-    o->SetActive(true);
+    o->SetShown(true);
     return a;
   }
-  const HeadlessAudio::Channel& Channel(const AudioSource* s) const {
+  const HeadlessAudio::Channel& Channel(const SoundPlayer* s) const {
     return platform.audio.channel(s->channel());
   }
 
-  AudioClipId menuTheme = 0, effect = 0, ambientLoop = 0;
+  ClipId menuTheme = 0, effect = 0, ambientLoop = 0;
   AudioController* built = nullptr;
 };
 
@@ -62,12 +62,12 @@ TEST_F(AudioTest, StoredVolumesAreAppliedAndWrittenBackAtCreation) {
       store.SetFloat("MusicVolume", c.music);
       store.SetFloat("SoundVolume", c.sound);
     }
-    app->LoadSceneNow(0);
+    app->LoadNow(0);
     AudioController* a = AudioController::Instance();
     ASSERT_EQ(a, built);
     EXPECT_FLOAT_EQ(a->musicPlayer->volume(), c.music);
     EXPECT_FLOAT_EQ(a->ambientSource->volume(), c.music / 2);
-    for (AudioSource* p : a->effectsPlayer) EXPECT_FLOAT_EQ(p->volume(), c.sound);
+    for (SoundPlayer* p : a->effectsPlayer) EXPECT_FLOAT_EQ(p->volume(), c.sound);
     EXPECT_TRUE(store.HasKey("MusicVolume"));
     EXPECT_FLOAT_EQ(store.GetFloat("MusicVolume", -1), c.music);
     EXPECT_FLOAT_EQ(store.GetFloat("SoundVolume", -1), c.sound);
@@ -77,44 +77,44 @@ TEST_F(AudioTest, StoredVolumesAreAppliedAndWrittenBackAtCreation) {
 }
 
 TEST_F(AudioTest, EffectsTakeTheFirstIdlePlayerAndABusyPoolDropsThem) {
-  app->LoadSceneNow(0);
+  app->LoadNow(0);
   AudioController* a = AudioController::Instance();
-  for (int i = 0; i < 3; ++i) AudioController::PlayOneShot(effect);
-  for (AudioSource* p : a->effectsPlayer) {
+  for (int i = 0; i < 3; ++i) AudioController::PlayOnce(effect);
+  for (SoundPlayer* p : a->effectsPlayer) {
     EXPECT_EQ(Channel(p).oneShots, 1);
     EXPECT_TRUE(p->isPlaying());
     // The player's own volume times the stored setting: 0.25 at the default 0.5.
     EXPECT_FLOAT_EQ(Channel(p).lastOneShotVolume, 0.25f);
   }
-  AudioController::PlayOneShot(effect);
-  for (AudioSource* p : a->effectsPlayer) EXPECT_EQ(Channel(p).oneShots, 1) << "the fourth effect is dropped";
+  AudioController::PlayOnce(effect);
+  for (SoundPlayer* p : a->effectsPlayer) EXPECT_EQ(Channel(p).oneShots, 1) << "the fourth effect is dropped";
   // Once the first player is free again it takes the next effect.
   RunFor(0.6);
-  a->effectsPlayer[1]->PlayOneShot(effect, 1);
-  AudioController::PlayOneShot(effect);
+  a->effectsPlayer[1]->PlayOnce(effect, 1);
+  AudioController::PlayOnce(effect);
   EXPECT_EQ(Channel(a->effectsPlayer[0]).oneShots, 2);
   EXPECT_EQ(Channel(a->effectsPlayer[2]).oneShots, 1);
 }
 
 TEST_F(AudioTest, SilentSettingsSilenceEffectsMusicAndAmbient) {
-  app->LoadSceneNow(0);
+  app->LoadNow(0);
   AudioController* a = AudioController::Instance();
   a->SetSoundVolume(0);
   a->SetMusicVolume(0);
-  AudioController::PlayOneShot(effect);
+  AudioController::PlayOnce(effect);
   EXPECT_EQ(Channel(a->effectsPlayer[0]).lastOneShotVolume, 0);
   EXPECT_EQ(a->musicPlayer->volume(), 0);
   EXPECT_EQ(a->ambientSource->volume(), 0);
   // The setting is read from the store on every effect, not from a player.
   store.SetFloat("SoundVolume", 1);
   RunFor(0.6);
-  AudioController::PlayOneShot(effect);
+  AudioController::PlayOnce(effect);
   EXPECT_EQ(Channel(a->effectsPlayer[0]).lastOneShotVolume, 0) << "player volume 0 x setting 1";
   EXPECT_FLOAT_EQ(a->SoundVolume(), 1);
 }
 
 TEST_F(AudioTest, AReloadedMenuHandsBackToTheLiveControllerAndTheCopyGoes) {
-  app->LoadSceneNow(0);
+  app->LoadNow(0);
   AudioController* live = AudioController::Instance();
   live->SetMusicVolume(0.3f);
   live->PlayAmbient(ambientLoop);
@@ -122,13 +122,13 @@ TEST_F(AudioTest, AReloadedMenuHandsBackToTheLiveControllerAndTheCopyGoes) {
   ASSERT_TRUE(live->ambientSource->isPlaying());
   const int plays = Channel(live->musicPlayer).plays;
 
-  SceneManager::LoadScene(0);
+  Scenes::Load(0);
   Frames(1);
   EXPECT_EQ(AudioController::Instance(), live) << "the first controller survives the load";
   Frames(1);
   int controllers = 0;
   World::Current().ForEachObject(
-      [&](SceneObject& o) { controllers += o.GetComponent<AudioController>() != nullptr; });
+      [&](SceneObject& o) { controllers += o.Find<AudioController>() != nullptr; });
   EXPECT_EQ(controllers, 1);
   EXPECT_EQ(live->musicPlayer->clip, menuTheme);
   EXPECT_EQ(Channel(live->musicPlayer).plays, plays + 1) << "restarted from its start";
@@ -138,12 +138,12 @@ TEST_F(AudioTest, AReloadedMenuHandsBackToTheLiveControllerAndTheCopyGoes) {
 }
 
 TEST_F(AudioTest, TheAmbientStarterPlaysItsLoopUnmuted) {
-  build1 = [this] { CreateObject("Ambient")->AddComponent<AmbientController>()->ambientClip = ambientLoop; };
-  app->LoadSceneNow(0);
+  build1 = [this] { CreateObject("Ambient")->Add<AmbientController>()->ambientClip = ambientLoop; };
+  app->LoadNow(0);
   AudioController* a = AudioController::Instance();
   a->ambientSource->SetMute(true);
   a->ambientSource->loop = true;
-  SceneManager::LoadScene(1);
+  Scenes::Load(1);
   Frames(2);
   EXPECT_EQ(a->ambientSource->clip, ambientLoop);
   EXPECT_FALSE(a->ambientSource->mute());
@@ -153,11 +153,11 @@ TEST_F(AudioTest, TheAmbientStarterPlaysItsLoopUnmuted) {
 }
 
 TEST_F(AudioTest, EveryOneShotPlaysItsOwnClip) {
-  app->LoadSceneNow(0);
+  app->LoadNow(0);
   AudioController* a = AudioController::Instance();
   struct Case {
     void (*play)();
-    AudioClipId AudioController::*clip;
+    ClipId AudioController::*clip;
   } cases[] = {
       {&AudioController::PlayOwlAttack, &AudioController::owlAttack},
       {&AudioController::PlaySquirrelJump, &AudioController::squirrelJump},
@@ -179,7 +179,7 @@ TEST_F(AudioTest, EveryOneShotPlaysItsOwnClip) {
       {&AudioController::PlayButtonClick, &AudioController::buttonClick},
       {&AudioController::PlayOpenShop, &AudioController::openShop},
   };
-  AudioClipId next = 1000;
+  ClipId next = 1000;
   for (const Case& c : cases) a->*c.clip = ++next;
   for (const Case& c : cases) {
     c.play();
@@ -187,7 +187,7 @@ TEST_F(AudioTest, EveryOneShotPlaysItsOwnClip) {
   }
   struct RandomCase {
     void (*play)();
-    std::vector<AudioClipId> AudioController::*list;
+    std::vector<ClipId> AudioController::*list;
   } randoms[] = {{&AudioController::PlayRandomSquirrelLanding, &AudioController::squirrelLanding},
                  {&AudioController::PlayRandomGelmoLanding, &AudioController::gelmoLanding},
                  {&AudioController::PlayRandomBirdVoices, &AudioController::birdVoices}};
@@ -196,20 +196,20 @@ TEST_F(AudioTest, EveryOneShotPlaysItsOwnClip) {
     c.play();
     EXPECT_EQ(Channel(a->effectsPlayer[0]).oneShots, before) << "an empty list plays nothing";
     a->*c.list = {2001, 2002, 2003};
-    std::set<AudioClipId> heard;
+    std::set<ClipId> heard;
     for (int i = 0; i < 60; ++i) {
       c.play();
       heard.insert(Channel(a->effectsPlayer[0]).lastOneShot);
     }
-    EXPECT_EQ(heard, (std::set<AudioClipId>{2001, 2002, 2003})) << "every entry can be picked";
+    EXPECT_EQ(heard, (std::set<ClipId>{2001, 2002, 2003})) << "every entry can be picked";
   }
 }
 
 TEST_F(GameTest, OneShotsWithoutALiveControllerDoNothing) {
   build0 = nullptr;
-  app->LoadSceneNow(0);
+  app->LoadNow(0);
   ASSERT_EQ(AudioController::Instance(), nullptr);
-  AudioController::PlayOneShot(5);
+  AudioController::PlayOnce(5);
   AudioController::PlayGelmoJump();
   AudioController::PlayRandomBirdVoices();
   EXPECT_EQ(platform.audio.channelCount(), 0u);

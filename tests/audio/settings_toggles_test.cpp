@@ -19,34 +19,34 @@ class TogglesTest : public GameTest {
   void Load() {
     build0 = [this] {
       SceneObject* o = CreateObject("Audio");
-      o->SetActive(false);
-      auto* a = o->AddComponent<AudioController>();
-      a->musicPlayer = o->AddComponent<AudioSource>();
-      a->ambientSource = o->AddComponent<AudioSource>();
-      a->effectsPlayer.push_back(o->AddComponent<AudioSource>());
-      o->SetActive(true);
+      o->SetShown(false);
+      auto* a = o->Add<AudioController>();
+      a->musicPlayer = o->Add<SoundPlayer>();
+      a->ambientSource = o->Add<SoundPlayer>();
+      a->effectsPlayer.push_back(o->Add<SoundPlayer>());
+      o->SetShown(true);
 
       auto button = [](const char* name) {
         SceneObject* b = CreateObject(name);
-        b->AddComponent<UiRect>();
-        b->AddComponent<UiImage>();
-        b->AddComponent<UiButton>();
+        b->Add<UiRect>();
+        b->Add<UiImage>();
+        b->Add<UiButton>();
         return b;
       };
-      music = button("Music")->AddComponent<MusicStateButton>();
-      sound = button("Sound")->AddComponent<SoundStateButton>();
+      music = button("Music")->Add<MusicStateButton>();
+      sound = button("Sound")->Add<SoundStateButton>();
       SceneObject* v = button("Vibration");
-      colour = CreateObject("VibrationIcon")->AddComponent<UiImage>();
-      vibration = v->AddComponent<VibrationStateButton>();
+      colour = CreateObject("VibrationIcon")->Add<UiImage>();
+      vibration = v->Add<VibrationStateButton>();
       vibration->currentImage = colour;
       music->enableSprite = sound->enableSprite = vibration->enableSprite = kOn;
       music->disableSprite = sound->disableSprite = vibration->disableSprite = kOff;
     };
-    app->LoadSceneNow(0);
+    app->LoadNow(0);
     Frames(1);
   }
-  static void Click(Component* c) { c->GetComponent<UiButton>()->Click(); }
-  static SpriteId Shown(Component* c) { return c->GetComponent<UiImage>()->sprite; }
+  static void Click(Component* c) { c->Find<UiButton>()->Click(); }
+  static SpriteId Shown(Component* c) { return c->Find<UiImage>()->sprite; }
 
   MusicStateButton* music = nullptr;
   SoundStateButton* sound = nullptr;

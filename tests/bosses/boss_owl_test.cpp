@@ -54,7 +54,7 @@ class OwlTest : public BossTest {
       }
       SceneObject* t = CreateTemplate(EnemyName(type));
       t->SetTag("Enemy");
-      DynamicObject* d = t->AddComponent<DynamicObject>();
+      DynamicObject* d = t->Add<DynamicObject>();
       d->SetOffsetX(2.06f);
       d->SetOffsetY(7);
       game->_objects.push_back(t);
@@ -69,15 +69,15 @@ class OwlTest : public BossTest {
   SceneObject* OwlTemplate() {
     SceneObject* t = CreateTemplate("BossOwl");
     t->SetTag("Boss");
-    t->transform().localScale = {2, 2, 1};
-    BossOwl* owl = t->AddComponent<BossOwl>();
+    t->transform().scale = {2, 2, 1};
+    BossOwl* owl = t->Add<BossOwl>();
     owl->_hp = 5;
     owl->SetOffsetY(6);
-    t->AddComponent<BoxCollider2D>()->size = {0.6f, 0.5f};
+    t->Add<TriggerBox>()->size = {0.6f, 0.5f};
     SceneObject* picture = CreateTemplate("BossOwlPicture");
     picture->transform().SetParent(&t->transform());
-    picture->AddComponent<SpriteRenderer>();
-    Animator* a = picture->AddComponent<Animator>();
+    picture->Add<SpriteView>();
+    Animator* a = picture->Add<Animator>();
     a->AddState("Arriving", {"Arriving", {}, 12, true});
     for (const char* s : {"Idle", "Attack"}) a->AddTransition(-1, s, a->AddState(s, {s, {}, 12, true}));
     return t;
@@ -86,30 +86,30 @@ class OwlTest : public BossTest {
   // Places an owl the way the score counter's boss request does, on a fixed side.
   BossOwl* SpawnOwl(int side = 1) {
     EXPECT_TRUE(game->CreateEnemy(GameController::kOwlType, side));
-    SceneObject* o = FindWithTag("Boss");
+    SceneObject* o = FindTagged("Boss");
     owlObject = o;
-    return o->GetComponent<BossOwl>();
+    return o->Find<BossOwl>();
   }
   BossOwl* Owl() const {
     SceneObject* o = owlObject.get();
-    return o ? o->GetComponent<BossOwl>() : nullptr;
+    return o ? o->Find<BossOwl>() : nullptr;
   }
-  Animator* Picture() const { return owlObject->GetComponentInChildren<Animator>(); }
-  Vector3 CameraAt() const { return Camera::main()->transform().localPosition; }
+  Animator* Picture() const { return owlObject->FindInChildren<Animator>(); }
+  Vector3 CameraAt() const { return Camera::Current()->transform().position; }
 
   // One frame, then the log of the hazards that appeared in it.
   void Tick() override {
     app->Frame(kDt);
     World::Current().ForEachObject([&](SceneObject& o) {
       if (o.isTemplate() || o.name().rfind("Enemy", 0) != 0 || !seen.insert(o.serial()).second) return;
-      spawns.push_back({std::stoi(o.name().substr(5)), o.GetComponent<DynamicObject>()->IsRight(),
-                        Time::realtimeAsDouble()});
+      spawns.push_back({std::stoi(o.name().substr(5)), o.Find<DynamicObject>()->IsRight(),
+                        Time::realTimeAsDouble()});
     });
   }
   // Ticks through the entry; returns the real time at which the owl settled.
   double Enter() {
     TickUntil([&] { return Heard(audio->owlIdle) > 0; });
-    return Time::realtimeAsDouble();
+    return Time::realTimeAsDouble();
   }
   size_t SpawnsSince(double t) const {
     size_t n = 0;
@@ -129,41 +129,41 @@ TEST_F(OwlTest, EntersFromSixAboveTheCameraDownToFourThenIdlesAndStartsSpawning)
   Tick();
   EXPECT_FLOAT_EQ(owl->OffsetX(), 0);
   EXPECT_NEAR(owl->OffsetY(), kFirstFrameY, 1e-5);
-  EXPECT_NEAR(owl->transform().localPosition.y, CameraAt().y + 6 - 5 * kDt, 1e-5)
+  EXPECT_NEAR(owl->transform().position.y, CameraAt().y + 6 - 5 * kDt, 1e-5)
       << "placed after the entry's first step";
-  EXPECT_EQ(Picture()->GetCurrentStateName(), "Arriving");
-  const double arrived = Time::realtimeAsDouble() - kDt;
-  while (Heard(audio->owlIdle) == 0 && Time::realtimeAsDouble() < arrived + 2) {
+  EXPECT_EQ(Picture()->StateName(), "Arriving");
+  const double arrived = Time::realTimeAsDouble() - kDt;
+  while (Heard(audio->owlIdle) == 0 && Time::realTimeAsDouble() < arrived + 2) {
     EXPECT_TRUE(spawns.empty()) << "nothing spawns during the entry";
     Tick();
   }
   // 2 units at 5 a second.
-  EXPECT_NEAR(Time::realtimeAsDouble() - arrived, 0.4, 2 * kDt);
+  EXPECT_NEAR(Time::realTimeAsDouble() - arrived, 0.4, 2 * kDt);
   EXPECT_FLOAT_EQ(owl->OffsetY(), 4);
   EXPECT_FLOAT_EQ(owl->OffsetX(), 0);
   EXPECT_FALSE(spawns.empty()) << "the first pattern step comes with the end of the entry";
   Tick();
-  EXPECT_EQ(Picture()->GetCurrentStateName(), "Idle");
+  EXPECT_EQ(Picture()->StateName(), "Idle");
   EXPECT_EQ(Heard(audio->owlIdle), 1);
   EXPECT_EQ(Heard(audio->owlAttack), 0);
   EXPECT_FALSE(owl->isAttack);
-  EXPECT_LT(owl->transform().localScale.x, 0) << "a left-side spawn stays mirrored";
+  EXPECT_LT(owl->transform().scale.x, 0) << "a left-side spawn stays mirrored";
 }
 
 TEST_F(OwlTest, HoldsItsPlaceRelativeToTheMovingCameraEveryFrame) {
   BossOwl* owl = SpawnOwl(-1);
-  Transform& camera = Camera::main()->transform();
+  Transform& camera = Camera::Current()->transform();
   // Through the entry, the hover and a whole swoop, with the camera rising and drifting.
   // The routines move the offsets at the end of a frame, so a frame shows the offsets the
   // previous one left.
   Tick();
   for (int frame = 1; frame < 64 * 14; ++frame) {
-    camera.localPosition = {0.01f * float(frame % 7), 10 + 0.08f * float(frame), -10};
+    camera.position = {0.01f * float(frame % 7), 10 + 0.08f * float(frame), -10};
     const float x = owl->OffsetX(), y = owl->OffsetY();
     Tick();
-    const Vector3 at = owl->transform().localPosition;
-    ASSERT_FLOAT_EQ(at.x, camera.localPosition.x + x) << "frame " << frame;
-    ASSERT_FLOAT_EQ(at.y, camera.localPosition.y + y) << "frame " << frame;
+    const Vector3 at = owl->transform().position;
+    ASSERT_FLOAT_EQ(at.x, camera.position.x + x) << "frame " << frame;
+    ASSERT_FLOAT_EQ(at.y, camera.position.y + y) << "frame " << frame;
     ASSERT_FLOAT_EQ(at.z, 0) << "ten in front of the camera";
   }
   EXPECT_GT(Heard(audio->owlAttack), 0) << "the run covered a swoop";
@@ -179,11 +179,11 @@ TEST_P(OwlPattern, SpawnsEachStepOnItsWallsHalfASecondApartThenANewPatternASecon
   const int p = GetParam();
   BossOwl* owl = SpawnOwl();
   Tick();
-  owl->_currentPattern = p;  // drawn at Start; the first step is read when the entry ends
+  owl->_currentPattern = p;  // drawn at OnStart; the first step is read when the entry ends
   const double t0 = Enter();
   const auto& steps = kPatterns[size_t(p)];
   const double last = t0 + 0.5 * double(steps.size() - 1);
-  TickUntil([&] { return Time::realtimeAsDouble() >= last + 0.25; });
+  TickUntil([&] { return Time::realTimeAsDouble() >= last + 0.25; });
   ASSERT_FALSE(owl->isAttack) << "a pattern ends before the first swoop";
   EXPECT_EQ(owl->_currentEnemy, 0) << "the pattern is over";
 
@@ -201,7 +201,7 @@ TEST_P(OwlPattern, SpawnsEachStepOnItsWallsHalfASecondApartThenANewPatternASecon
   }
   // Mirrored to its wall like every copy the world controller places.
   for (SceneObject* o : Named("Enemy"))
-    EXPECT_EQ(o->transform().localPosition.x > 0, o->GetComponent<DynamicObject>()->IsRight());
+    EXPECT_EQ(o->transform().position.x > 0, o->Find<DynamicObject>()->IsRight());
 
   const int next = owl->_currentPattern;
   const size_t before = spawns.size();
@@ -218,14 +218,14 @@ INSTANTIATE_TEST_SUITE_P(All, OwlPattern, ::testing::Range(0, 5));
 TEST_F(OwlTest, TheFirstPatternIsDrawnAtRandomAndEveryPatternIsDrawnInTime) {
   std::set<int> firsts;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::InitState(seed);
+    Random::Seed(seed);
     BossOwl* owl = SpawnOwl();
     Tick();
     ASSERT_GE(owl->_currentPattern, 0);
     ASSERT_LT(owl->_currentPattern, 5);
     EXPECT_EQ(owl->_currentEnemy, 0);
     firsts.insert(owl->_currentPattern);
-    Destroy(&owl->gameObject());
+    Destroy(&owl->owner());
     Tick();
   }
   EXPECT_EQ(firsts.size(), 5u);
@@ -244,7 +244,7 @@ struct Swoop {
 };
 
 TEST_F(OwlTest, SwoopsToAWallDivesAndReturnsOnASevenSecondRhythmWhileTheSpawningWaits) {
-  Random::InitState(7);
+  Random::Seed(7);
   BossOwl* owl = SpawnOwl();
   const double entered = Enter();
   std::vector<Swoop> swoops;
@@ -252,12 +252,12 @@ TEST_F(OwlTest, SwoopsToAWallDivesAndReturnsOnASevenSecondRhythmWhileTheSpawning
   while (swoops.size() < 8 || swoops.back().end == 0) {
     const int cries = Heard(audio->owlAttack);
     Tick();
-    if (attackCry < 0 && Heard(audio->owlAttack) > cries) attackCry = Time::realtimeAsDouble();
+    if (attackCry < 0 && Heard(audio->owlAttack) > cries) attackCry = Time::realTimeAsDouble();
     ASSERT_FALSE(owl->isDefence) << "every hit lands, also during a swoop";
     ASSERT_LE(std::fabs(owl->OffsetX()), 1.75f + 3 * kDt) << "at most one step past the wall";
     if (owl->isAttack && (swoops.empty() || swoops.back().end > 0)) {
       Swoop s;
-      s.start = Time::realtimeAsDouble();
+      s.start = Time::realTimeAsDouble();
       s.stepBefore = owl->_currentEnemy;
       s.fallSounds = Heard(audio->owlFall);
       swoops.push_back(s);
@@ -268,17 +268,17 @@ TEST_F(OwlTest, SwoopsToAWallDivesAndReturnsOnASevenSecondRhythmWhileTheSpawning
     if (owl->OffsetX() < 0) s.left = true;
     if (owl->OffsetY() < 3.5f) {
       EXPECT_EQ(std::fabs(owl->OffsetX()), 1.75f) << "the dive runs along the wall";
-      EXPECT_EQ(Picture()->GetCurrentStateName(), "Attack");
+      EXPECT_EQ(Picture()->StateName(), "Attack");
     }
     if (!owl->isAttack) {
-      s.end = Time::realtimeAsDouble();
+      s.end = Time::realTimeAsDouble();
       s.fallSounds = Heard(audio->owlFall) - s.fallSounds;
       s.spawnsDuring = SpawnsSince(s.start);
       s.stepAfter = owl->_currentEnemy;
       EXPECT_FLOAT_EQ(owl->OffsetY(), 4);
       EXPECT_FLOAT_EQ(owl->OffsetX(), 0);
       Tick();
-      EXPECT_EQ(Picture()->GetCurrentStateName(), "Idle");
+      EXPECT_EQ(Picture()->StateName(), "Idle");
     }
   }
   // The first cry 7 s after the entry, the first swoop half a second later.
@@ -320,21 +320,21 @@ TEST_P(OwlFrozen, KeepsItsRhythmOnRealTimeButDoesNotMove) {
   BossOwl* owl = SpawnOwl();
   Tick();
   main->pause = c.pause;
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   TickFor(2);
   EXPECT_NEAR(owl->OffsetY(), kFirstFrameY, 1e-5) << "the entry stands still";
   EXPECT_TRUE(spawns.empty());
   main->pause = 1;
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   const double entered = Enter();
 
   main->pause = c.pause;
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   TickFor(5);
   EXPECT_GE(SpawnsSince(entered), 5u) << "the patterns go on, ten steps in five seconds";
   EXPECT_FALSE(owl->isAttack);
   TickUntil([&] { return owl->isAttack; });
-  EXPECT_NEAR(Time::realtimeAsDouble() - entered, 7.5, 1.5 * kDt) << "the swoop rhythm goes on";
+  EXPECT_NEAR(Time::realTimeAsDouble() - entered, 7.5, 1.5 * kDt) << "the swoop rhythm goes on";
   const size_t before = spawns.size();
   TickFor(10);
   EXPECT_TRUE(owl->isAttack) << "a frozen swoop makes no progress";
@@ -344,7 +344,7 @@ TEST_P(OwlFrozen, KeepsItsRhythmOnRealTimeButDoesNotMove) {
 
   const int step = owl->_currentEnemy;
   main->pause = 1;
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   TickUntil([&] { return !owl->isAttack; });
   EXPECT_FLOAT_EQ(owl->OffsetY(), 4);
   Tick();
@@ -374,7 +374,7 @@ TEST_F(OwlTest, ShotsBeatItAndTheRegularSpawnerTakesOver) {
   for (int pass = 0; pass < 5; ++pass) EXPECT_FALSE(game->SpawnPass()) << "idle while the owl lives";
   int hp = owl->HP();
   while (owlObject.alive()) {
-    ASSERT_LT(Time::realtimeAsDouble(), 120) << "the shots never reached the owl";
+    ASSERT_LT(Time::realTimeAsDouble(), 120) << "the shots never reached the owl";
     if (player->cooldown == 0 && !player->_block) player->Shoot();
     Tick();
     if (owlObject.alive() && owl->HP() != hp) {
@@ -414,21 +414,21 @@ TEST_F(OwlTest, BeatenInTheMiddleOfADiveItIsGoneAtTheEndOfThatFrame) {
 
 TEST_F(SceneTest, TheShippedOwlIsABossOwlThatEntersAndSpawnsItsPatterns) {
   Press("PlayButton");
-  ASSERT_EQ(SceneManager::activeSceneIndex(), kRunScene);
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   PlayerController::SetIsEnableNoDeath(true);
   MainController::instance->GameController()->CreateOwl();
-  SceneObject* o = FindWithTag("Boss");
+  SceneObject* o = FindTagged("Boss");
   ASSERT_NE(o, nullptr);
-  BossOwl* owl = o->GetComponent<BossOwl>();
+  BossOwl* owl = o->Find<BossOwl>();
   ASSERT_NE(owl, nullptr);
   EXPECT_EQ(owl->HP(), 5);
   Frames(60);
   EXPECT_FLOAT_EQ(owl->OffsetY(), 4);
-  Animator* picture = o->GetComponentInChildren<Animator>();
+  Animator* picture = o->FindInChildren<Animator>();
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->GetCurrentStateName(), "Idle");
-  const Vector3 cam = Camera::main()->transform().localPosition;
-  EXPECT_NEAR(o->transform().localPosition.y, cam.y + 4, 0.2f) << "the camera rises between update and now";
+  EXPECT_EQ(picture->StateName(), "Idle");
+  const Vector3 cam = Camera::Current()->transform().position;
+  EXPECT_NEAR(o->transform().position.y, cam.y + 4, 0.2f) << "the camera rises between update and now";
   EXPECT_TRUE(MainController::instance->GameController()->IsOwlAlive());
 }
 

@@ -36,7 +36,7 @@ class PigeonTest : public BossTest {
       }
       SceneObject* t = CreateTemplate(EnemyName(type));
       t->SetTag("Enemy");
-      t->AddComponent<DynamicObject>();
+      t->Add<DynamicObject>();
       game->_objects.push_back(t);
     }
     // Out of the pigeon's way unless a test brings it in: its touch would end the run.
@@ -48,54 +48,54 @@ class PigeonTest : public BossTest {
   SceneObject* PigeonTemplate() {
     SceneObject* t = CreateTemplate("BossPigeon");
     t->SetTag("Boss");
-    t->transform().localScale = {2, 2, 1};
-    BossPigeon* p = t->AddComponent<BossPigeon>();
+    t->transform().scale = {2, 2, 1};
+    BossPigeon* p = t->Add<BossPigeon>();
     p->_hp = 8;
     p->SetOffsetY(6);
     p->SetOffsetX(1.5f);  // never used: the pigeon keeps to the centre line
-    t->AddComponent<BoxCollider2D>()->size = {1, 0.5f};
+    t->Add<TriggerBox>()->size = {1, 0.5f};
     SceneObject* picture = CreateTemplate("BossPigeonPicture");
     picture->transform().SetParent(&t->transform());
-    picture->AddComponent<SpriteRenderer>();
-    Animator* a = picture->AddComponent<Animator>();
+    picture->Add<SpriteView>();
+    Animator* a = picture->Add<Animator>();
     a->AddState("Arriving", {"Arriving", {}, 12, true});
     for (const char* s : {"Idle", "Defence", "Attack"}) a->AddTransition(-1, s, a->AddState(s, {s, {}, 12, true}));
     for (float side : {-1.0f, 1.0f}) {
       SceneObject* h = CreateTemplate(side < 0 ? "leftHand" : "rightHand");
       h->transform().SetParent(&t->transform());
-      h->transform().localPosition = {1.03f * side, -1.85f, 0};
+      h->transform().position = {1.03f * side, -1.85f, 0};
       BoxSettings box;
       box.size = {0.4f, 0.4f};
       box.offset = BossPigeon::kRestHand;
-      h->AddComponent<BoxCollider2D>(box);
-      h->AddComponent<BossHand>();
+      h->Add<TriggerBox>(box);
+      h->Add<BossHand>();
       SceneObject* talon = CreateTemplate("Talon");
       talon->transform().SetParent(&h->transform());
-      talon->transform().localPosition = {0, 2, 0};
+      talon->transform().position = {0, 2, 0};
     }
     return t;
   }
 
   BossPigeon* Spawn(int side = 1, int hp = 8) {
-    game->_objects[size_t(GameController::kPigeonType)]->GetComponent<BossPigeon>()->_hp = hp;
+    game->_objects[size_t(GameController::kPigeonType)]->Find<BossPigeon>()->_hp = hp;
     EXPECT_TRUE(game->CreateEnemy(GameController::kPigeonType, side));
-    pigeonObject = FindWithTag("Boss");
-    return pigeonObject->GetComponent<BossPigeon>();
+    pigeonObject = FindTagged("Boss");
+    return pigeonObject->Find<BossPigeon>();
   }
   BossPigeon* Pigeon() const {
     SceneObject* o = pigeonObject.get();
-    return o ? o->GetComponent<BossPigeon>() : nullptr;
+    return o ? o->Find<BossPigeon>() : nullptr;
   }
-  std::string Picture() const { return pigeonObject->GetComponentInChildren<Animator>()->GetCurrentStateName(); }
-  BoxCollider2D& Body() const { return *Pigeon()->Body(); }
-  BoxCollider2D& Hand(const char* name) const {
-    return *pigeonObject->FindChild(name)->GetComponent<BoxCollider2D>();
+  std::string Picture() const { return pigeonObject->FindInChildren<Animator>()->StateName(); }
+  TriggerBox& Body() const { return *Pigeon()->Body(); }
+  TriggerBox& Hand(const char* name) const {
+    return *pigeonObject->FindChild(name)->Find<TriggerBox>();
   }
   Vector3 Talon(const char* name) const {
-    return pigeonObject->FindChild(name)->FindChild("Talon")->transform().localPosition;
+    return pigeonObject->FindChild(name)->FindChild("Talon")->transform().position;
   }
-  Vector3 CameraAt() const { return Camera::main()->transform().localPosition; }
-  double Now() const { return Time::realtimeAsDouble(); }
+  Vector3 CameraAt() const { return Camera::Current()->transform().position; }
+  double Now() const { return Time::realTimeAsDouble(); }
 
   // Through the entry: the pigeon hovers at 4 and shows "Idle".
   void Enter() {
@@ -128,16 +128,16 @@ TEST_F(PigeonTest, EntersFromSixDownToFourOnTheCentreLineAndHoversWaitingToBeHit
   EXPECT_NEAR(Now() - start, 0.4, 2 * kDt);
   Tick();
   EXPECT_EQ(Picture(), "Idle");
-  EXPECT_LT(p->transform().localScale.x, 0) << "a left-side spawn stays mirrored";
+  EXPECT_LT(p->transform().scale.x, 0) << "a left-side spawn stays mirrored";
 
   // Hovering on the camera's centre line, ten in front of it, whatever its spawn offset says.
-  Transform& camera = Camera::main()->transform();
+  Transform& camera = Camera::Current()->transform();
   for (int frame = 0; frame < 64 * 3; ++frame) {
-    camera.localPosition = {0.02f * float(frame % 5), 10 + 0.05f * float(frame), -10};
+    camera.position = {0.02f * float(frame % 5), 10 + 0.05f * float(frame), -10};
     Steps(1);
-    const Vector3 at = p->transform().localPosition;
-    ASSERT_FLOAT_EQ(at.x, camera.localPosition.x) << "frame " << frame;
-    ASSERT_FLOAT_EQ(at.y, camera.localPosition.y + 4) << "frame " << frame;
+    const Vector3 at = p->transform().position;
+    ASSERT_FLOAT_EQ(at.x, camera.position.x) << "frame " << frame;
+    ASSERT_FLOAT_EQ(at.y, camera.position.y + 4) << "frame " << frame;
     ASSERT_FLOAT_EQ(at.z, 0) << "frame " << frame;
   }
   // Passive: not a sound, no defence, and every hit lands.
@@ -208,7 +208,7 @@ struct Cycle {
 // Watches one cycle from its defence cry to the next one's, frame by frame.
 Cycle WatchCycle(const std::function<void()>& tick, const std::function<double()>& now,
                  const std::function<int()>& idle, const std::function<int()>& warn,
-                 const std::function<int()>& tent, BoxCollider2D& body, BoxCollider2D& left, BoxCollider2D& right) {
+                 const std::function<int()>& tent, TriggerBox& body, TriggerBox& left, TriggerBox& right) {
   Cycle c;
   c.defence = now();
   const int idles = idle(), warns = warn(), tents = tent();
@@ -357,7 +357,7 @@ class PigeonTimeScale : public PigeonCycleTest, public ::testing::WithParamInter
 
 TEST_P(PigeonTimeScale, ScalesTheMovesButNotTheWaits) {
   const float scale = GetParam();
-  Time::SetTimeScale(scale);
+  Time::SetScale(scale);
   BossPigeon* p = Spawn();
   Tick();
   const double start = Now() - kDt;
@@ -390,15 +390,15 @@ TEST_P(PigeonFrozen, TheWindowsRunOnButTheReachStandsStill) {
   Tick();
   const float entry = p->OffsetY();
   main->pause = c.pause;
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   TickFor(2);
   EXPECT_FLOAT_EQ(p->OffsetY(), entry) << "the entry stands still";
   main->pause = 1;
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   Enter();
 
   main->pause = c.pause;
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   const double t0 = Activate();
   TickUntil([&] { return Heard(audio->pigeonTent) > 0; });
   EXPECT_NEAR(Now() - t0, 4.5, kTol) << "defence and warning on real time";
@@ -410,17 +410,17 @@ TEST_P(PigeonFrozen, TheWindowsRunOnButTheReachStandsStill) {
 
   // Thaw in the middle of the reach, freeze again: it holds that height.
   main->pause = 1;
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   TickUntil([&] { return Body().size.y > 2; });
   const float height = Body().size.y;
   const float hand = Hand("rightHand").offset.y;
   main->pause = c.pause;
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   TickFor(3);
   EXPECT_FLOAT_EQ(Body().size.y, height);
   EXPECT_FLOAT_EQ(Hand("rightHand").offset.y, hand);
   main->pause = 1;
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   TickUntil([&] { return Heard(audio->owlIdle) == 2; });
   EXPECT_EQ(Body().size, BossPigeon::kRestBody);
 }
@@ -473,34 +473,34 @@ class ShippedPigeonTest : public SceneTest {};
 
 TEST_F(ShippedPigeonTest, IsABossPigeonWhosePictureShowsItsShieldAndItsAttacks) {
   Press("PlayButton");
-  ASSERT_EQ(SceneManager::activeSceneIndex(), kRunScene);
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   PlayerController::SetIsEnableNoDeath(true);
   MainController::instance->GameController()->CreatePigeon();
-  SceneObject* o = FindWithTag("Boss");
+  SceneObject* o = FindTagged("Boss");
   ASSERT_NE(o, nullptr);
-  BossPigeon* p = o->GetComponent<BossPigeon>();
+  BossPigeon* p = o->Find<BossPigeon>();
   ASSERT_NE(p, nullptr);
   Frames(60);
   EXPECT_EQ(p->maxHP, 8);
   EXPECT_FLOAT_EQ(p->OffsetY(), 4);
   ASSERT_NE(p->leftBox.get(), nullptr);
   ASSERT_NE(p->rightBox.get(), nullptr);
-  EXPECT_EQ(&p->leftBox->gameObject(), o->FindChild("leftHand"));
-  EXPECT_EQ(p->Body(), o->GetComponent<BoxCollider2D>());
-  Animator* picture = o->GetComponentInChildren<Animator>();
+  EXPECT_EQ(&p->leftBox->owner(), o->FindChild("leftHand"));
+  EXPECT_EQ(p->Body(), o->Find<TriggerBox>());
+  Animator* picture = o->FindInChildren<Animator>();
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->GetCurrentStateName(), "Idle");
-  EXPECT_NEAR(o->transform().localPosition.x, Camera::main()->transform().localPosition.x, 1e-4);
+  EXPECT_EQ(picture->StateName(), "Idle");
+  EXPECT_NEAR(o->transform().position.x, Camera::Current()->transform().position.x, 1e-4);
 
   p->SetHP(4);
   Frames(2);
-  EXPECT_EQ(picture->GetCurrentStateName(), "Defence");
+  EXPECT_EQ(picture->StateName(), "Defence");
   EXPECT_TRUE(p->isDefence);
   Frames(60 * 5);
-  EXPECT_EQ(picture->GetCurrentStateName(), "Attack");
+  EXPECT_EQ(picture->StateName(), "Attack");
   EXPECT_FALSE(p->isDefence);
   Frames(60 * 2);
-  EXPECT_EQ(picture->GetCurrentStateName(), "Defence") << "the attack plays once, back behind the shield";
+  EXPECT_EQ(picture->StateName(), "Defence") << "the attack plays once, back behind the shield";
   EXPECT_TRUE(p->isDefence);
 }
 

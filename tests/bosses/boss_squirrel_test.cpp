@@ -30,14 +30,14 @@ class SquirrelTest : public BossTest {
     game->_world = world;
     for (int type = 0; type < GameController::kEnemyTypeCount; ++type) {
       SceneObject* t = type == GameController::kSquirrelType ? SquirrelTemplate() : CreateTemplate(EnemyName(type));
-      if (!t->GetComponent<DynamicObject>()) t->AddComponent<DynamicObject>();
+      if (!t->Find<DynamicObject>()) t->Add<DynamicObject>();
       game->_objects.push_back(t);
     }
     SceneObject* arrowRoot = CreateObject("Arrows");
-    arrows = arrowRoot->AddComponent<UiArrowController>();
+    arrows = arrowRoot->Add<UiArrowController>();
     for (int i = 0; i < 4; ++i) {
       arrowObjects[size_t(i)] = CreateObject("Arrow" + std::to_string(i), &arrowRoot->transform());
-      arrowObjects[size_t(i)]->SetActive(false);
+      arrowObjects[size_t(i)]->SetShown(false);
     }
     arrows->rightUpArrow = arrowObjects[0];
     arrows->rightDownArrow = arrowObjects[1];
@@ -53,18 +53,18 @@ class SquirrelTest : public BossTest {
   SceneObject* SquirrelTemplate() {
     SceneObject* t = CreateTemplate("BossSquirrel");
     t->SetTag("Boss");
-    t->transform().localScale = {2, 2, 1};
-    BossSquirrel* q = t->AddComponent<BossSquirrel>();
+    t->transform().scale = {2, 2, 1};
+    BossSquirrel* q = t->Add<BossSquirrel>();
     q->_hp = 6;
     q->SetOffsetX(kSpawnX);
     q->SetOffsetY(kSpawnY);
     q->up = true;
     q->right = false;
-    t->AddComponent<BoxCollider2D>()->size = {0.35f, 0.35f};
+    t->Add<TriggerBox>()->size = {0.35f, 0.35f};
     SceneObject* picture = CreateTemplate("BossSquirrelPicture");
     picture->transform().SetParent(&t->transform());
-    picture->AddComponent<SpriteRenderer>();
-    Animator* a = picture->AddComponent<Animator>();
+    picture->Add<SpriteView>();
+    Animator* a = picture->Add<Animator>();
     const int idle = a->AddState("Idle", {"Idle", {}, 12, true});
     const int jump = a->AddState("Jump", {"Jump", {1, 2, 3}, 4.5f, false});
     a->AddTransition(-1, "Jump", jump);
@@ -74,14 +74,14 @@ class SquirrelTest : public BossTest {
 
   BossSquirrel* SpawnSquirrel(int side = 1) {
     EXPECT_TRUE(game->CreateEnemy(GameController::kSquirrelType, side));
-    squirrelObject = FindWithTag("Boss");
+    squirrelObject = FindTagged("Boss");
     return Squirrel();
   }
   BossSquirrel* Squirrel() const {
     SceneObject* o = squirrelObject.get();
-    return o ? o->GetComponent<BossSquirrel>() : nullptr;
+    return o ? o->Find<BossSquirrel>() : nullptr;
   }
-  Animator* Picture() const { return squirrelObject->GetComponentInChildren<Animator>(); }
+  Animator* Picture() const { return squirrelObject->FindInChildren<Animator>(); }
   // Places the gelmo without moving it there: the squirrel reads only the flags.
   void GelmoAt(bool right, bool up) {
     player->_isRight = right;
@@ -89,7 +89,7 @@ class SquirrelTest : public BossTest {
   }
   std::string Shown() const {
     std::string s;
-    for (SceneObject* a : arrowObjects) s += a->activeSelf() ? '1' : '0';
+    for (SceneObject* a : arrowObjects) s += a->shownSelf() ? '1' : '0';
     return s;
   }
   static std::string Arrow(UiArrowType t) {
@@ -98,7 +98,7 @@ class SquirrelTest : public BossTest {
     return s;
   }
 
-  double Now() const { return Time::realtimeAsDouble(); }
+  double Now() const { return Time::realTimeAsDouble(); }
   // Ticks through the appearance; returns the real time the squirrel took its first place.
   double Appear() {
     TickUntil([&] { return Heard(audio->squirrelBeforeJump) > 0; });
@@ -160,18 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
 // in place of the spawner's mirroring for the spawn side.
 TEST_F(SquirrelTest, HoldsItsPlaceRelativeToTheCameraAndItsOwnFacingEveryStep) {
   BossSquirrel* q = SpawnSquirrel(-1);
-  EXPECT_LT(q->transform().localScale.x, 0) << "mirrored by the spawner for the left side";
-  Transform& camera = Camera::main()->transform();
+  EXPECT_LT(q->transform().scale.x, 0) << "mirrored by the spawner for the left side";
+  Transform& camera = Camera::Current()->transform();
   for (int frame = 0; frame < 64 * 12; ++frame) {
-    camera.localPosition = {0.01f * float(frame % 5), 10 + 0.08f * float(frame), -10};
+    camera.position = {0.01f * float(frame % 5), 10 + 0.08f * float(frame), -10};
     // The routines move the offsets after the step, so a step shows what the last frame left.
     const float x = q->OffsetX(), y = q->OffsetY(), facing = q->directionX;
     Steps(1);
-    const Vector3 at = q->transform().localPosition;
-    ASSERT_FLOAT_EQ(at.x, camera.localPosition.x + x) << "frame " << frame;
-    ASSERT_FLOAT_EQ(at.y, camera.localPosition.y + y) << "frame " << frame;
+    const Vector3 at = q->transform().position;
+    ASSERT_FLOAT_EQ(at.x, camera.position.x + x) << "frame " << frame;
+    ASSERT_FLOAT_EQ(at.y, camera.position.y + y) << "frame " << frame;
     ASSERT_FLOAT_EQ(at.z, 0);
-    ASSERT_EQ(q->transform().localScale, (Vector3{facing, 2, 0}));
+    ASSERT_EQ(q->transform().scale, (Vector3{facing, 2, 0}));
   }
   EXPECT_GT(Heard(audio->squirrelJump), 1) << "covered moves";
 }
@@ -185,7 +185,7 @@ struct Place {
 // Many cycles from a seed: each shows the arrow of where it goes, moves a second later with
 // its flags set at once, arrives exactly, and the next begins 4.3 s after the one before.
 TEST_F(SquirrelTest, EachCycleShowsWhereItGoesMovesThereASecondLaterAndRestsUntil4Point3Seconds) {
-  Random::InitState(3);
+  Random::Seed(3);
   GelmoAt(false, true);
   BossSquirrel* q = SpawnSquirrel();
   double cycleStart = Appear();
@@ -215,7 +215,7 @@ TEST_F(SquirrelTest, EachCycleShowsWhereItGoesMovesThereASecondLaterAndRestsUnti
       EXPECT_FLOAT_EQ(q->OffsetX(), fromX);
     }
     Tick();
-    EXPECT_EQ(Picture()->GetCurrentStateName(), wasAcross ? "Jump" : "Idle");
+    EXPECT_EQ(Picture()->StateName(), wasAcross ? "Jump" : "Idle");
     // At time scale 1: 0.67 s across, 0.87 s along.
     TickFor(wasAcross ? 0.6 : 0.8);
     EXPECT_NE(wasAcross ? q->OffsetX() : q->OffsetY(), wasAcross ? (q->right ? 2 : -2) : (q->up ? kUpper : kLower))
@@ -241,19 +241,19 @@ TEST_F(SquirrelTest, EachCycleShowsWhereItGoesMovesThereASecondLaterAndRestsUnti
 TEST_F(SquirrelTest, AMoveToWhereTheSquirrelAlreadyIsOnlySnapsToIt) {
   BossSquirrel* q = SpawnSquirrel();
   Tick();
-  q->StopAllCoroutines();
+  q->StopAllRoutines();
   q->SetOffsetX(2.5f);
   q->SetOffsetY(-1.0f);
-  q->StartCoroutine(q->Right());
-  q->StartCoroutine(q->Up());
+  q->StartRoutine(q->Right());
+  q->StartRoutine(q->Up());
   EXPECT_FLOAT_EQ(q->OffsetX(), 2);
   EXPECT_FLOAT_EQ(q->OffsetY(), kUpper);
   EXPECT_TRUE(q->right);
   EXPECT_TRUE(q->up);
   q->SetOffsetX(-2.5f);
   q->SetOffsetY(-4.0f);
-  q->StartCoroutine(q->Left());
-  q->StartCoroutine(q->Down());
+  q->StartRoutine(q->Left());
+  q->StartRoutine(q->Down());
   EXPECT_FLOAT_EQ(q->OffsetX(), -2);
   EXPECT_FLOAT_EQ(q->OffsetY(), kLower);
   EXPECT_FALSE(q->right);
@@ -274,9 +274,9 @@ TEST_P(SquirrelFrozen, TheCycleGoesOnAndAfterwardsTheSquirrelEndsWhereItsFlagsSa
   int stuckBefore = 0;
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Random::InitState(seed);
+    Random::Seed(seed);
     main->pause = 1;
-    Time::SetTimeScale(1);
+    Time::SetScale(1);
     BossSquirrel* q = SpawnSquirrel();
     Appear();
     // Frozen a fifth of a second into the first move.
@@ -284,7 +284,7 @@ TEST_P(SquirrelFrozen, TheCycleGoesOnAndAfterwardsTheSquirrelEndsWhereItsFlagsSa
     TickUntil([&] { return Heard(audio->squirrelJump) > jumps; });
     TickFor(0.2);
     main->pause = c.pause;
-    Time::SetTimeScale(c.timeScale);
+    Time::SetScale(c.timeScale);
     const float x = q->OffsetX(), y = q->OffsetY();
     const int before = Heard(audio->squirrelJump);
     bool arrowSeen = false;
@@ -298,7 +298,7 @@ TEST_P(SquirrelFrozen, TheCycleGoesOnAndAfterwardsTheSquirrelEndsWhereItsFlagsSa
     EXPECT_TRUE(arrowSeen);
     stuckBefore += std::fabs(x) < 2 && std::fabs(x) > 0 && std::fabs(y) >= 0;
     main->pause = 1;
-    Time::SetTimeScale(1);
+    Time::SetScale(1);
     // Resume right at the start of a move and give it time to finish, short of the next.
     const int now = Heard(audio->squirrelJump);
     TickUntil([&] { return Heard(audio->squirrelJump) > now; });
@@ -306,7 +306,7 @@ TEST_P(SquirrelFrozen, TheCycleGoesOnAndAfterwardsTheSquirrelEndsWhereItsFlagsSa
     EXPECT_EQ(q->OffsetX(), q->right ? 2.0f : -2.0f);
     EXPECT_EQ(q->OffsetY(), q->up ? kUpper : kLower);
     EXPECT_FLOAT_EQ(q->directionX, q->right ? 2 : -2) << "after at least one jump across";
-    Destroy(&q->gameObject());
+    Destroy(&q->owner());
     Tick();
   }
   EXPECT_GT(stuckBefore, 0) << "some seeds froze it mid-jump";
@@ -335,13 +335,13 @@ TEST_P(SquirrelTouch, TheSquirrelThrowsTheGelmoToTheOtherWallOtherBossesOnlyHurt
   const Vector3 gelmoAt = Gelmo();
   SceneObject* o = BoxAt(c.squirrel ? "BossSquirrel" : "BossOwl", {gelmoAt.x, gelmoAt.y, 10}, "Boss");
   // Both held on the gelmo's spot: the squirrel places itself from the camera every step.
-  const Vector3 cam = Camera::main()->transform().localPosition;
-  Boss* boss = c.squirrel ? static_cast<Boss*>(o->AddComponent<BossSquirrel>()) : o->AddComponent<Boss>();
+  const Vector3 cam = Camera::Current()->transform().position;
+  Boss* boss = c.squirrel ? static_cast<Boss*>(o->Add<BossSquirrel>()) : o->Add<Boss>();
   boss->SetOffsetX(gelmoAt.x - cam.x);
   boss->SetOffsetY(gelmoAt.y - cam.y);
-  player->gameObject().SetTag(c.tag);
+  player->owner().SetTag(c.tag);
   Steps(1);
-  player->gameObject().SetTag("Player");
+  player->owner().SetTag("Player");
   EXPECT_EQ(player->AdditionPower(), c.hurt ? 2 : 3);
   FramesUntil([&] { return player->_isRight; }, 1.0 / 60.0, 120);
   EXPECT_EQ(player->_isRight, c.thrown);
@@ -361,7 +361,7 @@ TEST_F(SquirrelTest, ADashAcrossToItsWallStrikesItAndGoesUnharmed) {
   GelmoAt(false, false);  // left, lower: the squirrel takes right, upper
   BossSquirrel* q = SpawnSquirrel();
   Appear();
-  q->StopAllCoroutines();  // hold it there
+  q->StopAllRoutines();  // hold it there
   player->_isUp = true;    // the gelmo in the squirrel's half
   player->SetOffsetY(2);
   FramesUntil([] { return false; }, kDt, 8);
@@ -379,7 +379,7 @@ TEST_F(SquirrelTest, ADashAcrossToItsWallStrikesItAndGoesUnharmed) {
 
 TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJumpFrames) {
   Press("PlayButton");
-  ASSERT_EQ(SceneManager::activeSceneIndex(), kRunScene);
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   PlayerController::SetIsEnableNoDeath(true);
   Frames(2);
   ASSERT_TRUE(UiArrowController::instance.alive());
@@ -394,19 +394,19 @@ TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJ
                           Expect{arrows->leftDownArrow.get(), data.arrows.leftDownArrow},
                           Expect{arrows->rightDownArrow.get(), data.arrows.rightDownArrow}}) {
     ASSERT_NE(e.arrow, nullptr);
-    EXPECT_FALSE(e.arrow->activeSelf()) << "hidden until shown";
-    UiRect* r = e.arrow->GetComponent<UiRect>();
+    EXPECT_FALSE(e.arrow->shownSelf()) << "hidden until shown";
+    UiRect* r = e.arrow->Find<UiRect>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->anchoredPosition, e.at);
-    ASSERT_NE(e.arrow->GetComponent<UiImage>(), nullptr);
-    EXPECT_FALSE(e.arrow->GetComponent<UiImage>()->raycastTarget) << "the arrows never take a tap";
+    EXPECT_EQ(r->position, e.at);
+    ASSERT_NE(e.arrow->Find<UiImage>(), nullptr);
+    EXPECT_FALSE(e.arrow->Find<UiImage>()->takesTouches) << "the arrows never take a tap";
   }
   PlayerController* gelmo = MainController::instance->PlayerController();
   const bool gelmoRight = gelmo->_isRight, gelmoUp = gelmo->_isUp;
   MainController::instance->GameController()->CreateSquirrel();
-  SceneObject* o = FindWithTag("Boss");
+  SceneObject* o = FindTagged("Boss");
   ASSERT_NE(o, nullptr);
-  BossSquirrel* q = o->GetComponent<BossSquirrel>();
+  BossSquirrel* q = o->Find<BossSquirrel>();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->HP(), 6);
   Frames(1);
@@ -414,8 +414,8 @@ TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJ
                        : BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::RightDown ? arrows->rightDownArrow.get()
                        : BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::LeftUp    ? arrows->leftUpArrow.get()
                                                                                                  : arrows->leftDownArrow.get();
-  EXPECT_TRUE(shown->activeSelf());
-  Animator* picture = o->GetComponentInChildren<Animator>();
+  EXPECT_TRUE(shown->shownSelf());
+  Animator* picture = o->FindInChildren<Animator>();
   ASSERT_NE(picture, nullptr);
   ASSERT_GE(picture->FindState("Jump"), 0);
   // Wait for a jump across and watch it play the leap, then settle on the idle loop.
@@ -423,15 +423,15 @@ TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJ
   for (int i = 0; i < 60 * 40 && !leapt; ++i) {
     const bool wasRight = q->right;
     Frames(1);
-    if (FindWithTag("Boss") && q->right != wasRight && q->_hp > 0) {
+    if (FindTagged("Boss") && q->right != wasRight && q->_hp > 0) {
       Frames(1);
-      leapt = picture->GetCurrentStateName() == "Jump";
+      leapt = picture->StateName() == "Jump";
     }
   }
   EXPECT_TRUE(leapt);
   Frames(60);
-  EXPECT_EQ(picture->GetCurrentStateName(), "Idle");
-  EXPECT_EQ(o->transform().localScale, (Vector3{q->directionX, 2, 0}));
+  EXPECT_EQ(picture->StateName(), "Idle");
+  EXPECT_EQ(o->transform().scale, (Vector3{q->directionX, 2, 0}));
 }
 
 }  // namespace

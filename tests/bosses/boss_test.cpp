@@ -25,7 +25,7 @@ class BossTest : public HazardTest {
     boss->_hp = hp;
     return boss;
   }
-  AudioClipId Music() const { return audio->musicPlayer->clip; }
+  ClipId Music() const { return audio->musicPlayer->clip; }
   int DeathSounds() const {
     return Heard(audio->pigeonDeath) + Heard(audio->squirrelDeath) + Heard(audio->owlDeath);
   }
@@ -44,8 +44,8 @@ class BossHit : public BossTest, public ::testing::WithParamInterface<HitCase> {
 
 TEST_P(BossHit, APositiveValueIsStoredAndZeroOrLessBeatsItUnlessItDefends) {
   const HitCase& c = GetParam();
-  Ref<SceneObject> o = &Spawn("Owl", c.hp)->gameObject();
-  Boss* boss = o->GetComponent<Boss>();
+  Ref<SceneObject> o = &Spawn("Owl", c.hp)->owner();
+  Boss* boss = o->Find<Boss>();
   boss->isDefence = c.defence;
   boss->SetHP(c.write);
   EXPECT_EQ(boss->HP(), c.hpAfter);
@@ -69,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(Writes, BossHit,
 TEST_F(BossTest, AShotWithAttackThreeBeatsABossWithThreeHitPoints) {
   player->_inShoot = true;
   player->attackPower = 3;
-  Ref<SceneObject> o = &Spawn("Owl", 3, Gelmo())->gameObject();
+  Ref<SceneObject> o = &Spawn("Owl", 3, Gelmo())->owner();
   player->SetAdditionPower(2);
   Steps(1);
   EXPECT_FALSE(o.alive());
   EXPECT_EQ(store.GetInt("skin_4"), 1);
   EXPECT_EQ(player->AdditionPower(), 2) << "the boss's own contact hurts no one in the middle of a shot";
-  EXPECT_TRUE(Debug::Contains("Shoot boss"));
+  EXPECT_TRUE(Log::Contains("Shoot boss"));
 }
 
 TEST_F(BossTest, AShotLeavesABossWithFourHitPointsAtOne) {
@@ -84,14 +84,14 @@ TEST_F(BossTest, AShotLeavesABossWithFourHitPointsAtOne) {
   Boss* boss = Spawn("Pigeon", 4, Gelmo());
   Steps(1);
   EXPECT_EQ(boss->HP(), 1);
-  EXPECT_FALSE(boss->gameObject().destroyed());
+  EXPECT_FALSE(boss->owner().destroyed());
   EXPECT_EQ(store.GetInt("skin_12"), 0);
 }
 
 struct DefeatCase {
   const char* name;
   const char* skinKey;  // null: no skin
-  AudioClipId AudioController::*sound;
+  ClipId AudioController::*sound;
 };
 
 class Defeat : public BossTest, public ::testing::WithParamInterface<DefeatCase> {};
@@ -101,7 +101,7 @@ TEST_P(Defeat, UnlocksTheFirstNamedSkinBringsTheRunMusicBackAndMovesTheSettingOn
   const int flushes = store.flushes;
   Boss* boss = std::string(c.name).find("Squirrel") != std::string::npos ? Spawn<BossSquirrel>(c.name, 1)
                                                                          : Spawn(c.name, 1);
-  Ref<SceneObject> o = &boss->gameObject();
+  Ref<SceneObject> o = &boss->owner();
   boss->SetHP(0);
   for (int id = 0; id < 13; ++id) {
     const std::string key = SaveKeys::SkinKey(id);
@@ -162,18 +162,18 @@ TEST_P(Hand, HarmsOnlyAnUnblockedGelmo) {
   player->SetAdditionPower(3);
   player->_block = c.block;
   player->_isGod = c.god;
-  player->gameObject().SetTag(c.tag);
+  player->owner().SetTag(c.tag);
   SceneObject* boss = CreateObject("Pigeon");
   boss->SetTag("Boss");
-  boss->AddComponent<Boss>()->_hp = 5;
+  boss->Add<Boss>()->_hp = 5;
   SceneObject* hand = CreateObject("Hand", &boss->transform());
-  hand->transform().localPosition = Gelmo();
-  hand->AddComponent<BoxCollider2D>();
-  hand->AddComponent<BossHand>();
+  hand->transform().position = Gelmo();
+  hand->Add<TriggerBox>();
+  hand->Add<BossHand>();
   Steps(1);
   EXPECT_EQ(player->AdditionPower(), c.hurt ? 2 : 3);
-  EXPECT_EQ(Debug::Contains("Boss hand"), c.logged);
-  EXPECT_EQ(boss->GetComponent<Boss>()->HP(), 5);
+  EXPECT_EQ(Log::Contains("Boss hand"), c.logged);
+  EXPECT_EQ(boss->Find<Boss>()->HP(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, Hand,

@@ -24,11 +24,11 @@ struct ArrowSet {
   static ArrowSet Build(const std::string& prefix = "") {
     ArrowSet s;
     SceneObject* root = CreateObject(prefix + "Arrows");
-    s.controller = root->AddComponent<UiArrowController>();
+    s.controller = root->Add<UiArrowController>();
     const char* names[4] = {"RightUp", "RightDown", "LeftUp", "LeftDown"};
     for (int i = 0; i < 4; ++i) {
       s.arrows[size_t(i)] = CreateObject(prefix + names[i], &root->transform());
-      s.arrows[size_t(i)]->SetActive(false);
+      s.arrows[size_t(i)]->SetShown(false);
     }
     s.controller->rightUpArrow = s.arrows[0];
     s.controller->rightDownArrow = s.arrows[1];
@@ -39,7 +39,7 @@ struct ArrowSet {
   // Which arrows are up, as a string like "0100" in UiArrowType order.
   std::string Shown() const {
     std::string s;
-    for (SceneObject* a : arrows) s += a->activeSelf() ? '1' : '0';
+    for (SceneObject* a : arrows) s += a->shownSelf() ? '1' : '0';
     return s;
   }
 };
@@ -49,7 +49,7 @@ class ArrowTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     build1 = [this] { set = ArrowSet::Build(); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     Tick();  // the controller registers before its first frame
   }
   void Tick() { app->Frame(kDt); }
@@ -81,7 +81,7 @@ TEST_P(ArrowShow, ShowsOnlyItsArrowAndHidesEveryArrowWhenItsTimeIsUp) {
   EXPECT_EQ(set.Shown(), expected) << "still up just before the second is over";
   Tick();
   EXPECT_EQ(set.Shown(), "0000");
-  EXPECT_FALSE(set.controller->IsInvoking("DisableAll"));
+  EXPECT_FALSE(set.controller->IsCallPending("DisableAll"));
 }
 
 std::string TypeName(const ::testing::TestParamInfo<int>& info) {
@@ -102,13 +102,13 @@ TEST_F(ArrowTest, TheFirstScheduledHideTakesDownAnArrowShownAfterIt) {
   EXPECT_EQ(set.Shown(), "1010");
   Tick();
   EXPECT_EQ(set.Shown(), "0000") << "both hidden by the first call";
-  EXPECT_TRUE(set.controller->IsInvoking("DisableAll")) << "the second is still pending";
+  EXPECT_TRUE(set.controller->IsCallPending("DisableAll")) << "the second is still pending";
   // An arrow shown now goes down with the second call, 0.5 s later.
   UiArrowController::ShowRightUp(UiArrowType::LeftDown, 1);
   TickFor(0.5);
   EXPECT_EQ(set.Shown(), "0000");
   TickFor(0.5);
-  EXPECT_FALSE(set.controller->IsInvoking("DisableAll"));
+  EXPECT_FALSE(set.controller->IsCallPending("DisableAll"));
 }
 
 // The delay counts game time: on the pause screen (time scale 0) the arrow stays up, and it
@@ -116,10 +116,10 @@ TEST_F(ArrowTest, TheFirstScheduledHideTakesDownAnArrowShownAfterIt) {
 TEST_F(ArrowTest, AShownArrowStaysUpWhileTheTimeScaleIsZero) {
   UiArrowController::ShowRightUp(UiArrowType::RightDown, 1);
   TickFor(0.25);
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   TickFor(5);
   EXPECT_EQ(set.Shown(), "0100");
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   TickFor(0.75 - kDt);
   EXPECT_EQ(set.Shown(), "0100");
   Tick();
@@ -131,13 +131,13 @@ TEST_F(ArrowTest, AShownArrowStaysUpWhileTheTimeScaleIsZero) {
 TEST_F(ArrowTest, AnArrowTypeOutsideTheFourIsRefusedWithALogLine) {
   for (int bad : {4, -1, 1000}) {
     SCOPED_TRACE(bad);
-    Debug::Clear();
+    Log::Clear();
     set.controller->ShowRightUpArrow(UiArrowType(bad), 1);
     UiArrowController::ShowRightUp(UiArrowType(bad), 1);
     EXPECT_EQ(set.Shown(), "0000");
-    EXPECT_FALSE(set.controller->IsInvoking("DisableAll"));
-    ASSERT_EQ(Debug::Lines().size(), 2u);
-    EXPECT_EQ(Debug::Lines()[0], "ShowRightUpArrow: argument out of range: uiArrowType = " + std::to_string(bad));
+    EXPECT_FALSE(set.controller->IsCallPending("DisableAll"));
+    ASSERT_EQ(Log::Lines().size(), 2u);
+    EXPECT_EQ(Log::Lines()[0], "ShowRightUpArrow: argument out of range: uiArrowType = " + std::to_string(bad));
   }
   // A good call afterwards works as ever.
   UiArrowController::ShowRightUp(UiArrowType::LeftUp, 1);
@@ -151,7 +151,7 @@ TEST_F(ArrowTest, ASecondControllerInTheSameSceneStandsAside) {
   Tick();
   EXPECT_EQ(UiArrowController::instance.get(), set.controller);
   EXPECT_FALSE(second.controller->enabled);
-  EXPECT_TRUE(second.controller->gameObject().activeSelf()) << "its object stays";
+  EXPECT_TRUE(second.controller->owner().shownSelf()) << "its object stays";
   UiArrowController::ShowRightUp(UiArrowType::LeftDown, 1);
   EXPECT_EQ(set.Shown(), "0001");
   EXPECT_EQ(second.Shown(), "0000");
@@ -163,7 +163,7 @@ TEST_F(ArrowTest, ASecondControllerInTheSameSceneStandsAside) {
 TEST_F(ArrowTest, TheControllerOfANewlyLoadedSceneRegistersItselfAndTheOldOneIsAbsent) {
   UiArrowController::ShowRightUp(UiArrowType::RightUp, 1);
   build1 = [this] { set = ArrowSet::Build(); };
-  app->LoadSceneNow(1);
+  app->LoadNow(1);
   EXPECT_FALSE(UiArrowController::instance.alive());
   UiArrowController::ShowRightUp(UiArrowType::RightUp, 1);  // nobody to show it: no effect
   EXPECT_EQ(set.Shown(), "0000");

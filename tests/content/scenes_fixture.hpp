@@ -38,9 +38,9 @@ inline const SceneData& ShippedData() {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Random::InitState(99);
-    Time::SetTimeScale(1);
+    Log::SetEcho(false);
+    Random::Seed(99);
+    Time::SetScale(1);
     const SceneData& data = ShippedData();
     Start(store.get());
     (void)data;
@@ -55,15 +55,15 @@ class SceneTest : public ::testing::Test {
     platform = std::make_unique<HeadlessPlatform>();
     app = std::make_unique<App>(platform->services(s));
     RegisterGameScenes(ShippedData());
-    app->LoadSceneNow(kMenuScene);
+    app->LoadNow(kMenuScene);
     Frames(2);
   }
   void Frames(int n) { RunFrames(*app, n, 1.0 / 60.0); }
   // Presses and releases the UI element named `name` like a finger would.
   void Press(const std::string& name) {
-    SceneObject* o = World::Current().Find(name);
+    SceneObject* o = World::Current().FindNamed(name);
     ASSERT_NE(o, nullptr) << name;
-    ScreenRect r = o->GetComponent<UiRect>()->ComputeScreenRect(Screen::width(), Screen::height());
+    ScreenRect r = o->Find<UiRect>()->ComputeScreenRect(Display::width(), Display::height());
     Vector2 p{r.x + r.w / 2, r.y + r.h / 2};
     platform->input.Down(p, 42);
     Frames(1);

@@ -13,19 +13,19 @@ namespace gelmo::testing {
 namespace {
 
 TEST_F(SceneTest, ThePlayButtonStartsARunWhoseCameraRisesFiveUnitsASecond) {
-  EXPECT_EQ(SceneManager::activeSceneIndex(), kMenuScene);
+  EXPECT_EQ(Scenes::currentIndex(), kMenuScene);
   ASSERT_NE(AudioController::Instance(), nullptr);
   EXPECT_TRUE(AudioController::Instance()->musicPlayer->isPlaying()) << "the menu theme";
   Press("PlayButton");
-  ASSERT_EQ(SceneManager::activeSceneIndex(), kRunScene);
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   EXPECT_EQ(store->GetInt("countStartGame"), 1);
   PlayerController::SetIsEnableNoDeath(true);
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Current();
   ASSERT_NE(cam, nullptr);
-  float start = cam->transform().position().y;
+  float start = cam->transform().WorldPosition().y;
   Frames(120);
-  EXPECT_NEAR(cam->transform().position().y - start, 10.0f, 0.25f);
-  EXPECT_TRUE(FindWithTag("Player"));
+  EXPECT_NEAR(cam->transform().WorldPosition().y - start, 10.0f, 0.25f);
+  EXPECT_TRUE(FindTagged("Player"));
   EXPECT_EQ(AudioController::Instance()->musicPlayer->clip, AudioController::Instance()->gameLoop);
 }
 
@@ -41,18 +41,18 @@ TEST_F(SceneTest, AfterTenMinutesTheNumberOfLiveWallsIsStillBounded) {
   // Each wall node has three picture tiles: a handful of pairs at most.
   EXPECT_LE(most, 4u * 2u * 4u);
   EXPECT_GE(CountNamed("Wall"), 2u * 4u);
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::Current();
   // The pairs around the camera cover its view.
-  float y = cam->transform().position().y;
+  float y = cam->transform().WorldPosition().y;
   bool above = false, below = false;
   World::Current().ForEachObject([&](SceneObject& o) {
     if (o.name().rfind("WallLeft", 0) != 0 || o.name().find("Tile") != std::string::npos) return;
-    float bottom = o.transform().position().y;
+    float bottom = o.transform().WorldPosition().y;
     if (bottom <= y - 6) below = true;
     if (bottom + 30.72f >= y + 7) above = true;
   });
   EXPECT_TRUE(above && below);
-  EXPECT_LE(World::Current().CountWithTag("Enemy"), 40u) << "passed hazards are cleaned up";
+  EXPECT_LE(World::Current().CountTagged("Enemy"), 40u) << "passed hazards are cleaned up";
 }
 
 TEST_F(SceneTest, TheSettingsTogglesSwitchAndRememberAcrossARestart) {
@@ -117,15 +117,15 @@ TEST_F(SceneTest, TheFirstMenuSeedsAFreshSaveAndALostRunReturnsToTheMenu) {
   EXPECT_EQ(store->GetInt("skin_3"), 1);
   EXPECT_EQ(store->GetInt("skin"), 3);
   Press("PlayButton");
-  ASSERT_EQ(SceneManager::activeSceneIndex(), kRunScene);
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   // Stand still until the shaft ends the run.
   for (int i = 0; i < 60 * 120 && MainController::instance && MainController::instance->pause > 0; ++i) Frames(1);
   ASSERT_TRUE(MainController::instance);
   EXPECT_EQ(MainController::instance->pause, 0) << "a gelmo that never moves is hit sooner or later";
   Frames(30);
   Press("PopupMenuButton");
-  EXPECT_EQ(SceneManager::activeSceneIndex(), kMenuScene);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 0.75f);
+  EXPECT_EQ(Scenes::currentIndex(), kMenuScene);
+  EXPECT_FLOAT_EQ(Time::scale(), 0.75f);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/sound_loop_mix.hpp"
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 namespace gelmo {
 namespace {
@@ -93,25 +93,25 @@ TEST(SoundCatalogue, NamesEveryClipFieldOfTheAudioController) {
 }
 
 TEST(SoundRegistry, RegistersEveryCatalogueNameAndKeepsIdsWhenCalledAgain) {
-  AudioClips::Clear();
+  ClipBank::Clear();
   RegisterSounds();
   const std::vector<std::string> names = AllCatalogueNames();
-  std::vector<AudioClipId> ids;
+  std::vector<ClipId> ids;
   for (const std::string& name : names) {
-    const AudioClipId id = AudioClips::Find(name);
+    const ClipId id = ClipBank::Find(name);
     ASSERT_NE(id, kNoClip) << name;
-    ASSERT_NE(AudioClips::Get(id), nullptr);
-    EXPECT_EQ(AudioClips::Get(id)->name, name);
+    ASSERT_NE(ClipBank::Get(id), nullptr);
+    EXPECT_EQ(ClipBank::Get(id)->name, name);
     ids.push_back(id);
   }
-  EXPECT_EQ(AudioClips::Count(), names.size()) << "clips registered outside the catalogue";
+  EXPECT_EQ(ClipBank::Count(), names.size()) << "clips registered outside the catalogue";
 
-  const std::vector<int16_t> firstMenu = AudioClips::Get(AudioClips::Find("mainMenuTheme"))->samples;
+  const std::vector<int16_t> firstMenu = ClipBank::Get(ClipBank::Find("mainMenuTheme"))->samples;
   RegisterSounds();
-  EXPECT_EQ(AudioClips::Count(), names.size());
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(AudioClips::Find(names[i]), ids[i]) << names[i];
-  EXPECT_EQ(AudioClips::Get(AudioClips::Find("mainMenuTheme"))->samples, firstMenu) << "not deterministic";
-  AudioClips::Clear();
+  EXPECT_EQ(ClipBank::Count(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ClipBank::Find(names[i]), ids[i]) << names[i];
+  EXPECT_EQ(ClipBank::Get(ClipBank::Find("mainMenuTheme"))->samples, firstMenu) << "not deterministic";
+  ClipBank::Clear();
 }
 
 TEST_F(SoundClips, AreAudibleAndPeakWellBelowFullScale) {

@@ -17,19 +17,19 @@ class SplitTest : public HazardTest {
     HazardTest::SetUp();
     straightTemplate = CreateTemplate("Straight");
     straightTemplate->SetTag("Enemy");
-    straightTemplate->AddComponent<Bullet>()->SetSpeed(3);
+    straightTemplate->Add<Bullet>()->SetSpeed(3);
     angledTemplate = CreateTemplate("Angled");
     angledTemplate->SetTag("Enemy");
-    angledTemplate->AddComponent<Bullet>()->SetSpeed(1);
+    angledTemplate->Add<Bullet>()->SetSpeed(1);
   }
   BulletSplit* Split(Vector3 at, float speed, bool right) {
     SceneObject* o = CreateObject("BulletSplit", &world->transform());
     o->SetTag("Enemy");
-    o->transform().localPosition = at;
-    boom = o->AddComponent<Animator>();
+    o->transform().position = at;
+    boom = o->Add<Animator>();
     boom->AddState("Fly", {"Fly", {}, 12, true});
     boom->AddTransition(-1, "Boom", boom->AddState("Boom", {"Boom", {}, 12, true}));
-    BulletSplit* b = o->AddComponent<BulletSplit>();
+    BulletSplit* b = o->Add<BulletSplit>();
     b->BulletTemplate = straightTemplate;
     b->BulletTemplateAngle = angledTemplate;
     b->SetSpeed(speed);
@@ -63,12 +63,12 @@ TEST_P(SplitLine, TheBurstStartsOnceItIsTenUnitsAboveTheCameraOrLower) {
   }
   if (c.earliestStep == 0) {
     EXPECT_EQ(boomedAt, 0);
-    EXPECT_EQ(boom->GetCurrentStateName(), "Fly");
+    EXPECT_EQ(boom->StateName(), "Fly");
     return;
   }
   EXPECT_GE(boomedAt, c.earliestStep);
   EXPECT_LE(boomedAt, c.latestStep);
-  EXPECT_EQ(boom->GetCurrentStateName(), "Boom");
+  EXPECT_EQ(boom->StateName(), "Boom");
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, SplitLine,
@@ -110,12 +110,12 @@ TEST_P(Divide, BothCopiesAppearWithTheAngledOneAimedAtTheOppositeWall) {
   EXPECT_EQ(straight->parent(), world);
   EXPECT_EQ(angled->parent(), world);
 
-  EXPECT_FLOAT_EQ(angled->GetComponent<Bullet>()->Speed(), 12);
-  const Vector3 angledAt = angled->transform().localPosition;
+  EXPECT_FLOAT_EQ(angled->Find<Bullet>()->Speed(), 12);
+  const Vector3 angledAt = angled->transform().position;
   EXPECT_FLOAT_EQ(angledAt.x, at.x + (c.right ? -0.1f : 0.25f));
   EXPECT_FLOAT_EQ(angledAt.y, at.y);
   EXPECT_FLOAT_EQ(angledAt.z, at.z);
-  const Vector3 gelmo = player->transform().localPosition;
+  const Vector3 gelmo = player->transform().position;
   const Vector3 aim{c.right ? -2.06f : 2.06f, gelmo.y + (c.gelmoUp ? 3.75f : 4.75f), gelmo.z};
   const Vector3 up = angled->transform().up();
   const Vector3 expected = Up(angledAt - aim);
@@ -123,8 +123,8 @@ TEST_P(Divide, BothCopiesAppearWithTheAngledOneAimedAtTheOppositeWall) {
   EXPECT_NEAR(up.y, expected.y, 1e-5);
   EXPECT_EQ(up.x > 0, c.right) << "it flies across the shaft";
 
-  EXPECT_FLOAT_EQ(straight->GetComponent<Bullet>()->Speed(), 3);
-  EXPECT_EQ(straight->transform().localPosition, (at + Vector3{0, 0, 1}));
+  EXPECT_FLOAT_EQ(straight->Find<Bullet>()->Speed(), 3);
+  EXPECT_EQ(straight->transform().position, (at + Vector3{0, 0, 1}));
   EXPECT_FLOAT_EQ(straight->transform().up().y, 1);
 }
 
@@ -143,26 +143,26 @@ TEST_F(SplitTest, WhilePlayingItKeepsFallingThroughTheBurstAndTheAngledCopyReach
   for (int i = 0; i < 40 && b.alive(); ++i) Steps(1);
   ASSERT_EQ(CountNamed("Angled"), 1);
   // It fell on through the half second of its burst, and the copies start where it ended.
-  const Vector3 start = Named("Angled")[0]->transform().localPosition;
+  const Vector3 start = Named("Angled")[0]->transform().position;
   EXPECT_FLOAT_EQ(start.x, 1.5f - 0.1f);
-  EXPECT_NEAR(start.y, y0 - 2 * (Time::kFixedStep + 0.5f), 2 * 2 * Time::kFixedStep);
+  EXPECT_NEAR(start.y, y0 - 2 * (Time::kStepTime + 0.5f), 2 * 2 * Time::kStepTime);
 
   Transform& angled = Named("Angled")[0]->transform();
-  const Vector3 aim{-2.06f, player->transform().localPosition.y + 4.75f, 0};
+  const Vector3 aim{-2.06f, player->transform().position.y + 4.75f, 0};
   float nearest = 1e9f;
   for (int i = 0; i < 100; ++i) {
     Steps(1);
-    const Vector3 p = angled.localPosition;
+    const Vector3 p = angled.position;
     nearest = std::min(nearest, std::hypot(p.x - aim.x, p.y - aim.y));
   }
-  EXPECT_LT(nearest, 12 * Time::kFixedStep) << "it passes through the aim point";
+  EXPECT_LT(nearest, 12 * Time::kStepTime) << "it passes through the aim point";
 }
 
 TEST_F(SplitTest, ASplitRemovedDuringItsBurstLeavesNoCopies) {
   BulletSplit* b = Split({1.5f, kCameraY + 5, 1}, 2, true);
   Steps(5);
   ASSERT_TRUE(b->IsBoomed());
-  Destroy(&b->gameObject());  // the clean-up area
+  Destroy(&b->owner());  // the clean-up area
   Steps(40);
   EXPECT_EQ(CountNamed("Straight") + CountNamed("Angled"), 0);
   EXPECT_EQ(Heard(audio->exploit), 0);

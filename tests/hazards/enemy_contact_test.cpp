@@ -20,11 +20,11 @@ struct HazardKind {
 
 // Every kind that hurts through Enemy's handler (speed 0: it stays on the spot it is put).
 const HazardKind kHurting[] = {
-    {"Spike", [](SceneObject* o) { return o->AddComponent<Spike>(); }},
-    {"SpikeMoving", [](SceneObject* o) { return o->AddComponent<SpikeMoving>(); }},
-    {"Bullet", [](SceneObject* o) { return o->AddComponent<Bullet>(); }},
-    {"Enemy", [](SceneObject* o) { return o->AddComponent<Enemy>(); }},
-    {"OwlBoss", [](SceneObject* o) { return o->AddComponent<Boss>(); }},
+    {"Spike", [](SceneObject* o) { return o->Add<Spike>(); }},
+    {"SpikeMoving", [](SceneObject* o) { return o->Add<SpikeMoving>(); }},
+    {"Bullet", [](SceneObject* o) { return o->Add<Bullet>(); }},
+    {"Enemy", [](SceneObject* o) { return o->Add<Enemy>(); }},
+    {"OwlBoss", [](SceneObject* o) { return o->Add<Boss>(); }},
 };
 
 class HazardContact : public HazardTest, public ::testing::WithParamInterface<HazardKind> {};
@@ -41,7 +41,7 @@ TEST_P(HazardContact, TouchingTheGelmoCostsOneLifeWithoutPushingIt) {
 }
 
 TEST_P(HazardContact, BodiesNotTaggedPlayerAreIgnored) {
-  for (const char* tag : {"Enemy", "Boss", "Circle", "Untagged", "player"}) {
+  for (const char* tag : {"Enemy", "Boss", "Circle", "", "player"}) {
     BoxAt(std::string("Body_") + tag, FarSpot(), tag);
     SceneObject* hazard = BoxAt(GetParam().name, FarSpot());
     GetParam().add(hazard);
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HazardContact, ::testing::ValuesIn(kHurting),
 
 TEST_F(HazardTest, TheSquirrelIsABossAndSoASpawnableObject) {
   SceneObject* o = CreateObject("Squirrel");
-  auto* squirrel = o->AddComponent<BossSquirrel>();
-  EXPECT_EQ(o->GetComponent<Boss>(), squirrel);
-  EXPECT_EQ(o->GetComponent<DynamicObject>(), squirrel);
+  auto* squirrel = o->Add<BossSquirrel>();
+  EXPECT_EQ(o->Find<Boss>(), squirrel);
+  EXPECT_EQ(o->Find<DynamicObject>(), squirrel);
   std::unique_ptr<Component> copy = squirrel->Clone();
   EXPECT_NE(dynamic_cast<BossSquirrel*>(copy.get()), nullptr) << "copies keep the most-derived type";
 }
@@ -78,13 +78,13 @@ TEST_P(MovingSpike, CallsAndStrikesWhetherOrNotTheHitLands) {
   player->SetAdditionPower(2);
   player->_isGod = c.refused;
   SceneObject* o = BoxAt(c.name, Gelmo());
-  Animator* spikeAnimator = o->AddComponent<Animator>();
+  Animator* spikeAnimator = o->Add<Animator>();
   spikeAnimator->AddState("Idle", {"Idle", {}, 12, true});
   int strike = spikeAnimator->AddState("Attack", {"Attack", {}, 12, true});
   spikeAnimator->AddTransition(-1, "Attack", strike);
-  o->AddComponent<SpikeMoving>();
+  o->Add<SpikeMoving>();
   Steps(1);
-  EXPECT_EQ(spikeAnimator->GetCurrentStateName(), "Attack");
+  EXPECT_EQ(spikeAnimator->StateName(), "Attack");
   EXPECT_EQ(Heard(audio->pigeonTent), c.tent ? 1 : 0);
   EXPECT_EQ(Heard(audio->birdVoices[0]) + Heard(audio->birdVoices[1]), c.tent ? 0 : 1);
   EXPECT_EQ(player->AdditionPower(), c.refused ? 2 : 1);

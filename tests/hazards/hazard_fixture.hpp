@@ -16,7 +16,7 @@ namespace gelmo::testing {
 class HazardTest : public PlayerTest {
  protected:
   static constexpr float kCameraY = 10;
-  static constexpr float kStep = Time::kFixedStep;
+  static constexpr float kStep = Time::kStepTime;
 
   void SetUp() override {
     PlayerTest::SetUp();
@@ -34,23 +34,23 @@ class HazardTest : public PlayerTest {
     audio->gameLoop = Clip("game_loop");
     audio->bossFight = Clip("boss_fight");
 
-    gelmoBox = player->gameObject().AddComponent<BoxCollider2D>();
+    gelmoBox = player->owner().Add<TriggerBox>();
     SceneObject* scoreObject = CreateObject("ScoreUI");
-    score = scoreObject->AddComponent<ScoreUI>();
+    score = scoreObject->Add<ScoreUI>();
     SceneObject* bg = CreateObject("Background");
     bg->SetTag("Background");
-    background = bg->AddComponent<SpriteRenderer>();
+    background = bg->Add<SpriteView>();
     game->_backgrounds = {101, 102, 103};
     world = CreateObject("World");
     Frames(1);  // the score counter starts
     player->lastTimeHit = -100;
   }
 
-  AudioClipId Clip(const std::string& name) {
+  ClipId Clip(const std::string& name) {
     ClipData c;
     c.name = "test/" + name;
     c.samples.assign(4, 0);
-    return AudioClips::Add(c);
+    return ClipBank::Add(c);
   }
 
   // Frames of one physics step each.
@@ -65,21 +65,21 @@ class HazardTest : public PlayerTest {
   SceneObject* BoxAt(const std::string& name, Vector3 at, const std::string& tag = "Enemy") {
     SceneObject* o = CreateObject(name, &world->transform());
     o->SetTag(tag);
-    o->transform().localPosition = at;
-    o->AddComponent<BoxCollider2D>();
+    o->transform().position = at;
+    o->Add<TriggerBox>();
     return o;
   }
   template <class T>
   T* SpawnAt(const std::string& name, Vector3 at, const std::string& tag = "Enemy") {
-    return BoxAt(name, at, tag)->template AddComponent<T>();
+    return BoxAt(name, at, tag)->template Add<T>();
   }
-  Vector3 Gelmo() const { return player->transform().position(); }
+  Vector3 Gelmo() const { return player->transform().WorldPosition(); }
   // A spot on the right wall, well clear of the gelmo's box.
   static Vector3 FarSpot() { return {2.06f, kCameraY - 3.5f, 1}; }
 
-  BoxCollider2D* gelmoBox = nullptr;
+  TriggerBox* gelmoBox = nullptr;
   ScoreUI* score = nullptr;
-  SpriteRenderer* background = nullptr;
+  SpriteView* background = nullptr;
   SceneObject* world = nullptr;
 };
 

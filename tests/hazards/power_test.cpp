@@ -38,7 +38,7 @@ TEST_P(Pickup, RaisesTheLevelAddsPointsByTheNewLevelAndIsGone) {
   store.SetInt("bonus_2", c.powerBonus);
   player->SetAdditionPower(c.level);
   Ref<SceneObject> power = BoxAt("Power", Gelmo());
-  power->AddComponent<Power>();
+  power->Add<Power>();
   Steps(1);
   EXPECT_FALSE(power.alive());
   EXPECT_EQ(player->AdditionPower(), c.newLevel);
@@ -63,7 +63,7 @@ TEST_F(HazardTest, FourPickupsInARowFromNothingAdd37TimesTheModifier) {
   score->modifier = 2;
   player->SetAdditionPower(0);
   for (int i = 0; i < 4; ++i) {
-    BoxAt("Power", Gelmo())->AddComponent<Power>();
+    BoxAt("Power", Gelmo())->Add<Power>();
     Steps(1);
   }
   EXPECT_EQ(score->score, 37 * 2);
@@ -75,11 +75,11 @@ TEST_F(HazardTest, FourPickupsInARowFromNothingAdd37TimesTheModifier) {
 TEST_F(HazardTest, APowerUpStaysInPlaceForAnythingButTheGelmo) {
   const Vector3 at = FarSpot();
   SceneObject* power = BoxAt("Power", at);
-  power->AddComponent<Power>();
-  for (const char* tag : {"Enemy", "Boss", "Untagged"}) BoxAt(tag, at, tag);
+  power->Add<Power>();
+  for (const char* tag : {"Enemy", "Boss", ""}) BoxAt(tag, at, tag);
   Steps(20);
   EXPECT_FALSE(power->destroyed());
-  EXPECT_EQ(power->transform().localPosition, at) << "it does not move by itself";
+  EXPECT_EQ(power->transform().position, at) << "it does not move by itself";
   EXPECT_EQ(player->AdditionPower(), 1);
   EXPECT_EQ(score->score, 0);
   EXPECT_EQ(Heard(audio->gelmoBonus), 0);
@@ -97,14 +97,14 @@ struct IndicatorCase {
 class LifeIndicator : public HazardTest, public ::testing::WithParamInterface<IndicatorCase> {
  protected:
   DebugUI* Row(int count) {
-    DebugUI* ui = CreateObject("Lives")->AddComponent<DebugUI>();
+    DebugUI* ui = CreateObject("Lives")->Add<DebugUI>();
     for (int i = 0; i < count; ++i) ui->HPs.push_back(CreateObject("HP" + std::to_string(i)));
     return ui;
   }
   std::vector<int> Shown(const DebugUI& ui) const {
     std::vector<int> out;
     for (size_t i = 0; i < ui.HPs.size(); ++i)
-      if (ui.HPs[i]->activeSelf()) out.push_back(int(i));
+      if (ui.HPs[i]->shownSelf()) out.push_back(int(i));
     return out;
   }
 };
@@ -133,10 +133,10 @@ TEST_F(LifeIndicator, FollowsPickupsAndHitsFrameByFrame) {
   Frames(1);
   EXPECT_EQ(Shown(*ui), (std::vector<int>{0}));
   player->SetAdditionPower(2);
-  BoxAt("Power", Gelmo())->AddComponent<Power>();
+  BoxAt("Power", Gelmo())->Add<Power>();
   Steps(1);
   EXPECT_EQ(Shown(*ui), (std::vector<int>{2})) << "level 3 fills the row";
-  BoxAt("Spike", Gelmo())->AddComponent<Enemy>();
+  BoxAt("Spike", Gelmo())->Add<Enemy>();
   Steps(1);
   EXPECT_EQ(Shown(*ui), (std::vector<int>{0, 1}));
 }

@@ -27,11 +27,11 @@ class StraightFall : public GameTest, public ::testing::WithParamInterface<FallC
   void SetUp() override {
     GameTest::SetUp();
     build1 = [this] { s = RunScene::Build(false, 20); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     SceneObject* t = CreateTemplate("Bullet");
     t->SetTag("Enemy");
-    t->transform().localScale = {0.5f, 0.7f, 1};
-    Bullet* b = t->AddComponent<Bullet>();
+    t->transform().scale = {0.5f, 0.7f, 1};
+    Bullet* b = t->Add<Bullet>();
     b->SetSpeed(4);
     b->SetOffsetX(1.2f);
     b->SetOffsetY(8);
@@ -46,17 +46,17 @@ TEST_P(StraightFall, FallsBySpeedTimesStepTimesPauseAndKeepsItsUpAxis) {
   ASSERT_TRUE(s.game->CreateEnemy(2, c.side));
   SceneObject* copy = Named("Bullet").at(0);
   Transform& t = copy->transform();
-  EXPECT_FLOAT_EQ(t.localScale.x, 0.5f * float(c.side)) << "a left copy is mirrored";
+  EXPECT_FLOAT_EQ(t.scale.x, 0.5f * float(c.side)) << "a left copy is mirrored";
   EXPECT_FLOAT_EQ(t.up().x, 0);
   EXPECT_FLOAT_EQ(t.up().y, 1);
-  const Vector3 start = t.localPosition;
+  const Vector3 start = t.position;
   for (int i = 0; i < 25; ++i) {
-    app->Frame(Time::kFixedStep);
+    app->Frame(Time::kStepTime);
     ASSERT_EQ(app->physicsStepsLastFrame(), 1);
   }
-  EXPECT_NEAR(t.localPosition.y, start.y - 4 * Time::kFixedStep * 25 * c.pause, 1e-4);
-  EXPECT_FLOAT_EQ(t.localPosition.x, start.x);
-  EXPECT_FLOAT_EQ(t.localPosition.z, start.z);
+  EXPECT_NEAR(t.position.y, start.y - 4 * Time::kStepTime * 25 * c.pause, 1e-4);
+  EXPECT_FLOAT_EQ(t.position.x, start.x);
+  EXPECT_FLOAT_EQ(t.position.z, start.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, StraightFall,
@@ -70,9 +70,9 @@ TEST_F(HazardTest, AStraightProjectileTurnedAsideMovesAgainstItsUpAxis) {
   b->SetSpeed(5);
   b->transform().SetUp({1, 1, 0});
   Steps(10);
-  const float d = 5 * Time::kFixedStep * 10 / std::sqrt(2.0f);
-  EXPECT_NEAR(b->transform().localPosition.x, -d, 1e-4);
-  EXPECT_NEAR(b->transform().localPosition.y, 30 - d, 1e-4);
+  const float d = 5 * Time::kStepTime * 10 / std::sqrt(2.0f);
+  EXPECT_NEAR(b->transform().position.x, -d, 1e-4);
+  EXPECT_NEAR(b->transform().position.y, 30 - d, 1e-4);
 }
 
 // --- the sine-path projectile ------------------------------------------------------------
@@ -94,11 +94,11 @@ TEST_P(SinePlacement, TheFirstStepPutsItOnTheCurveAboutTheCentreLine) {
   BulletSin* b = SpawnAt<BulletSin>("BulletSin", {1.5f, kCameraY + c.aboveCamera, 1});
   b->SetSpeed(3);
   b->SetIsRight(c.right);
-  app->Frame(0);  // Start draws the coefficient; no physics step yet
+  app->Frame(0);  // OnStart draws the coefficient; no physics step yet
   ASSERT_EQ(app->physicsStepsLastFrame(), 0);
   b->coefficientSin = c.coefficient;
   Steps(1);
-  const Vector3 p = b->transform().localPosition;
+  const Vector3 p = b->transform().position;
   EXPECT_NEAR(p.x, c.x, 1e-5);
   EXPECT_FLOAT_EQ(p.y, kCameraY + c.aboveCamera);
   EXPECT_EQ(p.z, 0);
@@ -123,9 +123,9 @@ TEST_F(HazardTest, ASineProjectileFallsWhileItsPhaseFollowsTheHeightItHadBeforeT
   float y = kCameraY + 4;
   for (int i = 0; i < 40; ++i) {
     Steps(1);
-    const Vector3 p = b->transform().localPosition;
+    const Vector3 p = b->transform().position;
     ASSERT_NEAR(p.x, 2 * std::sin(y - kCameraY - 1), 1e-4) << "step " << i;
-    ASSERT_NEAR(p.y, y - 3 * Time::kFixedStep, 1e-4) << "step " << i;
+    ASSERT_NEAR(p.y, y - 3 * Time::kStepTime, 1e-4) << "step " << i;
     y = p.y;
   }
 }
@@ -139,7 +139,7 @@ TEST_F(HazardTest, ASineProjectileDrawsPlusOrMinusTwoAndOnlyThePigeonOneCallsOut
       ++plus;
     else if (b->coefficientSin == -2)
       ++minus;
-    Destroy(&b->gameObject());
+    Destroy(&b->owner());
   }
   EXPECT_EQ(plus + minus, 40);
   EXPECT_GT(plus, 5);

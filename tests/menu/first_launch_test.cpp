@@ -12,7 +12,7 @@ class FirstLaunchTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    app->LoadSceneNow(0);
+    app->LoadNow(0);
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine_fixture.hpp"
 #include "platform/animator.hpp"
-#include "platform/audio_source.hpp"
+#include "platform/sound_player.hpp"
 #include "platform/render.hpp"
 #include "platform/ui.hpp"
 
@@ -23,8 +23,8 @@ class AnimatorTest : public EngineTest {
     idle = {TestSprite("i0"), TestSprite("i1"), TestSprite("i2"), TestSprite("i3")};
     jump = {TestSprite("j0"), TestSprite("j1")};
     SceneObject* o = CreateObject("gelmo");
-    renderer = o->AddComponent<SpriteRenderer>();
-    anim = o->AddComponent<Animator>();
+    renderer = o->Add<SpriteView>();
+    anim = o->Add<Animator>();
     sIdle = anim->AddState("Idle", {"Idle", idle, 4, true});         // one pass per second
     sJump = anim->AddState("Jump", {"Jump", jump, 4, false});         // half a second
     anim->AddTransition(-1, "Jump", sJump);
@@ -32,47 +32,47 @@ class AnimatorTest : public EngineTest {
     anim->AddExitTransition(sJump, sIdle);
   }
   std::vector<SpriteId> idle, jump;
-  SpriteRenderer* renderer = nullptr;
+  SpriteView* renderer = nullptr;
   Animator* anim = nullptr;
   int sIdle = 0, sJump = 0;
 };
 
 TEST_F(AnimatorTest, NormalizedTimeGrowsWhileLoopingAndFramesFollow) {
   Frames(1, 0.0);
-  EXPECT_EQ(anim->GetCurrentClipName(), "Idle");
+  EXPECT_EQ(anim->ClipName(), "Idle");
   Frames(15, 0.1);  // 1.5 s of game time
-  EXPECT_NEAR(anim->GetCurrentStateNormalizedTime(), 1.5f, 1e-4);
+  EXPECT_NEAR(anim->StateProgress(), 1.5f, 1e-4);
   EXPECT_EQ(renderer->sprite, idle[2]);
 }
 
 TEST_F(AnimatorTest, TriggersByNameOrIdChangeStateAndExitTimeReturns) {
-  anim->SetTrigger(Animator::StringToHash("Jump"));
+  anim->Fire(Animator::NameId("Jump"));
   Frames(1, 0.1);
-  EXPECT_EQ(anim->GetCurrentClipName(), "Jump");
-  EXPECT_FALSE(anim->IsTriggerSet(Animator::StringToHash("Jump"))) << "consumed";
+  EXPECT_EQ(anim->ClipName(), "Jump");
+  EXPECT_FALSE(anim->IsTriggerSet(Animator::NameId("Jump"))) << "consumed";
   Frames(5, 0.1);
-  EXPECT_EQ(anim->GetCurrentClipName(), "Idle") << "a non-looping clip leaves by its exit transition";
-  anim->SetTrigger("Idle");  // any-state to the current state: consumed, no restart
+  EXPECT_EQ(anim->ClipName(), "Idle") << "a non-looping clip leaves by its exit transition";
+  anim->Fire("Idle");  // any-state to the current state: consumed, no restart
   Frames(1, 0.1);
-  EXPECT_EQ(anim->GetCurrentClipName(), "Idle");
-  EXPECT_FALSE(anim->IsTriggerSet(Animator::StringToHash("Idle")));
-  EXPECT_EQ(Animator::StringToHash("Attack"), Animator::StringToHash(std::string("Att") + "ack"));
-  EXPECT_NE(Animator::StringToHash("Attack"), Animator::StringToHash("ContinueRight"));
+  EXPECT_EQ(anim->ClipName(), "Idle");
+  EXPECT_FALSE(anim->IsTriggerSet(Animator::NameId("Idle")));
+  EXPECT_EQ(Animator::NameId("Attack"), Animator::NameId(std::string("Att") + "ack"));
+  EXPECT_NE(Animator::NameId("Attack"), Animator::NameId("ContinueRight"));
 }
 
 TEST_F(AnimatorTest, TimeStandsStillAtTimeScaleZero) {
   Frames(3, 0.1);
-  float before = anim->GetCurrentStateNormalizedTime();
-  Time::SetTimeScale(0);
+  float before = anim->StateProgress();
+  Time::SetScale(0);
   Frames(10, 0.1);
-  EXPECT_EQ(anim->GetCurrentStateNormalizedTime(), before);
+  EXPECT_EQ(anim->StateProgress(), before);
 }
 
 class UiTest : public EngineTest {
  protected:
   SceneObject* Element(const char* name, UiRectSettings s, Transform* parent = nullptr) {
     SceneObject* o = CreateObject(name, parent);
-    o->AddComponent<UiRect>(s);
+    o->Add<UiRect>(s);
     return o;
   }
   void Tap(Vector2 p) {
@@ -91,7 +91,7 @@ TEST_F(UiTest, RectsAnchorToTheScreenEdgesAndScaleWithTheScreen) {
   topRight.position = {-20, -20};
   topRight.size = {100, 50};
   SceneObject* pause = Element("pause", topRight);
-  ScreenRect r = pause->GetComponent<UiRect>()->ComputeScreenRect(540, 960);
+  ScreenRect r = pause->Find<UiRect>()->ComputeScreenRect(540, 960);
   EXPECT_FLOAT_EQ(r.w, 50);
   EXPECT_FLOAT_EQ(r.h, 25);
   EXPECT_FLOAT_EQ(r.x + r.w, 530);
@@ -100,7 +100,7 @@ TEST_F(UiTest, RectsAnchorToTheScreenEdgesAndScaleWithTheScreen) {
   stretch.anchorMin = {0, 0};
   stretch.anchorMax = {1, 1};
   stretch.size = {0, 0};
-  ScreenRect full = Element("panel", stretch)->GetComponent<UiRect>()->ComputeScreenRect(540, 960);
+  ScreenRect full = Element("panel", stretch)->Find<UiRect>()->ComputeScreenRect(540, 960);
   EXPECT_FLOAT_EQ(full.w, 540);
   EXPECT_FLOAT_EQ(full.h, 960);
 }
@@ -109,9 +109,9 @@ TEST_F(UiTest, ATouchThatLandsAndLiftsOnAButtonClicksIt) {
   UiRectSettings s;
   s.size = {200, 200};  // centred: 100 px square in the middle of a 540 x 960 screen
   SceneObject* b = Element("button", s);
-  b->AddComponent<UiImage>();
+  b->Add<UiImage>();
   int clicks = 0;
-  b->AddComponent<UiButton>()->AddListener([&] { ++clicks; });
+  b->Add<UiButton>()->OnClick([&] { ++clicks; });
   Tap({270, 480});
   EXPECT_EQ(clicks, 1);
   Tap({10, 10});
@@ -136,26 +136,26 @@ TEST_F(UiTest, AnImageOnTopBlocksTheButtonBelowAndHiddenButtonsDoNothing) {
   s.size = {200, 200};
   SceneObject* b = Element("button", s);
   int clicks = 0;
-  b->AddComponent<UiButton>()->AddListener([&] { ++clicks; });
+  b->Add<UiButton>()->OnClick([&] { ++clicks; });
   UiRectSettings cover;
   cover.anchorMin = {0, 0};
   cover.anchorMax = {1, 1};
   cover.size = {0, 0};
   SceneObject* popup = Element("popup", cover);
-  popup->AddComponent<UiImage>();
+  popup->Add<UiImage>();
   Tap({270, 480});
   EXPECT_EQ(clicks, 0);
-  popup->SetActive(false);
+  popup->SetShown(false);
   Tap({270, 480});
   EXPECT_EQ(clicks, 1);
-  b->SetActive(false);
+  b->SetShown(false);
   Tap({270, 480});
   EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiTest, TextIsRedrawnOnlyWhenItChanges) {
   SceneObject* o = Element("score", {});
-  UiText* t = o->AddComponent<UiText>("0");
+  UiText* t = o->Add<UiText>("0");
   uint32_t r = t->revision();
   t->SetText("0");
   EXPECT_EQ(t->revision(), r);
@@ -171,11 +171,11 @@ TEST_F(UiTest, ASliderFollowsTheTouchAndReportsItsValue) {
   UiRectSettings s;
   s.size = {400, 60};  // 200 x 30 px centred
   SceneObject* o = Element("slider", s);
-  auto* slider = o->AddComponent<UiSlider>();
+  auto* slider = o->Add<UiSlider>();
   slider->minValue = 0;
   slider->maxValue = 4;
   float heard = -1;
-  slider->onValueChanged.push_back([&](float v) { heard = v; });
+  slider->changeActions.push_back([&](float v) { heard = v; });
   platform.input.Down({170 + 150, 480});  // three quarters along
   Frames(1);
   EXPECT_FLOAT_EQ(slider->value(), 3);
@@ -187,38 +187,38 @@ TEST(TouchTracker, PhasesAndPerFrameMovement) {
   t.Down(1, {100, 100});
   t.BeginFrame();
   ASSERT_EQ(t.TouchCount(), 1);
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Down);
   t.BeginFrame();
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Hold);
   t.Move(1, {130, 90});
   t.Move(1, {140, 80});
   t.BeginFrame();
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(t.GetTouch(0).deltaPosition, (Vector2{40, -20}));
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Move);
+  EXPECT_EQ(t.TouchAt(0).delta, (Vector2{40, -20}));
   t.Up(1, {143, 80});
   t.BeginFrame();
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Ended);
-  EXPECT_EQ(t.GetTouch(0).deltaPosition, (Vector2{3, 0}));
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Up);
+  EXPECT_EQ(t.TouchAt(0).delta, (Vector2{3, 0}));
   t.BeginFrame();
   EXPECT_EQ(t.TouchCount(), 0);
   t.Down(2, {5, 5});
   t.BeginFrame();
   t.Cancel(2);
   t.BeginFrame();
-  EXPECT_EQ(t.GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(t.TouchAt(0).phase, FingerPhase::Cancel);
   t.PressKey(Key::W);
   t.BeginFrame();
-  EXPECT_TRUE(t.GetKeyDown(Key::W));
+  EXPECT_TRUE(t.KeyPressed(Key::W));
   t.BeginFrame();
-  EXPECT_FALSE(t.GetKeyDown(Key::W)) << "pressed this frame only";
+  EXPECT_FALSE(t.KeyPressed(Key::W)) << "pressed this frame only";
 }
 
 TEST_F(EngineTest, AHeadlessPlayerCountsAsPlayingForItsClipsLength) {
   ClipData c;
   c.name = "beep";
   c.samples.assign(44100 / 2, 100);  // half a second
-  AudioClipId beep = AudioClips::Add(c);
-  auto* src = CreateObject("player")->AddComponent<AudioSource>();
+  ClipId beep = ClipBank::Add(c);
+  auto* src = CreateObject("player")->Add<SoundPlayer>();
   src->SetVolume(0.5f);
   src->clip = beep;
   EXPECT_FALSE(src->isPlaying());
@@ -227,7 +227,7 @@ TEST_F(EngineTest, AHeadlessPlayerCountsAsPlayingForItsClipsLength) {
   EXPECT_TRUE(src->isPlaying());
   Frames(20);
   EXPECT_FALSE(src->isPlaying());
-  src->PlayOneShot(beep, 0.5f);
+  src->PlayOnce(beep, 0.5f);
   EXPECT_TRUE(src->isPlaying());
   EXPECT_FLOAT_EQ(platform.audio.channel(src->channel()).lastOneShotVolume, 0.25f);
   src->Stop();

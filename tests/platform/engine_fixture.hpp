@@ -18,16 +18,16 @@ namespace gelmo::testing {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
+    Log::SetEcho(false);
+    Log::Clear();
     app = std::make_unique<App>(platform.services());
-    SceneManager::Register(0, [this] {
+    Scenes::Register(0, [this] {
       if (build0) build0();
     });
-    SceneManager::Register(1, [this] {
+    Scenes::Register(1, [this] {
       if (build1) build1();
     });
-    app->LoadSceneNow(0);
+    app->LoadNow(0);
   }
   void TearDown() override { app.reset(); }
   void Frames(int n, double dt = 1.0 / 60.0) { RunFrames(*app, n, dt); }

@@ -14,16 +14,16 @@ Journal* g_journal = nullptr;
 class Hooks : public Component {
  public:
   GELMO_COMPONENT(Hooks)
-  void Awake() override { g_journal->Add("Awake"); }
-  void Start() override {
-    g_journal->Add("Start");
-    StartCoroutine(Routine_());
+  void OnCreate() override { g_journal->Add("OnCreate"); }
+  void OnStart() override {
+    g_journal->Add("OnStart");
+    StartRoutine(Routine_());
   }
-  void FixedUpdate() override { g_journal->Add("FixedUpdate"); }
-  void Update() override { g_journal->Add("Update"); }
-  void LateUpdate() override { g_journal->Add("LateUpdate"); }
-  void OnTriggerEnter2D(BoxCollider2D&) override { g_journal->Add("Enter"); }
-  void OnDestroy() override { g_journal->Add("OnDestroy"); }
+  void OnStep() override { g_journal->Add("OnStep"); }
+  void OnFrame() override { g_journal->Add("OnFrame"); }
+  void OnAfterFrame() override { g_journal->Add("OnAfterFrame"); }
+  void OnContactBegin(TriggerBox&) override { g_journal->Add("OnContactBegin"); }
+  void OnDestroyed() override { g_journal->Add("OnDestroyed"); }
   Routine Routine_() {
     for (;;) {
       co_yield WaitSeconds(0);
@@ -43,36 +43,36 @@ class Probe : public IRenderer {
 TEST(FrameLoop, RunsThePhasesInTheDocumentedOrder) {
   Journal journal;
   g_journal = &journal;
-  Debug::SetEcho(false);
+  Log::SetEcho(false);
   HeadlessPlatform platform;
   Probe probe;
   Services s = platform.services();
   s.renderer = &probe;
   App app(s);
-  SceneManager::Register(0, [] {
+  Scenes::Register(0, [] {
     SceneObject* a = CreateObject("a");
-    a->AddComponent<BoxCollider2D>();
-    a->AddComponent<Hooks>();
+    a->Add<TriggerBox>();
+    a->Add<Hooks>();
     SceneObject* b = CreateObject("b");
-    b->AddComponent<BoxCollider2D>();
+    b->Add<TriggerBox>();
   });
-  app.LoadSceneNow(0);
-  EXPECT_EQ(journal.lines, std::vector<std::string>{"Awake"});
+  app.LoadNow(0);
+  EXPECT_EQ(journal.lines, std::vector<std::string>{"OnCreate"});
   journal.lines.clear();
   // 0.02 s of real time at time scale 1: exactly one physics step. The routine started in
-  // Start waits zero seconds, so it resumes after this very frame's updates.
+  // OnStart waits zero seconds, so it resumes after this very frame's updates.
   app.Frame(0.02);
-  std::vector<std::string> expected = {"Start",  "FixedUpdate", "Enter",     "Update",
-                                       "Timed", "LateUpdate",  "Render", "EndOfFrame"};
+  std::vector<std::string> expected = {"OnStart", "OnStep",       "OnContactBegin", "OnFrame",
+                                       "Timed",   "OnAfterFrame", "Render",         "EndOfFrame"};
   EXPECT_EQ(journal.lines, expected);
   journal.lines.clear();
   app.Frame(0.02);
-  expected = {"FixedUpdate", "Update", "Timed", "LateUpdate", "Render", "EndOfFrame"};
+  expected = {"OnStep", "OnFrame", "Timed", "OnAfterFrame", "Render", "EndOfFrame"};
   EXPECT_EQ(journal.lines, expected);
   journal.lines.clear();
-  Destroy(FindWithTag("Untagged"));  // "a", the first object
+  Destroy(FindTagged(""));  // "a", the first object
   app.Frame(0.02);
-  EXPECT_EQ(journal.lines.back(), "OnDestroy");
+  EXPECT_EQ(journal.lines.back(), "OnDestroyed");
   g_journal = nullptr;
 }
 
@@ -86,8 +86,8 @@ struct StepCase {
 class Counter : public Component {
  public:
   GELMO_COMPONENT(Counter)
-  void FixedUpdate() override { ++steps; }
-  void Update() override { ++updates; }
+  void OnStep() override { ++steps; }
+  void OnFrame() override { ++updates; }
   int steps = 0, updates = 0;
 };
 
@@ -95,8 +95,8 @@ class PhysicsSteps : public EngineTest, public ::testing::WithParamInterface<Ste
 
 TEST_P(PhysicsSteps, FollowGameTimeInStepsOfTwoHundredths) {
   const StepCase& c = GetParam();
-  Counter* counter = CreateObject("c")->AddComponent<Counter>();
-  Time::SetTimeScale(c.timeScale);
+  Counter* counter = CreateObject("c")->Add<Counter>();
+  Time::SetScale(c.timeScale);
   Frames(c.frames, c.frameSeconds);
   EXPECT_EQ(counter->steps, c.expectedSteps);
   EXPECT_EQ(counter->updates, c.frames);
@@ -110,23 +110,23 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, PhysicsSteps,
                                            StepCase{1.0f, 10.0, 1, 16}));
 
 TEST_F(EngineTest, TimeServiceSeparatesGameTimeFromRealTime) {
-  Time::SetTimeScale(0.5f);
+  Time::SetScale(0.5f);
   Frames(10, 0.1);
-  EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0, 1e-5);
-  EXPECT_NEAR(Time::time(), 0.5, 1e-5);
-  EXPECT_NEAR(Time::deltaTime(), 0.05, 1e-6);
-  EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1, 1e-6);
-  Time::SetTimeScale(-3);
-  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_NEAR(Time::realTime(), 1.0, 1e-5);
+  EXPECT_NEAR(Time::gameTime(), 0.5, 1e-5);
+  EXPECT_NEAR(Time::frameTime(), 0.05, 1e-6);
+  EXPECT_NEAR(Time::realFrameTime(), 0.1, 1e-6);
+  Time::SetScale(-3);
+  EXPECT_EQ(Time::scale(), 0);
 }
 
 class Spawner : public Component {
  public:
   GELMO_COMPONENT(Spawner)
-  void Update() override {
+  void OnFrame() override {
     if (!spawned) {
       spawned = true;
-      child = CreateObject("late")->AddComponent<Counter>();
+      child = CreateObject("late")->Add<Counter>();
     }
   }
   bool spawned = false;
@@ -134,7 +134,7 @@ class Spawner : public Component {
 };
 
 TEST_F(EngineTest, AComponentCreatedDuringUpdateStartsBeforeItsFirstStepNextFrame) {
-  auto* s = CreateObject("s")->AddComponent<Spawner>();
+  auto* s = CreateObject("s")->Add<Spawner>();
   Frames(1, 0.02);
   ASSERT_NE(s->child, nullptr);
   EXPECT_EQ(s->child->updates, 0);

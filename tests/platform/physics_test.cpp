@@ -9,14 +9,14 @@ namespace {
 class ContactLog : public Component {
  public:
   GELMO_COMPONENT(ContactLog)
-  void OnTriggerEnter2D(BoxCollider2D& other) override {
+  void OnContactBegin(TriggerBox& other) override {
     ++enters;
-    lastTag = other.gameObject().tag();
-    if (destroyOnEnter) Destroy(&gameObject());
+    lastTag = other.owner().tag();
+    if (destroyOnEnter) Destroy(&owner());
   }
-  void OnTriggerExit2D(BoxCollider2D& other) override {
+  void OnContactEnd(TriggerBox& other) override {
     ++exits;
-    lastTag = other.gameObject().tag();
+    lastTag = other.owner().tag();
   }
   int enters = 0, exits = 0;
   std::string lastTag;
@@ -28,8 +28,8 @@ class Triggers : public EngineTest {
   SceneObject* Box(const char* tag, Vector3 pos, BoxSettings s = {}) {
     SceneObject* o = CreateObject(tag);
     o->SetTag(tag);
-    o->transform().localPosition = pos;
-    o->AddComponent<BoxCollider2D>(s);
+    o->transform().position = pos;
+    o->Add<TriggerBox>(s);
     return o;
   }
   void Step() { Frames(1, 0.02); }
@@ -37,12 +37,12 @@ class Triggers : public EngineTest {
 
 TEST_F(Triggers, EnterAndLeaveAreReportedOncePerPairWithTheOtherTag) {
   SceneObject* player = Box("Player", {0, 0, 0});
-  auto* log = player->AddComponent<ContactLog>();
+  auto* log = player->Add<ContactLog>();
   SceneObject* spike = Box("Enemy", {5, 0, 0});
-  auto* spikeLog = spike->AddComponent<ContactLog>();
+  auto* spikeLog = spike->Add<ContactLog>();
   Step();
   EXPECT_EQ(log->enters, 0);
-  spike->transform().localPosition = {0.9f, 0, 0};
+  spike->transform().position = {0.9f, 0, 0};
   Step();
   Step();
   Step();
@@ -50,7 +50,7 @@ TEST_F(Triggers, EnterAndLeaveAreReportedOncePerPairWithTheOtherTag) {
   EXPECT_EQ(spikeLog->enters, 1);
   EXPECT_EQ(log->lastTag, "Enemy");
   EXPECT_EQ(spikeLog->lastTag, "Player");
-  spike->transform().localPosition = {1.1f, 0, 0};
+  spike->transform().position = {1.1f, 0, 0};
   Step();
   Step();
   EXPECT_EQ(log->exits, 1);
@@ -69,13 +69,13 @@ class Shapes : public Triggers, public ::testing::WithParamInterface<ShapeCase> 
 TEST_P(Shapes, WorldBoxesFollowTheTransform) {
   const ShapeCase& c = GetParam();
   SceneObject* a = Box("A", {0, 0, 0});
-  auto* log = a->AddComponent<ContactLog>();
+  auto* log = a->Add<ContactLog>();
   BoxSettings s;
   s.size = {2.0f, 0.2f};
   s.offset = c.offset;
   SceneObject* b = Box("B", c.position, s);
-  b->transform().localEulerAngles = c.euler;
-  b->transform().localScale = c.scale;
+  b->transform().angles = c.euler;
+  b->transform().scale = c.scale;
   Step();
   EXPECT_EQ(log->enters, c.touches ? 1 : 0);
 }
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Triggers, DestroyingABodyEndsItsContactsAndCallbacksMayDestroy) {
   SceneObject* player = Box("Player", {0, 0, 0});
-  auto* log = player->AddComponent<ContactLog>();
+  auto* log = player->Add<ContactLog>();
   SceneObject* power = Box("Power", {0.5f, 0, 0});
-  power->AddComponent<ContactLog>()->destroyOnEnter = true;
+  power->Add<ContactLog>()->destroyOnEnter = true;
   Step();
   EXPECT_EQ(log->enters, 1);
   Step();
@@ -110,27 +110,27 @@ TEST_F(Triggers, DestroyingABodyEndsItsContactsAndCallbacksMayDestroy) {
 
 TEST_F(Triggers, HidingABodyEndsItsContacts) {
   SceneObject* player = Box("Player", {0, 0, 0});
-  auto* log = player->AddComponent<ContactLog>();
+  auto* log = player->Add<ContactLog>();
   SceneObject* circle = Box("Circle", {0, 0, 0});
   Step();
   ASSERT_EQ(log->enters, 1);
-  circle->SetActive(false);
+  circle->SetShown(false);
   EXPECT_EQ(log->exits, 1);
   Step();
   EXPECT_EQ(log->enters, 1);
-  circle->SetActive(true);
+  circle->SetShown(true);
   Step();
   EXPECT_EQ(log->enters, 2);
 }
 
 TEST_F(Triggers, ContactsAreEvaluatedAfterEveryStepNotEveryFrame) {
   SceneObject* player = Box("Player", {0, 0, 0});
-  auto* log = player->AddComponent<ContactLog>();
+  auto* log = player->Add<ContactLog>();
   Box("Enemy", {0, 0, 0});
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   Frames(10);
   EXPECT_EQ(log->enters, 0) << "no steps while time stands still";
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   Frames(1, 0.02);
   EXPECT_EQ(log->enters, 1);
 }

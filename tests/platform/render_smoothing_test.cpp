@@ -13,8 +13,8 @@ class Rise : public Component {
  public:
   GELMO_COMPONENT(Rise)
   float height = 0;
-  void FixedUpdate() override { height += 5 * Time::fixedDeltaTime(); }
-  void Update() override { transform().localPosition.y = height; }
+  void OnStep() override { height += 5 * Time::stepTime(); }
+  void OnFrame() override { transform().position.y = height; }
 };
 
 // Something held at a fixed distance below the camera, placed every frame.
@@ -22,19 +22,19 @@ class Follow : public Component {
  public:
   GELMO_COMPONENT(Follow)
   Transform* camera = nullptr;
-  void Update() override { transform().localPosition.y = camera->position().y - 3.5f; }
+  void OnFrame() override { transform().position.y = camera->WorldPosition().y - 3.5f; }
 };
 
 TEST_F(EngineTest, ThePictureScrollsEvenlyThoughTheWorldMovesInFiftyHertzSteps) {
   platform.renderer.buildFrames = true;
   SceneObject* cam = CreateObject("camera");
-  cam->AddComponent<Camera>();
-  cam->AddComponent<Rise>();
+  cam->Add<Camera>();
+  cam->Add<Rise>();
   SceneObject* wall = CreateObject("wall");
-  wall->AddComponent<SpriteRenderer>(SpriteId(1));
+  wall->Add<SpriteView>(SpriteId(1));
   SceneObject* gelmo = CreateObject("gelmo");
-  gelmo->AddComponent<SpriteRenderer>(SpriteId(1));
-  gelmo->AddComponent<Follow>()->camera = &cam->transform();
+  gelmo->Add<SpriteView>(SpriteId(1));
+  gelmo->Add<Follow>()->camera = &cam->transform();
   SpriteInfo info;
   info.name = "smoothing/tile";
   info.image = Image(4, 4, PackRGBA(1, 2, 3));
@@ -53,7 +53,7 @@ TEST_F(EngineTest, ThePictureScrollsEvenlyThoughTheWorldMovesInFiftyHertzSteps) 
     lastWall = wallY;
   }
   // The game itself is untouched: the camera really is where its steps put it.
-  EXPECT_NEAR(cam->transform().position().y, cam->GetComponent<Rise>()->height, 1e-5);
+  EXPECT_NEAR(cam->transform().WorldPosition().y, cam->Find<Rise>()->height, 1e-5);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class Stepper : public Component {
   }
   Routine Timed(Wait wait) {
     co_yield wait;
-    firedAt = Time::realtimeSinceStartup();
+    firedAt = Time::realTime();
     fired = true;
   }
   void Tick() { ++ticks; }
@@ -31,14 +31,14 @@ class Stepper : public Component {
 
 class RoutineRules : public EngineTest {
  protected:
-  Stepper* NewStepper() { return CreateObject("stepper")->AddComponent<Stepper>(); }
+  Stepper* NewStepper() { return CreateObject("stepper")->Add<Stepper>(); }
 };
 
 TEST_F(RoutineRules, StartingRunsAtOnceUpToTheFirstWait) {
   Stepper* s = NewStepper();
   Routine r = s->Steps(3, WaitEndOfFrame());
   EXPECT_EQ(s->steps, 0) << "building starts nothing";
-  s->StartCoroutine(r);
+  s->StartRoutine(r);
   EXPECT_EQ(s->steps, 1);
   Frames(1);
   EXPECT_EQ(s->steps, 2);
@@ -51,10 +51,10 @@ TEST_F(RoutineRules, StartingRunsAtOnceUpToTheFirstWait) {
 TEST_F(RoutineRules, AnEndedObjectDoesNothingWhenStarted) {
   Stepper* s = NewStepper();
   Routine r = s->Steps(1, WaitEndOfFrame());
-  s->StartCoroutine(r);
+  s->StartRoutine(r);
   Frames(2);
   ASSERT_EQ(s->ends, 1);
-  s->StartCoroutine(r);
+  s->StartRoutine(r);
   Frames(2);
   EXPECT_EQ(s->steps, 1);
   EXPECT_EQ(s->ends, 1);
@@ -63,9 +63,9 @@ TEST_F(RoutineRules, AnEndedObjectDoesNothingWhenStarted) {
 TEST_F(RoutineRules, StartingARunningObjectDrivesItTwicePerFrame) {
   Stepper* s = NewStepper();
   Routine r = s->Steps(10, WaitEndOfFrame());
-  s->StartCoroutine(r);
+  s->StartRoutine(r);
   EXPECT_EQ(s->steps, 1);
-  s->StartCoroutine(r);  // no restart: a second driver takes a step at once
+  s->StartRoutine(r);  // no restart: a second driver takes a step at once
   EXPECT_EQ(s->steps, 2);
   Frames(1);
   EXPECT_EQ(s->steps, 4) << "one step per start in each frame";
@@ -80,14 +80,14 @@ TEST_F(RoutineRules, StartingARunningObjectDrivesItTwicePerFrame) {
 TEST_F(RoutineRules, AStoppedObjectRunsNoneOfItsRemainingSteps) {
   Stepper* s = NewStepper();
   Routine r = s->Steps(10, WaitEndOfFrame());
-  s->StartCoroutine(r);
-  s->StartCoroutine(r);
+  s->StartRoutine(r);
+  s->StartRoutine(r);
   Frames(1);
   r.Stop();
   Frames(3);
   EXPECT_EQ(s->steps, 4);
   EXPECT_EQ(s->ends, 0);
-  s->StartCoroutine(r);
+  s->StartRoutine(r);
   Frames(1);
   EXPECT_EQ(s->steps, 4) << "a stopped object is not started again";
 }
@@ -95,12 +95,12 @@ TEST_F(RoutineRules, AStoppedObjectRunsNoneOfItsRemainingSteps) {
 TEST_F(RoutineRules, ReplacingTheHeldObjectLeavesTheRunningOneGoing) {
   Stepper* s = NewStepper();
   s->held = s->Steps(3, WaitEndOfFrame());
-  s->StartCoroutine(s->held);
+  s->StartRoutine(s->held);
   s->held = s->Steps(3, WaitEndOfFrame());  // like a move putting a fresh object in its field
   Frames(3);
   EXPECT_EQ(s->steps, 3);
   EXPECT_EQ(s->ends, 1);
-  s->StartCoroutine(s->held);
+  s->StartRoutine(s->held);
   EXPECT_EQ(s->steps, 4);
 }
 
@@ -110,23 +110,23 @@ TEST_F(RoutineRules, RoutinesStopWhenTheirObjectIsDestroyedOrHidden) {
   Ref<Stepper> aRef(a);
   Routine ra = a->Steps(100, WaitEndOfFrame());
   Routine rb = b->Steps(100, WaitEndOfFrame());
-  a->StartCoroutine(ra);
-  b->StartCoroutine(rb);
-  Destroy(&a->gameObject());
-  b->gameObject().SetActive(false);
+  a->StartRoutine(ra);
+  b->StartRoutine(rb);
+  Destroy(&a->owner());
+  b->owner().SetShown(false);
   Frames(3);
   EXPECT_FALSE(aRef.alive());
   EXPECT_EQ(World::Current().scheduler().DriverCount(), 0u) << "neither routine is driven any more";
   EXPECT_EQ(b->steps, 1);
-  b->gameObject().SetActive(true);
+  b->owner().SetShown(true);
   Frames(3);
   EXPECT_EQ(b->steps, 1) << "showing the object again does not resume its routines";
 }
 
 TEST_F(RoutineRules, AHiddenObjectCannotStartARoutine) {
   Stepper* s = NewStepper();
-  s->gameObject().SetActive(false);
-  s->StartCoroutine(s->Steps(3, WaitEndOfFrame()));
+  s->owner().SetShown(false);
+  s->StartRoutine(s->Steps(3, WaitEndOfFrame()));
   EXPECT_EQ(s->steps, 0);
 }
 
@@ -141,10 +141,10 @@ class Waits : public RoutineRules, public ::testing::WithParamInterface<WaitCase
 
 TEST_P(Waits, ResumeOnTheirOwnClock) {
   const WaitCase& c = GetParam();
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   Stepper* s = NewStepper();
-  float start = Time::realtimeSinceStartup();
-  s->StartCoroutine(s->Timed(c.wait));
+  float start = Time::realTime();
+  s->StartRoutine(s->Timed(c.wait));
   Frames(600, 0.01);  // six seconds of real time
   if (c.expectedRealSeconds < 0) {
     EXPECT_FALSE(s->fired);
@@ -166,17 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RoutineRules, DelayedCallsCountGameTimeAndStopAtTimeScaleZero) {
   Stepper* s = NewStepper();
-  s->Invoke("Tick", &Stepper::Tick, 1.0f);
-  s->InvokeRepeating("Tick2", &Stepper::Tick, 0.5f, 0.5f);
-  Time::SetTimeScale(0);
+  s->CallLater("Tick", &Stepper::Tick, 1.0f);
+  s->CallRepeating("Tick2", &Stepper::Tick, 0.5f, 0.5f);
+  Time::SetScale(0);
   Frames(120);
   EXPECT_EQ(s->ticks, 0);
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   Frames(61);  // a little over one second of game time
   EXPECT_EQ(s->ticks, 1 + 2);
-  EXPECT_TRUE(s->IsInvoking("Tick2"));
-  EXPECT_FALSE(s->IsInvoking("Tick"));
-  s->CancelInvoke("Tick2");
+  EXPECT_TRUE(s->IsCallPending("Tick2"));
+  EXPECT_FALSE(s->IsCallPending("Tick"));
+  s->CancelCall("Tick2");
   Frames(120);
   EXPECT_EQ(s->ticks, 3);
 }
@@ -185,7 +185,7 @@ TEST_F(RoutineRules, FramesComeFromThePoolAndAreReturned) {
   size_t before = RoutinePool::LiveBlocks();
   {
     Stepper* s = NewStepper();
-    for (int i = 0; i < 50; ++i) s->StartCoroutine(s->Steps(2, WaitEndOfFrame()));
+    for (int i = 0; i < 50; ++i) s->StartRoutine(s->Steps(2, WaitEndOfFrame()));
     Routine unstarted = s->Steps(1, WaitEndOfFrame());
     EXPECT_EQ(RoutinePool::LiveBlocks(), before + 51);
     Frames(3);

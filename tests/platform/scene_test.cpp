@@ -10,10 +10,10 @@ class Health : public Component {
  public:
   GELMO_COMPONENT(Health)
   int hp = 3;
-  int awakeCount = 0;
+  int createCount = 0;
   bool destroyedHeard = false;
-  void Awake() override { ++awakeCount; }
-  void OnDestroy() override {
+  void OnCreate() override { ++createCount; }
+  void OnDestroyed() override {
     destroyedHeard = true;
     ++destroyCount;
   }
@@ -24,44 +24,44 @@ class Health : public Component {
 TEST_F(EngineTest, TemplateCopiesCarryChildrenComponentsAndValues) {
   SceneObject* tpl = CreateTemplate("Spike");
   tpl->SetTag("Enemy");
-  tpl->transform().localScale = {-1, 1, 1};
-  tpl->AddComponent<Health>()->hp = 7;
+  tpl->transform().scale = {-1, 1, 1};
+  tpl->Add<Health>()->hp = 7;
   SceneObject* tip = CreateObject("placeholder");  // live objects are never children of templates
   Destroy(tip);
   SceneObject* childTpl = CreateTemplate("Tip");
-  childTpl->AddComponent<SpriteRenderer>()->sortingOrder = 4;
+  childTpl->Add<SpriteView>()->drawOrder = 4;
   childTpl->transform().SetParent(&tpl->transform());
-  EXPECT_EQ(tpl->GetComponent<Health>()->awakeCount, 0) << "templates are never woken";
+  EXPECT_EQ(tpl->Find<Health>()->createCount, 0) << "templates are never created";
 
   SceneObject* world = CreateObject("World");
-  SceneObject* copy = Instantiate(tpl, &world->transform());
-  EXPECT_EQ(copy->name(), "Spike(Clone)");
+  SceneObject* copy = Spawn(tpl, &world->transform());
+  EXPECT_EQ(copy->name(), "Spike#" + std::to_string(copy->serial()));
   EXPECT_EQ(copy->tag(), "Enemy");
   EXPECT_EQ(copy->parent(), world);
-  EXPECT_EQ(copy->transform().localScale.x, -1);
-  ASSERT_NE(copy->GetComponent<Health>(), nullptr);
-  EXPECT_EQ(copy->GetComponent<Health>()->hp, 7);
-  EXPECT_EQ(copy->GetComponent<Health>()->awakeCount, 1);
+  EXPECT_EQ(copy->transform().scale.x, -1);
+  ASSERT_NE(copy->Find<Health>(), nullptr);
+  EXPECT_EQ(copy->Find<Health>()->hp, 7);
+  EXPECT_EQ(copy->Find<Health>()->createCount, 1);
   SceneObject* child = copy->FindChild("Tip");
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(child->GetComponent<SpriteRenderer>()->sortingOrder, 4);
+  EXPECT_EQ(child->Find<SpriteView>()->drawOrder, 4);
   EXPECT_FALSE(child->isTemplate());
 
-  EXPECT_EQ(FindWithTag("Enemy"), copy) << "templates are not found";
+  EXPECT_EQ(FindTagged("Enemy"), copy) << "templates are not found";
   EXPECT_EQ(FindNameContaining("Spik"), copy);
-  EXPECT_EQ(Find("Spike"), nullptr);
-  EXPECT_EQ(Find("Spike(Clone)"), copy);
+  EXPECT_EQ(FindNamed("Spike"), nullptr);
+  EXPECT_EQ(FindNamed(copy->name()), copy);
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   SceneObject* o = CreateObject("doomed");
-  Health* h = o->AddComponent<Health>();
+  Health* h = o->Add<Health>();
   SceneObject* kid = CreateObject("kid", &o->transform());
   Ref<SceneObject> ref(o), kidRef(kid);
   Ref<Health> healthRef(h);
   Destroy(o);
   EXPECT_TRUE(ref.alive()) << "still there until the frame ends";
-  EXPECT_EQ(FindWithTag("Untagged"), nullptr) << "but no longer found";
+  EXPECT_EQ(FindTagged(""), nullptr) << "but no longer found";
   Frames(1);
   EXPECT_FALSE(ref.alive());
   EXPECT_FALSE(kidRef.alive());
@@ -80,70 +80,70 @@ TEST_F(EngineTest, SceneLoadsBuildAfreshCarrySurvivorsAndKeepStaticState) {
   build0 = nullptr;
   build1 = [&] {
     ++builds1;
-    CreateObject("scene1")->AddComponent<Health>();
+    CreateObject("scene1")->Add<Health>();
   };
   SceneObject* keeper = CreateObject("keeper");
-  survivor = keeper->AddComponent<Health>();
-  DontDestroyOnLoad(keeper);
-  Ref<Health> local = CreateObject("local")->AddComponent<Health>();
+  survivor = keeper->Add<Health>();
+  KeepAcrossScenes(keeper);
+  Ref<Health> local = CreateObject("local")->Add<Health>();
   Health::classWide = 42;
 
   // Requested mid-frame: takes effect after the frame.
   struct Loader : Component {
     GELMO_COMPONENT(Loader)
-    void Update() override {
-      if (!done) SceneManager::LoadScene(1);
+    void OnFrame() override {
+      if (!done) Scenes::Load(1);
       done = true;
       ranAfterRequest = true;
     }
     bool done = false, ranAfterRequest = false;
   };
-  Ref<Loader> loader = CreateObject("loader")->AddComponent<Loader>();
+  Ref<Loader> loader = CreateObject("loader")->Add<Loader>();
   Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+  EXPECT_EQ(Scenes::currentIndex(), 1);
   EXPECT_EQ(builds1, 1);
   EXPECT_FALSE(local.alive());
   EXPECT_FALSE(loader.alive());
   EXPECT_TRUE(survivor.alive());
-  EXPECT_NE(Find("scene1"), nullptr);
+  EXPECT_NE(FindNamed("scene1"), nullptr);
   EXPECT_EQ(Health::classWide, 42);
   EXPECT_EQ(Health::destroyCount, 1) << "the local Health heard OnDestroy";
 
-  SceneManager::LoadScene(1);  // outside a frame: at once, and built afresh
+  Scenes::Load(1);  // outside a frame: at once, and built afresh
   EXPECT_EQ(builds1, 2);
-  EXPECT_EQ(World::Current().CountWithTag("Untagged"), 2u);  // keeper + the new scene1
+  EXPECT_EQ(World::Current().CountTagged(""), 2u);  // keeper + the new scene1
 }
 
 TEST_F(EngineTest, HidingAParentHidesItsChildrenFromUpdatesAndLookups) {
   SceneObject* parent = CreateObject("parent");
   SceneObject* child = CreateObject("child", &parent->transform());
   child->SetTag("Boss");
-  parent->SetActive(false);
-  EXPECT_FALSE(child->activeInHierarchy());
-  EXPECT_TRUE(child->activeSelf());
-  EXPECT_EQ(FindWithTag("Boss"), nullptr);
-  parent->SetActive(true);
-  EXPECT_EQ(FindWithTag("Boss"), child);
+  parent->SetShown(false);
+  EXPECT_FALSE(child->shown());
+  EXPECT_TRUE(child->shownSelf());
+  EXPECT_EQ(FindTagged("Boss"), nullptr);
+  parent->SetShown(true);
+  EXPECT_EQ(FindTagged("Boss"), child);
 }
 
 TEST(Transform, WorldPositionRotationMirrorAndUpAxis) {
-  Debug::SetEcho(false);
+  Log::SetEcho(false);
   HeadlessPlatform platform;
   App app(platform.services());
   SceneObject* node = CreateObject("node");
-  node->transform().localPosition = {1, 10, 0};
+  node->transform().position = {1, 10, 0};
   SceneObject* o = CreateObject("o", &node->transform());
-  o->transform().localPosition = {2, 3, 2};
-  EXPECT_EQ(o->transform().position(), (Vector3{3, 13, 2}));
-  o->transform().SetPosition({0, 0, 0});
-  EXPECT_NEAR(o->transform().localPosition.x, -1, 1e-5);
-  EXPECT_NEAR(o->transform().localPosition.y, -10, 1e-5);
+  o->transform().position = {2, 3, 2};
+  EXPECT_EQ(o->transform().WorldPosition(), (Vector3{3, 13, 2}));
+  o->transform().SetWorldPosition({0, 0, 0});
+  EXPECT_NEAR(o->transform().position.x, -1, 1e-5);
+  EXPECT_NEAR(o->transform().position.y, -10, 1e-5);
 
   // (180, 0, 0) turns the up axis down; a mirrored x scale does not turn it.
-  o->transform().localEulerAngles = {180, 0, 0};
+  o->transform().angles = {180, 0, 0};
   EXPECT_NEAR(o->transform().up().y, -1, 1e-5);
-  o->transform().localEulerAngles = {0, 0, 0};
-  o->transform().localScale = {-1, 1, 1};
+  o->transform().angles = {0, 0, 0};
+  o->transform().scale = {-1, 1, 1};
   EXPECT_NEAR(o->transform().up().y, 1, 1e-5);
   o->transform().SetUp({1, 1, 0});
   Vector3 u = o->transform().up();

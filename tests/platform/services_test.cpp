@@ -24,30 +24,30 @@ TEST(Format, DecimalPatternAndComposite) {
 }
 
 TEST(Random, RangesAndRepeatability) {
-  Random::InitState(7);
+  Random::Seed(7);
   std::map<int, int> seen;
   bool hitMin = false, hitMax = false;
   for (int i = 0; i < 20000; ++i) {
-    int v = Random::Range(0, 3);
+    int v = Random::Int(0, 3);
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 3) << "the upper bound is excluded";
     ++seen[v];
-    float f = Random::Range(1.0f, 2.0f);
+    float f = Random::Float(1.0f, 2.0f);
     ASSERT_GE(f, 1.0f);
     ASSERT_LE(f, 2.0f);
-    Vector3 p = Random::insideUnitSphere();
+    Vector3 p = Random::InUnitSphere();
     ASSERT_LE(p.x * p.x + p.y * p.y + p.z * p.z, 1.0f);
-    hitMin |= Random::Range(-1, 1) == -1;
-    hitMax |= Random::Range(-1, 1) == 0;
+    hitMin |= Random::Int(-1, 1) == -1;
+    hitMax |= Random::Int(-1, 1) == 0;
   }
   EXPECT_EQ(seen.size(), 3u);
   for (auto& [k, n] : seen) EXPECT_GT(n, 6000) << k;
   EXPECT_TRUE(hitMin && hitMax);
-  EXPECT_EQ(Random::Range(5, 5), 5);
-  Random::InitState(99);
-  int a = Random::Range(0, 1000000);
-  Random::InitState(99);
-  EXPECT_EQ(Random::Range(0, 1000000), a);
+  EXPECT_EQ(Random::Int(5, 5), 5);
+  Random::Seed(99);
+  int a = Random::Int(0, 1000000);
+  Random::Seed(99);
+  EXPECT_EQ(Random::Int(0, 1000000), a);
 }
 
 TEST(Device, OnlyWebAddressesAreOpened) {
@@ -58,7 +58,7 @@ TEST(Device, OnlyWebAddressesAreOpened) {
   EXPECT_FALSE(IsWebAddress("https://"));
   EXPECT_FALSE(IsWebAddress("https://a b"));
   EXPECT_FALSE(IsWebAddress("https://a\nb"));
-  EXPECT_FALSE(Device::OpenURL("ftp://x"));
+  EXPECT_FALSE(Device::OpenWebAddress("ftp://x"));
 }
 
 }  // namespace

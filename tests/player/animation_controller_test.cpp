@@ -32,14 +32,14 @@ class SkinDrawing : public GameTest {
  protected:
   void Build(bool preSelect, int skin) {
     SceneObject* o = CreateObject("Gelmo");
-    renderer = o->AddComponent<SpriteRenderer>();
-    animator = o->AddComponent<Animator>();
+    renderer = o->Add<SpriteView>();
+    animator = o->Add<Animator>();
     own = {SpriteId(900), SpriteId(901)};
     int idle = animator->AddState("Idle", {"Idle", own, 4, true});
     int left = animator->AddState("Left", {"Left", own, 4, true});
     animator->AddTransition(-1, "Idle", idle);
     animator->AddTransition(-1, "Left", left);
-    anim = o->AddComponent<AnimationController>();
+    anim = o->Add<AnimationController>();
     anim->preSelect = preSelect;
     anim->selectedSkin = skin;
     for (int s = 0; s < 13; ++s) {
@@ -48,7 +48,7 @@ class SkinDrawing : public GameTest {
       anim->movement.animations.push_back(entry);
     }
   }
-  SpriteRenderer* renderer = nullptr;
+  SpriteView* renderer = nullptr;
   Animator* animator = nullptr;
   AnimationController* anim = nullptr;
   std::vector<SpriteId> own;
@@ -70,7 +70,7 @@ TEST_F(SkinDrawing, PreselectKeepsTheSceneSkinAndOtherClipsKeepTheAnimatorsSprit
   Frames(2);
   EXPECT_EQ(anim->selectedSkin, 6);
   EXPECT_EQ(renderer->sprite, SpriteId(1060));
-  animator->SetTrigger("Left");
+  animator->Fire("Left");
   Frames(3);
   EXPECT_EQ(anim->clipName, "Left");
   EXPECT_TRUE(renderer->sprite == own[0] || renderer->sprite == own[1]);

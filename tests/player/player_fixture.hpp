@@ -18,49 +18,49 @@ class PlayerTest : public GameTest {
     ClipData c;
     c.name = "test/jump";
     c.samples.assign(4, 0);
-    jumpClip = AudioClips::Add(c);
+    jumpClip = ClipBank::Add(c);
     c.name = "test/landing";
-    landingClip = AudioClips::Add(c);
+    landingClip = ClipBank::Add(c);
 
     SceneObject* audioObject = CreateObject("Audio");
-    audioObject->SetActive(false);  // filled before it wakes
-    audio = audioObject->AddComponent<AudioController>();
+    audioObject->SetShown(false);  // filled before it wakes
+    audio = audioObject->Add<AudioController>();
     audio->gelmoJump = jumpClip;
     audio->gelmoLanding = {landingClip};
-    audio->musicPlayer = audioObject->AddComponent<AudioSource>();
-    audio->ambientSource = audioObject->AddComponent<AudioSource>();
-    for (int i = 0; i < 8; ++i) audio->effectsPlayer.push_back(audioObject->AddComponent<AudioSource>());
-    audioObject->SetActive(true);
+    audio->musicPlayer = audioObject->Add<SoundPlayer>();
+    audio->ambientSource = audioObject->Add<SoundPlayer>();
+    for (int i = 0; i < 8; ++i) audio->effectsPlayer.push_back(audioObject->Add<SoundPlayer>());
+    audioObject->SetShown(true);
 
-    main = CreateObject("Main")->AddComponent<MainController>();
+    main = CreateObject("Main")->Add<MainController>();
     SceneObject* cam = CreateObject("Main Camera");
-    cam->transform().localPosition = {0, 10, -10};
-    cam->AddComponent<Camera>();
-    camera = cam->AddComponent<CameraController>();
-    game = cam->AddComponent<GameController>();
+    cam->transform().position = {0, 10, -10};
+    cam->Add<Camera>();
+    camera = cam->Add<CameraController>();
+    game = cam->Add<GameController>();
     game->enabled = false;  // no run start: walls and spawner are not under test here
     main->SetGameController(game);
 
     SceneObject* gelmo = CreateObject("Gelmo");
     gelmo->SetTag("Player");
-    gelmo->transform().localPosition = {-2.06f, 0, 2};
-    gelmo->transform().localScale = {2.5f, -2.5f, 0};
-    gelmo->AddComponent<SpriteRenderer>();
-    animator = gelmo->AddComponent<Animator>();
+    gelmo->transform().position = {-2.06f, 0, 2};
+    gelmo->transform().scale = {2.5f, -2.5f, 0};
+    gelmo->Add<SpriteView>();
+    animator = gelmo->Add<Animator>();
     for (const char* s : {"Idle", "Jump", "Right", "Left", "Attack", "ContinueRight", "ContinueLeft"}) {
       int state = animator->AddState(s, {s, {}, 12, true});
       animator->AddTransition(-1, s, state);
     }
-    player = gelmo->AddComponent<PlayerController>();
+    player = gelmo->Add<PlayerController>();
     player->_camera = camera;
     player->_speed = 8;
     main->SetPlayerController(player);
-    Frames(1);  // Start
+    Frames(1);  // OnStart
   }
 
   // Sounds heard so far, by clip.
-  int Heard(AudioClipId clip) const { return platform.audio.OneShotCount(clip); }
-  float X() const { return player->transform().localPosition.x; }
+  int Heard(ClipId clip) const { return platform.audio.OneShotCount(clip); }
+  float X() const { return player->transform().position.x; }
   // Frames until `done` holds (at most `limit`), each `dt` of real time.
   int FramesUntil(const std::function<bool()>& done, double dt = 1.0 / 60.0, int limit = 2000) {
     int n = 0;
@@ -77,12 +77,12 @@ class PlayerTest : public GameTest {
     Frames(1);
   }
   void Release() {
-    Touch t = platform.input.GetTouch(0);
+    Touch t = platform.input.TouchAt(0);
     platform.input.Up(t.position);
     Frames(1);
   }
 
-  AudioClipId jumpClip = kNoClip, landingClip = kNoClip;
+  ClipId jumpClip = kNoClip, landingClip = kNoClip;
   AudioController* audio = nullptr;
   MainController* main = nullptr;
   CameraController* camera = nullptr;

@@ -16,22 +16,22 @@ class HitTest : public HazardTest {
  protected:
   void SetUp() override {
     HazardTest::SetUp();
-    shake = main->GameController()->gameObject().AddComponent<ShakeController>();
+    shake = main->GameController()->owner().Add<ShakeController>();
     shake->_camTransform = &main->GameController()->transform();
     main->SetShakeController(shake);
     for (const char* name : {"Score", "BestScore", "Coins"}) {
       SceneObject* o = CreateObject(name);
-      o->AddComponent<UiRect>();
-      o->AddComponent<UiText>();
+      o->Add<UiRect>();
+      o->Add<UiText>();
     }
     SceneObject* popupObject = CreateObject("Popup");
-    popupAnimator = popupObject->AddComponent<Animator>();
+    popupAnimator = popupObject->Add<Animator>();
     popupAnimator->AddTransition(-1, "Show", popupAnimator->AddState("Shown", {}));
     player->popup = popupObject;
     Frames(1);
     player->lastTimeHit = -100;
   }
-  std::string Label(const char* name) { return Find(name)->GetComponent<UiText>()->text(); }
+  std::string Label(const char* name) { return FindNamed(name)->Find<UiText>()->text(); }
   ShakeController* shake = nullptr;
   Animator* popupAnimator = nullptr;
 };
@@ -81,7 +81,7 @@ TEST_F(HitTest, TheLastHitSettlesCoinsAndBestAndFreezesTheRun) {
     EXPECT_EQ(Label("BestScore"), "BEST SCORE\n" + std::to_string(c.best2));
     EXPECT_EQ(Label("Coins"), std::to_string(c.money2));
     EXPECT_EQ(main->pause, 0);
-    EXPECT_TRUE(popupAnimator->IsTriggerSet(Animator::StringToHash("Show")));
+    EXPECT_TRUE(popupAnimator->IsTriggerSet(Animator::NameId("Show")));
     // While over, every hit is ignored.
     player->lastTimeHit = -100;
     player->Death();
@@ -90,14 +90,14 @@ TEST_F(HitTest, TheLastHitSettlesCoinsAndBestAndFreezesTheRun) {
 }
 
 TEST_F(HitTest, AContinueResumesWithOnePointTwoSecondsOfBlinkingAndTimeScaleThreeQuarters) {
-  Time::SetTimeScale(1.2f);
+  Time::SetScale(1.2f);
   player->SetAdditionPower(1);
   player->Death();
   ASSERT_EQ(main->pause, 0);
   player->ShowContinue();
   EXPECT_EQ(main->pause, 1);
   EXPECT_EQ(player->AdditionPower(), 1);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 0.75f);
+  EXPECT_FLOAT_EQ(Time::scale(), 0.75f);
   EXPECT_TRUE(player->_isGod);
   RunFor(0.05);
   EXPECT_FLOAT_EQ(player->spriteRenderer()->color.a, 0.5f) << "blinking";
@@ -152,7 +152,7 @@ TEST_F(HitTest, AShotRisesSlidesToTheMiddlePunchesAndReturnsUnderInvulnerability
   Frames(1);  // the step past the wall, then the snap onto it
   EXPECT_FLOAT_EQ(X(), -2.06f) << "back to its own wall";
   EXPECT_TRUE(player->_isUp);
-  EXPECT_EQ(player->transform().localScale, (Vector3{-2.5f, -2.5f, 0}));
+  EXPECT_EQ(player->transform().scale, (Vector3{-2.5f, -2.5f, 0}));
 }
 
 TEST_F(HitTest, TheCooldownRefusesAShotUntilFourSecondsAfterTheFistCameBack) {
@@ -175,10 +175,10 @@ TEST_F(HitTest, TheCooldownRefusesAShotUntilFourSecondsAfterTheFistCameBack) {
 TEST_F(HitTest, AStrikeOnABossShakesByThePowerLevelAndSparesADefendingBoss) {
   SceneObject* bossObject = CreateObject("BossOwl");
   bossObject->SetTag("Boss");
-  Boss* boss = bossObject->AddComponent<Boss>();
+  Boss* boss = bossObject->Add<Boss>();
   boss->_hp = 10;
-  BoxCollider2D* bossBox = bossObject->AddComponent<BoxCollider2D>();
-  bossObject->transform().localPosition = {50, 0, 0};  // away until the strike
+  TriggerBox* bossBox = bossObject->Add<TriggerBox>();
+  bossObject->transform().position = {50, 0, 0};  // away until the strike
   Frames(1);
   struct Case {
     int power;
@@ -193,14 +193,14 @@ TEST_F(HitTest, AStrikeOnABossShakesByThePowerLevelAndSparesADefendingBoss) {
     shake->SetShakeAmount(0);
     int hits = Heard(audio->gelmoHit);
     player->_inShoot = true;
-    bossObject->transform().localPosition = player->transform().position();
+    bossObject->transform().position = player->transform().WorldPosition();
     bossBox->size = {5, 5};
     Steps(2);
     EXPECT_EQ(Heard(audio->gelmoHit), hits + 1) << "the hit sound plays in every case";
     EXPECT_EQ(boss->HP(), c.hpAfter);
     EXPECT_FLOAT_EQ(shake->ShakeAmount(), c.shake);
     player->_inShoot = false;
-    bossObject->transform().localPosition = {50, 0, 0};
+    bossObject->transform().position = {50, 0, 0};
     Steps(2);
   }
 }

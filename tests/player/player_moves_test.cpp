@@ -27,14 +27,14 @@ class MoveTiming : public PlayerTest, public ::testing::WithParamInterface<Timin
 TEST_P(MoveTiming, EachMoveTakesItsTimeOnTheRightClock) {
   const TimingCase& c = GetParam();
   if (c.startRight) {
-    player->transform().localPosition.x = 2.06f;
+    player->transform().position.x = 2.06f;
     player->_isRight = true;
   }
   if (c.startUp) {
     player->SetOffsetY(2);
     player->_isUp = true;
   }
-  Time::SetTimeScale(c.timeScale);
+  Time::SetScale(c.timeScale);
   platform.input.PressKey(c.key);
   Frames(1);
   ASSERT_TRUE(player->_block) << "the move started";
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, AJumpFromTheRightWallTurnsAtTheMiddleAndLandsExactlyOnTheWall) {
-  player->transform().localPosition.x = 2.06f;
+  player->transform().position.x = 2.06f;
   player->_isRight = true;
   platform.input.PressKey(Key::Q);
   Frames(1);
@@ -76,7 +76,7 @@ TEST_F(PlayerTest, AJumpFromTheRightWallTurnsAtTheMiddleAndLandsExactlyOnTheWall
   EXPECT_TRUE(player->_isRight);
   EXPECT_GT(Heard(landingClip), 0);
   Frames(1);
-  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+  EXPECT_EQ(animator->StateName(), "Idle");
   EXPECT_FALSE(player->JumpCoroutine.done()) << "a fresh jump waits in the field";
 }
 
@@ -125,11 +125,11 @@ TEST_F(PlayerTest, ACancelledTouchKeepsTheTimerRunningAndPauseStopsIt) {
 }
 
 TEST_F(PlayerTest, ALeftCrossingClearsTheBlockPastMinusOnePointEightAndLandsTwice) {
-  player->transform().localPosition.x = 2.06f;
+  player->transform().position.x = 2.06f;
   player->_isRight = true;
   platform.input.PressKey(Key::A);
   Frames(1);
-  EXPECT_LT(player->transform().localScale.x, 0) << "it faces left";
+  EXPECT_LT(player->transform().scale.x, 0) << "it faces left";
   int frames = FramesUntil([&] { return !player->_block; });
   EXPECT_LT(X(), -1.8f);
   EXPECT_TRUE(player->_isRight) << "the crossing has not ended yet";
@@ -165,7 +165,7 @@ TEST_F(PlayerTest, AShiftInTheUpperPositionRunsItsFullTimeWithoutMoving) {
   int blocked = 1 + FramesUntil([&] { return !player->_block; });
   EXPECT_NEAR(blocked * kDt, 0.35, 2 * kDt);
   EXPECT_FLOAT_EQ(player->offsetY(), 2);
-  EXPECT_FLOAT_EQ(player->transform().localPosition.y, 10 - 1.5f) << "1.5 below the camera";
+  EXPECT_FLOAT_EQ(player->transform().position.y, 10 - 1.5f) << "1.5 below the camera";
 }
 
 TEST_F(PlayerTest, StartingAShiftAgainInItsLastStepsDrivesItTwice) {
@@ -219,7 +219,7 @@ TEST_F(PlayerTest, AJumpWhileThePauseFactorIsZeroHoldsTheBlockUntilTheRunResumes
 TEST_F(PlayerTest, ACrossingUnderWayFinishesWhileTheTimeScaleIsZero) {
   platform.input.PressKey(Key::D);
   Frames(3);
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   int frames = FramesUntil([&] { return player->_isRight; });
   EXPECT_LT(frames, 30);
   EXPECT_FLOAT_EQ(X(), 2.06f);
@@ -230,7 +230,7 @@ TEST_F(PlayerTest, ACrossingUnderWayFinishesWhileTheTimeScaleIsZero) {
 TEST_F(PlayerTest, TheSquirrelInTheSameHalfTurnsASwipeTowardItIntoADash) {
   SceneObject* boss = CreateObject("BossSquirrel");
   boss->SetTag("Boss");
-  auto* q = boss->AddComponent<BossSquirrel>();
+  auto* q = boss->Add<BossSquirrel>();
   q->up = false;  // the gelmo is down too
   q->right = true;
   Frames(1);
@@ -238,7 +238,7 @@ TEST_F(PlayerTest, TheSquirrelInTheSameHalfTurnsASwipeTowardItIntoADash) {
   Frames(1);
   EXPECT_EQ(Heard(jumpClip), 2) << "Right's sound, then the dash's";
   EXPECT_TRUE(player->_inShootSquirrel);
-  EXPECT_FLOAT_EQ(player->transform().localEulerAngles.z, 90);
+  EXPECT_FLOAT_EQ(player->transform().angles.z, 90);
   float farthest = X();
   FramesUntil([&] {
     farthest = std::max(farthest, X());
@@ -248,7 +248,7 @@ TEST_F(PlayerTest, TheSquirrelInTheSameHalfTurnsASwipeTowardItIntoADash) {
   EXPECT_FLOAT_EQ(X(), -2.06f);
   EXPECT_FALSE(player->_isRight);
   EXPECT_FALSE(player->_block);
-  EXPECT_FLOAT_EQ(player->transform().localEulerAngles.z, 0);
+  EXPECT_FLOAT_EQ(player->transform().angles.z, 0);
 
   // In the other half the swipe crosses normally.
   q->up = true;
@@ -266,10 +266,10 @@ TEST_F(PlayerTest, PropertiesClampAndTheGelmoFollowsTheCamera) {
   player->SetOffsetY(2.3f);
   EXPECT_EQ(player->offsetY(), 2);
   player->SetOffsetY(0);
-  camera->transform().localPosition.y = 40;
+  camera->transform().position.y = 40;
   Frames(1);
-  EXPECT_FLOAT_EQ(player->transform().localPosition.y, 36.5f);
-  EXPECT_EQ(player->transform().localEulerAngles, (Vector3{180, 0, 0}));
+  EXPECT_FLOAT_EQ(player->transform().position.y, 36.5f);
+  EXPECT_EQ(player->transform().angles, (Vector3{180, 0, 0}));
   player->CheckPosition(0);
   platform.input.PressKey(Key::D);
   Frames(1);

@@ -15,16 +15,16 @@ TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreen) {
     Camera* camera = nullptr;
     build1 = [&] {
       SceneObject* o = CreateObject("Main Camera");
-      camera = o->AddComponent<Camera>();
-      o->SetActive(false);
-      o->AddComponent<CameraController>()->_baseResolution = {1080, 1920};
-      o->SetActive(true);
+      camera = o->Add<Camera>();
+      o->SetShown(false);
+      o->Add<CameraController>()->_baseResolution = {1080, 1920};
+      o->SetShown(true);
     };
-    app->LoadSceneNow(1);
-    const float visibleWidth = 2 * camera->orthographicSize * float(c.w) / float(c.h);
+    app->LoadNow(1);
+    const float visibleWidth = 2 * camera->halfHeight * float(c.w) / float(c.h);
     EXPECT_NEAR(visibleWidth, 10.0f * 1080 / 1920, 1e-4f) << c.w << "x" << c.h;
     if (c.w * 1920 == c.h * 1080) {
-      EXPECT_FLOAT_EQ(camera->orthographicSize, 5) << c.w << "x" << c.h;
+      EXPECT_FLOAT_EQ(camera->halfHeight, 5) << c.w << "x" << c.h;
     }
   }
 }
@@ -34,15 +34,15 @@ class ShakeTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     build1 = [this] { s = RunScene::Build(false, 20); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     Frames(1);
   }
-  Vector3 Camera() const { return s.cameraObject->transform().localPosition; }
+  Vector3 Camera() const { return s.cameraObject->transform().position; }
   RunScene s;
 };
 
 TEST_F(ShakeTest, TheCameraRisesFiveUnitsPerSecondOfGameTimeWhileTheRunPlays) {
-  EXPECT_EQ(platform.display.TargetFrameRate(), 60);
+  EXPECT_EQ(platform.display.FrameRate(), 60);
   const float start = Camera().y;
   RunFor(2, 1.0 / 50.0);
   EXPECT_NEAR(Camera().y - start, 10, 0.11f);
@@ -55,7 +55,7 @@ TEST_F(ShakeTest, TheCameraRisesFiveUnitsPerSecondOfGameTimeWhileTheRunPlays) {
   EXPECT_EQ(Camera().y, paused);
 
   s.main->pause = 1;
-  Time::SetTimeScale(1.25f);
+  Time::SetScale(1.25f);
   RunFor(2, 1.0 / 50.0);
   EXPECT_NEAR(Camera().y - paused, 12.5f, 0.11f);
 }
@@ -77,10 +77,10 @@ TEST_F(ShakeTest, AShakeLastsItsDurationOfGameTimeAndReturnsExactlyToTheRisenPos
 
   // At time scale 0 the frame time is 0: the shake waits for the game to resume.
   s.shake->SetShakeDuration(0.2f);
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   Frames(60);
   EXPECT_FLOAT_EQ(s.shake->ShakeDuration(), 0.2f);
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   Frames(20);
   EXPECT_EQ(Camera(), s.shake->OriginalPos());
 }

@@ -11,7 +11,7 @@ class GameControllerTest : public GameTest {
   RunScene LoadRun(bool startGame) {
     RunScene scene;
     build1 = [&] { scene = RunScene::Build(startGame); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     return scene;
   }
 };
@@ -25,8 +25,8 @@ TEST_F(GameControllerTest, RunStartLaysPairsAtSlotThreeThenSixWithTheSettingOfTh
   ASSERT_EQ(left.size(), 1u);
   ASSERT_EQ(right.size(), 1u);
   const Vector3 first{0, 3.0f * 10.24f, -1};
-  EXPECT_EQ(left[0]->transform().localPosition, first);
-  EXPECT_EQ(right[0]->transform().localPosition, first);
+  EXPECT_EQ(left[0]->transform().position, first);
+  EXPECT_EQ(right[0]->transform().position, first);
   EXPECT_EQ(left[0]->parent(), s.world);
   EXPECT_EQ(s.game->WallCount(), 6u);
 
@@ -38,8 +38,8 @@ TEST_F(GameControllerTest, RunStartLaysPairsAtSlotThreeThenSixWithTheSettingOfTh
   auto cityLeft = Named("LeftWall2_"), cityRight = Named("RightWall2_");
   ASSERT_EQ(cityLeft.size(), 1u);
   ASSERT_EQ(cityRight.size(), 1u);
-  EXPECT_EQ(cityLeft[0]->transform().localPosition, (Vector3{0, 6.0f * 10.24f, -1}));
-  EXPECT_EQ(cityRight[0]->transform().localPosition, (Vector3{0, 6.0f * 10.24f, -1}));
+  EXPECT_EQ(cityLeft[0]->transform().position, (Vector3{0, 6.0f * 10.24f, -1}));
+  EXPECT_EQ(cityRight[0]->transform().position, (Vector3{0, 6.0f * 10.24f, -1}));
   EXPECT_EQ(s.game->WallCount(), 9u);
 }
 
@@ -47,24 +47,24 @@ TEST_F(GameControllerTest, RunStartPlaysTheRunThemeOnTheLiveAudioController) {
   SceneObject* audioObject = nullptr;
   build1 = [&] {
     audioObject = CreateObject("Audio");
-    audioObject->SetActive(false);
-    auto* music = audioObject->AddComponent<AudioSource>();
-    auto* ambient = audioObject->AddComponent<AudioSource>();
-    auto* audio = audioObject->AddComponent<AudioController>();
+    audioObject->SetShown(false);
+    auto* music = audioObject->Add<SoundPlayer>();
+    auto* ambient = audioObject->Add<SoundPlayer>();
+    auto* audio = audioObject->Add<AudioController>();
     audio->musicPlayer = music;
     audio->ambientSource = ambient;
     audio->gameLoop = 7;
     audio->bossFight = 8;
-    audioObject->SetActive(true);
+    audioObject->SetShown(true);
     RunScene::Build(true);
   };
-  app->LoadSceneNow(1);
+  app->LoadNow(1);
   Frames(1);
-  AudioSource* music = AudioController::Instance()->musicPlayer;
+  SoundPlayer* music = AudioController::Instance()->musicPlayer;
   EXPECT_EQ(music->clip, 7u);
   EXPECT_EQ(platform.audio.channel(music->channel()).plays, 1);
   // Spawning a boss switches to the boss theme.
-  GameController* game = Camera::main()->gameObject().GetComponent<GameController>();
+  GameController* game = Camera::Current()->owner().Find<GameController>();
   game->CreateOwl();
   EXPECT_EQ(music->clip, 8u);
 }
@@ -113,7 +113,7 @@ TEST_F(GameControllerTest, DefaultBossOrderComesBackToTheOwl) {
   for (const char* boss : expected) {
     s.game->SetSelectBoss(s.game->SelectBoss() + 1);  // the score counter's default choice
     EXPECT_EQ(CountNamed(boss), 1) << boss;
-    SceneObject* created = FindWithTag("Boss");
+    SceneObject* created = FindTagged("Boss");
     ASSERT_NE(created, nullptr);
     Destroy(created);
     Frames(1);
@@ -126,24 +126,24 @@ TEST_F(GameControllerTest, SpeedUpEverySixtyCountedTicksIsCappedAtOnePointTwoFiv
     float start, after;
   } cases[] = {{1.0f, 1.04f}, {0.75f, 0.79f}, {1.24f, 1.25f}, {1.25f, 1.25f}};
   for (const Case& c : cases) {
-    Time::SetTimeScale(c.start);
+    Time::SetScale(c.start);
     for (int tick = 0; tick < 59; ++tick) s.game->IncreaseTimer();
-    EXPECT_FLOAT_EQ(Time::timeScale(), c.start) << "59 ticks do not speed up";
+    EXPECT_FLOAT_EQ(Time::scale(), c.start) << "59 ticks do not speed up";
     EXPECT_EQ(s.game->TimerSeconds(), 59);
     s.game->IncreaseTimer();
-    EXPECT_FLOAT_EQ(Time::timeScale(), c.after) << "from " << c.start;
+    EXPECT_FLOAT_EQ(Time::scale(), c.after) << "from " << c.start;
     EXPECT_EQ(s.game->TimerSeconds(), 0);
   }
 }
 
 TEST_F(GameControllerTest, TicksAreNotCountedWhileTheRunIsPausedOrOver) {
   RunScene s = LoadRun(false);
-  Time::SetTimeScale(1.1f);
+  Time::SetScale(1.1f);
   for (float pause : {0.0f, 0.0001f}) {
     s.main->pause = pause;
     for (int tick = 0; tick < 120; ++tick) s.game->IncreaseTimer();
     EXPECT_EQ(s.game->TimerSeconds(), 0) << "pause " << pause;
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.1f);
+    EXPECT_FLOAT_EQ(Time::scale(), 1.1f);
   }
   s.main->pause = 0.001f;
   s.game->IncreaseTimer();
@@ -155,34 +155,34 @@ TEST_F(GameControllerTest, TheTimerTicksOncePerSecondOfGameTime) {
   RunFor(10.5, 1.0 / 64.0);
   EXPECT_EQ(s.game->TimerSeconds(), 10);
   // Game time stands still at time scale 0, and so does the timer.
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   RunFor(5.0);
   EXPECT_EQ(s.game->TimerSeconds(), 10);
-  Time::SetTimeScale(2);
+  Time::SetScale(2);
   RunFor(2.0);
   EXPECT_EQ(s.game->TimerSeconds(), 14);
 }
 
 TEST_F(GameControllerTest, ARunStartedAfterGoToMenuSpeedsUpFromThreeQuarters) {
-  Time::SetTimeScale(0.75f);
+  Time::SetScale(0.75f);
   RunScene s = LoadRun(true);
   // 60 ticks take 80 s of real time at 0.75.
   RunFor(79.5, 1.0 / 32.0);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 0.75f);
+  EXPECT_FLOAT_EQ(Time::scale(), 0.75f);
   RunFor(1.0, 1.0 / 32.0);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 0.79f);
+  EXPECT_FLOAT_EQ(Time::scale(), 0.79f);
 }
 
 TEST_F(GameControllerTest, RestartResetsTheTimeScaleAndLoadsTheMenu) {
   int menuBuilds = 0;
   build0 = [&] { ++menuBuilds; };
   RunScene s = LoadRun(false);
-  Time::SetTimeScale(0.75f);
+  Time::SetScale(0.75f);
   s.game->Restart();
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::scale(), 1.0f);
   Frames(1);
   EXPECT_EQ(menuBuilds, 1);
-  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+  EXPECT_EQ(Scenes::currentIndex(), 0);
   EXPECT_FALSE(MainController::instance) << "the run's registry went with its scene";
 }
 

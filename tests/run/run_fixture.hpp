@@ -63,15 +63,15 @@ class CountingStore final : public IStore {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
-    Random::InitState(12345);
+    Log::SetEcho(false);
+    Log::Clear();
+    Random::Seed(12345);
     TutorialController::isActive = false;
     app = std::make_unique<App>(platform.services(&store));
-    SceneManager::Register(0, [this] {
+    Scenes::Register(0, [this] {
       if (build0) build0();
     });
-    SceneManager::Register(1, [this] {
+    Scenes::Register(1, [this] {
       if (build1) build1();
     });
   }
@@ -127,7 +127,7 @@ struct RunScene {
   ShakeController* shake = nullptr;
   MainController* main = nullptr;
   SceneObject* world = nullptr;
-  SpriteRenderer* background = nullptr;
+  SpriteView* background = nullptr;
   std::vector<SceneObject*> enemies;  // by enemy type
   static constexpr SpriteId kBackgrounds[3] = {101, 102, 103};
   static constexpr float kOffsetX = 1.5f;
@@ -145,35 +145,35 @@ struct RunScene {
       } else {
         t->SetTag("Enemy");
       }
-      DynamicObject* d = type == GameController::kSquirrelType ? t->AddComponent<BossSquirrel>()
-                                                               : t->AddComponent<DynamicObject>();
+      DynamicObject* d = type == GameController::kSquirrelType ? t->Add<BossSquirrel>()
+                                                               : t->Add<DynamicObject>();
       d->SetOffsetX(kOffsetX);
       d->SetOffsetY(kOffsetY);
-      t->transform().localScale = {2, 3, 1};
+      t->transform().scale = {2, 3, 1};
       s.enemies.push_back(t);
     }
     std::vector<SceneObject*> left, right;
     for (int setting = 0; setting < 3; ++setting) {
       SceneObject* l = CreateTemplate("LeftWall" + std::to_string(setting) + "_");
-      l->AddComponent<Wall>();
+      l->Add<Wall>();
       SceneObject* r = CreateTemplate("RightWall" + std::to_string(setting) + "_");
-      r->AddComponent<Wall>();
+      r->Add<Wall>();
       left.push_back(l);
       right.push_back(r);
     }
 
     SceneObject* bg = CreateObject("Background");
     bg->SetTag("Background");
-    s.background = bg->AddComponent<SpriteRenderer>();
+    s.background = bg->Add<SpriteView>();
     s.world = CreateObject("World");
 
     SceneObject* registry = CreateObject("Main");
-    s.main = registry->AddComponent<MainController>();
+    s.main = registry->Add<MainController>();
 
     s.cameraObject = CreateObject("Main Camera");
-    s.cameraObject->transform().localPosition = {0, cameraHeight, -10};
-    s.cameraObject->AddComponent<Camera>();
-    s.game = s.cameraObject->AddComponent<GameController>();
+    s.cameraObject->transform().position = {0, cameraHeight, -10};
+    s.cameraObject->Add<Camera>();
+    s.game = s.cameraObject->Add<GameController>();
     s.game->enabled = startGame;
     s.game->_objects = s.enemies;
     s.game->_objectsDelays = {1, 1, 1, 1, 1, 1};
@@ -182,7 +182,7 @@ struct RunScene {
     s.game->_world = s.world;
     s.game->_leftWalls = left;
     s.game->_rightWalls = right;
-    s.shake = s.cameraObject->AddComponent<ShakeController>();
+    s.shake = s.cameraObject->Add<ShakeController>();
     s.shake->_camTransform = &s.cameraObject->transform();
     s.main->SetGameController(s.game);
     s.main->SetShakeController(s.shake);

@@ -13,15 +13,15 @@ class SpawnerTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     build1 = [this] { s = RunScene::Build(false); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     s.game->InitDelays();
   }
   // Runs passes until one spawns something, returns the number of passes it took.
   int PassesUntilSpawn(int limit = 50) {
     for (int pass = 1; pass <= limit; ++pass) {
-      int before = int(World::Current().CountWithTag("Enemy") + World::Current().CountWithTag("Boss"));
+      int before = int(World::Current().CountTagged("Enemy") + World::Current().CountTagged("Boss"));
       s.game->SpawnPass();
-      int after = int(World::Current().CountWithTag("Enemy") + World::Current().CountWithTag("Boss"));
+      int after = int(World::Current().CountTagged("Enemy") + World::Current().CountTagged("Boss"));
       if (after > before) return pass;
     }
     return -1;
@@ -45,7 +45,7 @@ TEST_F(SpawnerTest, SlotZeroLetsThePassGoOnAndTheNextSpawnEndsIt) {
   EXPECT_TRUE(s.game->SpawnPass());
   EXPECT_EQ(CountNamed(EnemyName(0)), 1);
   EXPECT_EQ(CountNamed(EnemyName(3)), 1);
-  EXPECT_EQ(World::Current().CountWithTag("Enemy"), 2u);
+  EXPECT_EQ(World::Current().CountTagged("Enemy"), 2u);
   // Both took their reset delay, already lowered once by the same pass.
   EXPECT_EQ(s.game->Delays().at(0), 8);
   EXPECT_EQ(s.game->Delays().at(3), 8);
@@ -73,7 +73,7 @@ TEST_F(SpawnerTest, AResetDelayOfDIsReadyAgainDPassesLater) {
 TEST_F(SpawnerTest, ChanceOneFiresWheneverReadyAndChanceZeroPracticallyNever) {
   s.game->_objectsChances = {0, 0, 0, 0, 0, 0};
   for (int pass = 0; pass < 2000; ++pass) s.game->SpawnPass();
-  EXPECT_EQ(World::Current().CountWithTag("Enemy"), 0u);
+  EXPECT_EQ(World::Current().CountTagged("Enemy"), 0u);
   EXPECT_EQ(s.game->Delays().at(0), 0) << "a ready slot that fails its chance stays ready";
 
   s.game->_objectsChances = {1, 0, 0, 0, 0, 0};
@@ -113,7 +113,7 @@ TEST_F(SpawnerTest, NothingIsSpawnedWhileTheOwlLivesButDelaysKeepCounting) {
   ASSERT_TRUE(s.game->IsOwlAlive());
   s.game->_objectsChances = {1, 1, 1, 1, 1, 1};
   for (int pass = 0; pass < 10; ++pass) EXPECT_FALSE(s.game->SpawnPass());
-  EXPECT_EQ(World::Current().CountWithTag("Enemy"), 0u);
+  EXPECT_EQ(World::Current().CountTagged("Enemy"), 0u);
   for (auto [slot, delay] : s.game->Delays()) EXPECT_EQ(delay, 0) << "slot " << slot;
 }
 
@@ -152,15 +152,15 @@ TEST_F(SpawnerTest, RandomSidesStayBalanced) {
 }
 
 TEST_F(SpawnerTest, ACopyIsPlacedAboveTheCameraOnItsSideAndMirroredOnTheLeft) {
-  s.cameraObject->transform().localPosition.y = 42;
+  s.cameraObject->transform().position.y = 42;
   for (int side : {-1, 1}) {
     ASSERT_TRUE(s.game->CreateEnemy(2, side));
     SceneObject* copy = Named(EnemyName(2)).back();
     EXPECT_EQ(copy->parent(), s.world);
-    EXPECT_EQ(copy->transform().localScale, (Vector3{2.0f * float(side), 3, 0}));
-    EXPECT_EQ(copy->transform().localPosition,
+    EXPECT_EQ(copy->transform().scale, (Vector3{2.0f * float(side), 3, 0}));
+    EXPECT_EQ(copy->transform().position,
               (Vector3{RunScene::kOffsetX * float(side), 42 + RunScene::kOffsetY, 1}));
-    EXPECT_EQ(copy->GetComponent<DynamicObject>()->IsRight(), side == 1);
+    EXPECT_EQ(copy->Find<DynamicObject>()->IsRight(), side == 1);
   }
   EXPECT_EQ(s.game->CurrentChance(), 1) << "a fixed side leaves the balance alone";
 }
@@ -168,24 +168,24 @@ TEST_F(SpawnerTest, ACopyIsPlacedAboveTheCameraOnItsSideAndMirroredOnTheLeft) {
 TEST_F(SpawnerTest, TheSquirrelsWallRefusesSpawnsOnItsSide) {
   s.game->CreateSquirrel();
   ASSERT_TRUE(s.game->IsSquirrelAlive());
-  BossSquirrel* squirrel = FindWithTag("Boss")->GetComponent<BossSquirrel>();
+  BossSquirrel* squirrel = FindTagged("Boss")->Find<BossSquirrel>();
   for (bool right : {true, false}) {
     squirrel->right = right;
     const int refused = right ? 1 : -1;
-    const size_t before = World::Current().CountWithTag("Enemy");
+    const size_t before = World::Current().CountTagged("Enemy");
     EXPECT_FALSE(s.game->CreateEnemy(1, refused));
     EXPECT_TRUE(s.game->CreateEnemy(1, -refused));
-    EXPECT_EQ(World::Current().CountWithTag("Enemy"), before + 1);
+    EXPECT_EQ(World::Current().CountTagged("Enemy"), before + 1);
     // Random sides: every one on the squirrel's side is refused, and the balance still moves.
     for (int i = 0; i < 50; ++i) {
       const int chance = s.game->CurrentChance();
-      const size_t count = World::Current().CountWithTag("Enemy");
+      const size_t count = World::Current().CountTagged("Enemy");
       const bool placed = s.game->CreateEnemy(1, 0);
       const int side = s.game->CurrentChance() - chance;
       EXPECT_EQ(placed, side != refused);
-      EXPECT_EQ(World::Current().CountWithTag("Enemy"), count + (placed ? 1 : 0));
+      EXPECT_EQ(World::Current().CountTagged("Enemy"), count + (placed ? 1 : 0));
       if (placed) {
-        EXPECT_EQ(Named(EnemyName(1)).back()->GetComponent<DynamicObject>()->IsRight(), side == 1);
+        EXPECT_EQ(Named(EnemyName(1)).back()->Find<DynamicObject>()->IsRight(), side == 1);
       }
     }
   }
@@ -193,7 +193,7 @@ TEST_F(SpawnerTest, TheSquirrelsWallRefusesSpawnsOnItsSide) {
 
 TEST_F(SpawnerTest, APassReportsTheLastSpawnEvenWhenSlotZeroWasPlaced) {
   s.game->CreateSquirrel();
-  FindWithTag("Boss")->GetComponent<BossSquirrel>()->right = true;
+  FindTagged("Boss")->Find<BossSquirrel>()->right = true;
   s.game->_objectsChances = {1, 0, 0, 1, 0, 0};
   s.game->_objectsDelays = {1, 1, 1, 1, 1, 1};
   s.game->SpawnPass();
@@ -223,7 +223,7 @@ class SpawnerRoutineTest : public GameTest {
       s.game->_objectsChances = {1, 0, 0, 0, 0, 0};
       s.game->_objectsDelays = {1, 1, 1, 1, 1, 1};
     };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
   }
   int Spawned() const { return CountNamed(EnemyName(0)); }
   RunScene s;
@@ -248,7 +248,7 @@ TEST_F(SpawnerRoutineTest, PassesWaitATenthWithoutASpawnAndASecondAfterOne) {
 }
 
 TEST_F(SpawnerRoutineTest, SpawningRunsOnRealTimeWhateverTheTimeScale) {
-  Time::SetTimeScale(0.01f);
+  Time::SetScale(0.01f);
   RunFor(6.4);
   EXPECT_EQ(Spawned(), 4);
 }

@@ -14,13 +14,13 @@ class WallTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     build1 = [this] { s = RunScene::Build(false, 100); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     s.main->pause = 0;  // the camera holds at 100
   }
   SceneObject* PlaceWall(const std::string& name, float height) {
     SceneObject* w = CreateObject(name, &s.world->transform());
-    w->transform().localPosition = {0, height, -1};
-    w->AddComponent<Wall>();
+    w->transform().position = {0, height, -1};
+    w->Add<Wall>();
     return w;
   }
   RunScene s;
@@ -54,31 +54,31 @@ TEST_F(WallTest, AWallFortyBelowTheCameraGoesAndOnlyALeftOneLaysTheNextPair) {
 
 TEST_F(WallTest, WallsAreCheckedOnGameTime) {
   Ref<SceneObject> wall = PlaceWall("WallRight", 0);
-  Time::SetTimeScale(0);
+  Time::SetScale(0);
   RunFor(3);
   EXPECT_TRUE(wall.alive());
-  Time::SetTimeScale(1);
+  Time::SetScale(1);
   RunFor(1.1);
   EXPECT_FALSE(wall.alive());
 }
 
 TEST_F(WallTest, TheShaftKeepsGrowingAheadOfTheRisingCamera) {
   s.main->pause = 1;
-  s.cameraObject->transform().localPosition.y = 0;
+  s.cameraObject->transform().position.y = 0;
   s.shake->enabled = true;
   s.game->enabled = true;  // the run start lays the first pair
   Frames(1);
-  s.shake->Start();  // take the moved camera as the start
+  s.shake->OnStart();  // take the moved camera as the start
   RunFor(60);
   // After a minute the camera is near 300: every pair more than 40 below it is gone, one pair
   // was laid for each left wall removed, and the newest pair (three slots high) reaches past
   // the camera.
-  const float camera = s.cameraObject->transform().position().y;
+  const float camera = s.cameraObject->transform().WorldPosition().y;
   EXPECT_NEAR(camera, 300, 1);
   float highest = 0;
   for (SceneObject* w : Named("Wall0_")) {
-    EXPECT_GE(w->transform().position().y, camera - 40 - 5 - 0.01f) << "at most a second late";
-    highest = std::max(highest, w->transform().position().y);
+    EXPECT_GE(w->transform().WorldPosition().y, camera - 40 - 5 - 0.01f) << "at most a second late";
+    highest = std::max(highest, w->transform().WorldPosition().y);
   }
   EXPECT_GT(highest + 3 * 10.24f, camera);
   EXPECT_EQ(s.game->WallCount(), uint32_t(highest / 10.24f + 0.5f) + 3);
@@ -90,14 +90,14 @@ class LayerTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     build1 = [this] {
-      main = CreateObject("Main")->AddComponent<MainController>();
+      main = CreateObject("Main")->Add<MainController>();
       SceneObject* parent = CreateObject("Layers");
       first = CreateObject("First", &parent->transform());
-      first->AddComponent<FirstLayer>();
+      first->Add<FirstLayer>();
       second = CreateObject("Second", &parent->transform());
-      second->AddComponent<SecondLayer>();
+      second->Add<SecondLayer>();
     };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
   }
   MainController* main = nullptr;
   SceneObject* first = nullptr;
@@ -109,17 +109,17 @@ TEST_F(LayerTest, LayersDriftAtTheirRatesScaledByTimeAndStoppedByThePause) {
     float pause, timeScale;
   } cases[] = {{1, 1}, {0, 1}, {1, 1.25f}, {1, 0}, {0.5f, 1}};
   for (const Case& c : cases) {
-    first->transform().localPosition = {0, 0, 0};
-    second->transform().localPosition = {0, 0, 0};
+    first->transform().position = {0, 0, 0};
+    second->transform().position = {0, 0, 0};
     main->pause = c.pause;
-    Time::SetTimeScale(c.timeScale);
+    Time::SetScale(c.timeScale);
     RunFor(2, 1.0 / 50.0);
     const float gameSeconds = 2 * c.timeScale * c.pause;
-    EXPECT_NEAR(first->transform().localPosition.y, -0.8f * gameSeconds, 0.8f * 0.021f)
+    EXPECT_NEAR(first->transform().position.y, -0.8f * gameSeconds, 0.8f * 0.021f)
         << "pause " << c.pause << " scale " << c.timeScale;
-    EXPECT_NEAR(second->transform().localPosition.y, -0.25f * gameSeconds, 0.25f * 0.021f)
+    EXPECT_NEAR(second->transform().position.y, -0.25f * gameSeconds, 0.25f * 0.021f)
         << "pause " << c.pause << " scale " << c.timeScale;
-    EXPECT_EQ(first->transform().localPosition.x, 0);
+    EXPECT_EQ(first->transform().position.x, 0);
   }
 }
 
@@ -127,24 +127,24 @@ TEST_F(GameTest, TheCleanUpAreaRemovesOnlyEnemies) {
   SceneObject *enemy = nullptr, *player = nullptr, *power = nullptr;
   build1 = [&] {
     SceneObject* area = CreateObject("Clear");
-    area->AddComponent<BoxCollider2D>(BoxSettings{{10, 1}, {0, 0}});
-    area->AddComponent<ClearController>();
+    area->Add<TriggerBox>(BoxSettings{{10, 1}, {0, 0}});
+    area->Add<ClearController>();
     auto body = [](const char* name, const char* tag) {
       SceneObject* o = CreateObject(name);
       o->SetTag(tag);
-      o->transform().localPosition = {0, 5, 0};
-      o->AddComponent<BoxCollider2D>();
+      o->transform().position = {0, 5, 0};
+      o->Add<TriggerBox>();
       return o;
     };
     enemy = body("Spike", "Enemy");
     player = body("Gelmo", "Player");
-    power = body("Power", "Untagged");
+    power = body("Power", "");
   };
-  app->LoadSceneNow(1);
+  app->LoadNow(1);
   Ref<SceneObject> e = enemy, p = player, w = power;
   Frames(3);
   EXPECT_TRUE(e.alive());
-  for (SceneObject* o : {enemy, player, power}) o->transform().localPosition = {0, 0, 0};
+  for (SceneObject* o : {enemy, player, power}) o->transform().position = {0, 0, 0};
   Frames(3);
   EXPECT_FALSE(e.alive());
   EXPECT_TRUE(p.alive());

@@ -31,11 +31,11 @@ TEST_F(PauseTest, OpeningFreezesTheRunAndClosingRestoresTheExactTimeScale) {
   s.score->score = 37;
   SaveKeys::Write(SaveKeys::KeyBest, 120);
   for (float scale : {1.0f, 1.12f, 0.75f, 1.25f, 0.01f}) {
-    Time::SetTimeScale(scale);
+    Time::SetScale(scale);
     Frames(1);
     Open();
     EXPECT_TRUE(s.pause.controller->IsOpen());
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Time::scale(), 0.0f);
     EXPECT_EQ(s.run.main->pause, 0.0f);
     EXPECT_EQ(s.pause.controller->saveTimeScale, scale);
     EXPECT_FALSE(s.pause.PauseButtonShown());
@@ -44,13 +44,13 @@ TEST_F(PauseTest, OpeningFreezesTheRunAndClosingRestoresTheExactTimeScale) {
     EXPECT_EQ(s.pause.bestScoreText->text(), "BEST SCORE\n120");
 
     // Game time stands still while the screen is open.
-    float before = Time::time();
+    float before = Time::gameTime();
     Frames(30);
-    EXPECT_EQ(Time::time(), before);
+    EXPECT_EQ(Time::gameTime(), before);
 
     Close();
     EXPECT_FALSE(s.pause.controller->IsOpen());
-    EXPECT_EQ(Time::timeScale(), scale);
+    EXPECT_EQ(Time::scale(), scale);
     EXPECT_EQ(s.run.main->pause, 1.0f);
     EXPECT_TRUE(s.pause.PauseButtonShown());
     EXPECT_EQ(s.pause.PanelState(), "Hidden");
@@ -79,12 +79,12 @@ TEST_F(PauseTest, TheMenuButtonAbandonsTheRunAndTheNextRunStartsAtTimeScaleOne) 
   SaveKeys::Write(SaveKeys::KeyMoney, 300);
   SaveKeys::Write(SaveKeys::KeyBest, 120);
   s.score->score = 900;
-  Time::SetTimeScale(1.12f);
+  Time::SetScale(1.12f);
   Open();
   s.pause.menuButton->Click();
   Frames(1);
-  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Scenes::currentIndex(), 0);
+  EXPECT_EQ(Time::scale(), 1.0f);
   EXPECT_EQ(SaveKeys::Read(SaveKeys::KeyMoney), 300);
   EXPECT_EQ(SaveKeys::Read(SaveKeys::KeyBest), 120);
   EXPECT_FALSE(PauseController::Instance);
@@ -92,15 +92,15 @@ TEST_F(PauseTest, TheMenuButtonAbandonsTheRunAndTheNextRunStartsAtTimeScaleOne) 
   // The next run registers its own pause screen and runs at time scale 1.
   ScoreScene next = LoadRun();
   EXPECT_EQ(PauseController::Instance, next.pause.controller);
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::scale(), 1.0f);
   EXPECT_EQ(next.run.main->pause, 1.0f);
 }
 
 TEST_F(PauseTest, ShowTwiceAndHideWhileClosedChangeNothing) {
   // Closing a screen that was never opened must not restore a time scale never saved.
-  Time::SetTimeScale(1.12f);
+  Time::SetScale(1.12f);
   Close();
-  EXPECT_EQ(Time::timeScale(), 1.12f);
+  EXPECT_EQ(Time::scale(), 1.12f);
   EXPECT_TRUE(s.pause.PauseButtonShown());
 
   // A second Show while open would save 0 and leave the run frozen after closing.
@@ -109,17 +109,17 @@ TEST_F(PauseTest, ShowTwiceAndHideWhileClosedChangeNothing) {
   Frames(1);
   EXPECT_EQ(s.pause.controller->saveTimeScale, 1.12f);
   Close();
-  EXPECT_EQ(Time::timeScale(), 1.12f);
+  EXPECT_EQ(Time::scale(), 1.12f);
   EXPECT_EQ(s.run.main->pause, 1.0f);
 }
 
 TEST_F(PauseTest, LosingFocusOpensTheScreenOnceForEveryKindOfInterruption) {
   for (AppEvent e : {AppEvent::FocusLost, AppEvent::WillEnterBackground, AppEvent::BackPressed}) {
-    Time::SetTimeScale(1.12f);
+    Time::SetScale(1.12f);
     app->PostEvent(e);
     Frames(1);
     EXPECT_TRUE(s.pause.controller->IsOpen()) << int(e);
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Time::scale(), 0.0f);
     EXPECT_EQ(s.run.main->pause, 0.0f);
     EXPECT_FALSE(s.pause.PauseButtonShown());
 
@@ -133,7 +133,7 @@ TEST_F(PauseTest, LosingFocusOpensTheScreenOnceForEveryKindOfInterruption) {
     EXPECT_EQ(s.pause.controller->saveTimeScale, 1.12f);
 
     Close();
-    EXPECT_EQ(Time::timeScale(), 1.12f) << int(e);
+    EXPECT_EQ(Time::scale(), 1.12f) << int(e);
     EXPECT_EQ(s.run.main->pause, 1.0f);
   }
 }
@@ -143,7 +143,7 @@ TEST_F(PauseTest, RegainingFocusAloneOpensNothing) {
   app->PostEvent(AppEvent::DidEnterForeground);
   Frames(2);
   EXPECT_FALSE(s.pause.controller->IsOpen());
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::scale(), 1.0f);
 }
 
 TEST_F(PauseTest, ASecondScreenDestroysItselfAndLeavesNoHandlerBehindOnASharedButton) {
@@ -154,12 +154,12 @@ TEST_F(PauseTest, ASecondScreenDestroysItselfAndLeavesNoHandlerBehindOnASharedBu
   EXPECT_FALSE(secondRef.alive());
   EXPECT_EQ(PauseController::Instance, s.pause.controller);
 
-  Time::SetTimeScale(1.12f);
+  Time::SetScale(1.12f);
   Open();  // the shared button now also carries the gone screen's handler
   EXPECT_TRUE(s.pause.controller->IsOpen());
   EXPECT_EQ(s.pause.controller->saveTimeScale, 1.12f);
   Close();
-  EXPECT_EQ(Time::timeScale(), 1.12f);
+  EXPECT_EQ(Time::scale(), 1.12f);
 
   // Only the registered screen answers an interruption.
   app->PostEvent(AppEvent::FocusLost);
@@ -172,11 +172,11 @@ TEST_F(ScoreTest, AnInterruptionBeforeThePauseScreenStartsLeavesTheRunPlaying) {
   // run behind a panel that never shows.
   ScoreScene scene;
   build1 = [&] { scene = ScoreScene::Build(); };
-  app->LoadSceneNow(1);
+  app->LoadNow(1);
   app->PostEvent(AppEvent::FocusLost);
   Frames(1);
   EXPECT_FALSE(scene.pause.controller->IsOpen());
-  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::scale(), 1.0f);
   EXPECT_EQ(scene.run.main->pause, 1.0f);
   EXPECT_TRUE(scene.pause.PauseButtonShown());
 
@@ -191,11 +191,11 @@ class PauseOverALostRunTest : public PlayerTest {};
 
 TEST_F(PauseOverALostRunTest, NeitherAClickNorAnInterruptionOpensTheScreenOverALostRun) {
   SceneObject* counter = CreateObject("ScoreUI");
-  counter->AddComponent<UiText>();
-  counter->AddComponent<ScoreUI>()->score = 40;
+  counter->Add<UiText>();
+  counter->Add<ScoreUI>()->score = 40;
   PauseScreen pause = PauseScreen::Build();
   RunFor(1.0);  // past the hit timeout that counts from the app's start
-  Time::SetTimeScale(1.12f);
+  Time::SetScale(1.12f);
 
   player->SetAdditionPower(1);
   player->Death();
@@ -207,23 +207,23 @@ TEST_F(PauseOverALostRunTest, NeitherAClickNorAnInterruptionOpensTheScreenOverAL
   pause.pauseButton->Click();
   Frames(1);
   EXPECT_FALSE(pause.controller->IsOpen());
-  EXPECT_EQ(Time::timeScale(), 1.12f);
+  EXPECT_EQ(Time::scale(), 1.12f);
   // The close button cannot unfreeze the lost run either.
   pause.closeButton->Click();
   Frames(1);
   EXPECT_EQ(main->pause, 0.0f);
-  EXPECT_EQ(Time::timeScale(), 1.12f);
+  EXPECT_EQ(Time::scale(), 1.12f);
 
   // After a continue the run plays again and the screen opens as usual.
   player->ShowContinue();
   Frames(1);
-  float scale = Time::timeScale();
+  float scale = Time::scale();
   app->PostEvent(AppEvent::FocusLost);
   Frames(1);
   EXPECT_TRUE(pause.controller->IsOpen());
   pause.closeButton->Click();
   Frames(1);
-  EXPECT_EQ(Time::timeScale(), scale);
+  EXPECT_EQ(Time::scale(), scale);
   EXPECT_EQ(main->pause, 1.0f);
 }
 

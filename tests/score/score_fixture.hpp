@@ -25,18 +25,18 @@ struct PauseScreen {
   static PauseScreen Build(UiButton* sharedPauseButton = nullptr) {
     PauseScreen p;
     p.pauseButton =
-        sharedPauseButton ? sharedPauseButton : CreateObject("PauseButton")->AddComponent<UiButton>();
+        sharedPauseButton ? sharedPauseButton : CreateObject("PauseButton")->Add<UiButton>();
     p.panel = CreateObject("PausePanel");
-    p.animator = p.panel->AddComponent<Animator>();
+    p.animator = p.panel->Add<Animator>();
     int hidden = p.animator->AddState("Hidden", {"Hidden", {}, 12, true});
     int shown = p.animator->AddState("Shown", {"Shown", {}, 12, true});
     p.animator->AddTransition(hidden, "Show", shown);
     p.animator->AddTransition(shown, "Hide", hidden);
-    p.closeButton = CreateObject("Close", &p.panel->transform())->AddComponent<UiButton>();
-    p.menuButton = CreateObject("Menu", &p.panel->transform())->AddComponent<UiButton>();
-    p.scoreText = CreateObject("PauseScore", &p.panel->transform())->AddComponent<UiText>();
-    p.bestScoreText = CreateObject("PauseBest", &p.panel->transform())->AddComponent<UiText>();
-    p.controller = p.panel->AddComponent<PauseController>();
+    p.closeButton = CreateObject("Close", &p.panel->transform())->Add<UiButton>();
+    p.menuButton = CreateObject("Menu", &p.panel->transform())->Add<UiButton>();
+    p.scoreText = CreateObject("PauseScore", &p.panel->transform())->Add<UiText>();
+    p.bestScoreText = CreateObject("PauseBest", &p.panel->transform())->Add<UiText>();
+    p.controller = p.panel->Add<PauseController>();
     p.controller->closeButton = p.closeButton;
     p.controller->menuButton = p.menuButton;
     p.controller->pauseButton = p.pauseButton;
@@ -45,8 +45,8 @@ struct PauseScreen {
     return p;
   }
 
-  bool PauseButtonShown() const { return pauseButton->gameObject().activeSelf(); }
-  const std::string& PanelState() const { return animator->GetCurrentStateName(); }
+  bool PauseButtonShown() const { return pauseButton->owner().shownSelf(); }
+  const std::string& PanelState() const { return animator->StateName(); }
 };
 
 struct ScoreScene {
@@ -59,8 +59,8 @@ struct ScoreScene {
     ScoreScene s;
     s.run = RunScene::Build(false);
     SceneObject* o = CreateObject("ScoreUI");
-    s.scoreLabel = o->AddComponent<UiText>();
-    s.score = o->AddComponent<ScoreUI>();
+    s.scoreLabel = o->Add<UiText>();
+    s.score = o->Add<ScoreUI>();
     s.pause = PauseScreen::Build();
     return s;
   }
@@ -68,17 +68,17 @@ struct ScoreScene {
 
 class ScoreTest : public GameTest {
  protected:
-  // Loads the run scene and runs its first frame (every Start).
+  // Loads the run scene and runs its first frame (every OnStart).
   ScoreScene LoadRun() {
     ScoreScene scene;
     build1 = [&] { scene = ScoreScene::Build(); };
-    app->LoadSceneNow(1);
+    app->LoadNow(1);
     Frames(1);
     return scene;
   }
   // Kills the live boss; it is gone at the end of the next frame.
   static void KillBoss() {
-    if (SceneObject* boss = FindWithTag("Boss")) Destroy(boss);
+    if (SceneObject* boss = FindTagged("Boss")) Destroy(boss);
   }
 };
 

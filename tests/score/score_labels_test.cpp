@@ -18,13 +18,13 @@ class ScoreLabelsTest : public GameTest {
     GameTest::SetUp();
     build0 = [this] {
       SceneObject* b = CreateObject("BestScore");
-      board = b->AddComponent<UiText>();
-      b->AddComponent<ScoreBoard>();
+      board = b->Add<UiText>();
+      b->Add<ScoreBoard>();
       SceneObject* c = CreateObject("Coins");
-      coins = c->AddComponent<UiText>();
-      c->AddComponent<CoinsText>();
+      coins = c->Add<UiText>();
+      c->Add<CoinsText>();
     };
-    app->LoadSceneNow(0);
+    app->LoadNow(0);
   }
   UiText* board = nullptr;
   UiText* coins = nullptr;

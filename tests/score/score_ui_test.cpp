@@ -10,7 +10,7 @@ namespace gelmo::testing {
 namespace {
 
 std::string LiveBossName() {
-  SceneObject* boss = FindWithTag("Boss");
+  SceneObject* boss = FindTagged("Boss");
   return boss ? boss->name() : "";
 }
 
@@ -25,12 +25,12 @@ TEST_F(ScoreTest, ExactlyFiveHundredBringsNoBossAndFiveHundredOneBringsTheOwl) {
 
   s.score->score = 501;
   Frames(1);
-  EXPECT_EQ(World::Current().CountWithTag("Boss"), 1);
+  EXPECT_EQ(World::Current().CountTagged("Boss"), 1);
   EXPECT_NE(LiveBossName().find("Owl"), std::string::npos);
   EXPECT_EQ(s.score->needScore, 1250);
   // Past the threshold only once: no second boss while the first lives, nor after more frames.
   Frames(5);
-  EXPECT_EQ(World::Current().CountWithTag("Boss"), 1);
+  EXPECT_EQ(World::Current().CountTagged("Boss"), 1);
   EXPECT_EQ(s.score->needScore, 1250);
 }
 
@@ -43,7 +43,7 @@ TEST_F(ScoreTest, AScorePastSeveralThresholdsBringsOneBossPerThresholdEachAfterT
   // 1300 while the owl lives: the counter waits.
   s.score->score = 1300;
   Frames(4);
-  EXPECT_EQ(World::Current().CountWithTag("Boss"), 1);
+  EXPECT_EQ(World::Current().CountTagged("Boss"), 1);
   EXPECT_NE(LiveBossName().find("Owl"), std::string::npos);
   EXPECT_EQ(s.score->needScore, 1250);
 
@@ -126,7 +126,7 @@ TEST_F(ScoreTest, ABonusBoughtAndLostAtOnceLeavesTheNextRunWithoutIt) {
   ScoreScene first = LoadRun();
   EXPECT_EQ(first.score->modifier, 2);
   // Straight back to the menu and into the next run.
-  SceneManager::LoadScene(0);
+  Scenes::Load(0);
   Frames(1);
   ScoreScene second = LoadRun();
   EXPECT_EQ(second.score->modifier, 1);

@@ -29,7 +29,7 @@ struct Totals {
 Totals Sum(World& world) {
   Totals t;
   world.ForEachObject([&](SceneObject& o) {
-    if (auto* m = o.GetComponent<Mover>()) {
+    if (auto* m = o.Find<Mover>()) {
       t.frameSteps += m->frameSteps;
       t.timedSteps += m->timedSteps;
       t.enters += m->enters;

@@ -1,6 +1,6 @@
 // Shared by the allocation check and the engine benchmarks: a counting replacement of the
 // global operator new/delete, a headless stage with one scene, and the "busy scene" both
-// programs measure: objects that move in Update and FixedUpdate, each with a running
+// programs measure: objects that move in OnFrame and OnStep, each with a running
 // routine (end-of-frame waits and game-second waits), a trigger box and a sprite.
 //
 // The replaced operators are defined only in the one translation unit of each program that
@@ -56,15 +56,15 @@ inline void NoteAllocation(size_t size) {
 class Stage {
  public:
   explicit Stage(std::function<void()> build, bool buildDrawLists = true) {
-    Debug::SetEcho(false);
+    Log::SetEcho(false);
     platform.renderer.buildFrames = buildDrawLists;
     app = std::make_unique<App>(platform.services());
-    SceneManager::Register(0, std::move(build));
-    app->LoadSceneNow(0);
+    Scenes::Register(0, std::move(build));
+    app->LoadNow(0);
   }
   ~Stage() {
     app.reset();
-    SceneManager::Register(0, [] {});
+    Scenes::Register(0, [] {});
   }
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -104,30 +104,30 @@ class Mover : public Component {
   int frameSteps = 0, timedSteps = 0;
   Routine routine;
 
-  void Start() override {
+  void OnStart() override {
     routine = Blink();
-    StartCoroutine(routine);
+    StartRoutine(routine);
   }
-  void FixedUpdate() override {
-    Vector3& p = transform().localPosition;
-    float dt = Time::fixedDeltaTime();
+  void OnStep() override {
+    Vector3& p = transform().position;
+    float dt = Time::stepTime();
     p.x += velocity.x * dt;
     p.y += velocity.y * dt;
     if (p.x < -kArenaHalfWidth || p.x > kArenaHalfWidth) velocity.x = -velocity.x;
     if (p.y < -kArenaHalfHeight || p.y > kArenaHalfHeight) velocity.y = -velocity.y;
   }
-  void Update() override {
-    float& z = transform().localEulerAngles.z;
-    z += spin * Time::deltaTime();
+  void OnFrame() override {
+    float& z = transform().angles.z;
+    z += spin * Time::frameTime();
     if (z > 360.0f) z -= 360.0f;
   }
-  void OnTriggerEnter2D(BoxCollider2D&) override { ++enters; }
-  void OnTriggerExit2D(BoxCollider2D&) override { ++exits; }
+  void OnContactBegin(TriggerBox&) override { ++enters; }
+  void OnContactEnd(TriggerBox&) override { ++exits; }
 
  private:
   // A few end-of-frame steps, then a wait in game seconds, forever (until the object goes).
   Routine Blink() {
-    auto* sprite = GetComponent<SpriteRenderer>();
+    auto* sprite = Find<SpriteView>();
     for (;;) {
       for (int i = 0; i < 3; ++i) {
         ++frameSteps;
@@ -155,18 +155,18 @@ inline SpriteId BenchSprite() {
 inline void BuildMovers(int count, uint32_t seed = 7) {
   SpriteId sprite = BenchSprite();
   SceneObject* cam = CreateObject("Main Camera");
-  cam->AddComponent<Camera>()->orthographicSize = kArenaHalfHeight;
+  cam->Add<Camera>()->halfHeight = kArenaHalfHeight;
   Lcg rng(seed);
   for (int i = 0; i < count; ++i) {
     SceneObject* o = CreateObject("mover");
-    o->SetTag(i % 2 ? "Enemy" : "Untagged");
-    o->transform().localPosition = {rng.Range(-kArenaHalfWidth, kArenaHalfWidth),
+    o->SetTag(i % 2 ? "Enemy" : "");
+    o->transform().position = {rng.Range(-kArenaHalfWidth, kArenaHalfWidth),
                                     rng.Range(-kArenaHalfHeight, kArenaHalfHeight), 0};
     BoxSettings box;
     box.size = {0.6f, 0.6f};
-    o->AddComponent<BoxCollider2D>(box);
-    o->AddComponent<SpriteRenderer>(sprite, i % 3);
-    auto* m = o->AddComponent<Mover>();
+    o->Add<TriggerBox>(box);
+    o->Add<SpriteView>(sprite, i % 3);
+    auto* m = o->Add<Mover>();
     m->velocity = {rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
     m->spin = i % 2 ? rng.Range(-90.0f, 90.0f) : 0.0f;
     m->blinkSeconds = rng.Range(0.05f, 0.3f);

@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
   // The debug log keeps its lines in a vector that grows by doubling up to its cap: grown here
   // once, as a long session would have grown it, so that a boss strike's short "Shoot boss"
   // line costs nothing. Lines too long for the string's own buffer would still show.
-  Debug::SetEcho(false);
-  for (int i = 0; i < 5000; ++i) Debug::Log("warm-up");
-  Debug::Clear();
+  Log::SetEcho(false);
+  for (int i = 0; i < 5000; ++i) Log::Line("warm-up");
+  Log::Clear();
 
   testing::SessionOptions o;
   o.seed = 3;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   uint64_t clickAllocations = 0;
   bool changedLastFrame = false;
   for (long i = 0; i < frames; ++i) {
-    int loads = SceneManager::loadCount();
+    int loads = Scenes::loadCount();
     bool clickFrame = session.bot->presses() != pressesBefore;
     pressesBefore = session.bot->presses();
     g_recordedCount = 0;
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     world = &session.app().world();
     Census after = Take(*world);
     bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
-                   SceneManager::loadCount() != loads;
+                   Scenes::loadCount() != loads;
     before = after;
     spawnFrames += changed;
     total += made;

@@ -50,11 +50,11 @@ struct SessionOptions {
 class BotSession {
  public:
   explicit BotSession(const SessionOptions& o) : _options(o) {
-    Debug::SetEcho(false);
+    Log::SetEcho(false);
     const SceneData& data = ShippedSceneData();
     TutorialController::isActive = false;
     PlayerController::SetIsEnableNoDeath(false);
-    Random::InitState(o.seed);
+    Random::Seed(o.seed);
     if (o.bot) {
       BotOptions b = o.botOptions;
       if (b.seed == BotOptions{}.seed) b.seed = o.seed;
@@ -64,8 +64,8 @@ class BotSession {
     _app = std::make_unique<App>(_platform.services(&_store));
     _app->onFrameStart = [this] {
       TouchTracker& tracker = *_platform.input.tracker();
-      if (_options.script) _script.Feed(Time::realtimeAsDouble(), tracker, _app->world(), Screen::width(), Screen::height());
-      if (bot) bot->Feed(_app->world(), tracker, Screen::width(), Screen::height());
+      if (_options.script) _script.Feed(Time::realTimeAsDouble(), tracker, _app->world(), Display::width(), Display::height());
+      if (bot) bot->Feed(_app->world(), tracker, Display::width(), Display::height());
     };
     _app->onFrameEnd = [this] {
       stats.Observe(_app->world());
@@ -77,7 +77,7 @@ class BotSession {
       if (afterFrame) afterFrame(*_app);
     };
     RegisterGameScenes(data);
-    _app->LoadSceneNow(kMenuScene);
+    _app->LoadNow(kMenuScene);
   }
   ~BotSession() { _app.reset(); }
 

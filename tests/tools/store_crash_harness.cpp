@@ -174,9 +174,9 @@ std::string CrashHarness::Check(int64_t highestReported) {
   const std::string verdict = QuickCheck(raw);
   if (verdict != "ok") return "quick_check after a kill: " + verdict;
 
-  Debug::Clear();
+  Log::Clear();
   SqliteStore store(opened);
-  if (Debug::Contains("store:")) return "opening the crashed save logged: " + Debug::Lines().front();
+  if (Log::Contains("store:")) return "opening the crashed save logged: " + Log::Lines().front();
   const int64_t counter = store.GetInt(kCounterKey, 0);
   if (counter != base && counter != base + 1)
     return "counter is " + std::to_string(counter) + " but the last durable flush wrote " +

@@ -25,8 +25,8 @@ class ScriptedInput : public IInput {
 
   void BeginFrame() override { _tracker.BeginFrame(); }
   int TouchCount() const override { return _tracker.TouchCount(); }
-  Touch GetTouch(int index) const override { return _tracker.GetTouch(index); }
-  bool GetKeyDown(Key key) const override { return _tracker.GetKeyDown(key); }
+  Touch TouchAt(int index) const override { return _tracker.TouchAt(index); }
+  bool KeyPressed(Key key) const override { return _tracker.KeyPressed(key); }
 
  private:
   TouchTracker _tracker;
@@ -38,8 +38,8 @@ class HeadlessDisplay : public IDisplay {
   int Width() const override { return _w; }
   int Height() const override { return _h; }
   void SetSize(int w, int h) { _w = w, _h = h; }
-  void SetTargetFrameRate(int fps) override { _fps = fps; }
-  int TargetFrameRate() const override { return _fps; }
+  void SetFrameRate(int fps) override { _fps = fps; }
+  int FrameRate() const override { return _fps; }
 
  private:
   int _w, _h, _fps = -1;
@@ -49,7 +49,7 @@ class HeadlessDevice : public IDevice {
  public:
   void Vibrate() override { ++vibrations; }
   void SetKeepScreenOn(bool on) override { keepScreenOn = on; }
-  bool OpenURL(std::string_view url) override {
+  bool OpenWebAddress(std::string_view url) override {
     openedUrls.emplace_back(url);
     return true;
   }
@@ -64,7 +64,7 @@ class HeadlessAudio : public IAudioOut {
  public:
   struct Channel {
     bool used = false;
-    AudioClipId clip = kNoClip;
+    ClipId clip = kNoClip;
     bool loop = false;
     double clipEnd = 0;      // real time the clip stops sounding
     double oneShotEnd = 0;   // real time the last one-shot stops
@@ -72,20 +72,20 @@ class HeadlessAudio : public IAudioOut {
     bool mute = false;
     int plays = 0;
     int oneShots = 0;
-    AudioClipId lastOneShot = kNoClip;
+    ClipId lastOneShot = kNoClip;
     float lastOneShotVolume = 0;
   };
   int CreateChannel() override;
   void DestroyChannel(int channel) override;
-  void Play(int channel, AudioClipId clip, bool loop) override;
-  void PlayOneShot(int channel, AudioClipId clip, float volumeScale) override;
+  void Play(int channel, ClipId clip, bool loop) override;
+  void PlayOnce(int channel, ClipId clip, float volumeScale) override;
   void Stop(int channel) override;
   bool IsPlaying(int channel) const override;
   void SetVolume(int channel, float volume, bool mute) override;
   const Channel& channel(int index) const { return _channels[size_t(index)]; }
   size_t channelCount() const { return _channels.size(); }
   // One-shots of a clip started so far, on any channel.
-  int OneShotCount(AudioClipId clip) const {
+  int OneShotCount(ClipId clip) const {
     return clip < _oneShotsByClip.size() ? _oneShotsByClip[clip] : 0;
   }
 

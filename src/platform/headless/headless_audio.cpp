@@ -23,17 +23,17 @@ void HeadlessAudio::DestroyChannel(int channel) {
   if (channel >= 0 && size_t(channel) < _channels.size()) _channels[size_t(channel)].used = false;
 }
 
-void HeadlessAudio::Play(int channel, AudioClipId clip, bool loop) {
+void HeadlessAudio::Play(int channel, ClipId clip, bool loop) {
   Channel& c = _channels[size_t(channel)];
   c.clip = clip;
   c.loop = loop;
-  c.clipEnd = Time::realtimeAsDouble() + AudioClips::Length(clip);
+  c.clipEnd = Time::realTimeAsDouble() + ClipBank::Length(clip);
   ++c.plays;
 }
 
-void HeadlessAudio::PlayOneShot(int channel, AudioClipId clip, float volumeScale) {
+void HeadlessAudio::PlayOnce(int channel, ClipId clip, float volumeScale) {
   Channel& c = _channels[size_t(channel)];
-  c.oneShotEnd = std::max(c.oneShotEnd, Time::realtimeAsDouble() + AudioClips::Length(clip));
+  c.oneShotEnd = std::max(c.oneShotEnd, Time::realTimeAsDouble() + ClipBank::Length(clip));
   ++c.oneShots;
   if (_oneShotsByClip.size() <= clip) _oneShotsByClip.resize(clip + 64, 0);
   ++_oneShotsByClip[clip];
@@ -50,7 +50,7 @@ void HeadlessAudio::Stop(int channel) {
 
 bool HeadlessAudio::IsPlaying(int channel) const {
   const Channel& c = _channels[size_t(channel)];
-  double now = Time::realtimeAsDouble();
+  double now = Time::realTimeAsDouble();
   bool clipPlaying = c.clip != kNoClip && (c.loop || now < c.clipEnd);
   return clipPlaying || now < c.oneShotEnd;
 }

@@ -27,11 +27,11 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Open() {
   if (_open) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Debug::Log(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    Log::Line(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return false;
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
-    Debug::Log(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+    Log::Line(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -46,20 +46,20 @@ bool SdlAudio::Open() {
 
 void SdlAudio::LoadClips() {
   if (!_open) return;
-  uint32_t count = AudioClips::Count();
-  for (AudioClipId id = 1; id <= count; ++id) Chunk(id);
+  uint32_t count = ClipBank::Count();
+  for (ClipId id = 1; id <= count; ++id) Chunk(id);
 }
 
-Mix_Chunk* SdlAudio::Chunk(AudioClipId clip) {
+Mix_Chunk* SdlAudio::Chunk(ClipId clip) {
   if (clip == kNoClip) return nullptr;
   if (clip < _chunks.size() && _chunks[clip].chunk) return _chunks[clip].chunk;
-  const ClipData* data = AudioClips::Get(clip);
+  const ClipData* data = ClipBank::Get(clip);
   if (!data || data->samples.empty() || data->sampleRate <= 0 || (data->channels != 1 && data->channels != 2))
     return nullptr;
   if (_chunks.size() <= clip) _chunks.resize(size_t(clip) + 1);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(data->channels), data->sampleRate, AUDIO_S16SYS, 2, kFrequency) < 0) {
-    Debug::Log("audio: cannot convert the clip " + data->name + ": " + SDL_GetError());
+    Log::Line("audio: cannot convert the clip " + data->name + ": " + SDL_GetError());
     return nullptr;
   }
   Converted& out = _chunks[clip];
@@ -69,7 +69,7 @@ Mix_Chunk* SdlAudio::Chunk(AudioClipId clip) {
   cvt.buf = out.bytes.data();
   cvt.len = int(len);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    Debug::Log("audio: cannot convert the clip " + data->name + ": " + SDL_GetError());
+    Log::Line("audio: cannot convert the clip " + data->name + ": " + SDL_GetError());
     out.bytes.clear();
     return nullptr;
   }
@@ -122,7 +122,7 @@ void SdlAudio::DestroyChannel(int channel) {
   c = Channel{};
 }
 
-void SdlAudio::Play(int channel, AudioClipId clip, bool loop) {
+void SdlAudio::Play(int channel, ClipId clip, bool loop) {
   if (!_open) return _silent.Play(channel, clip, loop);
   if (!Valid(channel)) return;
   Channel& c = _channels[size_t(channel)];
@@ -135,8 +135,8 @@ void SdlAudio::Play(int channel, AudioClipId clip, bool loop) {
   Mix_PlayChannel(c.mixer, chunk, loop ? -1 : 0);
 }
 
-void SdlAudio::PlayOneShot(int channel, AudioClipId clip, float volumeScale) {
-  if (!_open) return _silent.PlayOneShot(channel, clip, volumeScale);
+void SdlAudio::PlayOnce(int channel, ClipId clip, float volumeScale) {
+  if (!_open) return _silent.PlayOnce(channel, clip, volumeScale);
   if (!Valid(channel)) return;
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;

@@ -33,8 +33,8 @@ class SdlAudio : public IAudioOut {
 
   int CreateChannel() override;
   void DestroyChannel(int channel) override;
-  void Play(int channel, AudioClipId clip, bool loop) override;
-  void PlayOneShot(int channel, AudioClipId clip, float volumeScale) override;
+  void Play(int channel, ClipId clip, bool loop) override;
+  void PlayOnce(int channel, ClipId clip, float volumeScale) override;
   void Stop(int channel) override;
   bool IsPlaying(int channel) const override;
   void SetVolume(int channel, float volume, bool mute) override;
@@ -59,7 +59,7 @@ class SdlAudio : public IAudioOut {
     float scale = 1;
     uint32_t started = 0;  // play order, to reuse the oldest when every voice is busy
   };
-  Mix_Chunk* Chunk(AudioClipId clip);
+  Mix_Chunk* Chunk(ClipId clip);
   int ReserveMixerChannel();
   int VolumeFor(const Channel& c, float scale) const;
   bool Valid(int channel) const { return channel >= 0 && size_t(channel) < _channels.size() && _channels[size_t(channel)].used; }

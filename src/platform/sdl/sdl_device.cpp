@@ -43,15 +43,15 @@ void SdlDevice::SetKeepScreenOn(bool on) {
   else SDL_EnableScreenSaver();
 }
 
-bool SdlDevice::OpenURL(std::string_view url) {
+bool SdlDevice::OpenWebAddress(std::string_view url) {
   if (!IsWebAddress(url)) {
-    Debug::Log("device: refused to open a non-web address");
+    Log::Line("device: refused to open a non-web address");
     return false;
   }
   if (!launchBrowser) return true;
   std::string copy(url);
   if (SDL_OpenURL(copy.c_str()) != 0) {
-    Debug::Log(std::string("device: could not open the address: ") + SDL_GetError());
+    Log::Line(std::string("device: could not open the address: ") + SDL_GetError());
     return false;
   }
   return true;

@@ -20,7 +20,7 @@ class SdlDevice : public IDevice {
 
   void Vibrate() override;
   void SetKeepScreenOn(bool on) override;
-  bool OpenURL(std::string_view url) override;
+  bool OpenWebAddress(std::string_view url) override;
 
   bool canVibrate() const { return _haptic || _controller; }
   // For tests: when false, a valid address is checked but not handed to the system.

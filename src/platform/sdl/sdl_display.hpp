@@ -11,8 +11,8 @@ class SdlDisplay : public IDisplay {
   int Width() const override { return _width; }
   int Height() const override { return _height; }
   void SetSize(int w, int h) { _width = w, _height = h; }
-  void SetTargetFrameRate(int fps) override { _fps = fps; }
-  int TargetFrameRate() const override { return _fps; }
+  void SetFrameRate(int fps) override { _fps = fps; }
+  int FrameRate() const override { return _fps; }
   // A rate of 0 or less means "the platform's default".
   int EffectiveFrameRate() const { return _fps > 0 ? (_fps > 1000 ? 1000 : _fps) : kDefaultFrameRate; }
   static constexpr int kDefaultFrameRate = 60;

@@ -62,14 +62,14 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_renderer) {
-      Debug::Log(std::string("render: no hardware renderer (") + SDL_GetError() + "); using the software one");
+      Log::Line(std::string("render: no hardware renderer (") + SDL_GetError() + "); using the software one");
       _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!_renderer) return fail("cannot create a renderer");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
       _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-      Debug::Log(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
+      Log::Line(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
     }
   }
   _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontDir);

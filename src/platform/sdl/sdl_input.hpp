@@ -25,8 +25,8 @@ class SdlInput : public IInput {
 
   void BeginFrame() override { _tracker.BeginFrame(); }
   int TouchCount() const override { return _tracker.TouchCount(); }
-  Touch GetTouch(int index) const override { return _tracker.GetTouch(index); }
-  bool GetKeyDown(Key key) const override { return _tracker.GetKeyDown(key); }
+  Touch TouchAt(int index) const override { return _tracker.TouchAt(index); }
+  bool KeyPressed(Key key) const override { return _tracker.KeyPressed(key); }
   TouchTracker* tracker() override { return &_tracker; }
 
   // The engine key for an SDL scancode, if the game reads that key.

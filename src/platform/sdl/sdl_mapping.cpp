@@ -74,13 +74,13 @@ SpriteOrientation DecomposeLinearMap(float a, float b, float c, float d) {
   return o;
 }
 
-WorldView WorldView::For(int screenWidth, int screenHeight, float cameraX, float cameraY, float orthographicSize) {
+WorldView WorldView::For(int screenWidth, int screenHeight, float cameraX, float cameraY, float halfHeight) {
   WorldView v;
   v.screenWidth = screenWidth;
   v.screenHeight = screenHeight;
   v.cameraX = cameraX;
   v.cameraY = cameraY;
-  v.pixelsPerUnit = orthographicSize > 1e-6f ? float(screenHeight) / (2.0f * orthographicSize) : 1.0f;
+  v.pixelsPerUnit = halfHeight > 1e-6f ? float(screenHeight) / (2.0f * halfHeight) : 1.0f;
   return v;
 }
 

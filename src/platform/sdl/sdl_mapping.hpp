@@ -55,7 +55,7 @@ struct WorldView {
   float pixelsPerUnit = 96;  // screen height / (2 x orthographic size)
   float cameraX = 0, cameraY = 0;
   int screenWidth = 540, screenHeight = 960;
-  static WorldView For(int screenWidth, int screenHeight, float cameraX, float cameraY, float orthographicSize);
+  static WorldView For(int screenWidth, int screenHeight, float cameraX, float cameraY, float halfHeight);
   // Screen pixels with a top-left origin (y down), relative to the game screen.
   float PixelX(float worldX) const { return float(screenWidth) * 0.5f + (worldX - cameraX) * pixelsPerUnit; }
   float PixelY(float worldY) const { return float(screenHeight) * 0.5f - (worldY - cameraY) * pixelsPerUnit; }

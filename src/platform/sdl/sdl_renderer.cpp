@@ -75,7 +75,7 @@ void SdlRenderer::Render(const RenderFrame& frame) {
     _spriteRevision = Sprites::Revision();
   }
   const bool hasScreen = _viewport.w > 0 && _viewport.h > 0;
-  WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.orthographicSize);
+  WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.halfHeight);
   // Prepared pictures are sized for one screen scale; another one needs them made afresh.
   if (hasScreen && ((frame.hasCamera && view.pixelsPerUnit != _preparedPixelsPerUnit) ||
                     _viewport.h != _preparedViewportH)) {

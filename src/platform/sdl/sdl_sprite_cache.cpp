@@ -78,7 +78,7 @@ void SdlSpriteCache::Rebuild() {
     s.pivot = info->pivot;
     t.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
     if (!t.texture) {
-      Debug::Log("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
+      Log::Line("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
       continue;
     }
     const void* pixels = info->image.pixels.data();
@@ -143,7 +143,7 @@ bool SdlSpriteCache::Build(SpriteId id, const Source& source, int width, int hei
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (rc != 0) {
-      Debug::Log("render: cannot scale " + info->name + ": " + SDL_GetError());
+      Log::Line("render: cannot scale " + info->name + ": " + SDL_GetError());
       return false;
     }
   }
@@ -155,7 +155,7 @@ bool SdlSpriteCache::Build(SpriteId id, const Source& source, int width, int hei
 
   out.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!out.texture) {
-    Debug::Log("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
+    Log::Line("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
     return false;
   }
   SDL_UpdateTexture(out.texture, nullptr, dst, width * 4);

@@ -14,7 +14,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontDir)
     : _renderer(renderer), _fontDir(std::move(fontDir)) {
   _entries.reserve(64);
   if (TTF_WasInit() || TTF_Init() == 0) _ttfReady = true;
-  else Debug::Log(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+  else Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -48,7 +48,7 @@ TTF_Font* SdlTextCache::Font(float pixelSize) {
   if (!font) {
     // Said once: a missing font must not flood the log every frame.
     _fontFailed = true;
-    Debug::Log("text: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn");
+    Log::Line("text: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn");
     return nullptr;
   }
   _fonts.emplace(key, font);
@@ -71,7 +71,7 @@ void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   // Wrap length 0: lines break only at "\n".
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), white, 0);
   if (!surface) {
-    Debug::Log(std::string("text: render failed: ") + TTF_GetError());
+    Log::Line(std::string("text: render failed: ") + TTF_GetError());
     return;
   }
   e.texture = SDL_CreateTextureFromSurface(_renderer, surface);

@@ -201,7 +201,7 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
   }
 
   if ((rc = db->PrepareStatements(&message)) != SQLITE_OK) return abandon(rc, message);
-  if (db->ReadOnly()) Debug::Log("store: " + path + " is read-only; changes will not be saved");
+  if (db->ReadOnly()) Log::Line("store: " + path + " is read-only; changes will not be saved");
   *values = std::move(loaded);
   return db;
 }

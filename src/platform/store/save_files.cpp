@@ -106,7 +106,7 @@ std::string SaveFiles::DefaultSavePath() {
   const std::filesystem::path folder = base / "gelmo";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) Debug::Log("store: cannot create the save folder " + folder.string() + ": " + ec.message());
+  if (ec) Log::Line("store: cannot create the save folder " + folder.string() + ": " + ec.message());
   return (folder / "save.db").string();
 }
 

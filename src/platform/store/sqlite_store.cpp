@@ -13,7 +13,7 @@ SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
   if (error.damaged) {
     StartFresh(error.message);
   } else {
-    Debug::Log("store: cannot open " + _path + " (" + error.message +
+    Log::Line("store: cannot open " + _path + " (" + error.message +
                "); the file is left untouched and progress will not be saved this session");
   }
 }
@@ -59,7 +59,7 @@ bool SqliteStore::CommitPending() {
   std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (_pending.empty()) return true;
   if (!_db) {
-    Debug::Log("store: cannot save " + std::to_string(_pending.size()) + " value(s): no save file is open (" +
+    Log::Line("store: cannot save " + std::to_string(_pending.size()) + " value(s): no save file is open (" +
                _path + ")");
     return false;
   }
@@ -73,7 +73,7 @@ bool SqliteStore::CommitPending() {
     rc = _db->Write(_pending, &error);
   }
   if (rc != 0) {
-    Debug::Log("store: saving to " + _path + " failed: " + error);
+    Log::Line("store: saving to " + _path + " failed: " + error);
     return false;
   }
   for (ValueTable::Entry* entry : _pending) entry->second.pending = false;
@@ -85,7 +85,7 @@ void SqliteStore::StartFresh(const std::string& reason) {
   std::string error;
   const std::optional<std::string> movedTo = SaveFiles::SetAside(_path, &error);
   if (!movedTo) {
-    Debug::Log("store: " + _path + " is damaged (" + reason + ") and could not be moved aside (" + error +
+    Log::Line("store: " + _path + " is damaged (" + reason + ") and could not be moved aside (" + error +
                "); progress will not be saved this session");
     return;
   }
@@ -93,11 +93,11 @@ void SqliteStore::StartFresh(const std::string& reason) {
   SaveDatabase::OpenError openError;
   _db = SaveDatabase::Open(_path, &fresh, &openError);
   if (!_db) {
-    Debug::Log("store: " + _path + " could not be used (" + reason + "); moved it to " + *movedTo +
+    Log::Line("store: " + _path + " could not be used (" + reason + "); moved it to " + *movedTo +
                ", but a fresh store could not be created (" + openError.message +
                "); progress will not be saved this session");
   } else {
-    Debug::Log("store: " + _path + " could not be used (" + reason + "); moved it to " + *movedTo +
+    Log::Line("store: " + _path + " could not be used (" + reason + "); moved it to " + *movedTo +
                " and started a fresh store");
   }
   MarkAllPending();

@@ -43,9 +43,9 @@ class CountingStore : public IStore {
 class PauseListener : public Component {
  public:
   GELMO_COMPONENT(PauseListener)
-  void OnApplicationPause(bool paused) override { (paused ? pauses : resumes)++; }
-  void Update() override {
-    if (Input::GetKeyDown(Key::Escape)) ++escapes;
+  void OnInterrupted(bool paused) override { (paused ? pauses : resumes)++; }
+  void OnFrame() override {
+    if (Input::KeyPressed(Key::Escape)) ++escapes;
   }
   int pauses = 0, resumes = 0, escapes = 0;
 };
@@ -53,7 +53,7 @@ class PauseListener : public Component {
 class SdlFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
+    Log::SetEcho(false);
     SdlFrontEndConfig config;
     config.width = 270;
     config.height = 480;
@@ -76,8 +76,8 @@ TEST_F(SdlFrontEndTest, LifecycleEventsCommitTheStoreAtOnceAndReachTheGameNextFr
   App app(frontEnd.services(&store));
   frontEnd.Attach(&app);
   PauseListener* listener = nullptr;
-  SceneManager::Register(0, [&] { listener = CreateObject("Listener")->AddComponent<PauseListener>(); });
-  app.LoadSceneNow(0);
+  Scenes::Register(0, [&] { listener = CreateObject("Listener")->Add<PauseListener>(); });
+  app.LoadNow(0);
   app.Frame(1.0 / 60);
   int commits = store.commits;
 
@@ -138,7 +138,7 @@ TEST_F(SdlFrontEndTest, AScreenshotRunOfTheMenuWritesAPictureOfTheScene) {
     App app(frontEnd.services(&store));
     frontEnd.Attach(&app);
     RegisterGameScenes(*data);
-    app.LoadSceneNow(kMenuScene);
+    app.LoadNow(kMenuScene);
     frontEnd.RunOffscreen(app, 10);
     std::string error;
     ASSERT_TRUE(frontEnd.SaveScreenshot(path, &error)) << error;

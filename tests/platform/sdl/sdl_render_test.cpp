@@ -95,7 +95,7 @@ SpriteId TestSprite(const char* name, Vector2 pivot) {
 RenderFrame CameraFrame() {
   RenderFrame f;
   f.hasCamera = true;
-  f.orthographicSize = 10;  // a 200 pixel tall screen: 10 pixels per unit
+  f.halfHeight = 10;  // a 200 pixel tall screen: 10 pixels per unit
   f.background = {0, 0, 1, 1};
   return f;
 }
@@ -215,15 +215,15 @@ TEST(SdlTextCache, RendersALabelAgainOnlyWhenItsRevisionOrSizeChanges) {
 }
 
 TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
-  Debug::SetEcho(false);
-  Debug::Clear();
+  Log::SetEcho(false);
+  Log::Clear();
   Offscreen o(100, 200, "/nonexistent/fonts");
   RenderFrame f = CameraFrame();
   std::string s = "hello";
   f.ui.push_back(Text(s, 1, 1));
   for (int i = 0; i < 5; ++i) o.Draw(f);
   int lines = 0;
-  for (const auto& l : Debug::Lines())
+  for (const auto& l : Log::Lines())
     if (l.find("cannot open the font") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(o.renderer->text().renderCount(), 0);

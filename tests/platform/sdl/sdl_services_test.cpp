@@ -40,21 +40,21 @@ TEST(SdlInput, FingersBecomeTouchesOnTheGameScreenClampedOutOfTheBars) {
   in.HandleEvent(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
   in.BeginFrame();
   ASSERT_EQ(in.TouchCount(), 1);
-  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 720);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 1440);  // y up from the bottom
+  EXPECT_EQ(in.TouchAt(0).phase, FingerPhase::Down);
+  EXPECT_FLOAT_EQ(in.TouchAt(0).position.x, 720);
+  EXPECT_FLOAT_EQ(in.TouchAt(0).position.y, 1440);  // y up from the bottom
 
   // Dragged into the left bar: clamped to the edge, and the movement is in logical pixels.
   in.HandleEvent(Finger(SDL_FINGERMOTION, 0.05f, 0.5f));
   in.BeginFrame();
-  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 0);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.x, -720);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.y, -480);
+  EXPECT_EQ(in.TouchAt(0).phase, FingerPhase::Move);
+  EXPECT_FLOAT_EQ(in.TouchAt(0).position.x, 0);
+  EXPECT_FLOAT_EQ(in.TouchAt(0).delta.x, -720);
+  EXPECT_FLOAT_EQ(in.TouchAt(0).delta.y, -480);
 
   in.HandleEvent(Finger(SDL_FINGERUP, 0.05f, 0.5f));
   in.BeginFrame();
-  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.TouchAt(0).phase, FingerPhase::Up);
   in.BeginFrame();
   EXPECT_EQ(in.TouchCount(), 0);
 }
@@ -82,17 +82,17 @@ TEST(SdlInput, KeysAreReadOncePerPressAndBackIsItsOwnKey) {
   in.HandleEvent(KeyDown(SDL_SCANCODE_KP_ENTER));
   in.HandleEvent(KeyDown(SDL_SCANCODE_F5));
   in.BeginFrame();
-  EXPECT_TRUE(in.GetKeyDown(Key::A));
-  EXPECT_TRUE(in.GetKeyDown(Key::Back));
-  EXPECT_TRUE(in.GetKeyDown(Key::Enter));
-  EXPECT_FALSE(in.GetKeyDown(Key::Escape));
+  EXPECT_TRUE(in.KeyPressed(Key::A));
+  EXPECT_TRUE(in.KeyPressed(Key::Back));
+  EXPECT_TRUE(in.KeyPressed(Key::Enter));
+  EXPECT_FALSE(in.KeyPressed(Key::Escape));
   in.HandleEvent(KeyDown(SDL_SCANCODE_A, true));  // auto-repeat is not a new press
   in.BeginFrame();
-  EXPECT_FALSE(in.GetKeyDown(Key::A));
+  EXPECT_FALSE(in.KeyPressed(Key::A));
 }
 
 TEST(SdlDevice, OpensOnlyWebAddresses) {
-  Debug::SetEcho(false);
+  Log::SetEcho(false);
   SdlDevice device;
   device.launchBrowser = false;
   struct Case {
@@ -111,9 +111,9 @@ TEST(SdlDevice, OpensOnlyWebAddresses) {
       {"", false},
   };
   for (const auto& c : cases) {
-    Debug::Clear();
-    EXPECT_EQ(device.OpenURL(c.url), c.opened) << c.url;
-    EXPECT_EQ(Debug::Contains("refused"), !c.opened) << c.url;
+    Log::Clear();
+    EXPECT_EQ(device.OpenWebAddress(c.url), c.opened) << c.url;
+    EXPECT_EQ(Log::Contains("refused"), !c.opened) << c.url;
   }
 }
 
@@ -121,14 +121,14 @@ TEST(SdlDevice, OpensOnlyWebAddresses) {
 class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
+    Log::SetEcho(false);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ClipData clip;
     clip.name = "test/beep";
     clip.sampleRate = 22050;  // converted to 44100 stereo
     clip.channels = 1;
     clip.samples.assign(22050 / 5, 1000);  // 0.2 s
-    beep = AudioClips::Add(clip);
+    beep = ClipBank::Add(clip);
     ASSERT_TRUE(audio.Open()) << "the dummy audio driver should always open";
   }
   bool WaitUntilSilent(int channel, double seconds) {
@@ -140,7 +140,7 @@ class SdlAudioTest : public ::testing::Test {
     return false;
   }
   SdlAudio audio;
-  AudioClipId beep = kNoClip;
+  ClipId beep = kNoClip;
 };
 
 TEST_F(SdlAudioTest, EachPlayerKeepsItsOwnVolumeAndMute) {
@@ -165,8 +165,8 @@ TEST_F(SdlAudioTest, PlayStopAndOneShotsCountForTheirPlayer) {
   EXPECT_FALSE(audio.IsPlaying(b));
   EXPECT_TRUE(WaitUntilSilent(a, 3.0)) << "a 0.2 s clip should end";
 
-  audio.PlayOneShot(b, beep, 0.5f);
-  audio.PlayOneShot(b, beep, 0.5f);  // layered, not replacing
+  audio.PlayOnce(b, beep, 0.5f);
+  audio.PlayOnce(b, beep, 0.5f);  // layered, not replacing
   EXPECT_TRUE(audio.IsPlaying(b));
   EXPECT_FALSE(audio.IsPlaying(a));
   audio.Stop(b);
@@ -181,7 +181,7 @@ TEST_F(SdlAudioTest, PlayStopAndOneShotsCountForTheirPlayer) {
 
 TEST_F(SdlAudioTest, ManyOneShotsReuseABoundedPool) {
   int a = audio.CreateChannel();
-  for (int i = 0; i < 200; ++i) audio.PlayOneShot(a, beep, 1.0f);
+  for (int i = 0; i < 200; ++i) audio.PlayOnce(a, beep, 1.0f);
   EXPECT_LE(audio.oneShotPoolSize(), size_t(SdlAudio::kMaxOneShots));
   EXPECT_TRUE(audio.IsPlaying(a));
   audio.DestroyChannel(a);

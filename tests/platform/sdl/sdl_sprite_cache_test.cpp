@@ -35,10 +35,10 @@ struct Screen100x200 {
   std::unique_ptr<SdlRenderer> renderer;
 };
 
-RenderFrame CameraFrame(float orthographicSize = 10) {  // 10: 10 pixels per unit
+RenderFrame CameraFrame(float halfHeight = 10) {  // 10: 10 pixels per unit
   RenderFrame f;
   f.hasCamera = true;
-  f.orthographicSize = orthographicSize;
+  f.halfHeight = halfHeight;
   f.background = {0, 0, 1, 1};
   return f;
 }

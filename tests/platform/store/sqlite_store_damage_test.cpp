@@ -138,10 +138,10 @@ void PrintTo(const Damage& damage, std::ostream* out) {
 class DamagedSave : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
+    Log::SetEcho(false);
+    Log::Clear();
   }
-  void TearDown() override { Debug::SetEcho(true); }
+  void TearDown() override { Log::SetEcho(true); }
   TempFolder folder;
   std::string path = folder.File("save.db");
 };
@@ -154,12 +154,12 @@ TEST_P(DamagedSave, IsMovedAsideWholeAndAFreshSaveStarts) {
   const bool hadLog = fs::exists(path + "-wal");
   const std::string database = ReadFile(path);
   const std::string log = hadLog ? ReadFile(path + "-wal") : "";
-  Debug::Clear();
+  Log::Clear();
 
   {
     SqliteStore store(path);
-    ASSERT_EQ(Debug::Lines().size(), 1u);
-    const std::string& line = Debug::Lines().front();
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    const std::string& line = Log::Lines().front();
     EXPECT_EQ(line.rfind("store: " + path + " ", 0), 0u) << line;
     const std::string marker = "moved it to ";
     const size_t at = line.find(marker);
@@ -182,9 +182,9 @@ TEST_P(DamagedSave, IsMovedAsideWholeAndAFreshSaveStarts) {
     EXPECT_TRUE(store.Flush());
     store.SetFloat("MusicVolume", 0.0f);
   }
-  Debug::Clear();
+  Log::Clear();
   SqliteStore reopened(path);
-  EXPECT_TRUE(Debug::Lines().empty()) << Debug::Lines().front();
+  EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
   EXPECT_EQ(reopened.GetInt("money"), 12);
   EXPECT_EQ(reopened.GetFloat("MusicVolume", 0.5f), 0.0f);
 }
@@ -202,10 +202,10 @@ TEST_F(SaveDamage, EachSetAsideGetsItsOwnName) {
     const std::string junk = Junk(5000, 10 + round);
     WriteFile(path, junk);
     WriteFile(path + "-wal", Junk(3000, 20 + round));
-    Debug::Clear();
+    Log::Clear();
     { SqliteStore store(path); }
-    ASSERT_EQ(Debug::Lines().size(), 1u);
-    const std::string& line = Debug::Lines().front();
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    const std::string& line = Log::Lines().front();
     const size_t at = line.find("moved it to ") + 12;
     const std::string aside = line.substr(at, line.find(' ', at) - at);
     EXPECT_EQ(ReadFile(aside), junk);
@@ -221,9 +221,9 @@ TEST_F(SaveDamage, EachSetAsideGetsItsOwnName) {
 TEST_F(SaveDamage, ALogCutInsideItsLastFrameIsAnInterruptedWriteNotDamage) {
   MakeCrashedSave(path);
   Truncate(path + "-wal", fs::file_size(path + "-wal") - 100);
-  Debug::Clear();
+  Log::Clear();
   SqliteStore store(path);
-  EXPECT_TRUE(Debug::Lines().empty()) << Debug::Lines().front();
+  EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
   // The cut frame held the fifth flush; the four before it are intact.
   EXPECT_EQ(store.GetInt("round"), 4);
   EXPECT_EQ(store.GetInt(RoundKey(4)), 4);
@@ -250,9 +250,9 @@ TEST_F(SaveDamage, ALogRestartedOverOlderFramesIsNotDamage) {
   ASSERT_EQ(fs::file_size(live + "-wal"), sizeBefore) << "the log was reused in place";
   for (const char* suffix : {"", "-wal"}) fs::copy_file(live + suffix, path + suffix);
 
-  Debug::Clear();
+  Log::Clear();
   SqliteStore crashed(path);
-  EXPECT_TRUE(Debug::Lines().empty()) << Debug::Lines().front();
+  EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
   EXPECT_EQ(crashed.GetInt("round"), 9);
   EXPECT_EQ(crashed.GetInt(RoundKey(8)), 8);
 }
@@ -275,12 +275,12 @@ TEST_F(SaveDamage, DamageFoundWhileSavingKeepsEveryValueInMemoryAndInTheFreshSav
   bytes.replace(pageSize, junk.size(), junk);
   WriteFile(path, bytes);
 
-  Debug::Clear();
+  Log::Clear();
   store->SetInt("money", 77);
   EXPECT_TRUE(store->Flush()) << "the values went to the fresh save";
-  ASSERT_EQ(Debug::Lines().size(), 1u);
-  EXPECT_NE(Debug::Lines().front().find("store: " + path), std::string::npos);
-  EXPECT_NE(Debug::Lines().front().find(".corrupt-"), std::string::npos);
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_NE(Log::Lines().front().find("store: " + path), std::string::npos);
+  EXPECT_NE(Log::Lines().front().find(".corrupt-"), std::string::npos);
   EXPECT_EQ(store->GetInt(KeyName(kKeys - 1)), kKeys - 1);
   EXPECT_EQ(store->PendingCount(), 0u);
   store->SetInt("best", 5);  // pending at close
@@ -290,9 +290,9 @@ TEST_F(SaveDamage, DamageFoundWhileSavingKeepsEveryValueInMemoryAndInTheFreshSav
   EXPECT_GE(asideFiles, 2u) << "the database and its log were moved together";
 
   store.reset();
-  Debug::Clear();
+  Log::Clear();
   SqliteStore reopened(path);
-  EXPECT_TRUE(Debug::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty());
   for (int i = 0; i < kKeys; ++i) ASSERT_EQ(reopened.GetInt(KeyName(i), -1), i);
   EXPECT_EQ(reopened.GetInt("flipme_key"), 42);
   EXPECT_EQ(reopened.GetInt("money"), 77);

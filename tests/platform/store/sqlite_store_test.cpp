@@ -73,10 +73,10 @@ void Write(IStore& store, const Case& c) {
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEcho(false);
-    Debug::Clear();
+    Log::SetEcho(false);
+    Log::Clear();
   }
-  void TearDown() override { Debug::SetEcho(true); }
+  void TearDown() override { Log::SetEcho(true); }
   TempFolder folder;
   std::string path = folder.File("save.db");
 };
@@ -95,7 +95,7 @@ TEST_F(SqliteStoreTest, ValuesRoundTripAcrossAReopenWithTheirTypes) {
   EXPECT_EQ(reopened.GetInt("absent", 12), 12);
   EXPECT_EQ(reopened.GetFloat("absent", 0.5f), 0.5f);
   EXPECT_FALSE(reopened.HasKey(std::string("nul", 3))) << "keys compare exactly, embedded NUL included";
-  EXPECT_TRUE(Debug::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(SqliteStoreTest, AValueThatChangesTypeIsSavedWithItsNewType) {
@@ -163,20 +163,20 @@ TEST_F(SqliteStoreTest, WritesReachTheDiskOnlyWhenCommitted) {
       EXPECT_EQ(copy.GetInt("money"), *money);
     }
   }
-  EXPECT_TRUE(Debug::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(SqliteStoreTest, WithoutAUsableFolderItKeepsValuesInMemoryAndReportsFailedFlushes) {
   const std::string missing = folder.File("no/such/folder/save.db");
   SqliteStore store(missing);
   EXPECT_FALSE(store.IsPersistent());
-  EXPECT_TRUE(Debug::Contains("store: cannot open " + missing));
+  EXPECT_TRUE(Log::Contains("store: cannot open " + missing));
   store.SetInt("money", 3);
   EXPECT_EQ(store.GetInt("money"), 3);
-  Debug::Clear();
+  Log::Clear();
   EXPECT_FALSE(store.Flush());
   EXPECT_FALSE(store.CommitPending());
-  EXPECT_TRUE(Debug::Contains("store: cannot save"));
+  EXPECT_TRUE(Log::Contains("store: cannot save"));
   EXPECT_FALSE(store_test::fs::exists(folder.File("no")));
 }
 

@@ -12,14 +12,14 @@ namespace {
 TEST(StoreCrash, EveryFlushThatReturnedSurvivesAKillAtAnyMoment) {
   constexpr int kKills = 200;
   store_test::TempFolder folder;
-  Debug::SetEcho(false);
+  Log::SetEcho(false);
   CrashHarness harness(GELMO_STORE_CRASH_WRITER, folder.Path(),
                        ::testing::UnitTest::GetInstance()->random_seed());
   for (int i = 0; i < kKills; ++i) {
     const std::string failure = harness.RunRound();
     ASSERT_EQ(failure, "") << "after kill " << (i + 1);
   }
-  Debug::SetEcho(true);
+  Log::SetEcho(true);
   EXPECT_EQ(harness.Kills(), kKills);
   // The kills must have caught the writer both while opening and while flushing.
   EXPECT_GT(harness.KillsBeforeOpen(), 0);

@@ -1,4 +1,4 @@
-#include "platform/audio_source.hpp"
+#include "platform/sound_player.hpp"
 
 #include <algorithm>
 
@@ -6,45 +6,45 @@
 
 namespace gelmo {
 
-AudioSource::AudioSource(const AudioSource& o)
+SoundPlayer::SoundPlayer(const SoundPlayer& o)
     : Component(o), clip(o.clip), loop(o.loop), _volume(o._volume), _mute(o._mute) {}
 
-void AudioSource::Awake() {
+void SoundPlayer::OnCreate() {
   _channel = AudioService().CreateChannel();
   ApplyVolume();
 }
 
-void AudioSource::OnDestroy() {
+void SoundPlayer::OnDestroyed() {
   if (_channel >= 0) AudioService().DestroyChannel(_channel);
   _channel = -1;
 }
 
-void AudioSource::ApplyVolume() {
+void SoundPlayer::ApplyVolume() {
   if (_channel >= 0) AudioService().SetVolume(_channel, _volume, _mute);
 }
 
-void AudioSource::SetVolume(float v) {
+void SoundPlayer::SetVolume(float v) {
   _volume = std::clamp(v, 0.0f, 1.0f);
   ApplyVolume();
 }
 
-void AudioSource::SetMute(bool m) {
+void SoundPlayer::SetMute(bool m) {
   _mute = m;
   ApplyVolume();
 }
 
-void AudioSource::Play() {
+void SoundPlayer::Play() {
   if (_channel >= 0 && clip != kNoClip) AudioService().Play(_channel, clip, loop);
 }
 
-void AudioSource::Stop() {
+void SoundPlayer::Stop() {
   if (_channel >= 0) AudioService().Stop(_channel);
 }
 
-bool AudioSource::isPlaying() const { return _channel >= 0 && AudioService().IsPlaying(_channel); }
+bool SoundPlayer::isPlaying() const { return _channel >= 0 && AudioService().IsPlaying(_channel); }
 
-void AudioSource::PlayOneShot(AudioClipId c, float volumeScale) {
-  if (_channel >= 0 && c != kNoClip) AudioService().PlayOneShot(_channel, c, std::max(volumeScale, 0.0f));
+void SoundPlayer::PlayOnce(ClipId c, float volumeScale) {
+  if (_channel >= 0 && c != kNoClip) AudioService().PlayOnce(_channel, c, std::max(volumeScale, 0.0f));
 }
 
 }  // namespace gelmo

@@ -1,5 +1,5 @@
 // Sound clips: PCM buffers synthesized at start-up and registered by name.
-// An AudioClipId is a small index; 0 is "no clip".
+// An ClipId is a small index; 0 is "no clip".
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 namespace gelmo {
 
-using AudioClipId = uint32_t;
-constexpr AudioClipId kNoClip = 0;
+using ClipId = uint32_t;
+constexpr ClipId kNoClip = 0;
 
 struct ClipData {
   std::string name;
@@ -24,12 +24,12 @@ struct ClipData {
   }
 };
 
-class AudioClips {
+class ClipBank {
  public:
-  static AudioClipId Add(ClipData clip);
-  static AudioClipId Find(std::string_view name);
-  static const ClipData* Get(AudioClipId id);
-  static float Length(AudioClipId id);
+  static ClipId Add(ClipData clip);
+  static ClipId Find(std::string_view name);
+  static const ClipData* Get(ClipId id);
+  static float Length(ClipId id);
   static uint32_t Count();
   static void Clear();
 };

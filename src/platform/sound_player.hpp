@@ -3,18 +3,18 @@
 // once on top of its own at a volume scale. It owns one channel of the audio out service.
 #pragma once
 
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 #include "platform/object.hpp"
 
 namespace gelmo {
 
-class AudioSource : public Component {
+class SoundPlayer : public Component {
  public:
-  GELMO_COMPONENT(AudioSource)
-  AudioSource() = default;
-  AudioSource(const AudioSource& o);
+  GELMO_COMPONENT(SoundPlayer)
+  SoundPlayer() = default;
+  SoundPlayer(const SoundPlayer& o);
 
-  AudioClipId clip = kNoClip;
+  ClipId clip = kNoClip;
   bool loop = false;
 
   float volume() const { return _volume; }
@@ -26,11 +26,11 @@ class AudioSource : public Component {
   void Stop();
   bool isPlaying() const;
   // Plays `c` once over whatever the player is playing, at volume() x volumeScale.
-  void PlayOneShot(AudioClipId c, float volumeScale = 1.0f);
+  void PlayOnce(ClipId c, float volumeScale = 1.0f);
   int channel() const { return _channel; }
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
  private:
   void ApplyVolume();

@@ -1,4 +1,4 @@
-#include "platform/audio_clip.hpp"
+#include "platform/clip_bank.hpp"
 
 #include <deque>
 
@@ -10,37 +10,37 @@ std::deque<ClipData>& R() {
 }
 }  // namespace
 
-AudioClipId AudioClips::Add(ClipData clip) {
+ClipId ClipBank::Add(ClipData clip) {
   auto& r = R();
   for (size_t i = 0; i < r.size(); ++i) {
     if (r[i].name == clip.name) {
       r[i] = std::move(clip);
-      return AudioClipId(i + 1);
+      return ClipId(i + 1);
     }
   }
   r.push_back(std::move(clip));
-  return AudioClipId(r.size());
+  return ClipId(r.size());
 }
 
-AudioClipId AudioClips::Find(std::string_view name) {
+ClipId ClipBank::Find(std::string_view name) {
   auto& r = R();
   for (size_t i = 0; i < r.size(); ++i)
-    if (r[i].name == name) return AudioClipId(i + 1);
+    if (r[i].name == name) return ClipId(i + 1);
   return kNoClip;
 }
 
-const ClipData* AudioClips::Get(AudioClipId id) {
+const ClipData* ClipBank::Get(ClipId id) {
   auto& r = R();
   if (id == kNoClip || id > r.size()) return nullptr;
   return &r[id - 1];
 }
 
-float AudioClips::Length(AudioClipId id) {
+float ClipBank::Length(ClipId id) {
   const ClipData* c = Get(id);
   return c ? c->LengthSeconds() : 0.0f;
 }
 
-uint32_t AudioClips::Count() { return uint32_t(R().size()); }
-void AudioClips::Clear() { R().clear(); }
+uint32_t ClipBank::Count() { return uint32_t(R().size()); }
+void ClipBank::Clear() { R().clear(); }
 
 }  // namespace gelmo
