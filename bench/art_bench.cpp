@@ -2,8 +2,8 @@
 // what the art sheet and its PNG cost for the tool.
 #include <benchmark/benchmark.h>
 
-#include "content/art.hpp"
-#include "content/art_png.hpp"
+#include "art/art.hpp"
+#include "art/art_png.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/bot.hpp"
 #include "app/run_stats.hpp"
-#include "content/scenes.hpp"
+#include "scenes/scenes.hpp"
 #include "platform/app.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "content/sound.hpp"
-#include "content/sound_recipes.hpp"
+#include "sound/sound.hpp"
+#include "sound/sound_recipes.hpp"
 #include "platform/clip_bank.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "content/sound.hpp"
+#include "sound/sound.hpp"
 
 namespace {
 

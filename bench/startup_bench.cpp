@@ -2,9 +2,9 @@
 // synthesized. The budget for both together is 300 ms.
 #include <benchmark/benchmark.h>
 
-#include "content/art.hpp"
-#include "content/content.hpp"
-#include "content/sound.hpp"
+#include "art/art.hpp"
+#include "scenes/content.hpp"
+#include "sound/sound.hpp"
 #include "platform/clip_bank.hpp"
 #include "platform/sprite.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "bosses/boss.hpp"
 #include "bosses/boss_squirrel.hpp"
-#include "content/scenes.hpp"
+#include "scenes/scenes.hpp"
 #include "hazards/bullet.hpp"
 #include "hazards/bullet_sin.hpp"
 #include "hazards/bullet_split.hpp"

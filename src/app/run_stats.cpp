@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "content/scenes.hpp"
+#include "scenes/scenes.hpp"
 #include "platform/app.hpp"
 #include "platform/routine.hpp"
 #include "platform/store.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes_fixture.hpp"
+#include "scenes/scenes_fixture.hpp"
 #include "boss_fixture.hpp"
 
 namespace gelmo::testing {

@@ -13,7 +13,7 @@
 
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss_hand.hpp"
-#include "content/scenes_fixture.hpp"
+#include "scenes/scenes_fixture.hpp"
 #include "boss_fixture.hpp"
 
 namespace gelmo::testing {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/scenes_fixture.hpp"
+#include "scenes/scenes_fixture.hpp"
 #include "boss_fixture.hpp"
 
 namespace gelmo::testing {

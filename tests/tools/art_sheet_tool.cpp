@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "content/art.hpp"
-#include "content/art_png.hpp"
+#include "art/art.hpp"
+#include "art/art_png.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3 || std::string(argv[1]).rfind("-", 0) == 0) {

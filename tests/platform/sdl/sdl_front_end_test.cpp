@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "content/art.hpp"
-#include "content/content.hpp"
-#include "content/scene_data.hpp"
-#include "content/scenes.hpp"
+#include "art/art.hpp"
+#include "scenes/content.hpp"
+#include "data/scene_data.hpp"
+#include "scenes/scenes.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"

@@ -1,0 +1,161 @@
+// The menu scene: the audio controller (the first one lives for the whole app), the ambient
+// loop, the best score and the coins, the three settings toggles and the start button.
+#include <string>
+
+#include "audio/ambient_controller.hpp"
+#include "audio/audio_controller.hpp"
+#include "audio/music_state_button.hpp"
+#include "audio/sound_state_button.hpp"
+#include "audio/vibration_state_button.hpp"
+#include "art/art.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/scenes_common.hpp"
+#include "sound/sound.hpp"
+#include "menu/first_launch.hpp"
+#include "platform/app.hpp"
+#include "score/coins_text.hpp"
+#include "score/count_game_data.hpp"
+#include "score/score_board.hpp"
+
+namespace gelmo {
+
+using namespace scenes;
+
+namespace {
+
+constexpr Color kInk{0.16f, 0.13f, 0.22f, 1};
+constexpr Color kGold{0.99f, 0.84f, 0.35f, 1};
+
+std::vector<ClipId> ClipList(const std::string& base, int count) {
+  std::vector<ClipId> out;
+  for (int i = 0; i < count; ++i) out.push_back(ClipNamed(base + "/" + std::to_string(i)));
+  return out;
+}
+
+// The audio controller with its players and clips. It is filled before it wakes; a copy that
+// arrives with a reloaded menu hands back to the live one and removes itself.
+void BuildAudio(const SceneData& data) {
+  bool first = AudioController::Instance() == nullptr;
+  SceneObject* o = CreateObject("AudioController");
+  o->SetShown(false);
+  auto* a = o->Add<AudioController>();
+  a->birdVoices = ClipList("birdVoices", data.audio.birdVoices);
+  a->gelmoLanding = ClipList("gelmoLanding", data.audio.gelmoLanding);
+  a->squirrelLanding = ClipList("squirrelLanding", data.audio.squirrelLanding);
+  a->city = ClipNamed("city");
+  a->forest = ClipNamed("forest");
+  a->exploit = ClipNamed("exploit");
+  a->pigeonDeath = ClipNamed("pigeonDeath");
+  a->pigeonIdle = ClipNamed("pigeonIdle");
+  a->pigeonAttack = ClipNamed("pigeonAttack");
+  a->pigeonWings = ClipNamed("pigeonWings");
+  a->pigeonTent = ClipNamed("pigeonTent");
+  a->pigeonSinWings = ClipNamed("pigeonSinWings");
+  a->pigeonSinIdle = ClipNamed("pigeonSinIdle");
+  a->owlDeath = ClipNamed("owlDeath");
+  a->owlIdle = ClipNamed("owlIdle");
+  a->owlAttack = ClipNamed("owlAttack");
+  a->owlWings = ClipNamed("owlWings");
+  a->owlFall = ClipNamed("owlFall");
+  a->gelmoDeath = ClipNamed("gelmoDeath");
+  a->gelmoBonus = ClipNamed("gelmoBonus");
+  a->gelmoDamage = ClipNamed("gelmoDamage");
+  a->gelmoHit = ClipNamed("gelmoHit");
+  a->gelmoJump = ClipNamed("gelmoJump");
+  a->squirrelJump = ClipNamed("squirrelJump");
+  a->squirrelBeforeJump = ClipNamed("squirrelBeforeJump");
+  a->squirrelDeath = ClipNamed("squirrelDeath");
+  a->buttonClick = ClipNamed("buttonClick");
+  a->openShop = ClipNamed("openShop");
+  a->mainMenuTheme = ClipNamed("mainMenuTheme");
+  a->bossFight = ClipNamed("bossFight");
+  a->gameLoop = ClipNamed("gameLoop");
+  a->musicPlayer = o->Add<SoundPlayer>();
+  a->musicPlayer->loop = data.audio.musicPlayer.loop;
+  a->musicPlayer->clip = ClipNamed(data.audio.musicPlayer.clip);
+  a->ambientSource = o->Add<SoundPlayer>();
+  a->ambientSource->loop = data.audio.ambientLoop;
+  for (int i = 0; i < data.audio.effectsPlayer; ++i) a->effectsPlayer.push_back(o->Add<SoundPlayer>());
+  o->SetShown(true);
+  // The first controller starts no music itself; its music player starts the menu theme.
+  if (first && data.audio.musicPlayer.playOnAwake && AudioController::Instance() == a) a->musicPlayer->Play();
+}
+
+SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const std::string& text, float fontSize, Color color) {
+  SceneObject* o = UiElement(name, parent, Anchored(anchor, pos, size));
+  AddText(o, text, fontSize, color);
+  return o;
+}
+
+// A round toggle: its image shows the state, a click flips it.
+template <class T>
+T* Toggle(const std::string& name, Transform* parent, float x, const char* on, const char* off) {
+  SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0}, {x, 260}, {150, 150}));
+  AddImage(o, SpriteNamed(on));
+  T* t = o->Add<T>();
+  t->enableSprite = SpriteNamed(on);
+  t->disableSprite = SpriteNamed(off);
+  // The toggle wires its own click to its change; the button adds the click sound.
+  AddButton(o, [] { AudioController::PlayButtonClick(); });
+  return t;
+}
+
+}  // namespace
+
+void BuildMenuScene(const SceneData& data) {
+  InitFirstLaunch();
+  BuildAudio(data);
+  SceneObject* ambient = CreateObject("Ambient");
+  ambient->Add<AmbientController>()->ambientClip = ClipNamed(data.audio.ambientClip);
+
+  // A still shaft behind the menu.
+  SceneObject* cam = CreateObject("Main Camera");
+  cam->SetTag("Camera");
+  cam->transform().position = {0, 5, -10};
+  Camera* camera = cam->Add<Camera>();
+  float aspect = float(Display::width()) / float(std::max(Display::height(), 1));
+  camera->halfHeight = (data.camera.baseResolution.x / data.camera.baseResolution.y) / aspect * 5;
+  SceneObject* bg = SpriteObject("Background", nullptr, SpriteNamed(BackgroundSpriteName(0)), kDepthBackground,
+                                 {0, 5, 20});
+  Vector2 bgSize = Sprites::WorldSize(bg->Find<SpriteView>()->sprite);
+  bg->transform().scale = {6.0f / bgSize.x, 14.0f / bgSize.y, 1};
+  for (int side : {-1, 1}) {
+    float x = float(side) * (data.walls.innerFaceX + data.walls.thickness * 0.5f);
+    SpriteObject("Wall", nullptr, SpriteNamed(WallSpriteName(0, side < 0)), kDepthWall, {x, 5, 0});
+  }
+
+  SceneObject* canvas = Canvas();
+  Transform* c = &canvas->transform();
+  Label("Title", c, {0.5f, 1}, {0, -330}, {900, 220}, "GELMO", 170, kGold);
+  Label("Tagline", c, {0.5f, 1}, {0, -480}, {900, 80}, "cling, hop, dodge, punch", 46, {1, 1, 1, 0.9f});
+
+  SceneObject* board = Label("ScoreBoard", c, {0.5f, 0.5f}, {0, 260}, {900, 180}, "", 52, {1, 1, 1, 1});
+  board->Add<ScoreBoard>();
+  SceneObject* coinIcon = UiElement("CoinIcon", c, Anchored({0.5f, 0.5f}, {-190, 90}, {90, 90}));
+  AddImage(coinIcon, SpriteNamed(kUiCoin));
+  SceneObject* coins = Label("CoinsText", c, {0.5f, 0.5f}, {40, 90}, {360, 100}, "", 64, kGold);
+  coins->Add<CoinsText>();
+
+  SceneObject* play = UiElement("PlayButton", c, Anchored({0.5f, 0.5f}, {0, -220}, {520, 186}));
+  AddImage(play, SpriteNamed(kUiButton));
+  AddButton(play, [] {
+    AudioController::PlayButtonClick();
+    CountGameData::SetCountGames(CountGameData::CountGames() + 1);
+    Scenes::Load(kRunScene);
+  });
+  Label("PlayText", &play->transform(), {0.5f, 0.5f}, {0, 6}, {500, 160}, "PLAY", 84, kInk);
+
+  Toggle<MusicStateButton>("MusicButton", c, -220, kUiMusicOn, kUiMusicOff);
+  Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
+  Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
+}
+
+void RegisterGameScenes(const SceneData& data) {
+  static SceneData kept;
+  kept = data;
+  Scenes::Register(kMenuScene, [] { BuildMenuScene(kept); });
+  Scenes::Register(kRunScene, [] { BuildRunScene(kept); });
+}
+
+}  // namespace gelmo

@@ -1,0 +1,35 @@
+#include "scenes/scenes_panel.hpp"
+
+#include <algorithm>
+
+#include "platform/time.hpp"
+
+namespace gelmo {
+
+void PanelVisibility::OnCreate() {
+  _animator = Find<Animator>();
+  if (UiRect* r = content.get()) r->position.y = kAwayY;
+}
+
+void PanelVisibility::OnAfterFrame() {
+  UiRect* r = content.get();
+  if (!r || !_animator) return;
+  bool shown = _animator->StateName() == "Shown";
+  float dt = std::min(Time::realFrameTime(), 0.1f);
+  if (shown) _t = std::min(1.0f, _t + dt / std::max(showSeconds, 0.01f));
+  else _t = std::max(0.0f, _t - dt / std::max(hideSeconds, 0.01f));
+  float ease = 1 - (1 - _t) * (1 - _t) * (1 - _t);  // quick start, soft landing
+  r->position.y = kAwayY * (1 - ease);
+}
+
+Animator* PanelVisibility::AddPanelAnimator(SceneObject* panel) {
+  Animator* a = panel->Add<Animator>();
+  a->onRealTime = true;
+  int hidden = a->AddState("Hidden", SpriteClip{"Hidden", {}, 1, true});
+  int shown = a->AddState("Shown", SpriteClip{"Shown", {}, 1, true});
+  a->AddTransition(-1, "Show", shown);
+  a->AddTransition(-1, "Hide", hidden);
+  return a;
+}
+
+}  // namespace gelmo
