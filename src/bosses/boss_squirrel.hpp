@@ -29,6 +29,7 @@ class BossSquirrel : public Boss {
   float directionX = 2;
   bool up = true;     // in (or moving to) the upper position
   bool right = true;  // on (or jumping to) the right wall
+  std::optional<WallPlace> WallPosition() const override { return WallPlace{right, up}; }
 
   // The animator trigger of the jump across.
   static inline const int Jump = Animator::NameId("Jump");

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/audio_controller.hpp"
-#include "bosses/boss_squirrel.hpp"
+#include "bosses/boss.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/input.hpp"
 #include "platform/physics.hpp"
@@ -146,12 +146,13 @@ float PlayerController::SidewaysStep() const {
 
 float PlayerController::VerticalStep() const { return 5.0f * Time::frameTime() * PauseFactor(); }
 
-BossSquirrel* PlayerController::AliveSquirrel() const {
+std::optional<Boss::WallPlace> PlayerController::AliveSquirrel() const {
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
-  if (!game || !game->IsSquirrelAlive()) return nullptr;
-  SceneObject* boss = FindTagged("Boss");
-  return boss ? boss->Find<BossSquirrel>() : nullptr;
+  if (!game || !game->IsSquirrelAlive()) return std::nullopt;
+  SceneObject* object = FindTagged("Boss");
+  Boss* boss = object ? object->Find<Boss>() : nullptr;
+  return boss ? boss->WallPosition() : std::nullopt;
 }
 
 }  // namespace gelmo

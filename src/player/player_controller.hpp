@@ -9,7 +9,9 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
+#include "bosses/boss.hpp"
 #include "platform/animator.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
@@ -125,8 +127,8 @@ class PlayerController : public Component {
   float X() const { return transform().position.x; }
   void SetX(float x) { transform().position.x = x; }
   void Trigger(const char* name);
-  // The squirrel boss when one is alive, else null.
-  class BossSquirrel* AliveSquirrel() const;
+  // Where the squirrel is while one is alive (the only boss on the walls), else nothing.
+  std::optional<Boss::WallPlace> AliveSquirrel() const;
 
   Animator* _animator = nullptr;
   SpriteView* _spriteRenderer = nullptr;

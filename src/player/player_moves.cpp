@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/audio_controller.hpp"
-#include "bosses/boss_squirrel.hpp"
+#include "bosses/boss.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
@@ -49,7 +49,7 @@ Routine PlayerController::Right() {
   if (!TutorialController::UnPauseRight()) co_return;
   AudioController::PlayGelmoJump();
   RightAttackCoroutine = RightAttack();
-  if (BossSquirrel* q = AliveSquirrel()) {
+  if (std::optional<Boss::WallPlace> q = AliveSquirrel()) {
     if (_isUp == q->up && q->right && !_isRight) {
       StartRoutine(RightAttackCoroutine);
       co_return;
@@ -79,7 +79,7 @@ Routine PlayerController::Left() {
   if (TutorialController::IsActive()) co_return;
   AudioController::PlayGelmoJump();
   LeftAttackCoroutine = LeftAttack();
-  if (BossSquirrel* q = AliveSquirrel()) {
+  if (std::optional<Boss::WallPlace> q = AliveSquirrel()) {
     if (_isUp == q->up && !q->right && _isRight) {
       StartRoutine(LeftAttackCoroutine);
       co_return;
