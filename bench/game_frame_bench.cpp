@@ -12,12 +12,12 @@
 
 #include "app/bot.hpp"
 #include "app/run_stats.hpp"
-#include "scenes/scenes.hpp"
 #include "platform/app.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
+#include "scenes/scenes.hpp"
 #include "tools/run_session.hpp"
 
 namespace {

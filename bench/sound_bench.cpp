@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/clip_bank.hpp"
 #include "sound/sound.hpp"
 #include "sound/sound_recipes.hpp"
-#include "platform/clip_bank.hpp"
 
 namespace {
 

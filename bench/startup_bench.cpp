@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "art/art.hpp"
-#include "scenes/content.hpp"
-#include "sound/sound.hpp"
 #include "platform/clip_bank.hpp"
 #include "platform/sprite.hpp"
+#include "scenes/content.hpp"
+#include "sound/sound.hpp"
 
 namespace {
 

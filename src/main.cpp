@@ -16,19 +16,19 @@
 #include "app/trace.hpp"
 #include "art/art.hpp"
 #include "art/art_png.hpp"
-#include "scenes/content.hpp"
 #include "data/scene_data.hpp"
-#include "scenes/scenes.hpp"
-#include "sound/sound.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
-#include "platform/time.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "platform/time.hpp"
+#include "scenes/content.hpp"
+#include "scenes/scenes.hpp"
+#include "sound/sound.hpp"
 
 namespace {
 

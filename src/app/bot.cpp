@@ -7,7 +7,6 @@
 
 #include "bosses/boss.hpp"
 #include "bosses/boss_squirrel.hpp"
-#include "scenes/scenes.hpp"
 #include "hazards/bullet.hpp"
 #include "hazards/bullet_sin.hpp"
 #include "hazards/bullet_split.hpp"
@@ -20,13 +19,16 @@
 #include "player/player_controller.hpp"
 #include "run/camera_controller.hpp"
 #include "run/main_controller.hpp"
+#include "run/shake_controller.hpp"
+#include "scenes/scenes.hpp"
 
 namespace gelmo {
 
 namespace {
 constexpr int64_t kBotFinger = 7101;  // a finger id no real device uses
-constexpr float kSwipePixels = 60;    // one frame's movement: well past the 20-pixel swipe line
-constexpr float kRiseSpeed = 5;       // the camera, world units per game second
+constexpr float kSwipePixels = 3 * PlayerController::kSwipeThreshold;  // one frame's movement: well past it
+constexpr float kRiseSpeed = ShakeController::kRiseSpeed;             // the camera
+constexpr float kShiftSpeed = PlayerController::kShiftSpeed;
 constexpr float kHorizon = 1.5f;      // real seconds looked ahead
 constexpr float kSample = 1.0f / 30;  // real seconds between looks along a plan
 constexpr float kMargin = 0.05f;      // added around the gelmo's box
@@ -172,7 +174,7 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
 
   float gamePerReal = Time::scale() * main->pause;
   if (gamePerReal < 0.01f) return;
-  float crossSpeed = 1.5f * p->_speed * main->pause;  // the crossing runs in real time
+  float crossSpeed = PlayerController::kCrossingFactor * p->_speed * main->pause;  // on real time
   float hopSpeed = p->_speed * gamePerReal;
 
   _playerHalf = {0.35f + kMargin, 0.35f + kMargin};
@@ -343,8 +345,8 @@ Bot::Outcome Bot::Evaluate(Move move, float delay, float x0, float oy0, float g,
           px = u < hopOut ? side * (wall - hopSpeed * u) : side * std::min(wall, kHopTurn + hopSpeed * (u - hopOut));
           break;
         case Move::Cross: px = side * std::max(-wall, wall - crossSpeed * u); break;
-        case Move::Up: poy = std::min(2.0f, oy0 + kRiseSpeed * g * u); break;
-        case Move::Down: poy = std::max(0.0f, oy0 - kRiseSpeed * g * u); break;
+        case Move::Up: poy = std::min(2.0f, oy0 + kShiftSpeed * g * u); break;
+        case Move::Down: poy = std::max(0.0f, oy0 - kShiftSpeed * g * u); break;
       }
     }
     float py = poy - 3.5f;

@@ -1,15 +1,16 @@
 #include "app/run_stats.hpp"
+#include "menu/save_keys.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "scenes/scenes.hpp"
 #include "platform/app.hpp"
 #include "platform/routine.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/main_controller.hpp"
+#include "scenes/scenes.hpp"
 #include "score/score_ui.hpp"
 
 namespace gelmo {
@@ -61,7 +62,7 @@ void RunStats::Observe(World& world) {
     }
   }
 
-  int money = Store::GetInt("money", 0);
+  int money = SaveKeys::Read(SaveKeys::KeyMoney);
   if (!_moneyKnown) {
     _moneyKnown = true;
     _expectedMoney = money;

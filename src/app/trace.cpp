@@ -1,4 +1,5 @@
 #include "app/trace.hpp"
+#include "menu/save_keys.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -181,10 +182,10 @@ void TraceWriter::Format(World& world, std::string& out) {
   else out += "null";
   out += ',';
   Key(out, "money");
-  Number(out, Store::GetInt("money", 0));
+  Number(out, SaveKeys::Read(SaveKeys::KeyMoney));
   out += ',';
   Key(out, "best");
-  Number(out, Store::GetInt("best", 0));
+  Number(out, SaveKeys::Read(SaveKeys::KeyBest));
   out += ',';
   Key(out, "GameState");
   if (game) Number(out, game->GameState());

@@ -62,6 +62,7 @@
 #include <string>
 #include <vector>
 
+#include "data/counts.hpp"
 #include "platform/sprite.hpp"
 
 namespace gelmo {
@@ -73,8 +74,6 @@ constexpr float kBackgroundPixelsPerUnit = 50.0f;
 constexpr float kUiPixelsPerUnit = 1.0f;
 constexpr float kSquirrelPixelsPerUnit = 200.0f;
 
-constexpr int kSkinCount = 13;
-constexpr int kSettingCount = 3;
 constexpr int kGelmoFrames = 4;  // per family
 constexpr int kGelmoFrameWidth = 144;
 constexpr int kGelmoFrameHeight = 128;

@@ -20,19 +20,15 @@
 #include <string_view>
 #include <vector>
 
+#include "data/counts.hpp"
 #include "platform/math.hpp"
 
 namespace gelmo {
 
 // Number of enemy templates (indices 0 to 16 of GameController._objects) and spawn slots.
-inline constexpr std::size_t kEnemyTemplateCount = 17;
-inline constexpr std::size_t kSpawnSlotCount = 6;
-inline constexpr std::size_t kDataSkinCount = 13;
-inline constexpr std::size_t kDataSettingCount = 3;
-// Enemy types the code creates by number.
-inline constexpr int kOwlEnemyType = 7;
-inline constexpr int kPigeonEnemyType = 10;
-inline constexpr int kSquirrelEnemyType = 13;
+inline constexpr std::size_t kEnemyTemplateCount = kEnemyTypeCount;
+inline constexpr std::size_t kDataSkinCount = kSkinCount;
+inline constexpr std::size_t kDataSettingCount = kSettingCount;
 // Index of the tutorial step shown when the first owl arrives.
 inline constexpr std::size_t kBossTutorialStep = 5;
 

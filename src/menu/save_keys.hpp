@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/counts.hpp"
 #include "platform/store.hpp"
 
 namespace gelmo {
@@ -38,7 +39,6 @@ inline constexpr IntKey KeyCompleteBossTutorial{"completeBossTutorial", 0};
 inline constexpr IntKey KeyCountGames{"countStartGame", 0};
 
 // Skin ownership: "skin_" followed by the id in decimal, fallback 0.
-inline constexpr int kSkinCount = 13;
 inline constexpr int32_t kSkinFallback = 0;
 inline constexpr int kDefaultSkin = 3;
 inline std::string SkinKey(int id) {

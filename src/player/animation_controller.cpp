@@ -1,4 +1,5 @@
 #include "player/animation_controller.hpp"
+#include "menu/save_keys.hpp"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ void AnimationController::OnCreate() {
 }
 
 void AnimationController::OnStart() {
-  if (!preSelect) selectedSkin = Store::GetInt("skin", 0);
+  if (!preSelect) selectedSkin = SaveKeys::Read(SaveKeys::KeySkin);
 }
 
 void AnimationController::OnFrame() {

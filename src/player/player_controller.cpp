@@ -21,7 +21,7 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() {
-  attackPower = Store::GetInt("bonus_2", 0) == 1 ? 2 : 1;
+  attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 2 : 1;
   SetAdditionPower(1);
   JumpCoroutine = Jump();
   RightCoroutine = Right();
@@ -51,15 +51,15 @@ void PlayerController::OnFrame() {
     if (ended && std::fabs(d.y) < 5 && std::fabs(d.x) < 5 && !_block) {
       AudioController::PlayGelmoJump();
       StartRoutine(JumpCoroutine);
-    } else if (d.x > 20 && touchTimer < 0.5f && !_block) {
+    } else if (d.x > kSwipeThreshold && touchTimer < 0.5f && !_block) {
       RightCoroutine = Right();
       StartRoutine(RightCoroutine);
-    } else if (d.x < -20 && touchTimer < 0.5f && !_block) {
+    } else if (d.x < -kSwipeThreshold && touchTimer < 0.5f && !_block) {
       LeftCoroutine = Left();
       StartRoutine(LeftCoroutine);
-    } else if (d.y > 20 && !_block) {
+    } else if (d.y > kSwipeThreshold && !_block) {
       StartRoutine(UpCoroutine);
-    } else if (d.y < -20 && !_block) {
+    } else if (d.y < -kSwipeThreshold && !_block) {
       StartRoutine(DownCoroutine);
     }
     if (ended) touchTimer = 0;
@@ -141,10 +141,10 @@ float PlayerController::SidewaysStep() const {
   // finishes in real time at its usual pace and ends at its wall with its normal ending
   // steps, clearing _block. Frame time is capped the same way the app caps it.
   float real = std::min(Time::realFrameTime(), float(Time::kMaxFrameDelta));
-  return 1.5f * _speed * real * PauseFactor();
+  return kCrossingFactor * _speed * real * PauseFactor();
 }
 
-float PlayerController::VerticalStep() const { return 5.0f * Time::frameTime() * PauseFactor(); }
+float PlayerController::VerticalStep() const { return kShiftSpeed * Time::frameTime() * PauseFactor(); }
 
 std::optional<Boss::WallPlace> PlayerController::AliveSquirrel() const {
   MainController* main = MainController::instance.get();

@@ -25,9 +25,17 @@ class PlayerController : public Component {
  public:
   GELMO_COMPONENT(PlayerController)
 
+  // One frame's finger movement, in pixels, beyond which a touch is a swipe.
+  static constexpr float kSwipeThreshold = 20;
+  // A crossing moves at this many times `_speed`, on real time.
+  static constexpr float kCrossingFactor = 1.5f;
+  // Shifting up or down, world units per second of game time.
+  static constexpr float kShiftSpeed = 5.0f;
+
   // --- set in the scene ---------------------------------------------------------------
   Ref<CameraController> _camera;  // whose object's world height the gelmo follows
   float _speed = 4.0f;            // base horizontal speed, world units per second
+  float _bodyScale = 2.5f;        // the size of the object's scale; ContinueAfterShoot rewrites it
   Ref<SceneObject> popup;         // the run-over popup; its animator takes "Show" / "Hide"
 
   // --- state --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "audio/audio_controller.hpp"
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss.hpp"
+#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -114,7 +115,7 @@ Routine PlayerController::ContinueAfterShoot() {
     }
     AudioController::PlayRandomGelmoLanding();
     SetX(rightPosition);
-    transform().scale = {2.5f, -2.5f, 0};
+    transform().scale = {_bodyScale, -_bodyScale, 0};
   } else {
     Trigger("ContinueLeft");
     while (X() > leftPosition) {
@@ -123,7 +124,7 @@ Routine PlayerController::ContinueAfterShoot() {
     }
     AudioController::PlayRandomGelmoLanding();
     SetX(leftPosition);
-    transform().scale = {-2.5f, -2.5f, 0};
+    transform().scale = {-_bodyScale, -_bodyScale, 0};
   }
   Trigger("Idle");
   _block = false;
@@ -140,7 +141,7 @@ void PlayerController::Death(bool isSquirrelAttack) {
   AudioController::PlayGelmoDamage();
   VibrateController::Vibrate();
   Shake(0.1f, 0.2f);
-  attackPower = Store::GetInt("bonus_2", 0) == 1 ? 2 : 1;
+  attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 2 : 1;
   SetAdditionPower(AdditionPower() - 1);
   if (isSquirrelAttack) {
     if (_isRight) {
@@ -159,12 +160,12 @@ void PlayerController::Death(bool isSquirrelAttack) {
   int score = 0;
   if (SceneObject* o = FindNamed("ScoreUI"))
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
-  Store::SetInt("money", Store::GetInt("money", 0) + score);
-  if (Store::GetInt("best", 0) < score) Store::SetInt("best", score);
+  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
+  if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
-  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(Store::GetInt("best", 0)));
-  SetLabel("Coins", std::to_string(Store::GetInt("money", 0)));
+  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(SaveKeys::Read(SaveKeys::KeyBest)));
+  SetLabel("Coins", std::to_string(SaveKeys::Read(SaveKeys::KeyMoney)));
   PopupTrigger(popup, "Show");
   main->pause = 0;
 }

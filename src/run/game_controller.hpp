@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "data/counts.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
 #include "platform/sprite.hpp"
@@ -25,12 +26,12 @@ class GameController : public Component {
   GELMO_COMPONENT(GameController)
 
   // Enemy types the game refers to by number (indices into `_objects`).
-  static constexpr int kOwlType = 7;
-  static constexpr int kPigeonType = 10;
-  static constexpr int kSquirrelType = 13;
-  static constexpr int kSplitType = 4;
-  static constexpr int kEnemyTypeCount = 17;
-  static constexpr int kSlotCount = 6;
+  static constexpr int kOwlType = kOwlEnemyType;
+  static constexpr int kPigeonType = kPigeonEnemyType;
+  static constexpr int kSquirrelType = kSquirrelEnemyType;
+  static constexpr int kSplitType = kSplitEnemyType;
+  static constexpr int kEnemyTypeCount = gelmo::kEnemyTypeCount;
+  static constexpr int kSlotCount = kSpawnSlotCount;
   static constexpr float kWallSlotHeight = 10.24f;
 
   // --- set in the scene ---------------------------------------------------------------

@@ -4,14 +4,12 @@
 // splitting projectile).
 #include <string>
 
+#include "art/art.hpp"
 #include "bosses/boss.hpp"
 #include "bosses/boss_hand.hpp"
 #include "bosses/boss_owl.hpp"
 #include "bosses/boss_pigeon.hpp"
 #include "bosses/boss_squirrel.hpp"
-#include "art/art.hpp"
-#include "scenes/scenes_common.hpp"
-#include "scenes/scenes_run_parts.hpp"
 #include "hazards/bullet.hpp"
 #include "hazards/bullet_sin.hpp"
 #include "hazards/bullet_split.hpp"
@@ -19,6 +17,8 @@
 #include "hazards/spike.hpp"
 #include "hazards/spike_moving.hpp"
 #include "platform/physics.hpp"
+#include "scenes/scenes_common.hpp"
+#include "scenes/scenes_run_parts.hpp"
 
 namespace gelmo {
 

@@ -2,20 +2,20 @@
 // loop, the best score and the coins, the three settings toggles and the start button.
 #include <string>
 
+#include "art/art.hpp"
 #include "audio/ambient_controller.hpp"
 #include "audio/audio_controller.hpp"
 #include "audio/music_state_button.hpp"
 #include "audio/sound_state_button.hpp"
 #include "audio/vibration_state_button.hpp"
-#include "art/art.hpp"
-#include "scenes/scenes.hpp"
-#include "scenes/scenes_common.hpp"
-#include "sound/sound.hpp"
 #include "menu/first_launch.hpp"
 #include "platform/app.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/scenes_common.hpp"
 #include "score/coins_text.hpp"
 #include "score/count_game_data.hpp"
 #include "score/score_board.hpp"
+#include "sound/sound.hpp"
 
 namespace gelmo {
 

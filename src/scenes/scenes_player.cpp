@@ -1,10 +1,12 @@
+#include <cmath>
+
 #include "art/art.hpp"
-#include "scenes/scenes_common.hpp"
-#include "scenes/scenes_run_parts.hpp"
 #include "platform/physics.hpp"
 #include "player/animation_controller.hpp"
 #include "player/player_controller.hpp"
 #include "run/camera_controller.hpp"
+#include "scenes/scenes_common.hpp"
+#include "scenes/scenes_run_parts.hpp"
 
 namespace gelmo {
 
@@ -60,6 +62,7 @@ PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
   PlayerController* c = parts.controller;
   c->_camera = camera;
   c->_speed = p.speed;
+  c->_bodyScale = std::fabs(p.scale.x);
   c->_isRight = p.isRight;
   c->_isUp = p.isUp;
   c->SetOffsetY(p.offsetY);

@@ -4,13 +4,9 @@
 // registry that ties them together.
 #include <string>
 
+#include "art/art.hpp"
 #include "audio/ambient_controller.hpp"
 #include "audio/audio_controller.hpp"
-#include "art/art.hpp"
-#include "scenes/scenes.hpp"
-#include "scenes/scenes_common.hpp"
-#include "scenes/scenes_run_parts.hpp"
-#include "scenes/scenes_strip.hpp"
 #include "platform/physics.hpp"
 #include "player/player_controller.hpp"
 #include "run/camera_controller.hpp"
@@ -21,6 +17,10 @@
 #include "run/second_layer.hpp"
 #include "run/shake_controller.hpp"
 #include "run/wall.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/scenes_common.hpp"
+#include "scenes/scenes_run_parts.hpp"
+#include "scenes/scenes_strip.hpp"
 
 namespace gelmo {
 

@@ -3,13 +3,13 @@
 // popup.
 #include <string>
 
-#include "bosses/ui_arrow_controller.hpp"
 #include "art/art.hpp"
+#include "bosses/ui_arrow_controller.hpp"
+#include "hazards/debug_ui.hpp"
+#include "player/player_controller.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
 #include "scenes/scenes_run_parts.hpp"
-#include "hazards/debug_ui.hpp"
-#include "player/player_controller.hpp"
 #include "score/pause_controller.hpp"
 #include "score/score_ui.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/scenes_fixture.hpp"
 #include "boss_fixture.hpp"
+#include "scenes/scenes_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -20,7 +20,8 @@ constexpr float kNo = -1;
 // Where the entry is after its first frame: one step when it starts, one at the frame's end.
 constexpr float kFirstFrameY = float(6 - 2 * 5 * kDt);
 
-// The patterns as the game designer wrote them down: (right wall, left wall) per step.
+// The owl's five spawn patterns, one step per pass: the enemy type spawned on the right wall and
+// on the left wall (kNo: nothing there this step). The test checks the owl plays them in order.
 const std::vector<std::vector<Vector2>> kPatterns = {
     {{1, kNo}, {kNo, kNo}, {kNo, 1}, {kNo, kNo}, {1, kNo}, {kNo, kNo}, {kNo, 1}, {kNo, kNo}, {0, 0}, {kNo, kNo},
      {kNo, kNo}, {3, 3}},

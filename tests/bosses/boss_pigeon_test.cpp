@@ -12,9 +12,9 @@
 #include <string>
 
 #include "audio/vibrate_controller.hpp"
+#include "boss_fixture.hpp"
 #include "bosses/boss_hand.hpp"
 #include "scenes/scenes_fixture.hpp"
-#include "boss_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "scenes/scenes_fixture.hpp"
 #include "boss_fixture.hpp"
+#include "scenes/scenes_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "scenes/content.hpp"
 #include "data/scene_data.hpp"
-#include "scenes/scenes.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/sprite.hpp"
-#include "platform/time.hpp"
 #include "platform/store/memory_store.hpp"
+#include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
+#include "scenes/content.hpp"
+#include "scenes/scenes.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/sound_loop_mix.hpp"
 #include "platform/clip_bank.hpp"
+#include "sound/sound_loop_mix.hpp"
 
 namespace gelmo {
 namespace {

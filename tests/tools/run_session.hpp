@@ -13,9 +13,7 @@
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
 #include "app/trace.hpp"
-#include "scenes/content.hpp"
 #include "data/scene_data.hpp"
-#include "scenes/scenes.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -24,6 +22,8 @@
 #include "platform/store/memory_store.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
+#include "scenes/content.hpp"
+#include "scenes/scenes.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "art/art.hpp"
-#include "scenes/content.hpp"
 #include "data/scene_data.hpp"
-#include "scenes/scenes.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"
+#include "scenes/content.hpp"
+#include "scenes/scenes.hpp"
 
 namespace gelmo {
 namespace {
