@@ -11,6 +11,7 @@
 #include "menu/first_launch.hpp"
 #include "platform/app.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/scenes_ads.hpp"
 #include "scenes/scenes_common.hpp"
 #include "score/coins_text.hpp"
 #include "score/count_game_data.hpp"
@@ -106,6 +107,7 @@ T* Toggle(const std::string& name, Transform* parent, float x, const char* on, c
 void BuildMenuScene(const SceneData& data) {
   InitFirstLaunch();
   BuildAudio(data);
+  BuildAdsManager();
   SceneObject* ambient = CreateObject("Ambient");
   ambient->Add<AmbientController>()->ambientClip = ClipNamed(data.audio.ambientClip);
 
@@ -149,6 +151,7 @@ void BuildMenuScene(const SceneData& data) {
   Toggle<MusicStateButton>("MusicButton", c, -220, kUiMusicOn, kUiMusicOff);
   Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
+  BuildSkinOffers(c);
 }
 
 void RegisterGameScenes(const SceneData& data) {

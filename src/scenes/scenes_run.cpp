@@ -18,6 +18,7 @@
 #include "run/shake_controller.hpp"
 #include "run/wall.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/scenes_ads.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_run_parts.hpp"
 #include "scenes/scenes_strip.hpp"
@@ -148,6 +149,7 @@ void BuildRunScene(const SceneData& data) {
   if (AudioController* audio = AudioController::Instance()) main->SetAudioController(audio);
 
   BuildRunScreen(data, player);
+  BuildRunAds();
   cameraObject->SetShown(true);
 }
 

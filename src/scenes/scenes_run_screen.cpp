@@ -7,6 +7,7 @@
 #include "bosses/ui_arrow_controller.hpp"
 #include "hazards/debug_ui.hpp"
 #include "player/player_controller.hpp"
+#include "scenes/scenes_ads.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
 #include "scenes/scenes_run_parts.hpp"
@@ -133,6 +134,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   TextButton("PopupMenuButton", uc, {0, -300}, "MENU", [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
   });
+  AddPopupOffers(popupCard->transform().parent());
   gelmo->popup = popup;
 }
 

@@ -1,0 +1,83 @@
+#include "scenes/scenes_ads.hpp"
+
+#include <string>
+
+#include "ads/ads_manager.hpp"
+#include "ads/interstitial_timer_controller.hpp"
+#include "ads/show_reward_video.hpp"
+#include "ads/skin_offer_label.hpp"
+#include "ads/trigger_ads_banner.hpp"
+#include "art/art.hpp"
+#include "audio/audio_controller.hpp"
+#include "scenes/scenes_common.hpp"
+
+namespace gelmo {
+
+using namespace scenes;
+
+namespace {
+
+constexpr Color kInk{0.16f, 0.13f, 0.22f, 1};
+constexpr Color kCream{1, 0.97f, 0.9f, 1};
+
+// The skins marked "for ads" in the skin table.
+constexpr int kVideoSkins[] = {1, 2, 10};
+
+SceneObject* Caption(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const std::string& text,
+                     float fontSize, Color color) {
+  SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, pos, size));
+  AddText(o, text, fontSize, color);
+  return o;
+}
+
+// A button that is an offer: the click actions are the offer's own, added when it starts.
+ShowRewardVideo* OfferButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size,
+                             const std::string& text) {
+  SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, pos, size));
+  AddImage(o, SpriteNamed(kUiButton));
+  AddButton(o, [] { AudioController::PlayButtonClick(); });
+  Caption(name + "Text", &o->transform(), {0, 4}, {size.x - 30, size.y - 20}, text, 54, kInk);
+  return o->Add<ShowRewardVideo>();
+}
+
+}  // namespace
+
+void BuildAdsManager() {
+  SceneObject* o = CreateObject("AdsManager");
+  o->Add<AdsManager>();
+  o->Add<TriggerAdsBanner>()->IsEnableBanner = false;
+}
+
+void BuildRunAds() { CreateObject("InterstitialTimer")->Add<InterstitialTimerController>(); }
+
+void AddPopupOffers(Transform* content) {
+  Caption("OfferCaption", content, {0, -545}, {900, 80}, "WATCH A VIDEO TO", 48, kCream);
+  OfferButton("ContinueOfferButton", content, {-215, -660}, {400, 150}, "CONTINUE")->isContinue = true;
+  OfferButton("CoinsOfferButton", content, {215, -660}, {400, 150}, "2X COINS")->isCoin2x = true;
+}
+
+void BuildSkinOffers(Transform* parent) {
+  float x = -290;
+  for (int skin : kVideoSkins) {
+    std::string name = "SkinOffer" + std::to_string(skin);
+    SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, {x, -470}, {250, 250}));
+    AddImage(o, SpriteNamed(kUiPanel));
+    AddButton(o, [] { AudioController::PlayButtonClick(); });
+    auto* offer = o->Add<ShowRewardVideo>();
+    offer->isGetSkin = true;
+    offer->indexSkin = skin;
+    SceneObject* picture = UiElement(name + "Picture", &o->transform(), Anchored({0.5f, 0.5f}, {0, 30}, {190, 170}));
+    AddImage(picture, SpriteNamed(GelmoSpriteName(skin, GelmoFamily::Idle, 0)))->takesTouches = false;
+    SceneObject* lock = UiElement(name + "Lock", &o->transform(), Anchored({0.5f, 0.5f}, {80, 80}, {70, 70}));
+    UiImage* lockImage = AddImage(lock, SpriteNamed(kUiLock));
+    lockImage->takesTouches = false;
+    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, -80}, {230, 70}, "WATCH", 44, kInk);
+    auto* label = o->Add<SkinOfferLabel>();
+    label->skinIndex = skin;
+    label->text = caption->Find<UiText>();
+    label->lock = lockImage;
+    x += 290;
+  }
+}
+
+}  // namespace gelmo
