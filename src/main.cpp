@@ -13,6 +13,7 @@
 #include "app/command_line.hpp"
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
+#include "app/stand_in_ads.hpp"
 #include "app/trace.hpp"
 #include "art/art.hpp"
 #include "art/art_png.hpp"
@@ -45,6 +46,7 @@ bool g_scripted = false;
 std::unique_ptr<Bot> g_bot;
 TraceWriter g_trace;
 RunStats g_stats;
+std::unique_ptr<StandInAds> g_ads;
 
 // Tools that drive a run through the ordinary input path, wired into the app's frame start,
 // and the ones that watch it, at the frame's end.
@@ -55,8 +57,10 @@ void AttachTools(App& app) {
     if (!tracker) return;
     if (g_scripted) g_script.Feed(Time::realTimeAsDouble(), *tracker, app.world(), Display::width(), Display::height());
     if (g_bot) g_bot->Feed(app.world(), *tracker, Display::width(), Display::height());
+    g_ads->FrameStart(tracker, Display::width(), Display::height());
   };
   app.onFrameEnd = [&app] {
+    g_ads->FrameEnd(Time::realTimeAsDouble());
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
   };
@@ -95,6 +99,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
   App app(platform.services(store.get()));
+  g_ads->Attach(app);
   AttachTools(app);
   RegisterScenes();
   app.LoadNow(0);
@@ -113,6 +118,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   app.Shutdown();
+  g_ads->Detach();
   if (g_bot) std::printf("%s\n", g_stats.SummaryLine(seed, elapsed, wall).c_str());
   return 0;
 }
@@ -131,7 +137,10 @@ int RunScreenshot(const CommandLineOptions& o) {
   if (!frontEnd.Open(config, &error)) return Fail(error);
   int status = 0;
   {
-    App app(frontEnd.services(store.get()));
+    Services services = frontEnd.services(store.get());
+    services.renderer = g_ads->WrapRenderer(services.renderer);
+    App app(services);
+    g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
@@ -139,6 +148,7 @@ int RunScreenshot(const CommandLineOptions& o) {
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
     if (!frontEnd.SaveScreenshot(o.screenshotPath, &error)) status = Fail(error);
     app.Shutdown();
+    g_ads->Detach();
     frontEnd.Attach(nullptr);
   }
   return status;
@@ -153,7 +163,10 @@ int RunWindow(const CommandLineOptions& o) {
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error + " (try --headless or --screenshot)");
   {
-    App app(frontEnd.services(store.get()));
+    Services services = frontEnd.services(store.get());
+    services.renderer = g_ads->WrapRenderer(services.renderer);
+    App app(services);
+    g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
@@ -163,6 +176,7 @@ int RunWindow(const CommandLineOptions& o) {
     limits.frames = o.frames;
     frontEnd.RunWindowed(app, limits);
     app.Shutdown();
+    g_ads->Detach();
     frontEnd.Attach(nullptr);
   }
   return 0;
@@ -209,6 +223,7 @@ int main(int argc, char** argv) {
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
   BuildContent();
+  g_ads = std::make_unique<StandInAds>(o.ads);
 
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);

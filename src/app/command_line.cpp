@@ -107,6 +107,9 @@ std::string HelpText() {
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
+         "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
+         "                         ready a moment after start and after each video; empty: none\n"
+         "                         ever loads; fail: every load reports a failure)\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -175,6 +178,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {
         o.tracePath = ParsePath(flag, value());
+      } else if (flag == "--ads") {
+        std::string_view v = value();
+        if (v == "fill") o.ads = AdFill::Fill;
+        else if (v == "empty") o.ads = AdFill::Empty;
+        else if (v == "fail") o.ads = AdFill::Fail;
+        else Fail("--ads wants fill, empty or fail, got " + Quoted(v));
       } else {
         Fail("unknown flag " + Quoted(flag));
       }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/stand_in_ad_network.hpp"
+
 namespace gelmo {
 
 struct CommandLineOptions {
@@ -22,6 +24,7 @@ struct CommandLineOptions {
   std::string artSheetPath;
   std::string inputPath;
   std::string tracePath;
+  AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
 };
 
 struct CommandLineResult {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/stand_in_ad_network.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
@@ -72,8 +73,12 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     } else if (cmd == "click" && arity(3)) {
       c.op = Op::Click;
       c.name = w[2];
+    } else if (cmd == "ad" && arity(3) && (w[2] == "finish" || w[2] == "close")) {
+      c.op = w[2] == "finish" ? Op::AdFinish : Op::AdClose;
+    } else if (cmd == "ad") {
+      return fail("expected ad finish or ad close");
     } else {
-      return fail("unknown command; expected key, tap, swipe, touch or click");
+      return fail("unknown command; expected key, tap, swipe, touch, click or ad");
     }
     out._commands.push_back(std::move(c));
   }
@@ -144,6 +149,14 @@ void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, 
         _pending.push_back({_frame + 1, Pending::Up, p});
         break;
       }
+      case Op::AdFinish:
+      case Op::AdClose:
+        // Only the stand-in network has a card to act on; with no video up the line does nothing.
+        if (auto* ads = dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed())) {
+          if (c.op == Op::AdFinish) ads->WatchToEnd();
+          else ads->CloseCard();
+        }
+        break;
     }
   }
 }

@@ -7,6 +7,8 @@
 //   <seconds> touch move DX DY
 //   <seconds> touch up
 //   <seconds> click NAME            (a UI button, by the name of its object)
+//   <seconds> ad finish             (the video on screen plays to its end and closes)
+//   <seconds> ad close              (the video on screen is closed where it is)
 //
 // Blank lines and lines starting with '#' are skipped. Seconds are real time since the start
 // and must not decrease. The script feeds the same raw events a person's finger would make,
@@ -27,7 +29,7 @@ class World;
 
 class InputScript {
  public:
-  enum class Op { Key, Tap, Swipe, TouchDown, TouchMove, TouchUp, Click };
+  enum class Op { Key, Tap, Swipe, TouchDown, TouchMove, TouchUp, Click, AdFinish, AdClose };
   struct Command {
     double time = 0;
     Op op = Op::Tap;

@@ -1,4 +1,5 @@
 #include "app/trace.hpp"
+#include "app/trace_ads.hpp"
 #include "menu/save_keys.hpp"
 
 #include <algorithm>
@@ -207,6 +208,7 @@ void TraceWriter::Format(World& world, std::string& out) {
     out += "null";
   }
   out += ',';
+  AppendAdsTrace(out);
 
   // Counts by tag: the slots stay between frames and are reused, so this allocates only when
   // a tag is seen for the first time.

@@ -52,7 +52,7 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tags"};
+                                         "needScore", "money", "best", "GameState", "boss", "ads", "tags"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
                                                "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
   bool sawMenu = false, sawRun = false;
@@ -74,6 +74,8 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
       EXPECT_EQ(j["tags"]["Player"], 1) << line;
     }
     EXPECT_TRUE(j["boss"].is_null());  // no boss this early
+    EXPECT_TRUE(j["ads"]["loaded"].is_boolean() && j["ads"]["showing"].is_boolean() && j["ads"]["rewards"].is_array())
+        << line;
   }
   EXPECT_TRUE(sawMenu && sawRun);
 }
