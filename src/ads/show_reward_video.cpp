@@ -14,7 +14,12 @@ namespace gelmo {
 namespace {
 
 std::vector<ShowRewardVideo::Granted>& Record() {
-  static std::vector<ShowRewardVideo::Granted> granted;
+  // Room made once, so that granting a reward in a frame does not allocate.
+  static std::vector<ShowRewardVideo::Granted> granted = [] {
+    std::vector<ShowRewardVideo::Granted> v;
+    v.reserve(256);
+    return v;
+  }();
   return granted;
 }
 

@@ -83,6 +83,15 @@ void Bot::Feed(World& world, TouchTracker& tracker, int sw, int sh) {
     _halted = false;
   }
   if (_stepCount > 0) return;  // a gesture is under way
+  if (_ads.CardUp()) {
+    // A video is on screen: watch it to its end, then close it.
+    Vector2 close;
+    if (_ads.WantsTap(sw, sh, close) && now >= _nextPress) {
+      Tap(tracker, close);
+      _nextPress = now + 0.5;
+    }
+    return;
+  }
   int scene = Scenes::currentIndex();
   if (scene == kMenuScene) PlayMenu(world, tracker, sw, sh, now);
   else if (scene == kRunScene) PlayRun(world, tracker, sw, sh, now);
@@ -152,6 +161,11 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
       _waitUntil = std::max(_waitUntil, now + 0.8 + 0.8 * RandomUnit());
     }
     if (now < _waitUntil || now < _nextPress) return;
+    if (p->AdditionPower() == 0 && _ads.WantsContinue(world) && Press(world, tracker, BotAds::kContinueOffer, sw, sh)) {
+      _ads.Continued();
+      _nextPress = now + 1.0;
+      return;
+    }
     Press(world, tracker, p->AdditionPower() == 0 ? "PopupMenuButton" : "CloseButton", sw, sh);
     _nextPress = now + 1.0;
     return;

@@ -12,7 +12,8 @@
 // each move it could make now or a little later: stay, hop, cross, shift up or down. It keeps
 // still while staying is safe, takes the move that is safe (and picks up a power-up if one is
 // on the way), waits when only a later move is safe, punches a boss that sits over the middle
-// of the shaft when the cooldown is over, and dashes at the squirrel when it faces it.
+// of the shaft when the cooldown is over, and dashes at the squirrel when it faces it. Once per
+// run, when it is over and a video is ready, it watches one to continue (app/bot_ads.hpp).
 //
 // The per-frame work uses fixed arrays only: the bot itself allocates nothing in steady state.
 #pragma once
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/bot_ads.hpp"
 #include "platform/input.hpp"
 #include "platform/math.hpp"
 
@@ -106,6 +108,8 @@ class Bot {
   void TrackBoss(World& world, float cameraY);
   bool _halted = false;     // the run was seen stopped (over or paused)
   Vector2 _playerHalf{0.4f, 0.4f};
+
+  BotAds _ads;  // the continue offer, once per run, and the video cards
 
   uint64_t _gestures = 0;
   uint64_t _shots = 0;

@@ -27,6 +27,8 @@ void RunStats::Observe(World& world) {
     _runOver = false;
     _power = -1;
     _score = 0;
+    _paidScore = 0;
+    _endedBefore = false;
     if (_inRun) {
       ++runs;
       size_t blocks = RoutinePool::LiveBlocks();
@@ -45,15 +47,19 @@ void RunStats::Observe(World& world) {
       _power = power;
       if (SceneObject* o = world.FindNamed("ScoreUI"))
         if (auto* s = o->Find<ScoreUI>()) _score = s->score;
+      if (_runOver && power > 0 && main->pause > 0.01f) _runOver = false;  // a continue
       if (!_runOver && power == 0 && main->pause <= 0.01f) {
-        // The last hit: this is the frame in which the score went to the coins.
+        // The last hit: this is the frame in which the score went to the coins. A continued run
+        // ends again and pays only the points made since its earlier end.
         _runOver = true;
-        ++finishedRuns;
+        if (!_endedBefore) ++finishedRuns;
+        _endedBefore = true;
         lastRunScore = _score;
-        totalScore += _score;
-        finishedScore += _score;
+        totalScore += _score - _paidScore;
+        finishedScore += _score - _paidScore;
         bestScore = std::max(bestScore, _score);
-        _expectedMoney += _score;
+        _expectedMoney += _score - _paidScore;
+        _paidScore = _score;
       }
     }
     if (SceneObject* boss = world.FindTagged("Boss"); boss && boss->serial() != _bossSerial) {

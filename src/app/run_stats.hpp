@@ -49,6 +49,8 @@ class RunStats {
   bool _runOver = false;
   int _power = -1;        // last seen AdditionPower in this run
   int _score = 0;         // last seen score in this run
+  int _paidScore = 0;     // the part of it the run's ends have paid out (a continue ends twice)
+  bool _endedBefore = false;
   uint64_t _bossSerial = 0;
   bool _moneyKnown = false;
   int _expectedMoney = 0;

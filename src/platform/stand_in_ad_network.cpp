@@ -164,8 +164,9 @@ void StandInAdNetwork::TakeInput(TouchTracker& tracker, int sw, int sh) {
 
 void StandInAdNetwork::Queue(EventKind kind, bool flag) {
   {
-    std::lock_guard<std::mutex> lock(_queueMutex);
-    _queue.push_back({kind, flag});
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    _drained.wait(lock, [this] { return _queuedCount - _deliveredCount < _queue.size() || _stop; });
+    _queue[size_t(_queuedCount % _queue.size())] = {kind, flag};
     ++_queuedCount;
   }
   _wake.notify_one();
@@ -188,10 +189,9 @@ void StandInAdNetwork::Deliver(const Event& e) {
 void StandInAdNetwork::Run() {
   std::unique_lock<std::mutex> lock(_queueMutex);
   for (;;) {
-    _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+    _wake.wait(lock, [this] { return _stop || _deliveredCount != _queuedCount; });
     if (_stop) return;
-    Event e = _queue.front();
-    _queue.pop_front();
+    Event e = _queue[size_t(_deliveredCount % _queue.size())];
     lock.unlock();
     Deliver(e);
     lock.lock();

@@ -13,10 +13,10 @@
 // or from the main thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -89,7 +89,7 @@ class StandInAdNetwork : public IAdNetwork {
  private:
   enum class EventKind : uint8_t { Loaded, FailedToLoad, ShowFailed, Shown, Finished, Closed };
   struct Event {
-    EventKind kind;
+    EventKind kind = EventKind::Loaded;
     bool flag = false;
   };
   void Queue(EventKind kind, bool flag = false);
@@ -114,7 +114,8 @@ class StandInAdNetwork : public IAdNetwork {
   std::mutex _queueMutex;
   std::condition_variable _wake;
   std::condition_variable _drained;
-  std::deque<Event> _queue;
+  // A ring: events are few and drained every frame, and a fixed ring never allocates.
+  std::array<Event, 64> _queue{};
   uint64_t _queuedCount = 0;
   uint64_t _deliveredCount = 0;
   bool _stop = false;

@@ -160,7 +160,10 @@ void PlayerController::Death(bool isSquirrelAttack) {
   int score = 0;
   if (SceneObject* o = FindNamed("ScoreUI"))
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
-  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
+  // A continued run ends again with its whole score: only the points not paid at an earlier end
+  // become coins, so each point is one coin however often the run is continued.
+  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score - _paidScore);
+  _endScore = score;
   if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
@@ -199,6 +202,7 @@ void PlayerController::HidePopUp() {
 }
 
 void PlayerController::ShowContinue() {
+  _paidScore = _endScore;
   HidePopUp();
   SetAdditionPower(AdditionPower() + 1);
 }

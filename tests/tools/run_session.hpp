@@ -12,7 +12,9 @@
 #include "app/bot.hpp"
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
+#include "app/stand_in_ads.hpp"
 #include "app/trace.hpp"
+#include "ads/show_reward_video.hpp"
 #include "data/scene_data.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
@@ -45,6 +47,7 @@ struct SessionOptions {
   BotOptions botOptions;               // its seed is the session's unless set
   const InputScript* script = nullptr; // copied; fed before the bot, like main does
   bool trace = false;                  // keep every frame's trace line in `trace`
+  AdFill ads = AdFill::Fill;           // the stand-in ad network, as main wires it
 };
 
 class BotSession {
@@ -61,13 +64,18 @@ class BotSession {
       bot = std::make_unique<Bot>(b);
     }
     if (o.script) _script = *o.script;
+    ShowRewardVideo::ClearGrantedRewards();
+    _ads = std::make_unique<StandInAds>(o.ads);
     _app = std::make_unique<App>(_platform.services(&_store));
+    _ads->Attach(*_app);
     _app->onFrameStart = [this] {
       TouchTracker& tracker = *_platform.input.tracker();
       if (_options.script) _script.Feed(Time::realTimeAsDouble(), tracker, _app->world(), Display::width(), Display::height());
       if (bot) bot->Feed(_app->world(), tracker, Display::width(), Display::height());
+      _ads->FrameStart(&tracker, Display::width(), Display::height());
     };
     _app->onFrameEnd = [this] {
+      _ads->FrameEnd(Time::realTimeAsDouble());
       stats.Observe(_app->world());
       if (_options.trace) {
         _writer.Format(_app->world(), _line);
@@ -79,7 +87,10 @@ class BotSession {
     RegisterGameScenes(data);
     _app->LoadNow(kMenuScene);
   }
-  ~BotSession() { _app.reset(); }
+  ~BotSession() {
+    _app.reset();
+    _ads.reset();
+  }
 
   void Frames(long long n) {
     for (long long i = 0; i < n; ++i) _app->Frame(1.0 / 60.0);
@@ -88,6 +99,7 @@ class BotSession {
 
   App& app() { return *_app; }
   MemoryStore& store() { return _store; }
+  StandInAdNetwork& ads() { return _ads->network(); }
 
   std::unique_ptr<Bot> bot;
   RunStats stats;
@@ -99,6 +111,7 @@ class BotSession {
   InputScript _script;
   MemoryStore _store;
   HeadlessPlatform _platform;
+  std::unique_ptr<StandInAds> _ads;
   std::unique_ptr<App> _app;
   TraceWriter _writer;
   std::string _line;
