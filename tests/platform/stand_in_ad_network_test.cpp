@@ -1,0 +1,197 @@
+// The stand-in network: it loads, shows, counts down and closes as a real network does, and
+// delivers every event on a thread of its own before Advance returns. Run under ThreadSanitizer
+// too (the tsan preset).
+#include "platform/stand_in_ad_network.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log.hpp"
+
+namespace gelmo {
+namespace {
+
+constexpr const char* kKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
+class Recorder : public IRewardedVideoListener {
+ public:
+  void onRewardedVideoLoaded(bool) override { Add("loaded"); }
+  void onRewardedVideoFailedToLoad() override { Add("failed"); }
+  void onRewardedVideoShowFailed() override { Add("show failed"); }
+  void onRewardedVideoShown() override { Add("shown"); }
+  void onRewardedVideoFinished(double, const std::string& name) override { Add("finished " + name); }
+  void onRewardedVideoClosed(bool finished) override { Add(finished ? "closed true" : "closed false"); }
+  void onRewardedVideoExpired() override { Add("expired"); }
+  void onRewardedVideoClicked() override { Add("clicked"); }
+  std::vector<std::string> Take() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<std::string> out;
+    out.swap(_events);
+    return out;
+  }
+  bool onMainThread = false;
+
+ private:
+  void Add(std::string e) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (std::this_thread::get_id() == _main) onMainThread = true;
+    _events.push_back(std::move(e));
+  }
+  std::mutex _mutex;
+  std::vector<std::string> _events;
+  std::thread::id _main = std::this_thread::get_id();
+};
+
+using Events = std::vector<std::string>;
+
+struct StandInAdNetworkTest : ::testing::Test {
+  void Start(AdFill fill) {
+    StandInAdSettings s;
+    s.fill = fill;
+    network = std::make_unique<StandInAdNetwork>(s);
+    network->onInterrupted = [this](bool up) { interruptions.push_back(up); };
+    network->SetRewardedVideoListener(&recorder);
+    network->Initialise(kKey, 135);
+  }
+  // Moves the network's clock on to `t` seconds in steps of a frame.
+  void Until(double t) {
+    for (; now < t; now += 1.0 / 60.0) network->Advance(now);
+  }
+  Recorder recorder;
+  std::unique_ptr<StandInAdNetwork> network;
+  std::vector<bool> interruptions;
+  double now = 0;
+};
+
+TEST_F(StandInAdNetworkTest, EachFillLoadsAsItSays) {
+  struct Case {
+    AdFill fill;
+    bool loaded;
+    Events events;
+  };
+  const Case cases[] = {
+      {AdFill::Fill, true, {"loaded"}},
+      {AdFill::Empty, false, {}},
+      {AdFill::Fail, false, {"failed", "failed"}},  // and it tries again later
+  };
+  for (const Case& c : cases) {
+    now = 0;
+    Start(c.fill);
+    Until(1.0);
+    EXPECT_FALSE(network->IsLoaded(AdType::kRewardedVideo)) << "a moment passes before a video is there";
+    Until(15);
+    EXPECT_EQ(network->IsLoaded(AdType::kRewardedVideo), c.loaded);
+    EXPECT_EQ(recorder.Take(), c.events);
+    network->Show(AdType::kRewardedVideo);
+    network->Advance(now);
+    EXPECT_EQ(recorder.Take(), Events{c.loaded ? "shown" : "show failed"});
+    EXPECT_EQ(network->showing(), c.loaded);
+  }
+  EXPECT_FALSE(recorder.onMainThread) << "events come from the network's own thread";
+}
+
+TEST_F(StandInAdNetworkTest, AVideoWatchedToItsEndFinishesThenClosesAndTheNextOneLoads) {
+  Start(AdFill::Fill);
+  Until(2);
+  recorder.Take();
+  network->Show(AdType::kRewardedVideo);
+  EXPECT_TRUE(network->showing());
+  EXPECT_FALSE(network->IsLoaded(AdType::kRewardedVideo));
+  EXPECT_EQ(interruptions, std::vector<bool>{true});
+  Until(4);
+  EXPECT_EQ(recorder.Take(), Events{"shown"});
+  EXPECT_GT(network->secondsLeft(), 2.5);
+  Until(7.1);
+  EXPECT_TRUE(network->videoEnded());
+  EXPECT_EQ(recorder.Take(), Events{"finished reward"});
+  network->CloseCard();
+  network->Advance(now);
+  EXPECT_EQ(recorder.Take(), Events{"closed true"});
+  EXPECT_EQ(interruptions, (std::vector<bool>{true, false}));
+  Until(now + 2);
+  EXPECT_TRUE(network->IsLoaded(AdType::kRewardedVideo)) << "loaded again after the video";
+}
+
+TEST_F(StandInAdNetworkTest, ClosedEarlyReportsNoFinish) {
+  Start(AdFill::Fill);
+  Until(2);
+  recorder.Take();
+  network->Show(AdType::kRewardedVideo);
+  Until(3);
+  network->CloseCard();
+  network->Advance(now);
+  EXPECT_EQ(recorder.Take(), (Events{"shown", "closed false"}));
+  // The input script's "ad finish" instead plays it to the end and closes it.
+  Until(now + 2);
+  network->Show(AdType::kRewardedVideo);
+  network->WatchToEnd();
+  network->Advance(now);
+  EXPECT_EQ(recorder.Take(), (Events{"loaded", "shown", "finished reward", "closed true"}));
+}
+
+TEST_F(StandInAdNetworkTest, TheCardTakesEveryTouchAndATapOnItsCloseControlClosesIt) {
+  Start(AdFill::Fill);
+  Until(2);
+  network->Show(AdType::kRewardedVideo);
+  TouchTracker tracker;
+  const int w = 1080, h = 1920;
+  ScreenRect close = StandInAdNetwork::CloseControl(w, h);
+  Vector2 onClose{close.x + close.w / 2, close.y + close.h / 2};
+  struct Step {
+    Vector2 at;
+    bool lift;
+    bool showingAfter;
+  };
+  const Step steps[] = {
+      {{540, 900}, false, true},  // a tap on the video does nothing
+      {{540, 900}, true, true},
+      {onClose, false, true},     // down on the close control: not yet
+      {onClose, true, false},     // and up on it: closed
+  };
+  for (const Step& s : steps) {
+    if (s.lift) tracker.Up(1, s.at);
+    else tracker.Down(1, s.at);
+    network->TakeInput(tracker, w, h);
+    tracker.BeginFrame();  // what the game latches after the card took the frame
+    for (int i = 0; i < tracker.TouchCount(); ++i) {
+      FingerPhase phase = tracker.TouchAt(i).phase;
+      EXPECT_TRUE(phase != FingerPhase::Down && phase != FingerPhase::Up) << "the game hears no tap while the card is up";
+    }
+    EXPECT_EQ(network->showing(), s.showingAfter);
+  }
+}
+
+TEST_F(StandInAdNetworkTest, AReplacedListenerHearsNothingMore) {
+  Start(AdFill::Fill);
+  Recorder other;
+  network->SetRewardedVideoListener(&other);
+  Until(3);
+  EXPECT_TRUE(recorder.Take().empty());
+  EXPECT_EQ(other.Take(), Events{"loaded"});
+  network->SetRewardedVideoListener(nullptr);
+  network->Show(AdType::kRewardedVideo);
+  network->WatchToEnd();
+  network->Advance(now);
+  EXPECT_TRUE(other.Take().empty());
+}
+
+TEST_F(StandInAdNetworkTest, AKeyOfTheWrongShapeLoadsNothingAndIsNotLogged) {
+  Log::SetEcho(false);
+  Log::Clear();
+  const std::string bad = "0123456789ABCDEF0123456789abcdef0123456789abcdef";
+  network = std::make_unique<StandInAdNetwork>();
+  network->SetRewardedVideoListener(&recorder);
+  network->Initialise(bad, 135);
+  Until(5);
+  EXPECT_FALSE(network->IsLoaded(AdType::kRewardedVideo));
+  EXPECT_TRUE(recorder.Take().empty());
+  ASSERT_FALSE(Log::Lines().empty());
+  for (const std::string& line : Log::Lines()) EXPECT_EQ(line.find(bad), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace gelmo
