@@ -22,16 +22,19 @@ TEST(InputScript, ABadLineIsRejectedWithItsLineNumber) {
                  Case{"1 jump\n", "script:1: unknown command"},
                  Case{"-1 tap\n", "script:1: expected a time"},
                  Case{"1\n", "script:1: expected a command"},
-                 Case{"1 click\n", "script:1: unknown command"}}) {
+                 Case{"1 click\n", "script:1: unknown command"},
+                 Case{"1 ad skip\n", "script:1: expected ad finish or ad close"},
+                 Case{"1 ad\n", "script:1: expected ad finish or ad close"}}) {
     InputScript s;
     auto error = InputScript::Parse(c.text, "script", s);
     ASSERT_TRUE(error) << c.text;
     EXPECT_EQ(error->rfind(c.expected, 0), 0u) << *error;
   }
   InputScript ok;
-  EXPECT_FALSE(InputScript::Parse("0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n",
-                                  "script", ok));
-  EXPECT_EQ(ok.commands().size(), 4u);
+  EXPECT_FALSE(InputScript::Parse(
+      "0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n2 ad finish\n3 ad close\n",
+      "script", ok));
+  EXPECT_EQ(ok.commands().size(), 6u);
   EXPECT_TRUE(InputScript::Load("/nonexistent/input.txt", ok));
 }
 
