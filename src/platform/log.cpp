@@ -35,12 +35,16 @@ void Log::Line(std::string_view line) {
 const std::vector<std::string>& Log::Lines() { return Store(); }
 
 bool Log::Contains(std::string_view fragment) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   for (const auto& l : Store())
     if (l.find(fragment) != std::string::npos) return true;
   return false;
 }
 
-void Log::Clear() { Store().clear(); }
+void Log::Clear() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Store().clear();
+}
 void Log::SetEcho(bool echo) { g_echo = echo; }
 void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
 

@@ -11,7 +11,8 @@ namespace gelmo {
 class Log {
  public:
   static void Line(std::string_view line);
-  // Lines logged since the last Clear, oldest first (at most the last 4096).
+  // Lines logged since the last Clear, oldest first (at most the last 4096). Not to be read while
+  // another thread may log; Line, Contains and Clear may be called from any thread.
   static const std::vector<std::string>& Lines();
   static bool Contains(std::string_view fragment);
   static void Clear();

@@ -1,0 +1,98 @@
+// Heap allocations per frame around the rewarded videos: the built-in player gives up a few
+// seconds into each run, so its runs keep ending on the popup with its two offers, it watches
+// one video per run to continue (the card up, the events delivered, the reward granted) and
+// returns to the menu with its three skin offers. As in run_alloc_check, a frame may allocate
+// only when an object was made or removed, a scene loaded, or a button press landed (or in the
+// frame after, when new components start); any other allocating frame is a fault.
+#define GELMO_DEFINE_COUNTING_NEW
+#include "tools/alloc_check.hpp"
+
+#include <cstdio>
+
+#include "ads/show_reward_video.hpp"
+#include "platform/app.hpp"
+#include "platform/log.hpp"
+#include "platform/world.hpp"
+#include "tools/run_session.hpp"
+
+using namespace gelmo;
+using namespace gelmo::tools;
+
+namespace {
+struct Census {
+  uint64_t newestSerial = 0;
+  size_t live = 0;
+};
+Census Take(World& w) {
+  Census c;
+  w.ForEachObject([&](const SceneObject& o) {
+    ++c.live;
+    if (o.serial() > c.newestSerial) c.newestSerial = o.serial();
+  });
+  return c;
+}
+}  // namespace
+
+int main() {
+  // The log's vector grown once, as a long session would have grown it (see run_alloc_check).
+  Log::SetEcho(false);
+  for (int i = 0; i < 5000; ++i) Log::Line("warm-up");
+  Log::Clear();
+
+  testing::SessionOptions o;
+  o.seed = 5;
+  o.botOptions.seed = 5;
+  o.botOptions.giveUpAfter = 6;
+  testing::BotSession session(o);
+  session.Seconds(30);  // a first run over, continued and over again: every path warmed up once
+
+  World* world = &session.app().world();
+  const long frames = 150 * 60;
+  long unexplained = 0, cardFrames = 0, offerFrames = 0;
+  Census before = Take(*world);
+  uint64_t pressesBefore = session.bot->presses();
+  bool changedLastFrame = false;
+  size_t rewardsBefore = ShowRewardVideo::GrantedRewards().size();
+  for (long i = 0; i < frames; ++i) {
+    int loads = Scenes::loadCount();
+    bool clickFrame = session.bot->presses() != pressesBefore;
+    pressesBefore = session.bot->presses();
+    g_recordedCount = 0;
+    g_recordSizes = true;
+    uint64_t a0 = HeapAllocations();
+    session.app().Frame(1.0 / 60.0);
+    uint64_t made = HeapAllocations() - a0;
+    g_recordSizes = false;
+    world = &session.app().world();
+    cardFrames += session.ads().showing();
+    offerFrames += world->FindNamed("ContinueOfferButton") != nullptr || world->FindNamed("SkinOffer1") != nullptr;
+    Census after = Take(*world);
+    bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
+                   Scenes::loadCount() != loads;
+    before = after;
+    bool startFrame = changedLastFrame;
+    changedLastFrame = changed;
+    if (made == 0 || changed || startFrame || clickFrame) continue;
+    if (++unexplained <= 5) {
+      std::fprintf(stderr, "ads_alloc_check: frame %ld allocated %llu times with nothing made, gone or pressed; sizes:",
+                   i, (unsigned long long)made);
+      size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
+      for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
+      std::fprintf(stderr, "\n");
+    }
+  }
+  size_t rewards = ShowRewardVideo::GrantedRewards().size() - rewardsBefore;
+  std::printf("ads_alloc_check: %ld frames, %ld with an offer on screen, %ld with a video card up, %zu rewards; %ld "
+              "frames allocated with nothing made, gone or pressed\n",
+              frames, offerFrames, cardFrames, rewards, unexplained);
+  if (cardFrames == 0 || rewards == 0) {
+    std::fprintf(stderr, "ads_alloc_check: FAILED: no video was watched, so the check saw nothing\n");
+    return 1;
+  }
+  if (unexplained > 0) {
+    std::fprintf(stderr, "ads_alloc_check: FAILED\n");
+    return 1;
+  }
+  std::printf("ads_alloc_check: OK\n");
+  return 0;
+}
