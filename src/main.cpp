@@ -225,10 +225,15 @@ int main(int argc, char** argv) {
   BuildContent();
   g_ads = std::make_unique<StandInAds>(o.ads);
 
+  int status = 0;
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);
-    return FinishTrace(RunHeadless(o, seed));
+    status = RunHeadless(o, seed);
+  } else if (!o.screenshotPath.empty()) {
+    status = RunScreenshot(o);
+  } else {
+    status = RunWindow(o);
   }
-  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
-  return FinishTrace(RunWindow(o));
+  g_ads.reset();  // the network's thread stops here, before anything static is torn down
+  return FinishTrace(status);
 }

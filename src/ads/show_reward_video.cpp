@@ -41,6 +41,7 @@ void ShowRewardVideo::ClearGrantedRewards() { Record().clear(); }
 
 void ShowRewardVideo::OnStart() {
   isSuccess = false;
+  _image = Find<UiImage>();
   UiButton* button = Find<UiButton>();
   if (!button) return;
   Ref<ShowRewardVideo> self(this);
@@ -67,6 +68,11 @@ void ShowRewardVideo::ClickAds() {
 void ShowRewardVideo::ClickContinue() { ClickAds(); }
 
 void ShowRewardVideo::OnFrame() {
+  // The button reads as available only while a video is ready to be shown.
+  if (UiImage* image = _image.get()) {
+    float shade = AdNetwork::Get().IsLoaded(AdType::kRewardedVideo) ? 1.0f : 0.6f;
+    image->color = {shade, shade, shade, image->color.a};
+  }
   if (!isSuccess.exchange(false)) return;
   Grant();
 }

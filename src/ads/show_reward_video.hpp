@@ -19,6 +19,7 @@
 #include "platform/ad_network.hpp"
 #include "platform/event_list.hpp"
 #include "platform/object.hpp"
+#include "platform/ui.hpp"
 
 namespace gelmo {
 
@@ -67,6 +68,7 @@ class ShowRewardVideo : public Component, public IRewardedVideoListener {
 
  private:
   void Grant();
+  Ref<UiImage> _image;  // the button's picture, greyed while no video is ready
 };
 
 }  // namespace gelmo
