@@ -103,3 +103,27 @@ TEST(AdsRunsTest, TheApplicationKeyIsInNoLogLineAndNoTrace) {
 
 }  // namespace
 }  // namespace gelmo::testing
+
+namespace gelmo::testing {
+namespace {
+
+TEST(AdsRunsTest, TheBotWatchesAVideoToContinueOncePerRun) {
+  SessionOptions o;
+  o.seed = 5;
+  o.botOptions.giveUpAfter = 6;  // so that its runs keep ending
+  BotSession session(o);
+  std::vector<int> continuedIn;  // the scene load of each run the bot continued
+  size_t seen = 0;
+  session.afterFrame = [&](App&) {
+    const auto& granted = ShowRewardVideo::GrantedRewards();
+    for (; seen < granted.size(); ++seen)
+      if (granted[seen].kind == ShowRewardVideo::Reward::Continue) continuedIn.push_back(Scenes::loadCount());
+  };
+  session.Seconds(120);
+  ASSERT_GE(continuedIn.size(), 2u) << "the bot never used the continue offer";
+  for (size_t i = 1; i < continuedIn.size(); ++i) EXPECT_NE(continuedIn[i], continuedIn[i - 1]) << "twice in one run";
+  EXPECT_TRUE(session.stats.moneyMismatches == 0) << "a continued run pays each point once";
+}
+
+}  // namespace
+}  // namespace gelmo::testing
