@@ -6,7 +6,10 @@
 
 #include "ads/ads_app_key.hpp"
 #include "ads/ads_manager.hpp"
+#include "ads/interstitial_timer_controller.hpp"
 #include "ads/scripted_ad_network.hpp"
+#include "ads/show_interstitial_video.hpp"
+#include "ads/trigger_ads_banner.hpp"
 #include "platform/engine_fixture.hpp"
 
 namespace gelmo::testing {
@@ -52,6 +55,20 @@ TEST_F(AdsManagerTest, EveryBannerRequestHidesTheBannerAndInterstitialsShowNothi
   manager->ShowInterstitial();
   EXPECT_EQ(network.hides, (std::vector<int>{AdType::kBanner, AdType::kBanner}));
   EXPECT_TRUE(network.shows.empty());
+}
+
+TEST_F(AdsManagerTest, TheRequestComponentsAskOnlyForWhatTheManagerRefuses) {
+  network.hides.clear();
+  network.loaded = true;
+  SceneObject* o = CreateObject("Requests");
+  o->Add<TriggerAdsBanner>()->IsEnableBanner = true;
+  o->Add<InterstitialTimerController>();
+  o->Add<UiButton>();
+  o->Add<ShowInterstitialVideo>();
+  Frames(1);
+  o->Find<UiButton>()->Click();
+  EXPECT_EQ(network.hides, std::vector<int>{AdType::kBanner}) << "a wish for the banner still hides it";
+  EXPECT_TRUE(network.shows.empty()) << "no interstitial is ever shown";
 }
 
 TEST_F(AdsManagerTest, ACallbackIsStoredOnlyWithAVideoLoadedReplacedByTheNextAndRunOnce) {
