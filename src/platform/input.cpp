@@ -83,12 +83,15 @@ void TouchTracker::Reset() { *this = TouchTracker{}; }
 
 namespace {
 IInput* g_input = nullptr;
+bool g_covered = false;
 }
 
 void Input::Install(IInput* input) { g_input = input; }
 IInput* Input::Get() { return g_input; }
-int Input::TouchCount() { return g_input ? g_input->TouchCount() : 0; }
-Touch Input::TouchAt(int index) { return g_input ? g_input->TouchAt(index) : Touch{}; }
-bool Input::KeyPressed(Key key) { return g_input && g_input->KeyPressed(key); }
+int Input::TouchCount() { return g_input && !g_covered ? g_input->TouchCount() : 0; }
+Touch Input::TouchAt(int index) { return g_input && !g_covered ? g_input->TouchAt(index) : Touch{}; }
+bool Input::KeyPressed(Key key) { return g_input && !g_covered && g_input->KeyPressed(key); }
+void Input::SetCovered(bool covered) { g_covered = covered; }
+bool Input::covered() { return g_covered; }
 
 }  // namespace gelmo

@@ -82,6 +82,9 @@ class Input {
   static int TouchCount();
   static Touch TouchAt(int index);
   static bool KeyPressed(Key key);
+  // While something covers the game (an ad's video card), the game hears no touch and no key.
+  static void SetCovered(bool covered);
+  static bool covered();
 };
 
 }  // namespace gelmo

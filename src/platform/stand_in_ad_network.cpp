@@ -29,6 +29,7 @@ StandInAdNetwork::StandInAdNetwork(const StandInAdSettings& settings) : _setting
 }
 
 StandInAdNetwork::~StandInAdNetwork() {
+  if (_showing) Input::SetCovered(false);
   {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _stop = true;
@@ -68,6 +69,7 @@ void StandInAdNetwork::Show(int adTypes) {
   _videoStart = _now;
   _closePressed = false;
   Queue(EventKind::Shown);
+  Input::SetCovered(true);
   if (onInterrupted) onInterrupted(true);
 }
 
@@ -112,6 +114,7 @@ void StandInAdNetwork::CloseCard() {
   _closePressed = false;
   Queue(EventKind::Closed, finished);
   StartLoad(_settings.loadSeconds);
+  Input::SetCovered(false);
   if (onInterrupted) onInterrupted(false);
 }
 
@@ -141,9 +144,8 @@ ScreenRect StandInAdNetwork::CloseControl(int sw, int sh) {
   return {float(sw) - margin - side, float(sh) - margin - side, side, side};
 }
 
-void StandInAdNetwork::TakeInput(TouchTracker& tracker, int sw, int sh) {
+void StandInAdNetwork::TakeInput(const TouchTracker& tracker, int sw, int sh) {
   if (!_showing) return;
-  tracker.BeginFrame();
   ScreenRect close = CloseControl(sw, sh);
   for (int i = 0; i < tracker.TouchCount(); ++i) {
     Touch t = tracker.TouchAt(i);

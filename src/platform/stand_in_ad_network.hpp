@@ -79,10 +79,10 @@ class StandInAdNetwork : public IAdNetwork {
   double videoTime() const { return _showing ? _now - _videoStart : 0; }
   // The close control, in screen pixels (origin bottom-left).
   static ScreenRect CloseControl(int screenWidth, int screenHeight);
-  // While the card is up it takes every touch and key: this latches the frame's input so that
-  // the game hears none of it, and a tap on the close control closes the card. Call at the start
-  // of each frame, before the app latches input.
-  void TakeInput(TouchTracker& tracker, int screenWidth, int screenHeight);
+  // While the card is up it covers the game, which hears no touch and no key (Input::SetCovered).
+  // This reads the touches and keys the app latched in the frame before: a tap on the close
+  // control closes the card, and so does the back key. Call at the start of each frame.
+  void TakeInput(const TouchTracker& tracker, int screenWidth, int screenHeight);
 
   AdFill fill() const { return _settings.fill; }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
 
 namespace gelmo {
@@ -133,11 +134,12 @@ TEST_F(StandInAdNetworkTest, ClosedEarlyReportsNoFinish) {
   EXPECT_EQ(recorder.Take(), (Events{"loaded", "shown", "finished reward", "closed true"}));
 }
 
-TEST_F(StandInAdNetworkTest, TheCardTakesEveryTouchAndATapOnItsCloseControlClosesIt) {
+TEST_F(StandInAdNetworkTest, TheCardCoversTheGameAndATapOnItsCloseControlClosesIt) {
   Start(AdFill::Fill);
   Until(2);
+  ScriptedInput input;
+  Input::Install(&input);
   network->Show(AdType::kRewardedVideo);
-  TouchTracker tracker;
   const int w = 1080, h = 1920;
   ScreenRect close = StandInAdNetwork::CloseControl(w, h);
   Vector2 onClose{close.x + close.w / 2, close.y + close.h / 2};
@@ -153,16 +155,17 @@ TEST_F(StandInAdNetworkTest, TheCardTakesEveryTouchAndATapOnItsCloseControlClose
       {onClose, true, false},     // and up on it: closed
   };
   for (const Step& s : steps) {
-    if (s.lift) tracker.Up(1, s.at);
-    else tracker.Down(1, s.at);
-    network->TakeInput(tracker, w, h);
-    tracker.BeginFrame();  // what the game latches after the card took the frame
-    for (int i = 0; i < tracker.TouchCount(); ++i) {
-      FingerPhase phase = tracker.TouchAt(i).phase;
-      EXPECT_TRUE(phase != FingerPhase::Down && phase != FingerPhase::Up) << "the game hears no tap while the card is up";
-    }
+    if (s.lift) input.Up(s.at, 1);
+    else input.Down(s.at, 1);
+    input.BeginFrame();  // the app latches the frame's input
+    EXPECT_EQ(Input::TouchCount(), 0) << "the game hears nothing while the card is up";
+    network->TakeInput(*input.tracker(), w, h);  // at the next frame's start
     EXPECT_EQ(network->showing(), s.showingAfter);
   }
+  input.Down({540, 900}, 2);
+  input.BeginFrame();
+  EXPECT_EQ(Input::TouchCount(), 1) << "the game has its input back";
+  Input::Install(nullptr);
 }
 
 TEST_F(StandInAdNetworkTest, AReplacedListenerHearsNothingMore) {

@@ -4,13 +4,13 @@
 # included by the build, the top half registers the tests.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_test(NAME ads_key_configure_check
-    COMMAND ${CMAKE_COMMAND} -DMODE=configure -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR}/ads_key_check
+    COMMAND ${CMAKE_COMMAND} -DMODE=configure -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR}/ads_key_configure
             -P ${CMAKE_SOURCE_DIR}/tests/tools/ads_key.cmake)
   set_tests_properties(ads_key_configure_check PROPERTIES TIMEOUT 120)
   if(TARGET gelmo)
     add_test(NAME ads_key_run_check
       COMMAND ${CMAKE_COMMAND} -DMODE=run -DGELMO=$<TARGET_FILE:gelmo> -DKEY=${GELMO_AD_APP_KEY}
-              -DOUT=${CMAKE_BINARY_DIR}/ads_key_check -P ${CMAKE_SOURCE_DIR}/tests/tools/ads_key.cmake)
+              -DOUT=${CMAKE_BINARY_DIR}/ads_key_run -P ${CMAKE_SOURCE_DIR}/tests/tools/ads_key.cmake)
     set_tests_properties(ads_key_run_check PROPERTIES TIMEOUT 120)
   endif()
   return()
