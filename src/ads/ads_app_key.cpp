@@ -6,6 +6,8 @@
 
 namespace gelmo {
 
-std::string_view AdAppKey() { return GELMO_AD_APP_KEY; }
+std::string_view AdAppKey() {
+  return GELMO_AD_APP_KEY;
+}
 
 }  // namespace gelmo

@@ -30,22 +30,30 @@ void AdsManager::OnStart() {
   InitAds();
 }
 
-void AdsManager::OnDestroyed() { AdNetwork::Forget(this); }
+void AdsManager::OnDestroyed() {
+  AdNetwork::Forget(this);
+}
 
 void AdsManager::InitAds() {
   AdNetwork::Get().Initialise(AdAppKey(), kInitTypes);
   ShowBanner();
 }
 
-void AdsManager::ShowBanner() { AdNetwork::Get().Hide(AdType::kBanner); }
+void AdsManager::ShowBanner() {
+  AdNetwork::Get().Hide(AdType::kBanner);
+}
 
-void AdsManager::ChangeStatusBanner(bool /*isShow*/) { AdNetwork::Get().Hide(AdType::kBanner); }
+void AdsManager::ChangeStatusBanner(bool /*isShow*/) {
+  AdNetwork::Get().Hide(AdType::kBanner);
+}
 
 void AdsManager::ChangeStatusBannerStatic(bool isShow) {
   if (AdsManager* m = Instance.get()) m->ChangeStatusBanner(isShow);
 }
 
-bool AdsManager::IsLoadRewardVideo() const { return AdNetwork::Get().IsLoaded(AdType::kRewardedVideo); }
+bool AdsManager::IsLoadRewardVideo() const {
+  return AdNetwork::Get().IsLoaded(AdType::kRewardedVideo);
+}
 
 void AdsManager::ShowRewardVideo(std::function<void()> callBack) {
   if (!IsLoadRewardVideo()) return;
@@ -63,10 +71,16 @@ bool AdsManager::HasCallbackRewardVideo() {
   return bool(callbackRewardVideo);
 }
 
-void AdsManager::onRewardedVideoLoaded(bool /*precache*/) { Log::Line("Video loaded"); }
-void AdsManager::onRewardedVideoFailedToLoad() { Log::Line("Video failed"); }
+void AdsManager::onRewardedVideoLoaded(bool /*precache*/) {
+  Log::Line("Video loaded");
+}
+void AdsManager::onRewardedVideoFailedToLoad() {
+  Log::Line("Video failed");
+}
 void AdsManager::onRewardedVideoShowFailed() {}
-void AdsManager::onRewardedVideoShown() { Log::Line("Video shown"); }
+void AdsManager::onRewardedVideoShown() {
+  Log::Line("Video shown");
+}
 
 void AdsManager::onRewardedVideoFinished(double amount, const std::string& name) {
   Log::Line("[AdsManager] Reward: " + AmountText(amount) + " " + name);
@@ -84,7 +98,9 @@ void AdsManager::onRewardedVideoFinished(double amount, const std::string& name)
   }
 }
 
-void AdsManager::onRewardedVideoClosed(bool /*finished*/) { Log::Line("Video closed"); }
+void AdsManager::onRewardedVideoClosed(bool /*finished*/) {
+  Log::Line("Video closed");
+}
 void AdsManager::onRewardedVideoExpired() {}
 void AdsManager::onRewardedVideoClicked() {}
 

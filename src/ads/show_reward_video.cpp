@@ -36,8 +36,12 @@ int RunScore() {
 
 }  // namespace
 
-const std::vector<ShowRewardVideo::Granted>& ShowRewardVideo::GrantedRewards() { return Record(); }
-void ShowRewardVideo::ClearGrantedRewards() { Record().clear(); }
+const std::vector<ShowRewardVideo::Granted>& ShowRewardVideo::GrantedRewards() {
+  return Record();
+}
+void ShowRewardVideo::ClearGrantedRewards() {
+  Record().clear();
+}
 
 void ShowRewardVideo::OnStart() {
   isSuccess = false;
@@ -55,7 +59,9 @@ void ShowRewardVideo::OnStart() {
     });
 }
 
-void ShowRewardVideo::OnDestroyed() { AdNetwork::Forget(this); }
+void ShowRewardVideo::OnDestroyed() {
+  AdNetwork::Forget(this);
+}
 
 void ShowRewardVideo::ClickAds() {
   if (isGetSkin && Store::GetInt(SaveKeys::SkinKey(indexSkin), SaveKeys::kSkinFallback) == 1) return;
@@ -65,7 +71,9 @@ void ShowRewardVideo::ClickAds() {
   manager->ShowRewardVideo(nullptr);
 }
 
-void ShowRewardVideo::ClickContinue() { ClickAds(); }
+void ShowRewardVideo::ClickContinue() {
+  ClickAds();
+}
 
 void ShowRewardVideo::OnFrame() {
   // The button reads as available only while a video is ready to be shown.
@@ -102,10 +110,16 @@ void ShowRewardVideo::Grant() {
   ShowAds.Raise();
 }
 
-void ShowRewardVideo::onRewardedVideoLoaded(bool /*precache*/) { Log::Line("Video loaded"); }
-void ShowRewardVideo::onRewardedVideoFailedToLoad() { Log::Line("Video failed"); }
+void ShowRewardVideo::onRewardedVideoLoaded(bool /*precache*/) {
+  Log::Line("Video loaded");
+}
+void ShowRewardVideo::onRewardedVideoFailedToLoad() {
+  Log::Line("Video failed");
+}
 void ShowRewardVideo::onRewardedVideoShowFailed() {}
-void ShowRewardVideo::onRewardedVideoShown() { Log::Line("Video shown"); }
+void ShowRewardVideo::onRewardedVideoShown() {
+  Log::Line("Video shown");
+}
 void ShowRewardVideo::onRewardedVideoFinished(double /*amount*/, const std::string& /*name*/) {}
 
 void ShowRewardVideo::onRewardedVideoClosed(bool finished) {

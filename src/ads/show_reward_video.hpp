@@ -28,7 +28,11 @@ class ShowRewardVideo : public Component, public IRewardedVideoListener {
   GELMO_COMPONENT(ShowRewardVideo)
   ShowRewardVideo() = default;
   ShowRewardVideo(const ShowRewardVideo& o)
-      : Component(o), isCoin2x(o.isCoin2x), isContinue(o.isContinue), isGetSkin(o.isGetSkin), indexSkin(o.indexSkin) {}
+      : Component(o),
+        isCoin2x(o.isCoin2x),
+        isContinue(o.isContinue),
+        isGetSkin(o.isGetSkin),
+        indexSkin(o.indexSkin) {}
 
   // --- set in the scene ---------------------------------------------------------------
   bool isCoin2x = false;

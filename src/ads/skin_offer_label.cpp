@@ -10,7 +10,9 @@ void SkinOfferLabel::OnStart() {
   ChangeState();
 }
 
-void SkinOfferLabel::OnDestroyed() { ShowRewardVideo::ShowAds.Remove(this); }
+void SkinOfferLabel::OnDestroyed() {
+  ShowRewardVideo::ShowAds.Remove(this);
+}
 
 void SkinOfferLabel::ChangeState() {
   bool owned = Store::GetInt(SaveKeys::SkinKey(skinIndex), SaveKeys::kSkinFallback) == 1;

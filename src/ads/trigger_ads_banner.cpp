@@ -4,6 +4,8 @@
 
 namespace gelmo {
 
-void TriggerAdsBanner::OnStart() { AdsManager::ChangeStatusBannerStatic(IsEnableBanner); }
+void TriggerAdsBanner::OnStart() {
+  AdsManager::ChangeStatusBannerStatic(IsEnableBanner);
+}
 
 }  // namespace gelmo

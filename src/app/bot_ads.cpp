@@ -8,7 +8,9 @@
 namespace gelmo {
 
 namespace {
-StandInAdNetwork* StandIn() { return dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed()); }
+StandInAdNetwork* StandIn() {
+  return dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed());
+}
 }  // namespace
 
 bool BotAds::CardUp() const {
@@ -30,6 +32,8 @@ bool BotAds::WantsContinue(World& world) const {
   return offer && offer->shown() && AdNetwork::Get().IsLoaded(AdType::kRewardedVideo);
 }
 
-void BotAds::Continued() { _continuedInLoad = Scenes::loadCount(); }
+void BotAds::Continued() {
+  _continuedInLoad = Scenes::loadCount();
+}
 
 }  // namespace gelmo

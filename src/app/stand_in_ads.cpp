@@ -10,7 +10,9 @@ StandInAdSettings SettingsFor(AdFill fill) {
 }
 }  // namespace
 
-StandInAds::StandInAds(AdFill fill) : _network(SettingsFor(fill)) { AdNetwork::Install(&_network); }
+StandInAds::StandInAds(AdFill fill) : _network(SettingsFor(fill)) {
+  AdNetwork::Install(&_network);
+}
 
 StandInAds::~StandInAds() {
   Detach();
@@ -24,15 +26,21 @@ IRenderer* StandInAds::WrapRenderer(IRenderer* inner) {
 }
 
 void StandInAds::Attach(App& app) {
-  _network.onInterrupted = [&app](bool up) { app.PostEvent(up ? AppEvent::FocusLost : AppEvent::FocusGained); };
+  _network.onInterrupted = [&app](bool up) {
+    app.PostEvent(up ? AppEvent::FocusLost : AppEvent::FocusGained);
+  };
 }
 
-void StandInAds::Detach() { _network.onInterrupted = nullptr; }
+void StandInAds::Detach() {
+  _network.onInterrupted = nullptr;
+}
 
 void StandInAds::FrameStart(TouchTracker* tracker, int sw, int sh) {
   if (tracker) _network.TakeInput(*tracker, sw, sh);
 }
 
-void StandInAds::FrameEnd(double realTime) { _network.Advance(realTime); }
+void StandInAds::FrameEnd(double realTime) {
+  _network.Advance(realTime);
+}
 
 }  // namespace gelmo

@@ -72,8 +72,10 @@ void AdCardRenderer::AppendCard(int sw, int sh, std::vector<UiDraw>& out) {
     _shownSeconds = seconds;
     _shownEnded = ended;
     char buffer[48];
-    if (ended) std::snprintf(buffer, sizeof buffer, "Reward earned - close the video");
-    else std::snprintf(buffer, sizeof buffer, "Reward in %d", seconds);
+    if (ended)
+      std::snprintf(buffer, sizeof buffer, "Reward earned - close the video");
+    else
+      std::snprintf(buffer, sizeof buffer, "Reward in %d", seconds);
     _countdown.assign(buffer);
     ++_countdownRevision;
   }
@@ -97,13 +99,14 @@ void AdCardRenderer::AppendCard(int sw, int sh, std::vector<UiDraw>& out) {
     float hx = vx + vw * (1.0f - phase * 1.3f);
     float hw = vw * 0.45f, hh = vh * (0.18f + 0.06f * float(i % 2));
     float left = std::max(hx, vx), right = std::min(hx + hw, vx + vw);
-    if (right > left) out.push_back(Box(left, vy, right - left, hh, {0.22f, 0.5f - 0.06f * float(i), 0.3f, 1}));
+    if (right > left)
+      out.push_back(Box(left, vy, right - left, hh, {0.22f, 0.5f - 0.06f * float(i), 0.3f, 1}));
   }
   float hop = std::fabs(std::sin(t * 3.0f)) * vh * 0.18f;
   float blob = vw * 0.16f;
   out.push_back(Box(vx + vw * 0.3f, vy + vh * 0.2f + hop, blob, blob * 0.85f, {0.55f, 0.95f, 0.55f, 1}));
-  out.push_back(Box(vx + vw * 0.3f + blob * 0.6f, vy + vh * 0.2f + hop + blob * 0.5f, blob * 0.14f, blob * 0.14f,
-                    {0.1f, 0.1f, 0.15f, 1}));
+  out.push_back(Box(vx + vw * 0.3f + blob * 0.6f, vy + vh * 0.2f + hop + blob * 0.5f, blob * 0.14f,
+                    blob * 0.14f, {0.1f, 0.1f, 0.15f, 1}));
   out.push_back(Label(vx, vy + vh * 0.82f, vw, 120 * s, _brand, kBrandKey, 1, 70 * s, {1, 1, 1, 1}));
 
   // Title, countdown and progress.
@@ -116,7 +119,8 @@ void AdCardRenderer::AppendCard(int sw, int sh, std::vector<UiDraw>& out) {
 
   // The close control.
   ScreenRect c = StandInAdNetwork::CloseControl(sw, sh);
-  out.push_back(Box(c.x, c.y, c.w, c.h, ended ? Color{0.99f, 0.84f, 0.35f, 1} : Color{0.3f, 0.28f, 0.38f, 1}));
+  out.push_back(
+      Box(c.x, c.y, c.w, c.h, ended ? Color{0.99f, 0.84f, 0.35f, 1} : Color{0.3f, 0.28f, 0.38f, 1}));
   out.push_back(Label(c.x, c.y, c.w, c.h, _close, kCloseKey, 1, 80 * s,
                       ended ? Color{0.16f, 0.13f, 0.22f, 1} : Color{1, 1, 1, 1}));
 }

@@ -32,7 +32,9 @@ IAdNetwork& AdNetwork::Get() {
   return n ? *n : none;
 }
 
-IAdNetwork* AdNetwork::Installed() { return g_installed.load(); }
+IAdNetwork* AdNetwork::Installed() {
+  return g_installed.load();
+}
 
 void AdNetwork::SetRewardedVideoListener(IRewardedVideoListener* listener) {
   g_registered = listener;

@@ -10,14 +10,18 @@ namespace {
 
 bool IsAppKey(std::string_view key) {
   if (key.size() != 48) return false;
-  return std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(key.begin(), key.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 const char* FillName(AdFill fill) {
   switch (fill) {
-    case AdFill::Fill: return "fill";
-    case AdFill::Empty: return "empty";
-    case AdFill::Fail: return "fail";
+    case AdFill::Fill:
+      return "fill";
+    case AdFill::Empty:
+      return "empty";
+    case AdFill::Fail:
+      return "fail";
   }
   return "?";
 }
@@ -179,12 +183,24 @@ void StandInAdNetwork::Deliver(const Event& e) {
   IRewardedVideoListener* l = _listener;
   if (!l) return;
   switch (e.kind) {
-    case EventKind::Loaded: l->onRewardedVideoLoaded(e.flag); break;
-    case EventKind::FailedToLoad: l->onRewardedVideoFailedToLoad(); break;
-    case EventKind::ShowFailed: l->onRewardedVideoShowFailed(); break;
-    case EventKind::Shown: l->onRewardedVideoShown(); break;
-    case EventKind::Finished: l->onRewardedVideoFinished(_settings.rewardAmount, _settings.rewardName); break;
-    case EventKind::Closed: l->onRewardedVideoClosed(e.flag); break;
+    case EventKind::Loaded:
+      l->onRewardedVideoLoaded(e.flag);
+      break;
+    case EventKind::FailedToLoad:
+      l->onRewardedVideoFailedToLoad();
+      break;
+    case EventKind::ShowFailed:
+      l->onRewardedVideoShowFailed();
+      break;
+    case EventKind::Shown:
+      l->onRewardedVideoShown();
+      break;
+    case EventKind::Finished:
+      l->onRewardedVideoFinished(_settings.rewardAmount, _settings.rewardName);
+      break;
+    case EventKind::Closed:
+      l->onRewardedVideoClosed(e.flag);
+      break;
   }
 }
 

@@ -23,8 +23,8 @@ constexpr Color kCream{1, 0.97f, 0.9f, 1};
 // The skins marked "for ads" in the skin table.
 constexpr int kVideoSkins[] = {1, 2, 10};
 
-SceneObject* Caption(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const std::string& text,
-                     float fontSize, Color color) {
+SceneObject* Caption(const std::string& name, Transform* parent, Vector2 pos, Vector2 size,
+                     const std::string& text, float fontSize, Color color) {
   SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, pos, size));
   AddText(o, text, fontSize, color);
   return o;
@@ -48,7 +48,9 @@ void BuildAdsManager() {
   o->Add<TriggerAdsBanner>()->IsEnableBanner = false;
 }
 
-void BuildRunAds() { CreateObject("InterstitialTimer")->Add<InterstitialTimerController>(); }
+void BuildRunAds() {
+  CreateObject("InterstitialTimer")->Add<InterstitialTimerController>();
+}
 
 void AddPopupOffers(Transform* content) {
   Caption("OfferCaption", content, {0, -545}, {900, 80}, "WATCH A VIDEO TO", 48, kCream);
@@ -66,7 +68,8 @@ void BuildSkinOffers(Transform* parent) {
     auto* offer = o->Add<ShowRewardVideo>();
     offer->isGetSkin = true;
     offer->indexSkin = skin;
-    SceneObject* picture = UiElement(name + "Picture", &o->transform(), Anchored({0.5f, 0.5f}, {0, 30}, {190, 170}));
+    SceneObject* picture =
+        UiElement(name + "Picture", &o->transform(), Anchored({0.5f, 0.5f}, {0, 30}, {190, 170}));
     AddImage(picture, SpriteNamed(GelmoSpriteName(skin, GelmoFamily::Idle, 0)))->takesTouches = false;
     SceneObject* lock = UiElement(name + "Lock", &o->transform(), Anchored({0.5f, 0.5f}, {80, 80}, {70, 70}));
     UiImage* lockImage = AddImage(lock, SpriteNamed(kUiLock));

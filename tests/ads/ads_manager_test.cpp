@@ -1,11 +1,12 @@
 // The ad manager: one for the whole app, the network started once, the banner always hidden,
 // and the stored callback replaced, run once and cleared.
+#include "ads/ads_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "ads/ads_app_key.hpp"
-#include "ads/ads_manager.hpp"
 #include "ads/interstitial_timer_controller.hpp"
 #include "ads/scripted_ad_network.hpp"
 #include "ads/show_interstitial_video.hpp"
@@ -111,24 +112,32 @@ TEST_F(AdsManagerTest, ListenerEventsLogTheirLines) {
   };
   const Case cases[] = {
       {"loaded", [](ScriptedAdNetwork& n) { n.Loaded(); }, "Video loaded"},
-      {"failed", [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoFailedToLoad(); }); },
+      {"failed",
+       [](ScriptedAdNetwork& n) {
+         n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoFailedToLoad(); });
+       },
        "Video failed"},
       {"shown", [](ScriptedAdNetwork& n) { n.Shown(); }, "Video shown"},
       {"finished", [](ScriptedAdNetwork& n) { n.Finished(2.5, "coins"); }, "[AdsManager] Reward: 2.5 coins"},
       {"whole amount", [](ScriptedAdNetwork& n) { n.Finished(3, "lives"); }, "[AdsManager] Reward: 3 lives"},
       {"closed", [](ScriptedAdNetwork& n) { n.Closed(true); }, "Video closed"},
-      {"show failed", [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoShowFailed(); }); },
+      {"show failed",
+       [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoShowFailed(); }); },
        nullptr},
-      {"expired", [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoExpired(); }); },
+      {"expired",
+       [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoExpired(); }); },
        nullptr},
-      {"clicked", [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoClicked(); }); },
+      {"clicked",
+       [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoClicked(); }); },
        nullptr},
   };
   for (const Case& c : cases) {
     Log::Clear();
     c.fire(network);
-    if (c.line) EXPECT_EQ(Log::Lines(), std::vector<std::string>{c.line}) << c.event;
-    else EXPECT_TRUE(Log::Lines().empty()) << c.event;
+    if (c.line)
+      EXPECT_EQ(Log::Lines(), std::vector<std::string>{c.line}) << c.event;
+    else
+      EXPECT_TRUE(Log::Lines().empty()) << c.event;
   }
 }
 

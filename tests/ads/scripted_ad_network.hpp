@@ -40,12 +40,18 @@ class ScriptedAdNetwork : public IAdNetwork {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (_listener) event(*_listener);
   }
-  void Loaded() { Fire([](IRewardedVideoListener& l) { l.onRewardedVideoLoaded(false); }); }
-  void Shown() { Fire([](IRewardedVideoListener& l) { l.onRewardedVideoShown(); }); }
+  void Loaded() {
+    Fire([](IRewardedVideoListener& l) { l.onRewardedVideoLoaded(false); });
+  }
+  void Shown() {
+    Fire([](IRewardedVideoListener& l) { l.onRewardedVideoShown(); });
+  }
   void Finished(double amount = 1, const std::string& name = "reward") {
     Fire([&](IRewardedVideoListener& l) { l.onRewardedVideoFinished(amount, name); });
   }
-  void Closed(bool finished) { Fire([finished](IRewardedVideoListener& l) { l.onRewardedVideoClosed(finished); }); }
+  void Closed(bool finished) {
+    Fire([finished](IRewardedVideoListener& l) { l.onRewardedVideoClosed(finished); });
+  }
   // A whole video as a network reports it: shown, then finished and closed(true), or closed early.
   void Video(bool toTheEnd) {
     Shown();

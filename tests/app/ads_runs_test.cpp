@@ -53,7 +53,9 @@ TEST(AdsRunsTest, DeathThenAContinueVideoWatchedAndTheRunGoesOnWithOneMoreLife) 
   ASSERT_GE(death, 0) << "the run never ended";
   double at = first[size_t(death)]["realtime"].get<double>();
   std::ostringstream script;
-  script << "1 click PlayButton\n" << at + 1.0 << " click ContinueOfferButton\n" << at + 2.0 << " ad finish\n";
+  script << "1 click PlayButton\n"
+         << at + 1.0 << " click ContinueOfferButton\n"
+         << at + 2.0 << " ad finish\n";
   std::vector<nlohmann::json> frames = Frames(Play(script.str(), at + 8));
 
   ASSERT_EQ(First(frames, 0, RunOver), death) << "the same seed ends the run at the same frame";
@@ -68,7 +70,8 @@ TEST(AdsRunsTest, DeathThenAContinueVideoWatchedAndTheRunGoesOnWithOneMoreLife) 
   EXPECT_EQ(r["ads"]["rewards"], nlohmann::json::array({"continue"}));
   EXPECT_EQ(r["ads"]["showing"], false);
   // Invulnerable for two seconds of real time, and the camera rises again.
-  long mortal = First(frames, resumed, [](const nlohmann::json& f) { return f["player"]["_isGod"] == false; });
+  long mortal =
+      First(frames, resumed, [](const nlohmann::json& f) { return f["player"]["_isGod"] == false; });
   ASSERT_GT(mortal, resumed);
   double god = frames[size_t(mortal)]["realtime"].get<double>() - r["realtime"].get<double>();
   EXPECT_NEAR(god, 2.0, 0.05);
@@ -80,9 +83,11 @@ TEST(AdsRunsTest, ASkinOfferInTheMenuWatchedToTheEndOwnsTheSkinAndClosedEarlyDoe
     const char* close;
     nlohmann::json rewards;
   };
-  const Case cases[] = {{"ad finish", nlohmann::json::array({"skin 10"})}, {"ad close", nlohmann::json::array()}};
+  const Case cases[] = {{"ad finish", nlohmann::json::array({"skin 10"})},
+                        {"ad close", nlohmann::json::array()}};
   for (const Case& c : cases) {
-    std::vector<nlohmann::json> frames = Frames(Play(std::string("2 click SkinOffer10\n4 ") + c.close + "\n", 6));
+    std::vector<nlohmann::json> frames =
+        Frames(Play(std::string("2 click SkinOffer10\n4 ") + c.close + "\n", 6));
     long shown = First(frames, 0, [](const nlohmann::json& f) { return f["ads"]["showing"] == true; });
     ASSERT_GE(shown, 0) << c.close;
     EXPECT_EQ(frames[size_t(shown) - 1]["ads"]["loaded"], true) << "a video was ready before the press";
@@ -95,7 +100,8 @@ TEST(AdsRunsTest, TheApplicationKeyIsInNoLogLineAndNoTrace) {
   const std::string key(AdAppKey());
   ASSERT_EQ(key.size(), 48u);
   Log::Clear();
-  std::string trace = Play("2 click SkinOffer1\n3 ad close\n5 click SkinOffer1\n6 ad finish\n7 click PlayButton\n", 10);
+  std::string trace =
+      Play("2 click SkinOffer1\n3 ad close\n5 click SkinOffer1\n6 ad finish\n7 click PlayButton\n", 10);
   ASSERT_TRUE(Log::Contains("ads: stand-in network started")) << "the network was started with the key";
   for (const std::string& line : Log::Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
   EXPECT_EQ(trace.find(key), std::string::npos);
@@ -121,7 +127,8 @@ TEST(AdsRunsTest, TheBotWatchesAVideoToContinueOncePerRun) {
   };
   session.Seconds(120);
   ASSERT_GE(continuedIn.size(), 2u) << "the bot never used the continue offer";
-  for (size_t i = 1; i < continuedIn.size(); ++i) EXPECT_NE(continuedIn[i], continuedIn[i - 1]) << "twice in one run";
+  for (size_t i = 1; i < continuedIn.size(); ++i)
+    EXPECT_NE(continuedIn[i], continuedIn[i - 1]) << "twice in one run";
   EXPECT_TRUE(session.stats.moneyMismatches == 0) << "a continued run pays each point once";
 }
 

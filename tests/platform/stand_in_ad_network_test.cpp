@@ -151,12 +151,14 @@ TEST_F(StandInAdNetworkTest, TheCardCoversTheGameAndATapOnItsCloseControlClosesI
   const Step steps[] = {
       {{540, 900}, false, true},  // a tap on the video does nothing
       {{540, 900}, true, true},
-      {onClose, false, true},     // down on the close control: not yet
-      {onClose, true, false},     // and up on it: closed
+      {onClose, false, true},  // down on the close control: not yet
+      {onClose, true, false},  // and up on it: closed
   };
   for (const Step& s : steps) {
-    if (s.lift) input.Up(s.at, 1);
-    else input.Down(s.at, 1);
+    if (s.lift)
+      input.Up(s.at, 1);
+    else
+      input.Down(s.at, 1);
     input.BeginFrame();  // the app latches the frame's input
     EXPECT_EQ(Input::TouchCount(), 0) << "the game hears nothing while the card is up";
     network->TakeInput(*input.tracker(), w, h);  // at the next frame's start

@@ -5,14 +5,13 @@
 // only when an object was made or removed, a scene loaded, or a button press landed (or in the
 // frame after, when new components start); any other allocating frame is a fault.
 #define GELMO_DEFINE_COUNTING_NEW
-#include "tools/alloc_check.hpp"
-
 #include <cstdio>
 
 #include "ads/show_reward_video.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
+#include "tools/alloc_check.hpp"
 #include "tools/run_session.hpp"
 
 using namespace gelmo;
@@ -65,26 +64,30 @@ int main() {
     g_recordSizes = false;
     world = &session.app().world();
     cardFrames += session.ads().showing();
-    offerFrames += world->FindNamed("ContinueOfferButton") != nullptr || world->FindNamed("SkinOffer1") != nullptr;
+    offerFrames +=
+        world->FindNamed("ContinueOfferButton") != nullptr || world->FindNamed("SkinOffer1") != nullptr;
     Census after = Take(*world);
-    bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
-                   Scenes::loadCount() != loads;
+    bool changed =
+        after.newestSerial != before.newestSerial || after.live < before.live || Scenes::loadCount() != loads;
     before = after;
     bool startFrame = changedLastFrame;
     changedLastFrame = changed;
     if (made == 0 || changed || startFrame || clickFrame) continue;
     if (++unexplained <= 5) {
-      std::fprintf(stderr, "ads_alloc_check: frame %ld allocated %llu times with nothing made, gone or pressed; sizes:",
-                   i, (unsigned long long)made);
+      std::fprintf(
+          stderr,
+          "ads_alloc_check: frame %ld allocated %llu times with nothing made, gone or pressed; sizes:", i,
+          (unsigned long long)made);
       size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
       for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
       std::fprintf(stderr, "\n");
     }
   }
   size_t rewards = ShowRewardVideo::GrantedRewards().size() - rewardsBefore;
-  std::printf("ads_alloc_check: %ld frames, %ld with an offer on screen, %ld with a video card up, %zu rewards; %ld "
-              "frames allocated with nothing made, gone or pressed\n",
-              frames, offerFrames, cardFrames, rewards, unexplained);
+  std::printf(
+      "ads_alloc_check: %ld frames, %ld with an offer on screen, %ld with a video card up, %zu rewards; %ld "
+      "frames allocated with nothing made, gone or pressed\n",
+      frames, offerFrames, cardFrames, rewards, unexplained);
   if (cardFrames == 0 || rewards == 0) {
     std::fprintf(stderr, "ads_alloc_check: FAILED: no video was watched, so the check saw nothing\n");
     return 1;
