@@ -72,7 +72,12 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   SceneObject* panel = UiElement("TutorialPanel", r, Anchored({0.5f, 0.5f}, {0, 430}, {1000, 330}));
   AddImage(panel, kNoSprite, kPanelShade)->takesTouches = false;
   SceneObject* text = UiElement("TutorialText", &panel->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {960, 300}));
-  controller->textDescription = AddText(text, "", 58, kCream);
+  UiText* label = AddText(text, "", 58, kCream);
+  // Room for the longest message up front, so showing a step never allocates.
+  for (const TutorialStep& step : controller->tutorialSteps)
+    if (step.stepMessage.size() > label->text().size()) label->SetText(step.stepMessage);
+  label->SetText("");
+  controller->textDescription = label;
   controller->panel = panel;
 
   // The continue button, just under the panel.
