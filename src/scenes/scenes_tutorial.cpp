@@ -72,7 +72,7 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   SceneObject* panel = UiElement("TutorialPanel", r, Anchored({0.5f, 0.5f}, {0, 430}, {1000, 330}));
   AddImage(panel, kNoSprite, kPanelShade)->takesTouches = false;
   SceneObject* text = UiElement("TutorialText", &panel->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {960, 300}));
-  UiText* label = AddText(text, "", 58, kCream);
+  UiText* label = AddText(text, "", 54, kCream);
   // Room for the longest message up front, so showing a step never allocates.
   for (const TutorialStep& step : controller->tutorialSteps)
     if (step.stepMessage.size() > label->text().size()) label->SetText(step.stepMessage);
@@ -81,13 +81,13 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   controller->panel = panel;
 
   // The continue button, just under the panel.
-  SceneObject* tap = UiElement("TapToContinue", r, Anchored({0.5f, 0.5f}, {0, 170}, {520, 150}));
+  SceneObject* tap = UiElement("TapToContinue", r, Anchored({0.5f, 0.5f}, {0, 170}, {420, 150}));
   AddImage(tap, SpriteNamed(kUiButton));
   AddButton(tap, [c = Ref<TutorialController>(controller)] {
     if (TutorialController* t = c.get()) t->TapToContinue();
   });
-  SceneObject* tapText = UiElement("TapToContinueText", &tap->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {500, 130}));
-  AddText(tapText, "TAP TO CONTINUE", 50, kInk);
+  SceneObject* tapText = UiElement("TapToContinueText", &tap->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
+  AddText(tapText, "CONTINUE", 60, kInk);
   controller->tapToContinueButton = tap;
 
   // The finger, fingertip at the top, with its two hints beside it.
