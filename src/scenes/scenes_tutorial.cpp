@@ -136,10 +136,10 @@ void BuildTutorialShaft(const SceneData& data, GameController* game) {
 }
 
 SceneObject* AddTutorialResetControl(Transform* parent) {
-  SceneObject* o = UiElement("TutorialResetButton", parent, Anchored({0.5f, 0.5f}, {0, -420}, {420, 130}));
+  SceneObject* o = UiElement("TutorialResetButton", parent, Anchored({0.5f, 0.5f}, {0, -430}, {420, 150}));
   AddImage(o, SpriteNamed(kUiButton));
-  SceneObject* label = UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 110}));
-  UiText* text = AddText(label, "HOW TO PLAY", 50, kInk);
+  SceneObject* label = UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
+  UiText* text = AddText(label, "HOW TO PLAY", 46, kInk);
   AddButton(o, [t = Ref<UiText>(text)] {
     AudioController::PlayButtonClick();
     // The player sees that it took: the next run starts with the tutorial.
