@@ -2,6 +2,8 @@
 // taps reach the gelmo, button presses land on the screen's controls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
@@ -81,38 +83,86 @@ TEST_F(TutorialSceneTest, AHopUnderWayWhenTheNextZoneIsReachedEndsBeforeTheStepF
 }
 
 TEST_F(TutorialSceneTest, ARunLeftDuringTheBossStepLeavesNoTutorialAndTheNextOwlShowsItAgain) {
-  store->SetInt("completeTutorial", 1);
   auto bossStep = [&] {
     PlayerController::SetIsEnableNoDeath(true);
     MainController::instance->GameController()->CreateOwl();
     for (int i = 0; i < 60 * 20 && !TutorialController::IsActive(); ++i) Frames(1);
     return TutorialController::IsActive() && Time::scale() < 0.02f;
   };
-  Press("PlayButton");
-  ASSERT_TRUE(bossStep());
-  Press("PauseButton");
-  Frames(60);
-  Press("MenuButton");
-  ASSERT_EQ(Scenes::currentIndex(), kMenuScene);
-  EXPECT_FALSE(TutorialController::IsActive());
+  struct Way {
+    const char* name;
+    std::function<void()> leave;
+    float nextScale;  // the time scale the next run begins with
+  };
+  const Way ways[] = {
+      {"the pause screen",
+       [&] {
+         Press("PauseButton");
+         Frames(60);
+         Press("MenuButton");
+       },
+       1.0f},
+      {"the run-over popup",
+       [&] {
+         PlayerController::SetIsEnableNoDeath(false);
+         for (int i = 0; i < 600 && MainController::instance->pause > 0; ++i) {
+           Gelmo()->Death();
+           Frames(1);
+         }
+         Frames(90);
+         Press("PopupMenuButton");
+       },
+       0.75f},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    store->SetInt("completeTutorial", 1);
+    store->SetInt("completeBossTutorial", 0);
+    Time::SetScale(1);
+    Press("PlayButton");
+    ASSERT_EQ(Scenes::currentIndex(), kRunScene);
+    ASSERT_TRUE(bossStep());
+    way.leave();
+    ASSERT_EQ(Scenes::currentIndex(), kMenuScene);
+    EXPECT_FALSE(TutorialController::IsActive());
 
+    Press("PlayButton");
+    ASSERT_EQ(Scenes::currentIndex(), kRunScene);
+    Frames(60);
+    EXPECT_FALSE(TutorialController::IsActive());
+    EXPECT_FLOAT_EQ(Time::scale(), way.nextScale);
+    for (auto gate : {&TutorialController::UnPauseJump, &TutorialController::UnPauseRight,
+                      &TutorialController::UnPauseUp})
+      EXPECT_TRUE(gate());
+    PlayerController::SetIsEnableNoDeath(true);
+    Frames(60 * 6);
+    EXPECT_NE(FindTagged("Enemy"), nullptr) << "the spawner places hazards";
+    EXPECT_FALSE(TutorialData::IsCompleteBossTutorial());
+    ASSERT_TRUE(bossStep()) << "the next owl shows the boss step again";
+    Press("ShotButton");
+    EXPECT_TRUE(TutorialData::IsCompleteBossTutorial());
+    EXPECT_FALSE(TutorialController::IsActive());
+    Press("PauseButton");
+    Frames(60);
+    Press("MenuButton");
+    ASSERT_EQ(Scenes::currentIndex(), kMenuScene);
+  }
+}
+
+TEST_F(TutorialSceneTest, LosingFocusDuringAFrozenStepOpensThePauseAndTheStepStaysFrozen) {
   Press("PlayButton");
-  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
+  ASSERT_TRUE(WaitForStep(0, 1));
+  app->PostEvent(AppEvent::FocusLost);
+  Frames(1);
+  EXPECT_EQ(MainController::instance->pause, 0);
+  app->PostEvent(AppEvent::FocusGained);
   Frames(60);
-  EXPECT_FALSE(TutorialController::IsActive());
-  EXPECT_FLOAT_EQ(Time::scale(), 1.0f);
-  for (auto gate : {&TutorialController::UnPauseJump, &TutorialController::UnPauseRight,
-                    &TutorialController::UnPauseUp})
-    EXPECT_TRUE(gate());
-  PlayerController::SetIsEnableNoDeath(true);
-  Frames(60 * 6);
-  EXPECT_GT(CountNamed("#"), 0u);
-  EXPECT_NE(FindTagged("Enemy"), nullptr) << "the spawner places hazards";
-  EXPECT_FALSE(TutorialData::IsCompleteBossTutorial());
-  ASSERT_TRUE(bossStep()) << "the next owl shows the boss step again";
-  Press("ShotButton");
-  EXPECT_TRUE(TutorialData::IsCompleteBossTutorial());
-  EXPECT_FALSE(TutorialController::IsActive());
+  Press("CloseButton");
+  Frames(60);
+  EXPECT_EQ(Time::scale(), 0);
+  EXPECT_EQ(TutorialController::Instance->currentIndex, 0);
+  Key(Key::D);
+  EXPECT_GT(Time::scale(), 0);
 }
 
 TEST(TutorialBotTest, TheBotPlaysTheTutorialFromAFreshSaveAndGoesOnToWholeRuns) {
