@@ -8,13 +8,13 @@
 namespace gelmo {
 
 enum class TutorialAsk : uint8_t {
-  None,       // no tutorial step waiting: play as usual
-  Wait,       // a step that ends by itself: keep still
+  None,  // no tutorial step waiting: play as usual
+  Wait,  // a step that ends by itself: keep still
   SwipeRight,
   Tap,
   SwipeUp,
-  Continue,   // press the continue button
-  Shot,       // press the shot control
+  Continue,  // press the continue button
+  Shot,      // press the shot control
 };
 
 TutorialAsk ReadTutorialAsk();

@@ -2,6 +2,8 @@
 // everything the steps show sits under it, so hiding the controller's object at the end hides
 // it all. Nothing of the overlay takes touches except the continue button: the finger lies on
 // the shot control during the boss step and must not swallow the press it asks for.
+#include "scenes/scenes_tutorial.hpp"
+
 #include <string>
 
 #include "art/art.hpp"
@@ -10,7 +12,6 @@
 #include "platform/ui.hpp"
 #include "run/game_controller.hpp"
 #include "scenes/scenes_common.hpp"
-#include "scenes/scenes_tutorial.hpp"
 #include "tutorial/check_tutorial.hpp"
 #include "tutorial/finger_motion.hpp"
 #include "tutorial/remove_tutorial.hpp"
@@ -60,18 +61,21 @@ TutorialStep StepFrom(const TutorialStepData& d) {
 void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   SceneObject* root = UiElement("Tutorial", canvas, Stretched());
   auto* controller = root->Add<TutorialController>();
-  for (const TutorialStepData& d : data.tutorial.tutorialSteps) controller->tutorialSteps.push_back(StepFrom(d));
+  for (const TutorialStepData& d : data.tutorial.tutorialSteps)
+    controller->tutorialSteps.push_back(StepFrom(d));
   Transform* r = &root->transform();
 
   // The score marker under the score, pointing up at it.
-  SceneObject* points = UiElement("PointsMarker", r, Anchored({0.5f, 0.5f}, data.tutorial.pointsMarker, {130, 130}));
+  SceneObject* points =
+      UiElement("PointsMarker", r, Anchored({0.5f, 0.5f}, data.tutorial.pointsMarker, {130, 130}));
   Picture(points, kUiFingerUp);
   points->Add<SetPointsTutorial>();
 
   // The message panel, high enough to leave the gelmo and the shot control in view.
   SceneObject* panel = UiElement("TutorialPanel", r, Anchored({0.5f, 0.5f}, {0, 430}, {1000, 330}));
   AddImage(panel, kNoSprite, kPanelShade)->takesTouches = false;
-  SceneObject* text = UiElement("TutorialText", &panel->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {960, 300}));
+  SceneObject* text =
+      UiElement("TutorialText", &panel->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {960, 300}));
   UiText* label = AddText(text, "", 54, kCream);
   // Room for the longest message up front, so showing a step never allocates.
   for (const TutorialStep& step : controller->tutorialSteps)
@@ -86,7 +90,8 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   AddButton(tap, [c = Ref<TutorialController>(controller)] {
     if (TutorialController* t = c.get()) t->TapToContinue();
   });
-  SceneObject* tapText = UiElement("TapToContinueText", &tap->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
+  SceneObject* tapText =
+      UiElement("TapToContinueText", &tap->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
   AddText(tapText, "CONTINUE", 60, kInk);
   controller->tapToContinueButton = tap;
 
@@ -96,7 +101,8 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   auto* motion = finger->Add<FingerMotion>();
   SceneObject* up = UiElement("FingerUp", &finger->transform(), Anchored({0.5f, 0.5f}, {0, 160}, {110, 110}));
   Picture(up, kUiFingerUp);
-  SceneObject* right = UiElement("FingerRight", &finger->transform(), Anchored({0.5f, 0.5f}, {140, 40}, {110, 110}));
+  SceneObject* right =
+      UiElement("FingerRight", &finger->transform(), Anchored({0.5f, 0.5f}, {140, 40}, {110, 110}));
   Picture(right, kUiFingerRight);
   motion->upObject = up;
   motion->rightObject = right;
@@ -138,7 +144,8 @@ void BuildTutorialShaft(const SceneData& data, GameController* game) {
 SceneObject* AddTutorialResetControl(Transform* parent) {
   SceneObject* o = UiElement("TutorialResetButton", parent, Anchored({0.5f, 0.5f}, {0, -430}, {420, 150}));
   AddImage(o, SpriteNamed(kUiButton));
-  SceneObject* label = UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
+  SceneObject* label =
+      UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
   UiText* text = AddText(label, "HOW TO PLAY", 46, kInk);
   AddButton(o, [t = Ref<UiText>(text)] {
     AudioController::PlayButtonClick();

@@ -107,9 +107,15 @@ bool TutorialController::Gate(bool TutorialStep::*flag) {
   return true;
 }
 
-bool TutorialController::UnPauseJump() { return Gate(&TutorialStep::isAwaitJump); }
-bool TutorialController::UnPauseRight() { return Gate(&TutorialStep::isAwaitRight); }
-bool TutorialController::UnPauseUp() { return Gate(&TutorialStep::isAwaitUp); }
+bool TutorialController::UnPauseJump() {
+  return Gate(&TutorialStep::isAwaitJump);
+}
+bool TutorialController::UnPauseRight() {
+  return Gate(&TutorialStep::isAwaitRight);
+}
+bool TutorialController::UnPauseUp() {
+  return Gate(&TutorialStep::isAwaitUp);
+}
 
 bool TutorialController::UnPauseShot() {
   TutorialController* c = Instance.get();

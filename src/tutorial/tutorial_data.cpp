@@ -7,13 +7,21 @@
 
 namespace gelmo {
 
-bool TutorialData::IsCompleteTutorial() { return SaveKeys::Read(SaveKeys::KeyCompleteTutorial) == 1; }
+bool TutorialData::IsCompleteTutorial() {
+  return SaveKeys::Read(SaveKeys::KeyCompleteTutorial) == 1;
+}
 
-void TutorialData::SetIsCompleteTutorial(bool value) { Write(SaveKeys::KeyCompleteTutorial, value); }
+void TutorialData::SetIsCompleteTutorial(bool value) {
+  Write(SaveKeys::KeyCompleteTutorial, value);
+}
 
-bool TutorialData::IsCompleteBossTutorial() { return SaveKeys::Read(SaveKeys::KeyCompleteBossTutorial) == 1; }
+bool TutorialData::IsCompleteBossTutorial() {
+  return SaveKeys::Read(SaveKeys::KeyCompleteBossTutorial) == 1;
+}
 
-void TutorialData::SetIsCompleteBossTutorial(bool value) { Write(SaveKeys::KeyCompleteBossTutorial, value); }
+void TutorialData::SetIsCompleteBossTutorial(bool value) {
+  Write(SaveKeys::KeyCompleteBossTutorial, value);
+}
 
 void TutorialData::Write(IntKey key, bool value) {
   SaveKeys::Write(key, value ? 1 : 0);

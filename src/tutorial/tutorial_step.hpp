@@ -13,7 +13,7 @@ class TutorialStep {
   std::string stepMessage;  // empty hides the message panel
   bool isUseFinger = false;
   bool isAwaitShot = false;
-  bool isAwaitUp = false;     // also shows the finger's up hint
+  bool isAwaitUp = false;  // also shows the finger's up hint
   bool isAwaitJump = false;
   bool isAwaitRight = false;  // also shows the finger's right hint
   bool isPowerUp = false;     // shows the power-up marker

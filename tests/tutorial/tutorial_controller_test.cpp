@@ -14,10 +14,14 @@ enum class Move { Jump, Right, Up, Shot };
 
 bool Ask(Move m) {
   switch (m) {
-    case Move::Jump: return TutorialController::UnPauseJump();
-    case Move::Right: return TutorialController::UnPauseRight();
-    case Move::Up: return TutorialController::UnPauseUp();
-    case Move::Shot: return TutorialController::UnPauseShot();
+    case Move::Jump:
+      return TutorialController::UnPauseJump();
+    case Move::Right:
+      return TutorialController::UnPauseRight();
+    case Move::Up:
+      return TutorialController::UnPauseUp();
+    case Move::Shot:
+      return TutorialController::UnPauseShot();
   }
   return false;
 }
@@ -51,7 +55,8 @@ TEST_F(TutorialTest, OnlyTheAwaitedMovePassesAndItRestoresTheScaleTheRunBeganWit
       t.controller->ShowStep(c.step, 0);
       bool allowed = Ask(m);
       EXPECT_EQ(allowed, m == c.awaited) << "step " << c.step << " move " << int(m);
-      EXPECT_FLOAT_EQ(Time::scale(), m == c.awaited ? 0.75f : 0.0f) << "step " << c.step << " move " << int(m);
+      EXPECT_FLOAT_EQ(Time::scale(), m == c.awaited ? 0.75f : 0.0f)
+          << "step " << c.step << " move " << int(m);
       EXPECT_TRUE(TutorialController::IsActive());
     }
   }
@@ -217,7 +222,8 @@ TEST_F(TutorialTest, TheFingerSweepsOnRealTimeAndStaysPutWhenDisabled) {
   };
   t.motion->position1 = {-100, 20};
   t.motion->position2 = {100, 60};
-  for (Case c : {Case{0, {-100, 20}}, Case{kPi / 8, {0, 40}}, Case{kPi / 4, {100, 60}}, Case{kPi / 2, {-100, 20}}}) {
+  for (Case c :
+       {Case{0, {-100, 20}}, Case{kPi / 8, {0, 40}}, Case{kPi / 4, {100, 60}}, Case{kPi / 2, {-100, 20}}}) {
     Vector2 p = t.motion->PositionAt(c.t);
     EXPECT_NEAR(p.x, c.at.x, 1e-3) << c.t;
     EXPECT_NEAR(p.y, c.at.y, 1e-3) << c.t;

@@ -55,7 +55,7 @@ TEST_F(TutorialSceneTest, PausingDuringAStepThatWaitsForAHopNeverLeavesTheGelmoS
   EXPECT_EQ(MainController::instance->pause, 0);
   EXPECT_FALSE(Gelmo()->_block) << "no hop was started under the pause screen";
   EXPECT_EQ(Time::scale(), 0);
-  Frames(60);  // the pause screen slides in
+  Frames(60);            // the pause screen slides in
   Press("CloseButton");  // a tap in a running game: it may be the hop, as anywhere in a run
   EXPECT_EQ(MainController::instance->pause, 1);
   Frames(60);
@@ -72,8 +72,10 @@ TEST_F(TutorialSceneTest, AHopUnderWayWhenTheNextZoneIsReachedEndsBeforeTheStepF
   // Hop again and again, as an eager player would, into the zone of the next step.
   TutorialController* c = TutorialController::Instance.get();
   for (int i = 0; i < 60 * 5 && c->currentIndex == 1; ++i) {
-    if (!Gelmo()->_block) Key(Key::Q);
-    else Frames(1);
+    if (!Gelmo()->_block)
+      Key(Key::Q);
+    else
+      Frames(1);
   }
   ASSERT_EQ(c->currentIndex, 2);
   ASSERT_TRUE(WaitForStep(2, 1));
