@@ -7,7 +7,7 @@
 //
 //   {"frame":1,"realtime":0.016666668,"timeScale":1,"pause":null,"camera":5,"player":null,
 //    "score":null,"needScore":null,"money":0,"best":0,"GameState":null,"boss":null,
-//    "ads":{"loaded":false,"showing":false,"rewards":[]},"tags":{"Camera":1,"":40}}
+//    "tutorial":{..},"ads":{"loaded":false,"showing":false,"rewards":[]},"tags":{"Camera":1,"":40}}
 //
 // With a player: "player":{"x":..,"y":..,"offsetY":..,"_isRight":..,"_isUp":..,"_block":..,
 // "AdditionPower":..,"attackPower":..,"_inShoot":..,"_isGod":..,"cooldown":..}; with a boss:

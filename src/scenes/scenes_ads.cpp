@@ -59,22 +59,22 @@ void AddPopupOffers(Transform* content) {
 }
 
 void BuildSkinOffers(Transform* parent) {
+  // A row along the bottom edge, under the settings toggles.
   float x = -290;
   for (int skin : kVideoSkins) {
     std::string name = "SkinOffer" + std::to_string(skin);
-    SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, {x, -470}, {250, 250}));
-    AddImage(o, SpriteNamed(kUiPanel));
+    SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0}, {x, 92}, {170, 170}));
+    AddImage(o, SpriteNamed(kUiPanel))->keepAspect = false;
     AddButton(o, [] { AudioController::PlayButtonClick(); });
     auto* offer = o->Add<ShowRewardVideo>();
     offer->isGetSkin = true;
     offer->indexSkin = skin;
-    SceneObject* picture =
-        UiElement(name + "Picture", &o->transform(), Anchored({0.5f, 0.5f}, {0, 30}, {190, 170}));
+    SceneObject* picture = UiElement(name + "Picture", &o->transform(), Anchored({0.5f, 0.5f}, {0, 18}, {130, 115}));
     AddImage(picture, SpriteNamed(GelmoSpriteName(skin, GelmoFamily::Idle, 0)))->takesTouches = false;
-    SceneObject* lock = UiElement(name + "Lock", &o->transform(), Anchored({0.5f, 0.5f}, {80, 80}, {70, 70}));
+    SceneObject* lock = UiElement(name + "Lock", &o->transform(), Anchored({0.5f, 0.5f}, {50, 52}, {48, 48}));
     UiImage* lockImage = AddImage(lock, SpriteNamed(kUiLock));
     lockImage->takesTouches = false;
-    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, -80}, {230, 70}, "WATCH", 44, kInk);
+    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, -56}, {160, 50}, "WATCH", 32, kInk);
     auto* label = o->Add<SkinOfferLabel>();
     label->skinIndex = skin;
     label->text = caption->Find<UiText>();

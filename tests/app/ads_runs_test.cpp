@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ads/ads_app_key.hpp"
+#include "menu/save_keys.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {
@@ -29,6 +30,8 @@ std::string Play(const std::string& script, double seconds, uint64_t seed = 3) {
   o.script = &s;
   o.trace = true;
   BotSession session(o);
+  // Past the tutorial, whose first step would hold the run until the gelmo moves.
+  session.store().SetInt(SaveKeys::KeyCompleteTutorial.key, 1);
   session.Seconds(seconds);
   return session.trace;
 }
