@@ -98,11 +98,15 @@ void App::DrainEvents() {
     switch (e) {
       case AppEvent::WillEnterBackground:
       case AppEvent::FocusLost:
+        AudioService().SetHeld(true);
+        _world->RunInterrupted(true);
+        break;
       case AppEvent::BackPressed:
         _world->RunInterrupted(true);
         break;
       case AppEvent::DidEnterForeground:
       case AppEvent::FocusGained:
+        AudioService().SetHeld(false);
         _world->RunInterrupted(false);
         break;
       case AppEvent::Quit:

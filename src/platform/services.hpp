@@ -39,6 +39,9 @@ class IAudioOut {
   virtual void Stop(int channel) = 0;  // stops the clip and the one-shots
   virtual bool IsPlaying(int channel) const = 0;  // clip or any one-shot still sounding
   virtual void SetVolume(int channel, float volume, bool mute) = 0;
+  // Holds every sound where it is while the app is away (focus lost, in the background, an
+  // ad's video over it) and lets it go on when it is back; a held sound still counts as playing.
+  virtual void SetHeld(bool /*held*/) {}
 };
 
 class Display {

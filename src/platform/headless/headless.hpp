@@ -82,6 +82,8 @@ class HeadlessAudio : public IAudioOut {
   void Stop(int channel) override;
   bool IsPlaying(int channel) const override;
   void SetVolume(int channel, float volume, bool mute) override;
+  void SetHeld(bool h) override { held = h; }
+  bool held = false;  // silent anyway: only whether the app asked for a hold
   const Channel& channel(int index) const { return _channels[size_t(index)]; }
   size_t channelCount() const { return _channels.size(); }
   // One-shots of a clip started so far, on any channel.

@@ -199,4 +199,11 @@ int SdlAudio::MixerVolume(int channel) const {
   return Mix_Volume(_channels[size_t(channel)].mixer, -1);
 }
 
+void SdlAudio::SetHeld(bool held) {
+  if (!_open) return;
+  // A paused mixer channel still counts as playing, so the players' state is unchanged.
+  if (held) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
 }  // namespace gelmo

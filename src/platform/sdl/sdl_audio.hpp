@@ -38,6 +38,7 @@ class SdlAudio : public IAudioOut {
   void Stop(int channel) override;
   bool IsPlaying(int channel) const override;
   void SetVolume(int channel, float volume, bool mute) override;
+  void SetHeld(bool held) override;
 
   // Mixer volume (0..128) of an engine channel's own mixer channel, for tests.
   int MixerVolume(int channel) const;
