@@ -8,12 +8,12 @@
 namespace gelmo {
 
 TriggerBox::TriggerBox(const BoxSettings& s)
-    : size(s.size), offset(s.offset), category(s.category), mask(s.mask) {
+    : size(s.size), offset(s.offset), category(s.category), mask(s.mask), afterFrame(s.afterFrame) {
   GELMO_ASSERT(s.size.x >= 0 && s.size.y >= 0, "box size must not be negative");
 }
 
 TriggerBox::TriggerBox(const TriggerBox& o)
-    : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask) {}
+    : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask), afterFrame(o.afterFrame) {}
 
 void TriggerBox::EngineAttach() { owner().world().physics().Add(this); }
 void TriggerBox::EngineDetach() { owner().world().physics().Remove(this); }
@@ -129,7 +129,20 @@ bool Physics::Touching(const TriggerBox& a, const TriggerBox& b) const {
   return std::binary_search(_pairs.begin(), _pairs.end(), p);
 }
 
-void Physics::Step() {
+void Physics::Step() { Pass(false); }
+
+void Physics::AfterFrame() {
+  // Nothing to look at without such a box (the menu): skip the broad phase.
+  if (std::any_of(_boxes.begin(), _boxes.end(), [](const TriggerBox* b) { return b->afterFrame; })) Pass(true);
+}
+
+bool Physics::InAfterFramePass(const Pair& p) const {
+  const TriggerBox* a = BySerial(p.a);
+  const TriggerBox* b = BySerial(p.b);
+  return (a && a->afterFrame) || (b && b->afterFrame);
+}
+
+void Physics::Pass(bool afterFrame) {
   // Broad phase: world bounds of every active box, sorted by their lowest point.
   _entries.clear();
   for (TriggerBox* box : _boxes) {
@@ -156,11 +169,15 @@ void Physics::Step() {
       if (b.minX > a.maxX || b.maxX < a.minX) continue;
       if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) continue;
       if (&a.box->owner() == &b.box->owner()) continue;
+      if ((a.box->afterFrame || b.box->afterFrame) != afterFrame) continue;
       if (!a.box->Overlaps(*b.box)) continue;
       uint32_t sa = a.box->_serial, sb = b.box->_serial;
       _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
     }
   }
+  // The other pass's pairs stand as they are until that pass looks at them again.
+  for (const Pair& p : _pairs)
+    if (InAfterFramePass(p) != afterFrame) _newPairs.push_back(p);
   std::sort(_newPairs.begin(), _newPairs.end());
 
   // Leaves: in the old set, not in the new one.

@@ -143,6 +143,7 @@ class PlayerController : public Component {
   int _additionPower = 0;
   float _offsetY = 0;
   bool _inCircle = false;
+  bool _struckThisAttack = false;  // the current shot or dash has landed its strike
   static inline bool _isEnableNoDeath = false;
 };
 

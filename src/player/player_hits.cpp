@@ -59,7 +59,7 @@ Routine PlayerController::ShootCoroutine() {
   if (_isUp) {
     UpCoroutine = Up();
     _inShoot = true;
-  } else {
+    } else {
     _isUp = true;
     float timeLeft = 0.5f;
     do {
@@ -69,7 +69,7 @@ Routine PlayerController::ShootCoroutine() {
     _isUp = true;
     UpCoroutine = Up();
     _inShoot = true;
-  }
+    }
   // The slide to the middle ignores the pause factor.
   for (float x = X(); std::fabs(x) > 0.01f; x = X()) {
     float step = 2.0f * _speed * Time::frameTime();
@@ -217,6 +217,10 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   SceneObject& o = other.owner();
   if (o.HasTag("Circle") && !_inShoot) SetInCircle(true);
   if (!o.HasTag("Boss") || !(_inShoot || _inShootSquirrel)) return;
+  // One punch or dash strikes once. The strike's own camera shake jolts the boss (it follows
+  // the shaken camera) against the fist, which could leave and re-enter the boss's area within
+  // the same punch and cost it a second strike that nothing on screen showed.
+  if (_struckThisAttack) return;
 
   // A strike: once per entry into a boss's area.
   AudioController::PlayGelmoHit();
@@ -224,6 +228,7 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   GameController* game = main ? main->GameController() : nullptr;
   Boss* touched = o.Find<Boss>();
   if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
+  _struckThisAttack = true;
   Log::Line("Shoot boss");
   Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
   VibrateController::Vibrate();
