@@ -9,8 +9,10 @@
 #include "player/player_controller.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
+#include "scenes/scenes_play_again.hpp"
 #include "scenes/scenes_run_parts.hpp"
 #include "score/pause_controller.hpp"
+#include "score/play_again.hpp"
 #include "score/score_ui.hpp"
 
 namespace gelmo {
@@ -117,6 +119,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   pause->pauseButton = pauseClick;
   pause->closeButton = TextButton("CloseButton", pc, {0, -170}, "RESUME", nullptr);
   pause->menuButton = TextButton("MenuButton", pc, {0, -340}, "MENU", nullptr);
+  AddPlayAgainButton(pauseCard, "PausePlayAgainButton", [] { PlayAgain::FromPause(); });
   pause->scoreText = pauseScore->Find<UiText>();
   pause->bestScoreText = pauseBest->Find<UiText>();
 
@@ -133,6 +136,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   TextButton("PopupMenuButton", uc, {0, -300}, "MENU", [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
   });
+  AddPlayAgainButton(popupCard, "PopupPlayAgainButton", [] { PlayAgain::FromRunOver(); });
   gelmo->popup = popup;
 }
 
