@@ -7,6 +7,7 @@
 #include "bosses/ui_arrow_controller.hpp"
 #include "hazards/debug_ui.hpp"
 #include "player/player_controller.hpp"
+#include "scenes/scenes_boss_bar.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
 #include "scenes/scenes_play_again.hpp"
@@ -82,6 +83,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   SceneObject* badge = UiElement("LifeFull", &lives->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {320, 80}));
   AddImage(badge, SpriteNamed(LifeSpriteName(kLifeLevels - 1)))->takesTouches = false;
   debugUi->HPs.push_back(badge);
+
+  AddBossHealthBar(c);
 
   // The shot control, low in the middle: clear of the gelmo on either wall.
   SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 100}, {170, 170}));
