@@ -6,6 +6,7 @@
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss.hpp"
 #include "menu/save_keys.hpp"
+#include "menu/comfort_settings.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -178,11 +179,25 @@ Routine PlayerController::God() {
   co_yield WaitRealSeconds(2);
   effect.Stop();
   if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 1};
+  ShowGodOutline(false);
   _isGod = false;
+}
+
+void PlayerController::ShowGodOutline(bool shown) {
+  SceneObject* o = godOutline.get();
+  if (o && o->shownSelf() != shown) o->SetShown(shown);
 }
 
 Routine PlayerController::GodEffect() {
   Color c = _spriteRenderer ? _spriteRenderer->color : Color{};
+  if (ComfortSettings::NoBlinking()) {
+    // No blinking for players who asked for none: an outline shows the invulnerability, set on
+    // the blink's own rhythm so that overlapping invulnerabilities end as the blinks would.
+    for (;;) {
+      ShowGodOutline(true);
+      co_yield WaitRealSeconds(0.1f);
+    }
+  }
   for (;;) {
     if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 0.5f};
     co_yield WaitRealSeconds(0.1f);

@@ -11,6 +11,7 @@
 #include "menu/first_launch.hpp"
 #include "platform/app.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/scenes_comfort.hpp"
 #include "scenes/scenes_common.hpp"
 #include "score/coins_text.hpp"
 #include "score/count_game_data.hpp"
@@ -149,6 +150,7 @@ void BuildMenuScene(const SceneData& data) {
   Toggle<MusicStateButton>("MusicButton", c, -220, kUiMusicOn, kUiMusicOff);
   Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
+  AddComfortSettings(c);
 }
 
 void RegisterGameScenes(const SceneData& data) {
