@@ -62,6 +62,9 @@ void AttachTools(App& app) {
   };
 }
 
+// The services an app is built on: with a trace, wrapped so that it hears sounds and vibrations.
+Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.events().Tap(services) : services; }
+
 // Closes the trace; a write that failed turns a clean exit into a failure with a message.
 int FinishTrace(int status) {
   std::string error;
@@ -94,7 +97,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
-  App app(platform.services(store.get()));
+  App app(Traced(platform.services(store.get())));
   AttachTools(app);
   RegisterScenes();
   app.LoadNow(0);
@@ -131,7 +134,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   if (!frontEnd.Open(config, &error)) return Fail(error);
   int status = 0;
   {
-    App app(frontEnd.services(store.get()));
+    App app(Traced(frontEnd.services(store.get())));
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
@@ -153,7 +156,7 @@ int RunWindow(const CommandLineOptions& o) {
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error + " (try --headless or --screenshot)");
   {
-    App app(frontEnd.services(store.get()));
+    App app(Traced(frontEnd.services(store.get())));
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
