@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,7 @@ InputScript g_script;
 bool g_scripted = false;
 std::unique_ptr<Bot> g_bot;
 TraceWriter g_trace;
+std::FILE* g_log = nullptr;  // --log
 RunStats g_stats;
 
 // Tools that drive a run through the ordinary input path, wired into the app's frame start,
@@ -64,6 +67,19 @@ void AttachTools(App& app) {
 
 // The services an app is built on: with a trace, wrapped so that it hears sounds and vibrations.
 Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.events().Tap(services) : services; }
+
+// Closes the log file of --log; a line that could not be written turns a clean exit into a
+// failure with a message.
+int FinishLog(int status, const std::string& path) {
+  if (!g_log) return status;
+  Log::SetFile(nullptr);
+  bool failed = Log::FileFailed();
+  if (std::fclose(g_log) != 0) failed = true;
+  g_log = nullptr;
+  if (!failed) return status;
+  std::fprintf(stderr, "gelmo: %s: the log could not be written completely\n", path.c_str());
+  return status == 0 ? 1 : status;
+}
 
 // Closes the trace; a write that failed turns a clean exit into a failure with a message.
 int FinishTrace(int status) {
@@ -211,12 +227,17 @@ int main(int argc, char** argv) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
+  if (!o.logPath.empty()) {
+    g_log = std::fopen(o.logPath.c_str(), "wb");
+    if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
+    Log::SetFile(g_log);
+  }
   BuildContent();
 
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);
-    return FinishTrace(RunHeadless(o, seed));
+    return FinishLog(FinishTrace(RunHeadless(o, seed)), o.logPath);
   }
-  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
-  return FinishTrace(RunWindow(o));
+  if (!o.screenshotPath.empty()) return FinishLog(FinishTrace(RunScreenshot(o)), o.logPath);
+  return FinishLog(FinishTrace(RunWindow(o)), o.logPath);
 }
