@@ -4,7 +4,8 @@
 // frames at the display's rate, so at most rates some frames have no step at all: a shot
 // whose peak falls on such a frame used to strike nothing. Each case plays the shipped run,
 // brings the boss in, waits `phase` frames and shoots, for every phase of the frame-to-step
-// rhythm (rate / gcd(rate, 50) frames long), and expects one strike from every shot.
+// rhythm (rate / gcd(rate, 50) frames long), and expects one strike from every shot; the
+// squirrel on its wall, the same with dashes.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bosses/boss.hpp"
+#include "bosses/boss_squirrel.hpp"
 #include "scenes/scenes_fixture.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
@@ -70,6 +72,43 @@ TEST_P(StrikePhase, EveryShotStrikesWhateverTheFramePhase) {
   }
   EXPECT_TRUE(all) << GetParam().boss << " at " << GetParam().hz << " Hz, by phase: " << struck;
 }
+
+// The squirrel clings to a wall and is struck by a dash across the shaft, which crosses its body
+// over many frames: every dash strikes it exactly once, whatever the phase.
+class DashPhase : public SceneTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void Tick() { app->Frame(1.0 / GetParam()); }
+  bool DashLands(int phase) {
+    Start(store.get());
+    Press("PlayButton");
+    PlayerController::SetIsEnableNoDeath(true);
+    PlayerController* player = MainController::instance->PlayerController();
+    MainController::instance->GameController()->CreateSquirrel();
+    Ref<BossSquirrel> squirrel(FindTagged("Boss")->Find<BossSquirrel>());
+    for (int i = 0; i < 3 * GetParam(); ++i) Tick();  // it takes its place across from the gelmo
+    squirrel->StopAllRoutines();                      // and holds it
+    EXPECT_TRUE(squirrel->right && squirrel->up) << "across from the gelmo, at its other height";
+    platform->input.PressKey(Key::W);  // into the squirrel's half
+    for (int i = 0; i < GetParam() && (player->_block || !player->_isUp); ++i) Tick();
+    for (int i = 0; i < phase; ++i) Tick();
+    const int before = squirrel->HP();
+    platform->input.PressKey(Key::D);
+    Tick();
+    EXPECT_TRUE(player->_inShootSquirrel) << "the swipe toward it became a dash";
+    for (int i = 0; i < 4 * GetParam() && player->_inShootSquirrel; ++i) Tick();
+    return squirrel.alive() && squirrel->HP() == before - player->attackPower;
+  }
+};
+
+TEST_P(DashPhase, EveryDashStrikesTheSquirrelOnceWhateverTheFramePhase) {
+  const int cycle = GetParam() / std::gcd(GetParam(), 50);
+  std::string struck;
+  for (int phase = 0; phase < cycle; ++phase) struck += DashLands(phase) ? '1' : '0';
+  EXPECT_EQ(struck, std::string(size_t(cycle), '1')) << "by phase, at " << GetParam() << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, DashPhase, ::testing::Values(30, 60, 120, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
 INSTANTIATE_TEST_SUITE_P(Bosses, StrikePhase,
                          ::testing::Values(StrikeCase{"Owl", 30}, StrikeCase{"Owl", 60}, StrikeCase{"Owl", 120},
