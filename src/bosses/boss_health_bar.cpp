@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/world.hpp"
+
 namespace gelmo {
 
 void BossHealthBar::OnFrame() {
@@ -9,8 +11,12 @@ void BossHealthBar::OnFrame() {
     _boss = {};
     _fullHP = 0;
     _shownHP = 0;
-    // The tag search runs only while no boss is known, as the score counter's boss test does.
-    if (SceneObject* o = FindTagged("Boss")) _boss = Ref<Boss>(o->Find<Boss>());
+    // Searched for only when something new was made since the last look: a boss is spawned.
+    const uint64_t made = owner().world().ObjectsMade();
+    if (made != _lookedAt) {
+      _lookedAt = made;
+      if (SceneObject* o = FindTagged("Boss")) _boss = Ref<Boss>(o->Find<Boss>());
+    }
   }
   Boss* boss = _boss.get();
   Show(boss != nullptr);

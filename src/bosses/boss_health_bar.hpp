@@ -7,6 +7,8 @@
 // The bar reads the boss's `HP` every frame and touches the picture only when it changed.
 #pragma once
 
+#include <cstdint>
+
 #include "bosses/boss.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
@@ -33,6 +35,7 @@ class BossHealthBar : public Component {
   Ref<Boss> _boss;
   int _fullHP = 0;
   int _shownHP = 0;
+  uint64_t _lookedAt = 0;  // the world's ObjectsMade() at the last search
 };
 
 }  // namespace gelmo

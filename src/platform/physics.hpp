@@ -86,8 +86,9 @@ class Physics {
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
   struct Entry {
-    TriggerBox* box;
-    float minX, maxX, minY, maxY;
+    TriggerBox* box = nullptr;
+    Vector2 corners[4];
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
   };
   TriggerBox* BySerial(uint32_t serial) const;
   void EndContacts(TriggerBox* box);
