@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "audio/audio_controller.hpp"
-#include "platform/app.hpp"
 #include "bosses/boss.hpp"
 #include "bosses/boss_pigeon.hpp"
 #include "bosses/ui_arrow_controller.hpp"
 #include "hazards/debug_ui.hpp"
+#include "platform/app.hpp"
 #include "platform/clip_bank.hpp"
 #include "platform/services.hpp"
 #include "platform/sound_player.hpp"
@@ -66,8 +66,10 @@ bool PanelShown(const SceneObject& panel) {
 
 void ClipName(std::string& out, ClipId clip) {
   const ClipData* c = clip == kNoClip ? nullptr : ClipBank::Get(clip);
-  if (c) String(out, c->name);
-  else out += "null";
+  if (c)
+    String(out, c->name);
+  else
+    out += "null";
 }
 
 // Appends the names of the shown objects among `objects`, as a list.
@@ -172,8 +174,10 @@ void TraceEvents::Append(World& world, std::string& out) {
   Field(out, "music");
   AudioController* audio = AudioController::Instance();
   SoundPlayer* music = audio ? audio->musicPlayer : nullptr;
-  if (music && music->isPlaying()) ClipName(out, music->clip);
-  else out += "null";
+  if (music && music->isPlaying())
+    ClipName(out, music->clip);
+  else
+    out += "null";
 
   Field(out, "vibrations");
   out += '[';
@@ -199,16 +203,18 @@ void TraceEvents::Append(World& world, std::string& out) {
 
   Field(out, "arrows");
   if (UiArrowController* arrows = UiArrowController::instance.get()) {
-    const SceneObject* all[] = {arrows->leftUpArrow.get(), arrows->rightUpArrow.get(), arrows->leftDownArrow.get(),
-                                arrows->rightDownArrow.get()};
+    const SceneObject* all[] = {arrows->leftUpArrow.get(), arrows->rightUpArrow.get(),
+                                arrows->leftDownArrow.get(), arrows->rightDownArrow.get()};
     ShownNames(out, all);
   } else {
     out += "null";
   }
 
   Field(out, "lives");
-  if (DebugUI* lives = world.FindComponent<DebugUI>()) ShownNames(out, lives->HPs);
-  else out += "null";
+  if (DebugUI* lives = world.FindComponent<DebugUI>())
+    ShownNames(out, lives->HPs);
+  else
+    out += "null";
 
   Field(out, "bossFlags");
   Boss* boss = nullptr;
@@ -217,8 +223,10 @@ void TraceEvents::Append(World& world, std::string& out) {
     out += "{\"isDefence\":";
     out += boss->isDefence ? "true" : "false";
     out += ",\"isActivated\":";
-    if (const auto* pigeon = dynamic_cast<const BossPigeon*>(boss)) out += pigeon->isActivated ? "true" : "false";
-    else out += "null";
+    if (const auto* pigeon = dynamic_cast<const BossPigeon*>(boss))
+      out += pigeon->isActivated ? "true" : "false";
+    else
+      out += "null";
     out += '}';
   } else {
     out += "null";
@@ -258,7 +266,8 @@ void TraceEvents::AppendLabels(World& world, std::string& out) {
       if (up->Find<PanelVisibility>()) visible = PanelShown(*up);
     auto at = std::lower_bound(_labels.begin(), _labels.end(), o.serial(),
                                [](const Label& l, uint64_t serial) { return l.serial < serial; });
-    if (at == _labels.end() || at->serial != o.serial()) at = _labels.insert(at, Label{o.serial(), {}, false, false});
+    if (at == _labels.end() || at->serial != o.serial())
+      at = _labels.insert(at, Label{o.serial(), {}, false, false});
     at->seen = true;
     const bool changed = visible && (!at->visible || at->text != text->text());
     at->visible = visible;
@@ -272,7 +281,8 @@ void TraceEvents::AppendLabels(World& world, std::string& out) {
     String(out, text->text());
   });
   out += '}';
-  _labels.erase(std::remove_if(_labels.begin(), _labels.end(), [](const Label& l) { return !l.seen; }), _labels.end());
+  _labels.erase(std::remove_if(_labels.begin(), _labels.end(), [](const Label& l) { return !l.seen; }),
+                _labels.end());
 }
 
 }  // namespace gelmo

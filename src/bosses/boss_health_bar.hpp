@@ -20,8 +20,8 @@ class BossHealthBar : public Component {
   GELMO_COMPONENT(BossHealthBar)
 
   // --- set in the scene ---------------------------------------------------------------
-  Ref<SceneObject> bar;  // the whole bar: hidden while no boss lives
-  Ref<UiRect> fill;      // anchored at the bar's left end; its width is the share left
+  Ref<SceneObject> bar;   // the whole bar: hidden while no boss lives
+  Ref<UiRect> fill;       // anchored at the bar's left end; its width is the share left
   float fullWidth = 100;  // of the fill at full health, reference pixels
 
   void OnFrame() override;

@@ -10,9 +10,12 @@ namespace gelmo {
 
 ShakeLevel ComfortSettings::Shake() {
   switch (SaveKeys::Read(SaveKeys::KeyReducedShake)) {
-    case 1: return ShakeLevel::Half;
-    case 2: return ShakeLevel::None;
-    default: return ShakeLevel::Full;
+    case 1:
+      return ShakeLevel::Half;
+    case 2:
+      return ShakeLevel::None;
+    default:
+      return ShakeLevel::Full;
   }
 }
 
@@ -23,14 +26,19 @@ void ComfortSettings::SetShake(ShakeLevel level) {
 
 float ComfortSettings::ShakeScale() {
   switch (Shake()) {
-    case ShakeLevel::Half: return 0.5f;
-    case ShakeLevel::None: return 0.0f;
-    case ShakeLevel::Full: break;
+    case ShakeLevel::Half:
+      return 0.5f;
+    case ShakeLevel::None:
+      return 0.0f;
+    case ShakeLevel::Full:
+      break;
   }
   return 1.0f;
 }
 
-bool ComfortSettings::NoBlinking() { return SaveKeys::Read(SaveKeys::KeyNoBlinking) == 1; }
+bool ComfortSettings::NoBlinking() {
+  return SaveKeys::Read(SaveKeys::KeyNoBlinking) == 1;
+}
 
 void ComfortSettings::SetNoBlinking(bool on) {
   SaveKeys::Write(SaveKeys::KeyNoBlinking, on ? 1 : 0);
@@ -44,7 +52,8 @@ float ComfortSettings::VibrationStrength() {
 }
 
 void ComfortSettings::SetVibrationStrength(float strength) {
-  SaveKeys::Write(SaveKeys::KeyVibrationStrength, std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 1.0f);
+  SaveKeys::Write(SaveKeys::KeyVibrationStrength,
+                  std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 1.0f);
   Store::Flush();
 }
 

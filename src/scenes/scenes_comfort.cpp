@@ -24,7 +24,8 @@ void AddComfortSettings(Transform* canvas) {
     AddImage(o, SpriteNamed(kUiButton))->keepAspect = false;
     // The button plays the click; the comfort button wires its own change at its start.
     AddButton(o, [] { AudioController::PlayButtonClick(); });
-    SceneObject* label = UiElement(std::string(e.name) + "Text", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {280, 90}));
+    SceneObject* label =
+        UiElement(std::string(e.name) + "Text", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {280, 90}));
     AddText(label, "", 40, kInk);
     o->Add<ComfortButton>()->setting = e.setting;
   }

@@ -11,7 +11,8 @@ void AddPlayAgainButton(SceneObject* card, const std::string& name, std::functio
   constexpr float kCardHalfHeight = 480;  // the panels' cards are 960 reference pixels high
   constexpr Vector2 kSize{520, 150};
   Transform* shade = card->transform().parent();
-  SceneObject* o = UiElement(name, shade, Anchored({0.5f, 0.5f}, {0, -kCardHalfHeight - 40 - kSize.y / 2}, kSize));
+  SceneObject* o =
+      UiElement(name, shade, Anchored({0.5f, 0.5f}, {0, -kCardHalfHeight - 40 - kSize.y / 2}, kSize));
   AddImage(o, SpriteNamed(kUiButton));
   AddButton(o, [onClick = std::move(onClick)] {
     AudioController::PlayButtonClick();

@@ -43,8 +43,10 @@ class ComfortReads : public ComfortTest, public ::testing::WithParamInterface<Re
 TEST_P(ComfortReads, StoredValuesReadWithFallbacksAndOutOfRangeValuesReadSensibly) {
   const ReadCase& c = GetParam();
   const std::string key = c.key;
-  if (key == "VibrationStrength") store.SetFloat(key, c.stored);
-  else if (!key.empty()) store.SetInt(key, int(c.stored));
+  if (key == "VibrationStrength")
+    store.SetFloat(key, c.stored);
+  else if (!key.empty())
+    store.SetInt(key, int(c.stored));
   EXPECT_EQ(ComfortSettings::Shake(), c.shake);
   EXPECT_EQ(ComfortSettings::NoBlinking(), c.noBlinking);
   EXPECT_FLOAT_EQ(ComfortSettings::VibrationStrength(), c.strength);
@@ -81,9 +83,9 @@ TEST_F(ComfortTest, EveryChangeIsFlushedAtOnce) {
 
 struct BuzzCase {
   const char* name;
-  int vibrate;       // the switch
-  float strength;    // the comfort setting
-  int vibrations;    // heard by the device
+  int vibrate;     // the switch
+  float strength;  // the comfort setting
+  int vibrations;  // heard by the device
 };
 
 class Buzz : public ComfortTest, public ::testing::WithParamInterface<BuzzCase> {};
@@ -218,10 +220,11 @@ TEST_P(Buttons, EachClickStepsToTheNextChoiceAndNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, Buttons,
-    ::testing::Values(ButtonCase{"shake", ComfortButton::Setting::Shake, {"SHAKE FULL", "SHAKE HALF", "NO SHAKE"}},
-                      ButtonCase{"blinking", ComfortButton::Setting::Blinking, {"BLINKING ON", "NO BLINKING"}},
-                      ButtonCase{"vibration", ComfortButton::Setting::VibrationStrength,
-                                 {"BUZZ 100%", "BUZZ 60%", "BUZZ 30%"}}),
+    ::testing::Values(
+        ButtonCase{"shake", ComfortButton::Setting::Shake, {"SHAKE FULL", "SHAKE HALF", "NO SHAKE"}},
+        ButtonCase{"blinking", ComfortButton::Setting::Blinking, {"BLINKING ON", "NO BLINKING"}},
+        ButtonCase{
+            "vibration", ComfortButton::Setting::VibrationStrength, {"BUZZ 100%", "BUZZ 60%", "BUZZ 30%"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,9 +14,9 @@
 
 #include "bosses/boss.hpp"
 #include "bosses/boss_squirrel.hpp"
-#include "scenes/scenes_fixture.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
+#include "scenes/scenes_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -25,7 +25,9 @@ struct StrikeCase {
   const char* boss;
   int hz;
 };
-void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.boss << " at " << c.hz << " Hz"; }
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+  *os << c.boss << " at " << c.hz << " Hz";
+}
 
 class StrikePhase : public SceneTest, public ::testing::WithParamInterface<StrikeCase> {
  protected:
@@ -38,8 +40,10 @@ class StrikePhase : public SceneTest, public ::testing::WithParamInterface<Strik
     Press("PlayButton");
     PlayerController::SetIsEnableNoDeath(true);  // the owl's hazards must not end the run
     GameController* game = MainController::instance->GameController();
-    if (std::string(GetParam().boss) == "Owl") game->CreateOwl();
-    else game->CreatePigeon();
+    if (std::string(GetParam().boss) == "Owl")
+      game->CreateOwl();
+    else
+      game->CreatePigeon();
     SceneObject* o = FindTagged("Boss");
     EXPECT_NE(o, nullptr);
     if (!o) return false;
@@ -111,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, DashPhase, ::testing::Values(30, 60, 120, 144),
                          [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
 INSTANTIATE_TEST_SUITE_P(Bosses, StrikePhase,
-                         ::testing::Values(StrikeCase{"Owl", 30}, StrikeCase{"Owl", 60}, StrikeCase{"Owl", 120},
-                                           StrikeCase{"Owl", 144}, StrikeCase{"Pigeon", 30},
-                                           StrikeCase{"Pigeon", 60}, StrikeCase{"Pigeon", 120},
-                                           StrikeCase{"Pigeon", 144}),
+                         ::testing::Values(StrikeCase{"Owl", 30}, StrikeCase{"Owl", 60},
+                                           StrikeCase{"Owl", 120}, StrikeCase{"Owl", 144},
+                                           StrikeCase{"Pigeon", 30}, StrikeCase{"Pigeon", 60},
+                                           StrikeCase{"Pigeon", 120}, StrikeCase{"Pigeon", 144}),
                          [](const auto& info) {
                            return std::string(info.param.boss) + "_" + std::to_string(info.param.hz) + "Hz";
                          });

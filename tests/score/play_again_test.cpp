@@ -17,13 +17,15 @@ namespace {
 
 struct AgainCase {
   const char* name;
-  bool fromRunOver;   // else from the pause screen
-  float timeScale;    // of the new run
-  int moneyAfter;     // 50 saved, a run of 120 points
-  int bestAfter;      // 100 saved
+  bool fromRunOver;  // else from the pause screen
+  float timeScale;   // of the new run
+  int moneyAfter;    // 50 saved, a run of 120 points
+  int bestAfter;     // 100 saved
 };
 
-void PrintTo(const AgainCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AgainCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayAgainTest : public SceneTest, public ::testing::WithParamInterface<AgainCase> {
  protected:
@@ -49,8 +51,10 @@ class PlayAgainTest : public SceneTest, public ::testing::WithParamInterface<Aga
 TEST_P(PlayAgainTest, StartsANewRunCountedLikeAStartFromTheMenu) {
   const AgainCase& c = GetParam();
   PlayARun(98);  // PLAY makes it 99
-  if (c.fromRunOver) EndTheRun();
-  else Press("PauseButton");
+  if (c.fromRunOver)
+    EndTheRun();
+  else
+    Press("PauseButton");
   Frames(40);  // the panel slides in
   const int loads = Scenes::loadCount();
   Press(c.fromRunOver ? "PopupPlayAgainButton" : "PausePlayAgainButton");
@@ -68,10 +72,10 @@ TEST_P(PlayAgainTest, StartsANewRunCountedLikeAStartFromTheMenu) {
   EXPECT_EQ(store->GetInt("best", 0), c.bestAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PlayAgainTest,
-    ::testing::Values(AgainCase{"run_over_popup", true, 0.75f, 170, 120}, AgainCase{"pause_screen", false, 1, 50, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, PlayAgainTest,
+                         ::testing::Values(AgainCase{"run_over_popup", true, 0.75f, 170, 120},
+                                           AgainCase{"pause_screen", false, 1, 50, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, ADoubleCoinsBonusServesOneRunWhetherTheNextComesFromTheMenuOrAgain) {
   store->SetInt("bonus_3", 1);
