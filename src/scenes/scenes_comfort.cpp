@@ -26,7 +26,7 @@ void AddComfortSettings(Transform* canvas) {
     AddButton(o, [] { AudioController::PlayButtonClick(); });
     SceneObject* label =
         UiElement(std::string(e.name) + "Text", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {280, 90}));
-    AddText(label, "", 40, kInk);
+    AddText(label, "", 37, kInk);
     o->Add<ComfortButton>()->setting = e.setting;
   }
 }
