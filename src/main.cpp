@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,7 @@ InputScript g_script;
 bool g_scripted = false;
 std::unique_ptr<Bot> g_bot;
 TraceWriter g_trace;
+std::FILE* g_log = nullptr;  // --log
 RunStats g_stats;
 
 // Tools that drive a run through the ordinary input path, wired into the app's frame start,
@@ -60,6 +63,22 @@ void AttachTools(App& app) {
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
   };
+}
+
+// The services an app is built on: with a trace, wrapped so that it hears sounds and vibrations.
+Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.events().Tap(services) : services; }
+
+// Closes the log file of --log; a line that could not be written turns a clean exit into a
+// failure with a message.
+int FinishLog(int status, const std::string& path) {
+  if (!g_log) return status;
+  Log::SetFile(nullptr);
+  bool failed = Log::FileFailed();
+  if (std::fclose(g_log) != 0) failed = true;
+  g_log = nullptr;
+  if (!failed) return status;
+  std::fprintf(stderr, "gelmo: %s: the log could not be written completely\n", path.c_str());
+  return status == 0 ? 1 : status;
 }
 
 // Closes the trace; a write that failed turns a clean exit into a failure with a message.
@@ -94,7 +113,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
-  App app(platform.services(store.get()));
+  App app(Traced(platform.services(store.get())));
   AttachTools(app);
   RegisterScenes();
   app.LoadNow(0);
@@ -131,7 +150,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   if (!frontEnd.Open(config, &error)) return Fail(error);
   int status = 0;
   {
-    App app(frontEnd.services(store.get()));
+    App app(Traced(frontEnd.services(store.get())));
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
@@ -153,7 +172,7 @@ int RunWindow(const CommandLineOptions& o) {
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error + " (try --headless or --screenshot)");
   {
-    App app(frontEnd.services(store.get()));
+    App app(Traced(frontEnd.services(store.get())));
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
@@ -208,12 +227,17 @@ int main(int argc, char** argv) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
+  if (!o.logPath.empty()) {
+    g_log = std::fopen(o.logPath.c_str(), "wb");
+    if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
+    Log::SetFile(g_log);
+  }
   BuildContent();
 
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);
-    return FinishTrace(RunHeadless(o, seed));
+    return FinishLog(FinishTrace(RunHeadless(o, seed)), o.logPath);
   }
-  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
-  return FinishTrace(RunWindow(o));
+  if (!o.screenshotPath.empty()) return FinishLog(FinishTrace(RunScreenshot(o)), o.logPath);
+  return FinishLog(FinishTrace(RunWindow(o)), o.logPath);
 }

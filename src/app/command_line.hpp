@@ -22,6 +22,7 @@ struct CommandLineOptions {
   std::string artSheetPath;
   std::string inputPath;
   std::string tracePath;
+  std::string logPath;            // empty: the log only goes to stderr
 };
 
 struct CommandLineResult {

@@ -11,6 +11,7 @@
 #include "menu/first_launch.hpp"
 #include "platform/app.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/scenes_comfort.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_tutorial.hpp"
 #include "score/coins_text.hpp"
@@ -151,6 +152,7 @@ void BuildMenuScene(const SceneData& data) {
   Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
   AddTutorialResetControl(c);
+  AddComfortSettings(c);
 }
 
 void RegisterGameScenes(const SceneData& data) {

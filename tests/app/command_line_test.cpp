@@ -28,7 +28,7 @@ TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
 TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   auto r = Parse({"--headless", "--bot", "--seconds", "2.5", "--seed=18446744073709551615", "--save", "/tmp/a.db",
                   "--frames", "30", "--window", "720x1280", "--data", "d.json", "--input", "in.txt", "--trace",
-                  "t.jsonl"});
+                  "t.jsonl", "--log", "run.log"});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -42,6 +42,7 @@ TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   EXPECT_EQ(o.dataPath, "d.json");
   EXPECT_EQ(o.inputPath, "in.txt");
   EXPECT_EQ(o.tracePath, "t.jsonl");
+  EXPECT_EQ(o.logPath, "run.log");
 
   auto shot = Parse({"--screenshot", "out.png", "--art-sheet=sheet.png", "--window=200x4000", "--seed", "0"});
   ASSERT_EQ(shot.kind, CommandLineResult::Kind::Run) << shot.text;
@@ -57,7 +58,7 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--input", "--trace", "--help", "--version"})
+                           "--window", "--data", "--art-sheet", "--input", "--trace", "--log", "--help", "--version"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});
@@ -79,6 +80,8 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--save", "--headless"}, "--save needs a value"},
+      {{"--log"}, "--log needs a value"},
+      {{"--log="}, "--log needs a file path"},
       {{"--seconds", "0"}, "--seconds"},
       {{"--seconds", "-3"}, "--seconds"},
       {{"--seconds", "abc"}, "'abc'"},

@@ -53,7 +53,9 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "tags"};
+                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "tags",
+                                         "sounds", "music", "vibrations", "labels", "panels", "arrows", "lives",
+                                         "bossFlags", "spawns", "refused"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
                                                "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
   bool sawMenu = false, sawRun = false;
