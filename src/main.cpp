@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +47,7 @@ InputScript g_script;
 bool g_scripted = false;
 std::unique_ptr<Bot> g_bot;
 TraceWriter g_trace;
+std::FILE* g_log = nullptr;  // --log
 RunStats g_stats;
 std::unique_ptr<StandInAds> g_ads;
 
@@ -64,6 +67,22 @@ void AttachTools(App& app) {
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
   };
+}
+
+// The services an app is built on: with a trace, wrapped so that it hears sounds and vibrations.
+Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.events().Tap(services) : services; }
+
+// Closes the log file of --log; a line that could not be written turns a clean exit into a
+// failure with a message.
+int FinishLog(int status, const std::string& path) {
+  if (!g_log) return status;
+  Log::SetFile(nullptr);
+  bool failed = Log::FileFailed();
+  if (std::fclose(g_log) != 0) failed = true;
+  g_log = nullptr;
+  if (!failed) return status;
+  std::fprintf(stderr, "gelmo: %s: the log could not be written completely\n", path.c_str());
+  return status == 0 ? 1 : status;
 }
 
 // Closes the trace; a write that failed turns a clean exit into a failure with a message.
@@ -98,7 +117,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
-  App app(platform.services(store.get()));
+  App app(Traced(platform.services(store.get())));
   g_ads->Attach(app);
   AttachTools(app);
   RegisterScenes();
@@ -139,7 +158,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   {
     Services services = frontEnd.services(store.get());
     services.renderer = g_ads->WrapRenderer(services.renderer);
-    App app(services);
+    App app(Traced(services));
     g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
@@ -165,7 +184,7 @@ int RunWindow(const CommandLineOptions& o) {
   {
     Services services = frontEnd.services(store.get());
     services.renderer = g_ads->WrapRenderer(services.renderer);
-    App app(services);
+    App app(Traced(services));
     g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
@@ -222,6 +241,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
+  if (!o.logPath.empty()) {
+    g_log = std::fopen(o.logPath.c_str(), "wb");
+    if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
+    Log::SetFile(g_log);
+  }
   BuildContent();
   g_ads = std::make_unique<StandInAds>(o.ads);
 
@@ -235,5 +259,5 @@ int main(int argc, char** argv) {
     status = RunWindow(o);
   }
   g_ads.reset();  // the network's thread stops here, before anything static is torn down
-  return FinishTrace(status);
+  return FinishLog(FinishTrace(status), o.logPath);
 }

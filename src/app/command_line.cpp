@@ -107,6 +107,7 @@ std::string HelpText() {
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
+         "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
@@ -178,6 +179,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {
         o.tracePath = ParsePath(flag, value());
+      } else if (flag == "--log") {
+        o.logPath = ParsePath(flag, value());
       } else if (flag == "--ads") {
         std::string_view v = value();
         if (v == "fill") o.ads = AdFill::Fill;

@@ -24,6 +24,7 @@ struct CommandLineOptions {
   std::string artSheetPath;
   std::string inputPath;
   std::string tracePath;
+  std::string logPath;            // empty: the log only goes to stderr
   AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
 };
 

@@ -238,7 +238,9 @@ void TraceWriter::Format(World& world, std::string& out) {
     out += ':';
     Number(out, t.second);
   }
-  out += "}}";
+  out += '}';
+  _events.Append(world, out);
+  out += '}';
 }
 
 }  // namespace gelmo

@@ -11,13 +11,17 @@
 //
 // With a player: "player":{"x":..,"y":..,"offsetY":..,"_isRight":..,"_isUp":..,"_block":..,
 // "AdditionPower":..,"attackPower":..,"_inShoot":..,"_isGod":..,"cooldown":..}; with a boss:
-// "boss":{"name":"BossOwl#812","HP":10}.
+// "boss":{"name":"BossOwl#812","HP":10}. After "tags" come what the player saw and heard in the
+// frame ("sounds", "music", "vibrations", "labels", "panels", "arrows", "lives", "bossFlags",
+// "spawns", "refused"; app/trace_events.hpp).
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "app/trace_events.hpp"
 
 namespace gelmo {
 
@@ -40,6 +44,9 @@ class TraceWriter {
 
   // The line for the current frame, without the newline, into `out` (cleared first).
   void Format(World& world, std::string& out);
+  // What the trace hears besides the scene: the app whose frames are traced is built on
+  // `events().Tap(services)` (see app/trace_events.hpp).
+  TraceEvents& events() { return _events; }
 
  private:
   std::FILE* _file = nullptr;
@@ -47,6 +54,7 @@ class TraceWriter {
   bool _failed = false;
   std::string _line;
   std::vector<std::pair<std::string, int>> _tags;  // kept between frames: no allocation once warm
+  TraceEvents _events;
 };
 
 }  // namespace gelmo

@@ -123,6 +123,8 @@ inline constexpr const char* kUiHeart = "ui/heart";
 inline constexpr const char* kUiCoin = "ui/coin";
 inline constexpr const char* kUiButton = "ui/button";
 inline constexpr const char* kUiPanel = "ui/panel";
+// The gelmo's invulnerability outline (blinking turned off): on the gelmo frames' canvas and scale.
+inline constexpr const char* kGelmoOutlineSprite = "fx/gelmo_outline";
 
 const char* GelmoFamilyName(GelmoFamily f);  // "idle", "jump", "cross", "attack"
 const char* BossKindName(BossKind k);        // "owl", "squirrel", "pigeon"

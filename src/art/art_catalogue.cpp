@@ -114,6 +114,7 @@ std::vector<std::string> ArtSpriteNames() {
   n.push_back(kUiCoin);
   n.push_back(kUiButton);
   n.push_back(kUiPanel);
+  n.push_back(kGelmoOutlineSprite);
   return n;
 }
 

@@ -2,6 +2,7 @@
 // Lines go to stderr (unless silenced) and are kept in memory so that tests can read them.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ class Log {
   // When true, only lines with a subsystem prefix ("store: ...") are printed; the game's own
   // diagnostics ("Shoot boss") are only kept. Headless runs use it so their output stays readable.
   static void SetEchoSubsystemsOnly(bool only);
+  // Also writes every line, whatever the echo settings, to `file` (null: no file). The caller
+  // owns the file; each line is flushed as it is written. True once a write to it has failed.
+  static void SetFile(std::FILE* file);
+  static bool FileFailed();
 };
 
 }  // namespace gelmo

@@ -6,6 +6,7 @@
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss.hpp"
 #include "menu/save_keys.hpp"
+#include "menu/comfort_settings.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -59,7 +60,7 @@ Routine PlayerController::ShootCoroutine() {
   if (_isUp) {
     UpCoroutine = Up();
     _inShoot = true;
-  } else {
+    } else {
     _isUp = true;
     float timeLeft = 0.5f;
     do {
@@ -69,7 +70,7 @@ Routine PlayerController::ShootCoroutine() {
     _isUp = true;
     UpCoroutine = Up();
     _inShoot = true;
-  }
+    }
   // The slide to the middle ignores the pause factor.
   for (float x = X(); std::fabs(x) > 0.01f; x = X()) {
     float step = 2.0f * _speed * Time::frameTime();
@@ -181,11 +182,25 @@ Routine PlayerController::God() {
   co_yield WaitRealSeconds(2);
   effect.Stop();
   if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 1};
+  ShowGodOutline(false);
   _isGod = false;
+}
+
+void PlayerController::ShowGodOutline(bool shown) {
+  SceneObject* o = godOutline.get();
+  if (o && o->shownSelf() != shown) o->SetShown(shown);
 }
 
 Routine PlayerController::GodEffect() {
   Color c = _spriteRenderer ? _spriteRenderer->color : Color{};
+  if (ComfortSettings::NoBlinking()) {
+    // No blinking for players who asked for none: an outline shows the invulnerability, set on
+    // the blink's own rhythm so that overlapping invulnerabilities end as the blinks would.
+    for (;;) {
+      ShowGodOutline(true);
+      co_yield WaitRealSeconds(0.1f);
+    }
+  }
   for (;;) {
     if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 0.5f};
     co_yield WaitRealSeconds(0.1f);
@@ -221,6 +236,10 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   SceneObject& o = other.owner();
   if (o.HasTag("Circle") && !_inShoot) SetInCircle(true);
   if (!o.HasTag("Boss") || !(_inShoot || _inShootSquirrel)) return;
+  // One punch or dash strikes once. The strike's own camera shake jolts the boss (it follows
+  // the shaken camera) against the fist, which could leave and re-enter the boss's area within
+  // the same punch and cost it a second strike that nothing on screen showed.
+  if (_struckThisAttack) return;
 
   // A strike: once per entry into a boss's area.
   AudioController::PlayGelmoHit();
@@ -228,6 +247,7 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   GameController* game = main ? main->GameController() : nullptr;
   Boss* touched = o.Find<Boss>();
   if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
+  _struckThisAttack = true;
   Log::Line("Shoot boss");
   Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
   VibrateController::Vibrate();

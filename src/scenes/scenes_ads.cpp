@@ -53,17 +53,18 @@ void BuildRunAds() {
 }
 
 void AddPopupOffers(Transform* content) {
-  Caption("OfferCaption", content, {0, -545}, {900, 80}, "WATCH A VIDEO TO", 48, kCream);
-  OfferButton("ContinueOfferButton", content, {-215, -660}, {400, 150}, "CONTINUE")->isContinue = true;
-  OfferButton("CoinsOfferButton", content, {215, -660}, {400, 150}, "2X COINS")->isCoin2x = true;
+  // Under the card and under the play-again button that sits right below it.
+  Caption("OfferCaption", content, {0, -712}, {900, 70}, "WATCH A VIDEO TO", 46, kCream);
+  OfferButton("ContinueOfferButton", content, {-215, -820}, {400, 140}, "CONTINUE")->isContinue = true;
+  OfferButton("CoinsOfferButton", content, {215, -820}, {400, 140}, "2X COINS")->isCoin2x = true;
 }
 
 void BuildSkinOffers(Transform* parent) {
-  // A row along the bottom edge, under the settings toggles.
-  float x = -290;
+  // A column at the right edge, beside the play buttons, until the shop holds them.
+  float y = -150;
   for (int skin : kVideoSkins) {
     std::string name = "SkinOffer" + std::to_string(skin);
-    SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0}, {x, 92}, {170, 170}));
+    SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, {395, y}, {170, 170}));
     AddImage(o, SpriteNamed(kUiPanel))->keepAspect = false;
     AddButton(o, [] { AudioController::PlayButtonClick(); });
     auto* offer = o->Add<ShowRewardVideo>();
@@ -79,7 +80,7 @@ void BuildSkinOffers(Transform* parent) {
     label->skinIndex = skin;
     label->text = caption->Find<UiText>();
     label->lock = lockImage;
-    x += 290;
+    y -= 185;
   }
 }
 

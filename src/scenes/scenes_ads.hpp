@@ -10,7 +10,7 @@ namespace gelmo {
 void BuildAdsManager();
 // The run's interstitial request at the level's start (the manager shows none).
 void BuildRunAds();
-// The continue and coins offers of the run-over popup, in a row under its card; `content` is
+// The continue and coins offers of the run-over popup, in a row low under its card; `content` is
 // the popup's content, so they come and go with it.
 void AddPopupOffers(Transform* content);
 // The skin offers for the three skins won by videos (1, 2, 10), in a row under `parent`. Each

@@ -12,6 +12,7 @@
 #include "platform/app.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_ads.hpp"
+#include "scenes/scenes_comfort.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_tutorial.hpp"
 #include "score/coins_text.hpp"
@@ -153,6 +154,7 @@ void BuildMenuScene(const SceneData& data) {
   Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
   AddTutorialResetControl(c);
+  AddComfortSettings(c);
   BuildSkinOffers(c);
 }
 

@@ -8,10 +8,13 @@
 #include "hazards/debug_ui.hpp"
 #include "player/player_controller.hpp"
 #include "scenes/scenes_ads.hpp"
+#include "scenes/scenes_boss_bar.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
+#include "scenes/scenes_play_again.hpp"
 #include "scenes/scenes_run_parts.hpp"
 #include "score/pause_controller.hpp"
+#include "score/play_again.hpp"
 #include "score/score_ui.hpp"
 #include "scenes/scenes_tutorial.hpp"
 
@@ -83,6 +86,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   AddImage(badge, SpriteNamed(LifeSpriteName(kLifeLevels - 1)))->takesTouches = false;
   debugUi->HPs.push_back(badge);
 
+  AddBossHealthBar(c);
+
   // The shot control, low in the middle: clear of the gelmo on either wall.
   SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 100}, {170, 170}));
   AddImage(shot, SpriteNamed(kUiShot));
@@ -121,6 +126,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   pause->pauseButton = pauseClick;
   pause->closeButton = TextButton("CloseButton", pc, {0, -170}, "RESUME", nullptr);
   pause->menuButton = TextButton("MenuButton", pc, {0, -340}, "MENU", nullptr);
+  AddPlayAgainButton(pauseCard, "PausePlayAgainButton", [] { PlayAgain::FromPause(); });
   pause->scoreText = pauseScore->Find<UiText>();
   pause->bestScoreText = pauseBest->Find<UiText>();
 
@@ -137,6 +143,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   TextButton("PopupMenuButton", uc, {0, -300}, "MENU", [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
   });
+  AddPlayAgainButton(popupCard, "PopupPlayAgainButton", [] { PlayAgain::FromRunOver(); });
   AddPopupOffers(popupCard->transform().parent());
   gelmo->popup = popup;
 }

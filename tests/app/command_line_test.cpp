@@ -28,7 +28,7 @@ TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
 TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   auto r = Parse({"--headless", "--bot", "--seconds", "2.5", "--seed=18446744073709551615", "--save", "/tmp/a.db",
                   "--frames", "30", "--window", "720x1280", "--data", "d.json", "--input", "in.txt", "--trace",
-                  "t.jsonl", "--ads", "fail"});
+                  "t.jsonl", "--log", "run.log", "--ads", "fail"});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -42,6 +42,7 @@ TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   EXPECT_EQ(o.dataPath, "d.json");
   EXPECT_EQ(o.inputPath, "in.txt");
   EXPECT_EQ(o.tracePath, "t.jsonl");
+  EXPECT_EQ(o.logPath, "run.log");
   EXPECT_EQ(o.ads, AdFill::Fail);
   EXPECT_EQ(Parse({"--ads=empty"}).options.ads, AdFill::Empty);
   EXPECT_EQ(Parse({}).options.ads, AdFill::Fill);
@@ -60,7 +61,8 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--input", "--trace", "--ads", "--help", "--version"})
+                           "--window", "--data", "--art-sheet", "--input", "--trace", "--log", "--ads", "--help",
+                           "--version"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});
@@ -82,6 +84,8 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--save", "--headless"}, "--save needs a value"},
+      {{"--log"}, "--log needs a value"},
+      {{"--log="}, "--log needs a file path"},
       {{"--seconds", "0"}, "--seconds"},
       {{"--seconds", "-3"}, "--seconds"},
       {{"--seconds", "abc"}, "'abc'"},

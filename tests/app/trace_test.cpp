@@ -54,7 +54,8 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
                                          "needScore", "money", "best", "GameState", "boss", "tutorial", "ads",
-                                         "tags"};
+                                         "tags", "sounds", "music", "vibrations", "labels", "panels", "arrows",
+                                         "lives", "bossFlags", "spawns", "refused"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
                                                "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
   bool sawMenu = false, sawRun = false;

@@ -66,7 +66,7 @@ class BotSession {
     if (o.script) _script = *o.script;
     ShowRewardVideo::ClearGrantedRewards();
     _ads = std::make_unique<StandInAds>(o.ads);
-    _app = std::make_unique<App>(_platform.services(&_store));
+    _app = std::make_unique<App>(o.trace ? _writer.events().Tap(_platform.services(&_store)) : _platform.services(&_store));
     _ads->Attach(*_app);
     _app->onFrameStart = [this] {
       TouchTracker& tracker = *_platform.input.tracker();
