@@ -27,6 +27,7 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/time.hpp"
 #include "scenes/content.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
 
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
   BuildContent();
+  SetMenuDeveloperControls(o.dev);
 
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);

@@ -107,6 +107,7 @@ std::string HelpText() {
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
+         "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -175,6 +176,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {
         o.tracePath = ParsePath(flag, value());
+      } else if (flag == "--dev") {
+        noValue();
+        o.dev = true;
       } else {
         Fail("unknown flag " + Quoted(flag));
       }

@@ -22,6 +22,7 @@ struct CommandLineOptions {
   std::string artSheetPath;
   std::string inputPath;
   std::string tracePath;
+  bool dev = false;  // the menu shows the developer controls
 };
 
 struct CommandLineResult {

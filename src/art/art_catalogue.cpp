@@ -114,6 +114,7 @@ std::vector<std::string> ArtSpriteNames() {
   n.push_back(kUiCoin);
   n.push_back(kUiButton);
   n.push_back(kUiPanel);
+  for (const char* ui : {kUiTile, kUiMenu, kUiTrophy, kUiArrowLeft, kUiArrowRight, kUiSidePanel}) n.push_back(ui);
   return n;
 }
 
@@ -185,6 +186,7 @@ void RegisterArt() {
   art::DrawHazardArt();
   art::DrawBossArt();
   art::DrawUiArt();
+  art::DrawMenuArt();
 }
 
 Image ComposeArtSheet() {

@@ -41,7 +41,7 @@ TEST(TraceTest, SameSeedAndBotGiveTheSameTraceAndAnotherSeedDoesNot) {
 
 TEST(TraceTest, SameScriptGivesTheSameTrace) {
   InputScript script;
-  ASSERT_FALSE(InputScript::Parse("1 click PlayButton\n3 swipe right\n4 tap\n5 swipe up\n6 key A\n7 key S\n",
+  ASSERT_FALSE(InputScript::Parse("1 click PlayButton\n1.5 click StartButton\n3 swipe right\n4 tap\n5 swipe up\n6 key A\n7 key S\n",
                                   "test", script));
   std::string a = Trace(5, 12, false, &script);
   EXPECT_TRUE(a == Trace(5, 12, false, &script));
@@ -52,9 +52,12 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tags"};
+                                         "needScore", "money", "best", "GameState", "boss", "menu", "tags"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
                                                "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
+  const std::vector<std::string> menuKeys = {"screens", "selectedId", "skin",           "Mode",
+                                             "bonus_1", "bonus_2",    "bonus_3",        "countStartGame",
+                                             "layoutX", "layoutShowed", "IsEnableNoDeath"};
   bool sawMenu = false, sawRun = false;
   uint64_t frame = 0;
   for (const std::string& line : lines) {
@@ -66,12 +69,17 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
     if (j["player"].is_null()) {
       sawMenu = true;
       EXPECT_TRUE(j["pause"].is_null() && j["score"].is_null() && j["GameState"].is_null()) << line;
+      ASSERT_TRUE(j["menu"].is_object()) << line;
+      got.clear();
+      for (auto& [k, v] : j["menu"].items()) got.push_back(k);
+      EXPECT_EQ(got, menuKeys) << line;
     } else {
       sawRun = true;
       got.clear();
       for (auto& [k, v] : j["player"].items()) got.push_back(k);
       EXPECT_EQ(got, playerKeys) << line;
       EXPECT_EQ(j["tags"]["Player"], 1) << line;
+      EXPECT_TRUE(j["menu"].is_null()) << line;
     }
     EXPECT_TRUE(j["boss"].is_null());  // no boss this early
   }
