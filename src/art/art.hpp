@@ -130,6 +130,7 @@ inline constexpr const char* kUiTrophy = "ui/trophy";
 inline constexpr const char* kUiArrowLeft = "ui/arrow_left";
 inline constexpr const char* kUiArrowRight = "ui/arrow_right";
 inline constexpr const char* kUiSidePanel = "ui/side_panel";
+inline constexpr const char* kUiBoard = "ui/board";
 
 const char* GelmoFamilyName(GelmoFamily f);  // "idle", "jump", "cross", "attack"
 const char* BossKindName(BossKind k);        // "owl", "squirrel", "pigeon"

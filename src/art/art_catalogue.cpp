@@ -114,7 +114,8 @@ std::vector<std::string> ArtSpriteNames() {
   n.push_back(kUiCoin);
   n.push_back(kUiButton);
   n.push_back(kUiPanel);
-  for (const char* ui : {kUiTile, kUiMenu, kUiTrophy, kUiArrowLeft, kUiArrowRight, kUiSidePanel}) n.push_back(ui);
+  for (const char* ui : {kUiTile, kUiMenu, kUiTrophy, kUiArrowLeft, kUiArrowRight, kUiSidePanel, kUiBoard})
+    n.push_back(ui);
   return n;
 }
 

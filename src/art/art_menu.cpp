@@ -29,6 +29,17 @@ void Arrow(const char* name, bool right) {
   Put(name, cv, kUiPixelsPerUnit);
 }
 
+void OpaqueBoard(const char* name, int w, int h) {
+  Canvas cv(w, h);
+  float hx = float(w) * 0.5f, hy = float(h) * 0.5f;
+  Fill(cv, Middle(cv), {-hx, -hy, hx, hy}, [hx, hy](P p) { return SdRoundRect(p, {0, 0}, hx + 1, hy + 1, 0); }, kInk);
+  Fill(cv, Middle(cv), {-hx, -hy, hx, hy}, [hx, hy](P p) { return SdRoundRect(p, {0, 0}, hx - 7, hy - 7, 0); },
+       Hex(0xffc26a));
+  Fill(cv, Middle(cv), {-hx, -hy, hx, hy}, [hx, hy](P p) { return SdRoundRect(p, {0, 0}, hx - 26, hy - 26, 14); },
+       Hex(0xfff8ec));
+  Put(name, cv, kUiPixelsPerUnit);
+}
+
 }  // namespace
 
 void DrawMenuArt() {
@@ -62,16 +73,10 @@ void DrawMenuArt() {
   }
   Arrow(kUiArrowLeft, false);
   Arrow(kUiArrowRight, true);
-  {
-    // The side panel's board, tall enough for a column of controls.
-    Canvas cv(300, 1400);
-    DrawOutlinedShaded(cv, Middle(cv), {-150, -700, 150, 700}, [](P p) { return SdRoundRect(p, {0, 0}, 140, 690, 40); },
-                       8, kInk, [](P p, float) {
-                         float inner = SdRoundRect(p, {0, 0}, 116, 666, 28);
-                         return inner < 0 ? Hex(0xfff8ec) : Hex(0xffc26a);
-                       });
-    Put(kUiSidePanel, cv, kUiPixelsPerUnit);
-  }
+  // The side panel's board and the score board: square and without a transparent pixel, so
+  // the renderer copies them instead of blending them (they cover a good part of the screen).
+  OpaqueBoard(kUiSidePanel, 300, 715);
+  OpaqueBoard(kUiBoard, 620, 560);
 }
 
 }  // namespace gelmo::art

@@ -43,11 +43,14 @@ bool g_developerControls = false;
 
 // The side panel: its column holds one control per place, from the top.
 constexpr float kPanelWidth = 300;
-constexpr float kPanelHeight = 1400;
+constexpr float kPanelTop = 660;  // below the panel's handle
 constexpr float kPanelFirstPlace = -110;  // from the panel's top edge to the first centre
 constexpr float kPanelPitch = 165;
 constexpr float kControlSide = 150;
 constexpr int kPanelPlaces = 8;  // score board, three settings, tutorial reset, three comfort
+
+// Only as tall as its controls need: a strip of the screen drawn every frame while it is out.
+float PanelHeight(int places) { return -2 * kPanelFirstPlace + kPanelPitch * float(std::max(places, 1) - 1); }
 
 SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::string& text, float fontSize, Color color) {
@@ -99,7 +102,7 @@ Vector2 ShopButtonAt(int id) {
 
 void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
   Label("Title", c, {0.5f, 1}, {0, -330}, {900, 220}, "GELMO", 170, kGold);
-  Label("Tagline", c, {0.5f, 1}, {0, -480}, {900, 80}, "cling, hop, dodge, punch", 46, {1, 1, 1, 0.9f});
+  Label("Tagline", c, {0.5f, 1}, {0, -480}, {900, 80}, "cling, hop, dodge, punch", 46, {0.94f, 0.96f, 1, 1});
   Label("ScoreBoard", c, {0.5f, 0.5f}, {0, 250}, {900, 180}, "", 52, kWhite)->Add<ScoreBoard>();
   TextButton("PlayButton", c, {0.5f, 0.5f}, {0, 20}, {560, 190}, "PLAY", 84,
              MenuClick(menu, [](MenuAudioController& m) { m.PreGame(); }));
@@ -136,8 +139,8 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
 }
 
 SceneObject* BuildSidePanel(const SceneData& data, Transform* c) {
-  UiRectSettings r = Anchored({0.5f, 0.5f}, {data.menu.layoutPositionX, -40}, {kPanelWidth, kPanelHeight});
-  r.pivot = {1, 0.5f};  // x is the panel's right edge
+  UiRectSettings r = Anchored({0.5f, 0.5f}, {data.menu.layoutPositionX, kPanelTop}, {kPanelWidth, PanelHeight(0)});
+  r.pivot = {1, 1};  // x is the panel's right edge; it hangs from its top and grows with its controls
   SceneObject* panel = UiElement("SidePanel", c, r);
   AddImage(panel, SpriteNamed(kUiSidePanel))->keepAspect = false;
   UiElement("SidePanelColumn", &panel->transform(), Stretched());
@@ -145,12 +148,12 @@ SceneObject* BuildSidePanel(const SceneData& data, Transform* c) {
 }
 
 void BuildScoreBoardPanel(MenuAudioController* menu, Transform* c) {
-  SceneObject* board = UiElement("ScoreBoardPanel", c, Anchored({0.5f, 0.5f}, {150, 40}, {700, 760}));
-  AddImage(board, SpriteNamed(kUiPanel))->keepAspect = false;
+  SceneObject* board = UiElement("ScoreBoardPanel", c, Anchored({0.5f, 0.5f}, {150, 100}, {620, 560}));
+  AddImage(board, SpriteNamed(kUiBoard))->keepAspect = false;
   Transform* b = &board->transform();
-  Label("ScoreBoardTitle", b, {0.5f, 1}, {0, -130}, {600, 110}, "BEST SCORES", 68, kInk);
-  Label("ScoreBoardText", b, {0.5f, 0.5f}, {0, 20}, {620, 200}, "", 46, kInk)->Add<ScoreBoard>();
-  TextButton("CloseScoreButton", b, {0.5f, 0}, {0, 140}, {340, 150}, "CLOSE", 60,
+  Label("ScoreBoardTitle", b, {0.5f, 1}, {0, -100}, {540, 100}, "BEST SCORES", 62, kInk);
+  Label("ScoreBoardText", b, {0.5f, 0.5f}, {0, 25}, {540, 150}, "", 42, kInk)->Add<ScoreBoard>();
+  TextButton("CloseScoreButton", b, {0.5f, 0}, {0, 115}, {320, 150}, "CLOSE", 60,
              MenuClick(menu, [](MenuAudioController& m) { m.HideScoreBoard(); }));
   board->SetShown(false);
 }
@@ -334,6 +337,7 @@ SceneObject* AddSidePanelControl(const std::string& name) {
   GELMO_ASSERT(column != nullptr, "the side panel is built with the menu's screens");
   int place = int(column->transform().children().size());
   GELMO_ASSERT(place < kPanelPlaces, "the side panel has no free place left");
+  column->parent()->Find<UiRect>()->size.y = PanelHeight(place + 1);
   return UiElement(name, &column->transform(),
                    Anchored({0.5f, 1}, {0, kPanelFirstPlace - kPanelPitch * float(place)}, {kControlSide, kControlSide}));
 }

@@ -123,7 +123,6 @@ TEST_F(MenuSceneTest, PreGameBuysABonusAndStartCountsTheRun) {
 TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
   SetMenuDeveloperControls(true);
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
-    platform = nullptr;
     app.reset();
     platform = std::make_unique<HeadlessPlatform>();
     platform->display.SetSize(w, h);

@@ -214,8 +214,7 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       float w = float(e->width), h = float(e->height);
       float x = d.align == TextAlign::Left ? d.x : d.align == TextAlign::Right ? d.x + d.w - w : d.x + (d.w - w) * 0.5f;
       float y = top + (d.h - h) * 0.5f;
-      SDL_SetTextureColorMod(e->texture, ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b));
-      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));
+      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));  // the colour is in the glyphs
       SDL_FRect dst{std::round(x), std::round(y), w, h};
       SDL_RenderCopyF(_renderer, e->texture, nullptr, &dst);
     }
