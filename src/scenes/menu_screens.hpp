@@ -24,4 +24,9 @@ MenuAudioController* BuildMenuScreens(const SceneData& data, Transform* canvas);
 // component. Places are taken in call order.
 SceneObject* AddSidePanelControl(const std::string& name);
 
+// Adds an element in the free place under a skin button of the shop being built (the room
+// left for a video offer under Bunny, Crown and Smile) and returns it: 190 x 120, clear of the
+// row below.
+SceneObject* AddShopOffer(int skinId, const std::string& name);
+
 }  // namespace gelmo

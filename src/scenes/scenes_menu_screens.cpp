@@ -2,9 +2,8 @@
 // hidden whole by the MenuAudioController. Layout is in reference pixels of the 1080 x 1920
 // canvas; touch targets are at least 150 pixels (about 9 mm on a phone) on every side.
 //
-// The shop leaves a free place under the Bunny, Crown and Smile buttons for their video
-// offers: a 200 x 120 element anchored at the bottom centre of "SkinButton<id>" at
-// (0, -70) fits it (see ShopOfferPlace).
+// The shop leaves a free place under each skin button (AddShopOffer), for the video offers of
+// Bunny, Crown and Smile.
 #include <algorithm>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "menu/no_death_mode_button.hpp"
 #include "menu/pregame.hpp"
 #include "menu/select_skin.hpp"
+#include "menu/skin_name_text.hpp"
 #include "menu/skins_changer.hpp"
 #include "menu/slidertest.hpp"
 #include "menu/start_button.hpp"
@@ -198,7 +198,7 @@ void BuildSkins(MenuAudioController* menu, Transform* c, Transform* screen) {
   // The gelmo stands in the shaft behind the screen, in the saved skin until an arrow moves it.
   SceneObject* gelmo = CreateObject("MenuGelmo", screen);
   gelmo->transform().position = {0, 5.6f, 2};
-  gelmo->transform().scale = {6, 6, 1};
+  gelmo->transform().scale = {3.5f, 3.5f, 1};  // as large as its pictures stay sharp
   gelmo->Add<SpriteView>(SpriteNamed(GelmoSpriteName(3, GelmoFamily::Idle, 0)), kDepthPlayer);
   Animator* a = gelmo->Add<Animator>();
   std::vector<SpriteId> idle = Frames([](int f) { return GelmoSpriteName(3, GelmoFamily::Idle, f); }, kGelmoFrames);
@@ -207,6 +207,10 @@ void BuildSkins(MenuAudioController* menu, Transform* c, Transform* screen) {
   for (int s = 0; s < kSkinCount; ++s)
     skins->movement.animations.push_back(
         {Frames([s](int f) { return GelmoSpriteName(s, GelmoFamily::Idle, f); }, kGelmoFrames)});
+  SceneObject* caption = Label("SkinName", c, {0.5f, 0.5f}, {0, -230}, {1000, 110}, "", 56, kWhite);
+  auto* name = caption->Add<SkinNameText>();
+  name->gelmo = skins;
+  name->menu = menu;
   auto* changer = screen->owner().Add<SkinsChanger>();
   changer->Gelmo = gelmo;
   auto arrow = [changer = Ref<SkinsChanger>(changer)](bool right) {
@@ -312,9 +316,9 @@ MenuAudioController* BuildMenuScreens(const SceneData& data, Transform* canvas) 
   BuildPreGame(data, menu, &pre->transform());
 
   // The coins stay in view on every screen.
-  SceneObject* coinIcon = UiElement("CoinIcon", canvas, Anchored({1, 1}, {-330, -100}, {90, 90}));
+  SceneObject* coinIcon = UiElement("CoinIcon", canvas, Anchored({1, 1}, {-380, -100}, {90, 90}));
   AddImage(coinIcon, SpriteNamed(kUiCoin));
-  Label("CoinsText", canvas, {1, 1}, {-160, -100}, {260, 100}, "", 64, kGold)->Add<CoinsText>();
+  Label("CoinsText", canvas, {1, 1}, {-205, -100}, {250, 100}, "", 64, kGold)->Add<CoinsText>();
 
   menu->mainCanvas = main;
   menu->shopCanvas = shop;
@@ -330,6 +334,17 @@ MenuAudioController* BuildMenuScreens(const SceneData& data, Transform* canvas) 
   AddImage(score, SpriteNamed(kUiTrophy));
   AddButton(score, MenuClick(menu, [](MenuAudioController& m) { m.ClickScoreButton(); }));
   return menu;
+}
+
+SceneObject* AddShopOffer(int skinId, const std::string& name) {
+  // The shop is hidden until it is opened, so the lookup takes hidden objects too.
+  const std::string buttonName = "SkinButton" + std::to_string(skinId);
+  SceneObject* button = nullptr;
+  World::Current().ForEachObject([&](SceneObject& o) {
+    if (!button && !o.destroyed() && o.name() == buttonName) button = &o;
+  });
+  GELMO_ASSERT(button != nullptr, "the shop is built with the menu's screens");
+  return UiElement(name, &button->transform(), Anchored({0.5f, 0}, {0, -70}, {190, 120}));
 }
 
 SceneObject* AddSidePanelControl(const std::string& name) {

@@ -101,6 +101,26 @@ TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
   EXPECT_FLOAT_EQ(next.x, last.x);
 }
 
+TEST_F(MenuSceneTest, TheShopHasRoomForTheVideoOffersUnderTheirSkins) {
+  for (int id : {1, 2, 10}) AddShopOffer(id, "Offer" + std::to_string(id));
+  Press("ShopButton");
+  std::vector<std::pair<std::string, ScreenRect>> rects;
+  World::Current().ForEachObject([&](SceneObject& o) {
+    bool offer = o.name().rfind("Offer", 0) == 0;
+    if (o.shown() && o.Find<UiRect>() && (offer || o.Find<UiButton>() || o.name() == "SkinInfo"))
+      rects.push_back({o.name(), o.Find<UiRect>()->ComputeScreenRect(540, 960)});
+  });
+  for (const auto& [name, r] : rects) {
+    if (name.rfind("Offer", 0) != 0) continue;
+    EXPECT_GE(std::min(r.w, r.h), 60.0f - 0.01f) << name << ": 120 reference pixels";
+    for (const auto& [other, o] : rects) {
+      if (other == name) continue;
+      bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+      EXPECT_TRUE(apart) << name << " overlaps " << other;
+    }
+  }
+}
+
 TEST_F(MenuSceneTest, PreGameBuysABonusAndStartCountsTheRun) {
   store->SetInt("money", 1000);
   Start(store.get());
