@@ -86,6 +86,27 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   EXPECT_TRUE(sawMenu && sawRun);
 }
 
+TEST(TraceTest, TheMenuPartFollowsWhatThePlayerDoesThere) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse("0.5 click LayoutButton\n1 click ShopButton\n1.5 click SkinButton5\n"
+                                  "2 key Escape\n2.5 click PlayButton\n3 click ModePlusButton\n",
+                                  "test", script));
+  std::vector<std::string> lines = Lines(Trace(4, 3.5, false, &script));
+  auto at = [&](double seconds) { return nlohmann::json::parse(lines[size_t(seconds * 60)])["menu"]; };
+  EXPECT_EQ(at(0.4)["layoutX"], -725);
+  EXPECT_FALSE(at(0.4)["layoutShowed"].get<bool>());
+  EXPECT_TRUE(at(0.95)["layoutShowed"].get<bool>());
+  EXPECT_GE(at(0.95)["layoutX"].get<float>(), -245);
+  EXPECT_TRUE(at(1.4)["screens"]["shop"].get<bool>());
+  EXPECT_FALSE(at(1.4)["screens"]["main"].get<bool>());
+  EXPECT_EQ(at(1.9)["selectedId"], 5);
+  EXPECT_TRUE(at(2.4)["screens"]["main"].get<bool>()) << "Escape led home";
+  EXPECT_TRUE(at(2.9)["screens"]["preGame"].get<bool>());
+  EXPECT_EQ(at(3.4)["Mode"], 1);
+  EXPECT_EQ(at(3.4)["skin"], 3);
+  EXPECT_FALSE(at(3.4)["IsEnableNoDeath"].get<bool>());
+}
+
 TEST(TraceTest, AnUnwritablePathIsReportedNotIgnored) {
   TraceWriter w;
   std::string error;
