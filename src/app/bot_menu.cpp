@@ -70,7 +70,8 @@ void Bot::PlayMenu(World& world, TouchTracker& tracker, int sw, int sh, double n
     }
   }
   // The plan is used up: start from wherever the menu stands.
-  for (const char* name : {"StartButton", "PlayButton", "ShopBackButton", "SkinBackButton", "PreGameBackButton"})
+  for (const char* name :
+       {"StartButton", "PlayButton", "ShopBackButton", "SkinBackButton", "PreGameBackButton"})
     if (Press(world, tracker, name, sw, sh)) break;
   _nextPress = now + 1.0;  // if the press did not take, try again a little later
 }

@@ -5,8 +5,8 @@
 
 #include "menu/menu_audio_controller.hpp"
 #include "menu/save_keys.hpp"
-#include "player/player_controller.hpp"
 #include "platform/world.hpp"
+#include "player/player_controller.hpp"
 
 namespace gelmo {
 
@@ -26,7 +26,9 @@ void Number(std::string& out, T value) {
   out.append(buffer, end);
 }
 
-void Bool(std::string& out, bool value) { out += value ? "true" : "false"; }
+void Bool(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
 
 void Shown(std::string& out, const char* key, const Ref<SceneObject>& o, bool comma = true) {
   Key(out, key);
@@ -71,8 +73,10 @@ void AppendMenuTrace(World& world, std::string& out) {
   Saved(out, "countStartGame", SaveKeys::KeyCountGames);
   Key(out, "layoutX");
   float x = m->LayoutX();
-  if (!std::isfinite(x)) out += "null";
-  else Number(out, x == 0 ? 0.0f : x);
+  if (!std::isfinite(x))
+    out += "null";
+  else
+    Number(out, x == 0 ? 0.0f : x);
   out += ',';
   Key(out, "layoutShowed");
   Bool(out, m->layoutShowed);

@@ -20,23 +20,19 @@ bool Shown(const Ref<SceneObject>& o) {
   return p && p->shown();
 }
 
-int32_t Ownership(int id) { return Store::GetInt(SaveKeys::SkinKey(id), SaveKeys::kSkinFallback); }
+int32_t Ownership(int id) {
+  return Store::GetInt(SaveKeys::SkinKey(id), SaveKeys::kSkinFallback);
+}
 
 }  // namespace
 
 std::array<std::string, kSkinCount> MenuAudioController::DefaultInfos() {
-  return {"Black (for 2000 coins)",
-          "Bunny (for ads)",
-          "Crown (for ads)",
-          "Default",
-          "Feather (for defeat owl)",
-          "Gold (for 1000 coins)",
-          "Ice (for 100 games)",
-          "Lava (for 200 games)",
-          "Pink (for 2000 coins)",
-          "Rainbow (for 5000 coins)",
-          "Smile (for ads)",
-          "Squirrel (for defeat squirrel)",
+  return {"Black (for 2000 coins)",    "Bunny (for ads)",
+          "Crown (for ads)",           "Default",
+          "Feather (for defeat owl)",  "Gold (for 1000 coins)",
+          "Ice (for 100 games)",       "Lava (for 200 games)",
+          "Pink (for 2000 coins)",     "Rainbow (for 5000 coins)",
+          "Smile (for ads)",           "Squirrel (for defeat squirrel)",
           "Sushi  (for defeat pigeon)"};
 }
 
@@ -50,9 +46,13 @@ void MenuAudioController::OnFrame() {
   Menu();
 }
 
-void MenuAudioController::ButtonClick() { AudioController::PlayButtonClick(); }
+void MenuAudioController::ButtonClick() {
+  AudioController::PlayButtonClick();
+}
 
-void MenuAudioController::OpenShop() { AudioController::PlayOpenShop(); }
+void MenuAudioController::OpenShop() {
+  AudioController::PlayOpenShop();
+}
 
 void MenuAudioController::Shop() {
   Show(mainCanvas, false);
@@ -120,9 +120,13 @@ void MenuAudioController::ShowLayout() {
   layoutShowed = !layoutShowed;
 }
 
-void MenuAudioController::ClickScoreButton() { Show(scoreBoard, true); }
+void MenuAudioController::ClickScoreButton() {
+  Show(scoreBoard, true);
+}
 
-void MenuAudioController::HideScoreBoard() { Show(scoreBoard, false); }
+void MenuAudioController::HideScoreBoard() {
+  Show(scoreBoard, false);
+}
 
 float MenuAudioController::LayoutX() const {
   SceneObject* o = layoutObject.get();

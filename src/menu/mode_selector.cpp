@@ -12,14 +12,18 @@ void ModeSelector::SetMode(int value) {
   SaveKeys::Write(SaveKeys::KeyMode, value);
 }
 
-void ModeSelector::OnStart() { SaveKeys::Write(SaveKeys::KeyBonusPower, 0); }
+void ModeSelector::OnStart() {
+  SaveKeys::Write(SaveKeys::KeyBonusPower, 0);
+}
 
 void ModeSelector::OnFrame() {
   UiText* text = Find<UiText>();
   if (!text) return;
   int32_t mode = SaveKeys::Read(SaveKeys::KeyMode);
-  if (mode == 1) text->SetText("Random");
-  else if (mode == 0) text->SetText("Default");
+  if (mode == 1)
+    text->SetText("Random");
+  else if (mode == 0)
+    text->SetText("Default");
 }
 
 }  // namespace gelmo

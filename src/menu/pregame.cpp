@@ -18,7 +18,8 @@ void Pregame::SetInfo(const std::string& text) {
 
 void Pregame::ShowExtraInfo() {
   selectedBonus = 1;
-  SetInfo(Read(KeyBonusLives) == kExtraLivesCap ? "Extra life (maxed)" : WithPrice("Extra life ({0})", extraPrice));
+  SetInfo(Read(KeyBonusLives) == kExtraLivesCap ? "Extra life (maxed)"
+                                                : WithPrice("Extra life ({0})", extraPrice));
 }
 
 void Pregame::ShowPowerInfo() {

@@ -7,7 +7,9 @@
 namespace gelmo {
 
 namespace {
-int32_t Ownership(int id) { return Store::GetInt(SaveKeys::SkinKey(id), SaveKeys::kSkinFallback); }
+int32_t Ownership(int id) {
+  return Store::GetInt(SaveKeys::SkinKey(id), SaveKeys::kSkinFallback);
+}
 }  // namespace
 
 bool SkinsChanger::HasMoreThanOneSkin() const {

@@ -6,7 +6,9 @@
 
 namespace gelmo {
 
-void StartButton::OnStart() { Device::SetKeepScreenOn(true); }
+void StartButton::OnStart() {
+  Device::SetKeepScreenOn(true);
+}
 
 void StartButton::StartGame() {
   // The load takes effect after this frame, so the count below is written first.

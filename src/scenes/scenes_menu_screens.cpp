@@ -43,14 +43,16 @@ bool g_developerControls = false;
 
 // The side panel: its column holds one control per place, from the top.
 constexpr float kPanelWidth = 300;
-constexpr float kPanelTop = 660;  // below the panel's handle
+constexpr float kPanelTop = 660;          // below the panel's handle
 constexpr float kPanelFirstPlace = -110;  // from the panel's top edge to the first centre
 constexpr float kPanelPitch = 165;
 constexpr float kControlSide = 150;
 constexpr int kPanelPlaces = 8;  // score board, three settings, tutorial reset, three comfort
 
 // Only as tall as its controls need: a strip of the screen drawn every frame while it is out.
-float PanelHeight(int places) { return -2 * kPanelFirstPlace + kPanelPitch * float(std::max(places, 1) - 1); }
+float PanelHeight(int places) {
+  return -2 * kPanelFirstPlace + kPanelPitch * float(std::max(places, 1) - 1);
+}
 
 SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::string& text, float fontSize, Color color) {
@@ -59,7 +61,9 @@ SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, V
   return o;
 }
 
-SceneObject* Screen(const std::string& name, Transform* canvas) { return UiElement(name, canvas, Stretched()); }
+SceneObject* Screen(const std::string& name, Transform* canvas) {
+  return UiElement(name, canvas, Stretched());
+}
 
 // A green rounded button with a label named after it.
 SceneObject* TextButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
@@ -67,7 +71,8 @@ SceneObject* TextButton(const std::string& name, Transform* parent, Vector2 anch
   SceneObject* o = UiElement(name, parent, Anchored(anchor, pos, size));
   AddImage(o, SpriteNamed(kUiButton))->keepAspect = false;
   AddButton(o, std::move(click));
-  Label(name + "Text", &o->transform(), {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 20}, text, fontSize, kInk);
+  Label(name + "Text", &o->transform(), {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 20}, text, fontSize,
+        kInk);
   return o;
 }
 
@@ -127,8 +132,8 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
     s->maxValue = data.developer.sliderRange.y;
     s->SetValue(data.developer.speed);
     slider->Add<SLIDERTEST>()->speed = data.developer.speed;
-    Label("SPEED TEST", d, {0.5f, 0.5f}, {350, -10}, {240, 110}, SLIDERTEST::Decimal(data.developer.speed), 56,
-          kWhite);
+    Label("SPEED TEST", d, {0.5f, 0.5f}, {350, -10}, {240, 110}, SLIDERTEST::Decimal(data.developer.speed),
+          56, kWhite);
     SceneObject* link = TextButton("LinkButton", d, {0.5f, 0}, {0, 75}, {520, 150}, "WEB PAGE", 52, {});
     auto* open = link->Add<WWWOpen>();
     open->url = data.developer.url;
@@ -139,7 +144,8 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
 }
 
 SceneObject* BuildSidePanel(const SceneData& data, Transform* c) {
-  UiRectSettings r = Anchored({0.5f, 0.5f}, {data.menu.layoutPositionX, kPanelTop}, {kPanelWidth, PanelHeight(0)});
+  UiRectSettings r =
+      Anchored({0.5f, 0.5f}, {data.menu.layoutPositionX, kPanelTop}, {kPanelWidth, PanelHeight(0)});
   r.pivot = {1, 1};  // x is the panel's right edge; it hangs from its top and grows with its controls
   SceneObject* panel = UiElement("SidePanel", c, r);
   AddImage(panel, SpriteNamed(kUiSidePanel))->keepAspect = false;
@@ -201,7 +207,8 @@ void BuildSkins(MenuAudioController* menu, Transform* c, Transform* screen) {
   gelmo->transform().scale = {3.5f, 3.5f, 1};  // as large as its pictures stay sharp
   gelmo->Add<SpriteView>(SpriteNamed(GelmoSpriteName(3, GelmoFamily::Idle, 0)), kDepthPlayer);
   Animator* a = gelmo->Add<Animator>();
-  std::vector<SpriteId> idle = Frames([](int f) { return GelmoSpriteName(3, GelmoFamily::Idle, f); }, kGelmoFrames);
+  std::vector<SpriteId> idle =
+      Frames([](int f) { return GelmoSpriteName(3, GelmoFamily::Idle, f); }, kGelmoFrames);
   AddClipState(a, "Idle", "Idle", idle, 6, true, "Idle");
   auto* skins = gelmo->Add<AnimationController>();
   for (int s = 0; s < kSkinCount; ++s)
@@ -251,9 +258,11 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
       AudioController::PlayButtonClick();
       if (Pregame* g = p.get()) (g->*show)();
     });
-    SceneObject* icon = UiElement(std::string(bonus.name) + "Icon", &b->transform(), Anchored({0.5f, 0.5f}, {0, 20}, {130, 130}));
+    SceneObject* icon = UiElement(std::string(bonus.name) + "Icon", &b->transform(),
+                                  Anchored({0.5f, 0.5f}, {0, 20}, {130, 130}));
     AddImage(icon, SpriteNamed(bonus.icon))->takesTouches = false;
-    Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 38, kInk);
+    Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 38,
+          kInk);
   }
   TextButton("BuyBonusButton", c, {0.5f, 0.5f}, {0, -50}, {340, 150}, "BUY", 64, [p] {
     AudioController::PlayButtonClick();
@@ -285,8 +294,12 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
 
 }  // namespace
 
-void SetMenuDeveloperControls(bool shown) { g_developerControls = shown; }
-bool MenuDeveloperControls() { return g_developerControls; }
+void SetMenuDeveloperControls(bool shown) {
+  g_developerControls = shown;
+}
+bool MenuDeveloperControls() {
+  return g_developerControls;
+}
 
 MenuAudioController* BuildMenuScreens(const SceneData& data, Transform* canvas) {
   SceneObject* root = CreateObject("MenuController");
@@ -353,8 +366,9 @@ SceneObject* AddSidePanelControl(const std::string& name) {
   int place = int(column->transform().children().size());
   GELMO_ASSERT(place < kPanelPlaces, "the side panel has no free place left");
   column->parent()->Find<UiRect>()->size.y = PanelHeight(place + 1);
-  return UiElement(name, &column->transform(),
-                   Anchored({0.5f, 1}, {0, kPanelFirstPlace - kPanelPitch * float(place)}, {kControlSide, kControlSide}));
+  return UiElement(
+      name, &column->transform(),
+      Anchored({0.5f, 1}, {0, kPanelFirstPlace - kPanelPitch * float(place)}, {kControlSide, kControlSide}));
 }
 
 }  // namespace gelmo

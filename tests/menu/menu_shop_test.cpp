@@ -37,10 +37,11 @@ TEST_F(MenuTest, ShowingASkinShowsItsTextOffersTheBuyButtonOnlyForCoinSkinsAndSe
     bool owned, buyShown;
     const char* text;
   };
-  for (Case c : {Case{1, false, false, "Bunny (for ads)"}, Case{1, true, false, "Bunny (for ads)"},
-                 Case{3, true, false, "Default"}, Case{5, false, true, "Gold (for 1000 coins)"},
-                 Case{0, true, false, "Black (for 2000 coins)"}, Case{12, false, false, "Sushi  (for defeat pigeon)"},
-                 Case{11, true, false, "Squirrel (for defeat squirrel)"}}) {
+  for (Case c :
+       {Case{1, false, false, "Bunny (for ads)"}, Case{1, true, false, "Bunny (for ads)"},
+        Case{3, true, false, "Default"}, Case{5, false, true, "Gold (for 1000 coins)"},
+        Case{0, true, false, "Black (for 2000 coins)"}, Case{12, false, false, "Sushi  (for defeat pigeon)"},
+        Case{11, true, false, "Squirrel (for defeat squirrel)"}}) {
     SCOPED_TRACE(c.id);
     store.SetInt("skin_" + std::to_string(c.id), c.owned ? 1 : 0);
     MenuScene s = Load(9999);
@@ -79,13 +80,14 @@ TEST_F(MenuTest, ScreensSwitchAsTheButtonsSay) {
 TEST_F(MenuTest, BackOrEscapeLeadHomeFromAnyScreenAndDoNothingAtHome) {
   for (Key key : {Key::Escape, Key::Back}) {
     MenuScene s = Load(0);
-    for (void (MenuAudioController::*open)() : {&MenuAudioController::Shop, &MenuAudioController::Skin,
-                                                 &MenuAudioController::PreGame}) {
+    for (void (MenuAudioController::*open)() :
+         {&MenuAudioController::Shop, &MenuAudioController::Skin, &MenuAudioController::PreGame}) {
       (s.menu->*open)();
       platform.input.PressKey(key);
       Frames(1);
       EXPECT_TRUE(s.Shown(s.menu->mainCanvas));
-      EXPECT_FALSE(s.Shown(s.menu->shopCanvas) || s.Shown(s.menu->skinCanvas) || s.Shown(s.menu->preGameCanvas));
+      EXPECT_FALSE(s.Shown(s.menu->shopCanvas) || s.Shown(s.menu->skinCanvas) ||
+                   s.Shown(s.menu->preGameCanvas));
     }
     s.menu->ShowLayout();
     s.menu->ClickScoreButton();

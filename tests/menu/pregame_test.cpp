@@ -14,17 +14,21 @@ TEST_F(MenuTest, BonusesSellForAnEqualBalanceUpToTheirCaps) {
     bool bought;
     const char* textAfter;
   };
-  for (Case c : {Case{2, 1000, "bonus_2", 0, true, "Power (maxed)"}, Case{2, 999, "bonus_2", 0, false, "Power (1000)"},
-                 Case{2, 5000, "bonus_2", 1, false, "Power (maxed)"},
-                 Case{3, 1000, "bonus_3", 0, true, "X2 coins (maxed)"},
-                 Case{3, 5000, "bonus_3", 1, false, "X2 coins (maxed)"},
-                 Case{1, 1000, "bonus_1", 0, true, "Extra life (2000)"},
-                 Case{1, 1000, "bonus_1", 2, true, "Extra life (maxed)"},
-                 Case{1, 9000, "bonus_1", 3, false, "Extra life (maxed)"}}) {
-    SCOPED_TRACE(::testing::Message() << "bonus " << c.bonus << ", " << c.coins << " coins, " << c.held << " held");
+  for (Case c :
+       {Case{2, 1000, "bonus_2", 0, true, "Power (maxed)"}, Case{2, 999, "bonus_2", 0, false, "Power (1000)"},
+        Case{2, 5000, "bonus_2", 1, false, "Power (maxed)"},
+        Case{3, 1000, "bonus_3", 0, true, "X2 coins (maxed)"},
+        Case{3, 5000, "bonus_3", 1, false, "X2 coins (maxed)"},
+        Case{1, 1000, "bonus_1", 0, true, "Extra life (2000)"},
+        Case{1, 1000, "bonus_1", 2, true, "Extra life (maxed)"},
+        Case{1, 9000, "bonus_1", 3, false, "Extra life (maxed)"}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "bonus " << c.bonus << ", " << c.coins << " coins, " << c.held << " held");
     MenuScene s = Load(c.coins);
     store.SetInt(c.key, c.held);  // after the mode selector cleared the power bonus
-    (c.bonus == 1 ? s.pregame->ShowExtraInfo() : c.bonus == 2 ? s.pregame->ShowPowerInfo() : s.pregame->ShowX2Info());
+    (c.bonus == 1   ? s.pregame->ShowExtraInfo()
+     : c.bonus == 2 ? s.pregame->ShowPowerInfo()
+                    : s.pregame->ShowX2Info());
     s.pregame->BuyBonus();
     EXPECT_EQ(store.GetInt("money"), c.bought ? c.coins - 1000 : c.coins);
     EXPECT_EQ(store.GetInt(c.key), c.held + (c.bought ? 1 : 0));

@@ -19,12 +19,16 @@ class MenuSceneTest : public SceneTest {
     SetMenuDeveloperControls(false);
     SceneTest::TearDown();
   }
-  MenuAudioController* Menu() { return World::Current().FindNamed("MenuController")->Find<MenuAudioController>(); }
+  MenuAudioController* Menu() {
+    return World::Current().FindNamed("MenuController")->Find<MenuAudioController>();
+  }
   bool Visible(const std::string& name) {
     SceneObject* o = World::Current().FindNamed(name);
     return o && o->shown();
   }
-  std::string Text(const std::string& name) { return World::Current().FindNamed(name)->Find<UiText>()->text(); }
+  std::string Text(const std::string& name) {
+    return World::Current().FindNamed(name)->Find<UiText>()->text();
+  }
 };
 
 TEST_F(MenuSceneTest, EveryScreenIsReachedByItsButtonsAndLeftByBack) {
@@ -33,7 +37,8 @@ TEST_F(MenuSceneTest, EveryScreenIsReachedByItsButtonsAndLeftByBack) {
     const char* screen;
     const char* back;
   };
-  for (Case c : {Case{"ShopButton", "ShopCanvas", "ShopBackButton"}, Case{"SkinsButton", "SkinCanvas", "SkinBackButton"},
+  for (Case c : {Case{"ShopButton", "ShopCanvas", "ShopBackButton"},
+                 Case{"SkinsButton", "SkinCanvas", "SkinBackButton"},
                  Case{"PlayButton", "PreGameCanvas", "PreGameBackButton"}}) {
     SCOPED_TRACE(c.open);
     Press(c.open);
@@ -84,7 +89,8 @@ TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
   const char* column[] = {"ScoreButton", "MusicButton", "SoundButton", "VibrationButton"};
   SceneObject* c = World::Current().FindNamed("SidePanelColumn");
   ASSERT_EQ(c->transform().children().size(), std::size(column));
-  for (size_t i = 0; i < std::size(column); ++i) EXPECT_EQ(c->transform().children()[i]->owner().name(), column[i]);
+  for (size_t i = 0; i < std::size(column); ++i)
+    EXPECT_EQ(c->transform().children()[i]->owner().name(), column[i]);
   Press("LayoutButton");
   Frames(30);
   EXPECT_GE(Menu()->LayoutX(), MenuAudioController::kLayoutOut);
@@ -95,7 +101,8 @@ TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
   EXPECT_FALSE(Visible("ScoreBoardPanel"));
   // A control added later takes the next place down the column.
   SceneObject* added = AddSidePanelControl("RemoveTutorial");
-  ScreenRect last = World::Current().FindNamed("VibrationButton")->Find<UiRect>()->ComputeScreenRect(540, 960);
+  ScreenRect last =
+      World::Current().FindNamed("VibrationButton")->Find<UiRect>()->ComputeScreenRect(540, 960);
   ScreenRect next = added->Find<UiRect>()->ComputeScreenRect(540, 960);
   EXPECT_LT(next.y + next.h, last.y);
   EXPECT_FLOAT_EQ(next.x, last.x);
@@ -174,7 +181,8 @@ TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
         const auto& [name, r] = buttons[i];
         SCOPED_TRACE(::testing::Message() << name << " at " << w << "x" << h);
         EXPECT_GE(std::min(r.w, r.h), 120 * scale - 0.01f);
-        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(w) && r.y + r.h <= float(h)) << "on screen: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(w) && r.y + r.h <= float(h))
+            << "on screen: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         for (size_t j = i + 1; j < buttons.size(); ++j) {
           const ScreenRect& o = buttons[j].second;
           bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
@@ -223,10 +231,11 @@ TEST(WWWOpenTest, OnlyPlainWebAddressesAreOpened) {
     const char* url;
     bool opened;
   };
-  for (Case c : {Case{"https://example.com/gelmo", true}, Case{"http://example.com", true}, Case{"https://", false},
-                 Case{"file:///etc/passwd", false}, Case{"intent://x#Intent;end", false},
-                 Case{"javascript:alert(1)", false}, Case{"https://exa mple.com", false}, Case{"", false},
-                 Case{"HTTPS://example.com", false}, Case{"https:///path", false}})
+  for (Case c :
+       {Case{"https://example.com/gelmo", true}, Case{"http://example.com", true}, Case{"https://", false},
+        Case{"file:///etc/passwd", false}, Case{"intent://x#Intent;end", false},
+        Case{"javascript:alert(1)", false}, Case{"https://exa mple.com", false}, Case{"", false},
+        Case{"HTTPS://example.com", false}, Case{"https:///path", false}})
     EXPECT_EQ(WWWOpen::IsWebAddress(c.url), c.opened) << c.url;
 }
 
