@@ -11,6 +11,7 @@
 #include "audio/audio_controller.hpp"
 #include "menu/available_skin.hpp"
 #include "menu/menu_audio_controller.hpp"
+#include "menu/menu_gelmo_skin.hpp"
 #include "menu/mode_selector.hpp"
 #include "menu/no_death_mode_button.hpp"
 #include "menu/pregame.hpp"
@@ -211,6 +212,7 @@ void BuildSkins(MenuAudioController* menu, Transform* c, Transform* screen) {
       Frames([](int f) { return GelmoSpriteName(3, GelmoFamily::Idle, f); }, kGelmoFrames);
   AddClipState(a, "Idle", "Idle", idle, 6, true, "Idle");
   auto* skins = gelmo->Add<AnimationController>();
+  gelmo->Add<MenuGelmoSkin>();
   for (int s = 0; s < kSkinCount; ++s)
     skins->movement.animations.push_back(
         {Frames([s](int f) { return GelmoSpriteName(s, GelmoFamily::Idle, f); }, kGelmoFrames)});

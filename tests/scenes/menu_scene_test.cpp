@@ -85,6 +85,22 @@ TEST_F(MenuSceneTest, TheRunWearsTheSkinChosenOnTheCarousel) {
   EXPECT_EQ(World::Current().FindNamed("Gelmo")->Find<AnimationController>()->selectedSkin, 12);
 }
 
+TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
+  store->SetInt("skin_9", 1);
+  Start(store.get());
+  Press("SkinsButton");
+  AnimationController* gelmo = World::Current().FindNamed("MenuGelmo")->Find<AnimationController>();
+  EXPECT_EQ(gelmo->selectedSkin, 3) << "the saved skin";
+  EXPECT_EQ(Text("SkinName"), "Default");
+  Press("SkinBackButton");
+  Press("ShopButton");
+  Press("SkinButton9");
+  Press("ShopBackButton");
+  Press("SkinsButton");
+  EXPECT_EQ(gelmo->selectedSkin, 9);
+  EXPECT_EQ(Text("SkinName"), "Rainbow (for 5000 coins)");
+}
+
 TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
   const char* column[] = {"ScoreButton", "MusicButton", "SoundButton", "VibrationButton"};
   SceneObject* c = World::Current().FindNamed("SidePanelColumn");
