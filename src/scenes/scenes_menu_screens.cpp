@@ -10,11 +10,13 @@
 #include "art/art.hpp"
 #include "audio/audio_controller.hpp"
 #include "menu/available_skin.hpp"
+#include "menu/bonus_badge.hpp"
 #include "menu/menu_audio_controller.hpp"
 #include "menu/menu_gelmo_skin.hpp"
 #include "menu/mode_selector.hpp"
 #include "menu/no_death_mode_button.hpp"
 #include "menu/pregame.hpp"
+#include "menu/save_keys.hpp"
 #include "menu/select_skin.hpp"
 #include "menu/skin_name_text.hpp"
 #include "menu/skins_changer.hpp"
@@ -248,10 +250,14 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
     const char* caption;
     const char* icon;
     void (Pregame::*show)();
+    IntKey key;
+    int cap;
   };
-  const Bonus bonuses[] = {{"ExtraLifeButton", "LIFE", kUiHeart, &Pregame::ShowExtraInfo},
-                           {"PowerButton", "POWER", kUiShot, &Pregame::ShowPowerInfo},
-                           {"X2Button", "X2 COINS", kUiCoin, &Pregame::ShowX2Info}};
+  const Bonus bonuses[] = {
+      {"ExtraLifeButton", "LIFE", kUiHeart, &Pregame::ShowExtraInfo, SaveKeys::KeyBonusLives,
+       Pregame::kExtraLivesCap},
+      {"PowerButton", "POWER", kUiShot, &Pregame::ShowPowerInfo, SaveKeys::KeyBonusPower, 1},
+      {"X2Button", "X2 COINS", kUiCoin, &Pregame::ShowX2Info, SaveKeys::KeyBonusCoins, 1}};
   for (int i = 0; i < 3; ++i) {
     const Bonus& bonus = bonuses[i];
     SceneObject* b = UiElement(bonus.name, c, Anchored({0.5f, 0.5f}, {float(i - 1) * 300, 400}, {220, 220}));
@@ -265,6 +271,16 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
     AddImage(icon, SpriteNamed(bonus.icon))->takesTouches = false;
     Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 38,
           kInk);
+    // What is held for the next run, on a tag at the button's top corner.
+    SceneObject* tag =
+        UiElement(std::string(bonus.name) + "Held", &b->transform(), Anchored({1, 1}, {-10, -10}, {110, 64}));
+    AddImage(tag, SpriteNamed(kUiButton))->keepAspect = false;
+    auto* held = b->Add<BonusBadge>();  // on the button: a hidden tag runs nothing
+    held->key = bonus.key.key;
+    held->cap = bonus.cap;
+    held->badge = tag;
+    held->label = AddText(UiElement(std::string(bonus.name) + "HeldText", &tag->transform(), Stretched()), "",
+                          36, kInk);
   }
   TextButton("BuyBonusButton", c, {0.5f, 0.5f}, {0, -50}, {340, 150}, "BUY", 64, [p] {
     AudioController::PlayButtonClick();

@@ -153,6 +153,12 @@ TEST_F(MenuSceneTest, PreGameBuysABonusAndStartCountsTheRun) {
   Press("BuyBonusButton");
   EXPECT_EQ(store->GetInt("bonus_3"), 1);
   EXPECT_EQ(Text("BonusInfo"), "X2 coins (maxed)");
+  EXPECT_TRUE(Visible("X2ButtonHeld"));
+  EXPECT_EQ(Text("X2ButtonHeldText"), "ON");
+  EXPECT_FALSE(Visible("ExtraLifeButtonHeld"));
+  store->SetInt("bonus_1", 2);
+  Frames(1);
+  EXPECT_EQ(Text("ExtraLifeButtonHeldText"), "2/3");
   Press("ModePlusButton");
   EXPECT_EQ(Text("ModeText"), "Random");
   Press("StartButton");
