@@ -125,17 +125,17 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
              MenuClick(menu, [](MenuAudioController& m) { m.Skin(); }));
 
   if (g_developerControls) {
-    SceneObject* dev = UiElement("DeveloperPanel", c, Anchored({0.5f, 0}, {0, 250}, {1000, 420}));
+    SceneObject* dev = UiElement("DeveloperPanel", c, Anchored({0.5f, 0}, {0, 250}, {1000, 460}));
     Transform* d = &dev->transform();
     SceneObject* noDeath = TextButton("NoDeathButton", d, {0.5f, 1}, {0, -75}, {760, 150}, "", 48, {});
     noDeath->Add<NoDeathModeButton>()->currentText = noDeath->FindChild("NoDeathButtonText")->Find<UiText>();
-    SceneObject* slider = UiElement("SpeedSlider", d, Anchored({0.5f, 0.5f}, {-130, -10}, {600, 120}));
+    SceneObject* slider = UiElement("SpeedSlider", d, Anchored({0.5f, 0.5f}, {-130, 0}, {600, 120}));
     auto* s = slider->Add<UiSlider>();
     s->minValue = data.developer.sliderRange.x;
     s->maxValue = data.developer.sliderRange.y;
     s->SetValue(data.developer.speed);
     slider->Add<SLIDERTEST>()->speed = data.developer.speed;
-    Label("SPEED TEST", d, {0.5f, 0.5f}, {350, -10}, {240, 110}, SLIDERTEST::Decimal(data.developer.speed),
+    Label("SPEED TEST", d, {0.5f, 0.5f}, {350, 0}, {240, 110}, SLIDERTEST::Decimal(data.developer.speed),
           56, kWhite);
     SceneObject* link = TextButton("LinkButton", d, {0.5f, 0}, {0, 75}, {520, 150}, "WEB PAGE", 52, {});
     auto* open = link->Add<WWWOpen>();

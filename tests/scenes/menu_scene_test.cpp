@@ -193,7 +193,7 @@ TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
       Frames(40);
       std::vector<std::pair<std::string, ScreenRect>> buttons;
       World::Current().ForEachObject([&](SceneObject& o) {
-        if (!o.shown() || !o.Find<UiButton>() || !o.Find<UiRect>()) return;
+        if (!o.shown() || !(o.Find<UiButton>() || o.Find<UiSlider>()) || !o.Find<UiRect>()) return;
         bool inPanel = o.parent() && o.parent()->name() == "SidePanelColumn";
         if (panel ? !inPanel && o.name() != "LayoutButton" : inPanel) return;  // an idle panel is off screen
         buttons.push_back({o.name(), o.Find<UiRect>()->ComputeScreenRect(w, h)});
