@@ -1,5 +1,6 @@
 #include "app/trace.hpp"
 #include "app/trace_menu.hpp"
+#include "app/trace_tutorial.hpp"
 #include "menu/save_keys.hpp"
 
 #include <algorithm>
@@ -207,6 +208,9 @@ void TraceWriter::Format(World& world, std::string& out) {
   } else {
     out += "null";
   }
+  out += ',';
+
+  AppendTutorialTrace(out);
   out += ',';
 
   // Counts by tag: the slots stay between frames and are reused, so this allocates only when

@@ -15,7 +15,7 @@ void AvailableSkin::OnDestroyed() {
   if (_extra) _extra->Remove(this);
 }
 
-void AvailableSkin::Listen(StaticEvent& event) {
+void AvailableSkin::Listen(ComponentEvent& event) {
   _extra = &event;
   event.Add(this, [this] { ChangeState(); });
 }

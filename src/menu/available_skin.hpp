@@ -3,7 +3,7 @@
 // Listen) and stays subscribed while hidden, so it can show itself again.
 #pragma once
 
-#include "menu/static_event.hpp"
+#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 
@@ -17,10 +17,10 @@ class AvailableSkin : public Component {
   void OnStart() override;
   void OnDestroyed() override;
   void ChangeState();
-  void Listen(StaticEvent& event);
+  void Listen(ComponentEvent& event);
 
  private:
-  StaticEvent* _extra = nullptr;
+  ComponentEvent* _extra = nullptr;
 };
 
 }  // namespace gelmo

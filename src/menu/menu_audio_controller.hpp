@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/counts.hpp"
-#include "menu/static_event.hpp"
+#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
 
@@ -28,7 +28,7 @@ class MenuAudioController : public Component {
   Ref<SceneObject> layoutObject;
   bool layoutShowed = false;
   // Raised when a skin becomes the selected one in the shop.
-  static inline StaticEvent SkinBuy;
+  static inline ComponentEvent SkinBuy;
   std::array<std::string, kSkinCount> infos = DefaultInfos();
   std::array<int, kSkinCount> prices = {2000, 0, 0, 0, 0, 1000, 0, 0, 2000, 5000, 0, 0, 0};
   int selectedId = 0;

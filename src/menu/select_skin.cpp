@@ -16,7 +16,7 @@ void SelectSkin::OnDestroyed() {
   if (_extra) _extra->Remove(this);
 }
 
-void SelectSkin::Listen(StaticEvent& event) {
+void SelectSkin::Listen(ComponentEvent& event) {
   _extra = &event;
   event.Add(this, [this] { ChangeState(); });
 }

@@ -5,7 +5,7 @@
 // of those moments.
 #pragma once
 
-#include "menu/static_event.hpp"
+#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 
@@ -20,10 +20,10 @@ class SelectSkin : public Component {
   void OnStart() override;
   void OnDestroyed() override;
   void ChangeState();
-  void Listen(StaticEvent& event);
+  void Listen(ComponentEvent& event);
 
  private:
-  StaticEvent* _extra = nullptr;
+  ComponentEvent* _extra = nullptr;
 };
 
 }  // namespace gelmo

@@ -10,10 +10,12 @@
 #include "audio/sound_state_button.hpp"
 #include "audio/vibration_state_button.hpp"
 #include "menu/first_launch.hpp"
+#include "menu/menu_audio_controller.hpp"
 #include "platform/app.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_common.hpp"
+#include "scenes/scenes_tutorial.hpp"
 #include "sound/sound.hpp"
 
 namespace gelmo {
@@ -115,13 +117,15 @@ void BuildMenuScene(const SceneData& data) {
   }
 
   SceneObject* canvas = Canvas();
-  BuildMenuScreens(data, &canvas->transform());
+  MenuAudioController* menu = BuildMenuScreens(data, &canvas->transform());
   // The side panel's column, from the top: the score board (placed with the screens), the
   // three settings, then the tutorial reset and the comfort controls, each added with one
   // AddSidePanelControl call in this order.
   Toggle<MusicStateButton>("MusicButton", kUiMusicOn, kUiMusicOff);
   Toggle<SoundStateButton>("SoundButton", kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", kUiVibrationOn, kUiVibrationOff);
+  // The tutorial's reset stays on the main screen until it moves into the side panel.
+  AddTutorialResetControl(&menu->mainCanvas->transform());
 }
 
 void RegisterGameScenes(const SceneData& data) {

@@ -125,7 +125,7 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
              MenuClick(menu, [](MenuAudioController& m) { m.Skin(); }));
 
   if (g_developerControls) {
-    SceneObject* dev = UiElement("DeveloperPanel", c, Anchored({0.5f, 0}, {0, 250}, {1000, 460}));
+    SceneObject* dev = UiElement("DeveloperPanel", c, Anchored({0.5f, 0}, {0, 228}, {1000, 440}));
     Transform* d = &dev->transform();
     SceneObject* noDeath = TextButton("NoDeathButton", d, {0.5f, 1}, {0, -75}, {760, 150}, "", 48, {});
     noDeath->Add<NoDeathModeButton>()->currentText = noDeath->FindChild("NoDeathButtonText")->Find<UiText>();

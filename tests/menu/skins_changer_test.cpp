@@ -68,7 +68,7 @@ TEST_F(MenuTest, TheCarouselSavesAtOnceButTheShopHighlightMovesOnlyAtTheNextSkin
 }
 
 TEST_F(MenuTest, MarkersFollowAnotherEventTheyJoinAndLeaveEveryEventWhenGone) {
-  StaticEvent granted;
+  ComponentEvent granted;
   MenuScene s = Load(0);
   s.highlights[1]->Listen(granted);
   s.locks[1]->Listen(granted);

@@ -12,7 +12,7 @@
 
 namespace gelmo {
 
-class StaticEvent {
+class ComponentEvent {
  public:
   void Add(Component* who, std::function<void()> handler) {
     _subscribers.push_back({who, Ref<SceneObject>(&who->owner()), std::move(handler)});
