@@ -50,6 +50,25 @@ void SdlRenderer::Tint(Picture& t, const Color& c) {
 }
 
 void SdlRenderer::Copy(Picture& t, int x, int y) {
+  if (!t.banded && t.core.w > 0 && t.blending && (t.tint >> 24) == 0xffu) {
+    // The opaque middle is copied, only the rim around it is blended: the same pixels, and a
+    // blit without blending costs a fraction of one with it.
+    const SDL_Rect& c = t.core;
+    const SDL_Rect parts[] = {{0, 0, t.width, c.y},
+                              {0, c.y + c.h, t.width, t.height - c.y - c.h},
+                              {0, c.y, c.x, c.h},
+                              {c.x + c.w, c.y, t.width - c.x - c.w, c.h}};
+    for (const SDL_Rect& p : parts) {
+      if (p.w <= 0 || p.h <= 0) continue;
+      SDL_Rect dst{x + p.x, y + p.y, p.w, p.h};
+      SDL_RenderCopy(_renderer, t.texture, &p, &dst);
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{x + c.x, y + c.y, c.w, c.h};
+    SDL_RenderCopy(_renderer, t.texture, &c, &dst);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
   if (!t.banded) {
     SDL_Rect dst{x, y, t.width, t.height};
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
