@@ -29,6 +29,7 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/time.hpp"
 #include "scenes/content.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
 
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
     Log::SetFile(g_log);
   }
   BuildContent();
+  SetMenuDeveloperControls(o.dev);
 
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);

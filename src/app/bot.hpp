@@ -106,6 +106,12 @@ class Bot {
   void TrackBoss(World& world, float cameraY);
   bool _halted = false;     // the run was seen stopped (over or paused)
   Vector2 _playerHalf{0.4f, 0.4f};
+  // The menu visit planned for the current load (bot_menu.cpp): the buttons to press in turn.
+  void PlanMenuVisit();
+  std::array<const char*, 10> _menuPlan{};
+  int _menuPlanCount = 0;
+  int _menuStep = 0;
+  int _menuPlanLoad = -1;
 
   uint64_t _gestures = 0;
   uint64_t _shots = 0;

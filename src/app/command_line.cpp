@@ -108,6 +108,7 @@ std::string HelpText() {
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
+         "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -178,6 +179,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.tracePath = ParsePath(flag, value());
       } else if (flag == "--log") {
         o.logPath = ParsePath(flag, value());
+      } else if (flag == "--dev") {
+        noValue();
+        o.dev = true;
       } else {
         Fail("unknown flag " + Quoted(flag));
       }

@@ -23,6 +23,7 @@ struct CommandLineOptions {
   std::string inputPath;
   std::string tracePath;
   std::string logPath;            // empty: the log only goes to stderr
+  bool dev = false;  // the menu shows the developer controls
 };
 
 struct CommandLineResult {

@@ -47,11 +47,11 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     auto arity = [&](size_t n) { return w.size() == n; };
     if (cmd == "key" && arity(3)) {
       static const std::pair<const char*, Key> keys[] = {
-          {"W", Key::W}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"Q", Key::Q}};
+          {"W", Key::W}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"Q", Key::Q}, {"Escape", Key::Escape}};
       bool found = false;
       for (auto& [n, k] : keys)
         if (w[2] == n) c.key = k, found = true;
-      if (!found) return fail("a key is one of W, A, S, D, Q");
+      if (!found) return fail("a key is one of W, A, S, D, Q, Escape");
       c.op = Op::Key;
     } else if (cmd == "tap" && arity(2)) {
       c.op = Op::Tap;

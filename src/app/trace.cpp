@@ -1,4 +1,5 @@
 #include "app/trace.hpp"
+#include "app/trace_menu.hpp"
 #include "app/trace_tutorial.hpp"
 #include "menu/save_keys.hpp"
 
@@ -225,6 +226,7 @@ void TraceWriter::Format(World& world, std::string& out) {
                                [](const std::pair<std::string, int>& a, const std::string& b) { return a.first < b; });
     _tags.insert(at, {o.tag(), 1});
   });
+  AppendMenuTrace(world, out);
   Key(out, "tags");
   out += '{';
   bool first = true;

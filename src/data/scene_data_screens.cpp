@@ -50,7 +50,8 @@ void ReadMenu(const ObjectReader& root, MenuData* out) {
   for (std::size_t i = 0; i < kDataSkinCount; ++i) out->infos[i] = infos.At(i).String(kMaxTextBytes, false);
   for (std::size_t i = 0; i < kDataSkinCount; ++i) out->prices[i] = prices.At(i).Int(0, 1000000000);
   out->layoutShowed = m.Bool("layoutShowed");
-  out->layoutPositionX = m.Float("layoutPositionX", -kCanvasLimit, kCanvasLimit);
+  // The side panel rests at -725 (in) or -245 (out); its slides start from where it stands.
+  out->layoutPositionX = m.Float("layoutPositionX", -725, -245);
   out->extraPrice = m.Int("extraPrice", 0, 1000000000);
   out->powerPrice = m.Int("powerPrice", 0, 1000000000);
   out->x2Price = m.Int("x2Price", 0, 1000000000);

@@ -14,6 +14,14 @@ CommandLineResult Parse(std::vector<std::string> args) {
   return ParseCommandLine(int(argv.size()), argv.data());
 }
 
+TEST(CommandLine, TheDeveloperControlsAreShownOnlyWithDev) {
+  EXPECT_FALSE(Parse({}).options.dev);
+  auto r = Parse({"--dev", "--seed", "3"});
+  ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
+  EXPECT_TRUE(r.options.dev);
+  EXPECT_NE(Parse({"--help"}).text.find("--dev"), std::string::npos);
+}
+
 TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
   auto r = Parse({});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run);
@@ -102,6 +110,7 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--window", "-540x960"}, "--window"},
       {{"--save="}, "--save needs a file path"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--dev=1"}, "--dev takes no value"},
       {{"--headless", "--screenshot", "a.png"}, "cannot be combined"},
       {{"--seconds", "1\n2"}, "'1?2'"},
   };

@@ -29,9 +29,9 @@ TEST(InputScript, ABadLineIsRejectedWithItsLineNumber) {
     EXPECT_EQ(error->rfind(c.expected, 0), 0u) << *error;
   }
   InputScript ok;
-  EXPECT_FALSE(InputScript::Parse("0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n",
-                                  "script", ok));
-  EXPECT_EQ(ok.commands().size(), 4u);
+  EXPECT_FALSE(InputScript::Parse(
+      "0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n1.3 key Escape\n", "script", ok));
+  EXPECT_EQ(ok.commands().size(), 5u);
   EXPECT_TRUE(InputScript::Load("/nonexistent/input.txt", ok));
 }
 

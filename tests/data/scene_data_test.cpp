@@ -185,6 +185,12 @@ TEST(SceneDataParse, EachBrokenValueGivesOneLineNamingItsPathAndWhatWasExpected)
        "audio.musicPlayer.clip: expected one of \"mainMenuTheme\", \"gameLoop\", \"bossFight\", got "
        "\"jazz\""},
       {"/menu/_mode", 2, "menu._mode: expected an integer in [0, 1], got 2"},
+      {"/menu/prices/5", -1, "menu.prices[5]: expected an integer in [0, 1000000000], got -1"},
+      {"/menu/extraPrice", -1000, "menu.extraPrice: expected an integer in [0, 1000000000], got -1000"},
+      {"/menu/infos/3", "", "menu.infos[3]: expected a non-empty string, got \"\""},
+      {"/menu/infos", json(), "menu: missing key \"infos\""},
+      {"/menu/x2Price", json(), "menu: missing key \"x2Price\""},
+      {"/menu/layoutPositionX", 0, "menu.layoutPositionX: expected a number in [-725, -245], got 0"},
       {"/score/HPs", 0, "score.HPs: expected an integer in [1, 16], got 0"},
       {"/developer/speed", 3, "developer.speed: expected a number in [0.5, 2], got 3"},
       {"/developer/sliderRange", json::array({2, 1}),
