@@ -102,7 +102,7 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--headless", "--screenshot", "a.png"}, "cannot be combined"},
       {{"--seconds", "1\n2"}, "'1\\n2'"},
       {{"--seed", "\x1b[2J\x07"}, "'\\x1b[2J\\x07'"},
-      {{"--bogus=" + std::string(100000, 'x')}, "xxx...'"},
+      {{"--" + std::string(100000, 'x')}, "xxx...'"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);
