@@ -189,6 +189,29 @@ TEST_F(Recovery, ADamagedRowLosesOnlyItselfTheOtherValuesAreCarriedOver) {
   for (int i = 0; i < kKeys; ++i) ASSERT_EQ(reopened.GetInt(KeyName(i), -1), i);
 }
 
+// SQLite's messages quote schema text from the file; damaged, it may hold terminal escapes.
+TEST_F(Recovery, DamagedSchemaTextIsLoggedEscaped) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* sql =
+      "CREATE TABLE kv (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER NOT NULL, "
+      "row_check INTEGER NOT NULL) WITHOUT ROWID;"
+      "CREATE TABLE \"x\x1b[2Jy\x07\" (a);"
+      "PRAGMA writable_schema=ON;"
+      "UPDATE sqlite_master SET sql = 'CREATE TABLE \x1b[2J\x07 oops' WHERE name LIKE 'x%';";
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.CanSave());
+  }
+  ASSERT_FALSE(Log::Lines().empty());
+  for (const std::string& line : Log::Lines()) {
+    EXPECT_NE(line.find("\\x1b"), std::string::npos) << line;
+    for (char ch : line) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte in: " << line;
+  }
+}
+
 // Writes that would grow a file fail, as on a full disk.
 class FullDisk {
  public:
