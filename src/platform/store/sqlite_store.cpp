@@ -1,5 +1,8 @@
 #include "platform/store/sqlite_store.hpp"
 
+#include <filesystem>
+
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/quote.hpp"
 #include "platform/store/save_database.hpp"
@@ -7,7 +10,21 @@
 
 namespace gelmo {
 
-SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
+namespace {
+
+// A save reached through a symbolic link is the file the link names: opened, checked and (if
+// damaged) moved aside there, with its journals beside it, as SQLite keeps them. The link
+// itself is never renamed.
+std::string ResolveLink(const std::string& path) {
+  if (Files::KindAt(path) != Files::Kind::Link || Files::KindBehind(path) != Files::Kind::Regular) return path;
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : _path(ResolveLink(path)) {
   SaveDatabase::OpenError error;
   _db = SaveDatabase::Open(_path, &_values, &error);
   if (_db) return;

@@ -123,6 +123,23 @@ TEST_F(Recovery, AHugeSparseLogIsNotReadWhole) {
   EXPECT_TRUE(store.Flush());
 }
 
+TEST_F(Recovery, ASaveReachedThroughALinkIsTheFileItNamesAndTheLinkStays) {
+  const std::string real = folder.File("real.db");
+  MakeClosedSave(real);
+  fs::create_symlink(real, path);
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.CanSave());
+    EXPECT_EQ(store.GetInt("money"), kMoney);
+    store.SetInt("money", 1);
+    EXPECT_TRUE(store.Flush());
+  }
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_TRUE(Log::Lines().empty());
+  SqliteStore reopened(real);
+  EXPECT_EQ(reopened.GetInt("money"), 1);
+}
+
 TEST_F(Recovery, ADirectoryAtTheSavePathIsLeftAloneAndTheGamePlaysOnFromMemory) {
   fs::create_directory(path);
   WriteFile(path + "/mine.txt", "the user's own file");
