@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (Log::SetEcho(false), true);
   (void)quiet;
   InputScript script;
-  auto error = InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", script);
+  auto error =
+      InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", script);
   if (error) {
     if (error->size() > 400) std::abort();
     for (char c : *error)

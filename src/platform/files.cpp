@@ -107,7 +107,8 @@ bool ReadRegular(const std::string& path, std::size_t maxBytes, std::string* out
   if (fd < 0) return false;
   auto tooLarge = [&] {
     if (error)
-      *error = Named(path) + ": expected a file of at most " + std::to_string(maxBytes) + " bytes, got a larger one";
+      *error = Named(path) + ": expected a file of at most " + std::to_string(maxBytes) +
+               " bytes, got a larger one";
     return false;
   };
   if (static_cast<uint64_t>(st.st_size) > maxBytes) {
@@ -143,8 +144,9 @@ bool CheckOutput(const std::string& path, std::string* error) {
   const Kind behind = KindBehind(path);
   if (behind == Kind::Regular) return true;
   if (behind == Kind::Missing && KindAt(path) == Kind::Missing) return true;
-  if (error) *error = Named(path) + ": expected a regular file or a new path, got " +
-                      (behind == Kind::Missing ? std::string("a dangling symbolic link") : DescribeKind(path));
+  if (error)
+    *error = Named(path) + ": expected a regular file or a new path, got " +
+             (behind == Kind::Missing ? std::string("a dangling symbolic link") : DescribeKind(path));
   return false;
 }
 
@@ -162,8 +164,8 @@ bool OutputFile::Open(const std::string& path, std::string* error) {
     }
     target = resolved.string();
   }
-  const std::string temporary = target + ".part-" + std::to_string(::getpid()) + "-" +
-                                std::to_string(g_temporaries.fetch_add(1));
+  const std::string temporary =
+      target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(g_temporaries.fetch_add(1));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
     if (error) *error = Named(path) + ": cannot create a file beside it: " + std::strerror(errno);

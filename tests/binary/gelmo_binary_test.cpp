@@ -4,6 +4,7 @@
 // right exit code and one clear line, never lose coins the save holds, and never rename,
 // remove or hang on anything that is not a regular file the game made.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,8 +12,6 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -54,7 +53,8 @@ struct RunOptions {
   bool unprivileged = false;            // as a user that permissions hold for, when run as root
 };
 
-Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*folder*/, RunOptions options = {}) {
+Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*folder*/,
+                 RunOptions options = {}) {
   // GELMO_TEST_EXE runs the same cases against another build of the game (an older one, say).
   const char* exe = std::getenv("GELMO_TEST_EXE");
   std::vector<std::string> all{exe ? exe : GELMO_EXE};
@@ -69,7 +69,8 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
     ::dup2(null, STDOUT_FILENO);
     ::dup2(fds[1], STDERR_FILENO);
     ::close(fds[0]);
-    if (options.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(120);
+    if (options.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(120);
     if (options.fileSizeLimit) {
       ::signal(SIGXFSZ, SIG_IGN);
       rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
@@ -92,8 +93,10 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
     if (::poll(&p, 1, 50) > 0) {
       char buffer[4096];
       const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-      if (n <= 0) open = false;
-      else out.err.append(buffer, static_cast<size_t>(n));
+      if (n <= 0)
+        open = false;
+      else
+        out.err.append(buffer, static_cast<size_t>(n));
     }
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);  // a hang: reported as code -1
@@ -205,7 +208,8 @@ TEST_F(Binary, ASaveOnAFullDiskPlaysOnAndSaysSo) {
   const std::string save = GoodSave();
   const std::string before = ReadFile(save);
   // The bot starts a run, which writes the games count: that write cannot be saved.
-  const Outcome out = RunGelmo({"--headless", "--bot", "--seconds", "20", "--save", save}, folder, {rlim_t{0}, false});
+  const Outcome out =
+      RunGelmo({"--headless", "--bot", "--seconds", "20", "--save", save}, folder, {rlim_t{0}, false});
   EXPECT_EQ(out.code, 0) << out.err;
   EXPECT_NE(out.err.find(kCannotSave), std::string::npos) << out.err;
   EXPECT_EQ(ReadFile(save), before);

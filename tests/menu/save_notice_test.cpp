@@ -15,8 +15,12 @@ namespace {
 class UnsavableStore final : public IStore {
  public:
   bool HasKey(std::string_view key) const override { return _inner.HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback) const override { return _inner.GetInt(key, fallback); }
-  float GetFloat(std::string_view key, float fallback) const override { return _inner.GetFloat(key, fallback); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override {
+    return _inner.GetInt(key, fallback);
+  }
+  float GetFloat(std::string_view key, float fallback) const override {
+    return _inner.GetFloat(key, fallback);
+  }
   void SetInt(std::string_view key, int32_t value) override { _inner.SetInt(key, value); }
   void SetFloat(std::string_view key, float value) override { _inner.SetFloat(key, value); }
   bool Flush() override { return false; }

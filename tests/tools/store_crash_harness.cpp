@@ -158,16 +158,18 @@ std::string CrashHarness::RunRound() {
   } else if (early) {
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(_rng)));
   } else {
+    // Wait for the first flush to return, so the kill lands among flushes however slow the
+    // machine is (the early kills cover opening).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!reports.opened && failure.empty()) {
+    while ((!reports.opened || reports.count == 0) && failure.empty()) {
       pollfd p{fds[0], POLLIN, 0};
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
               .count();
       if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
-        failure = "the writer did not open the store";
+        failure = "the writer did not open the store and flush";
       else if (!reports.ReadSome(fds[0]))
-        failure = "the writer stopped before opening the store";
+        failure = "the writer stopped before its first flush";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(_rng)));
   }

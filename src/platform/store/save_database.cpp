@@ -47,14 +47,16 @@ constexpr size_t kWriteVersion = 18;  // 1 rollback journal, 2 write-ahead log
 constexpr size_t kReadVersion = 19;
 
 bool IsDatabaseHeader(std::string_view bytes) {
-  return bytes.size() >= kHeaderSize && bytes.compare(0, sizeof kHeaderMagic, std::string_view(kHeaderMagic, sizeof kHeaderMagic)) == 0;
+  return bytes.size() >= kHeaderSize &&
+         bytes.compare(0, sizeof kHeaderMagic, std::string_view(kHeaderMagic, sizeof kHeaderMagic)) == 0;
 }
 
 // A bit flipped in the two version bytes makes SQLite open a good save read-only (3) or fail
 // with an I/O error (4 and up), for good.
 bool VersionBytesDamaged(std::string_view header) {
   auto ok = [](unsigned char b) { return b == 1 || b == 2; };
-  return !ok(static_cast<unsigned char>(header[kWriteVersion])) || !ok(static_cast<unsigned char>(header[kReadVersion]));
+  return !ok(static_cast<unsigned char>(header[kWriteVersion])) ||
+         !ok(static_cast<unsigned char>(header[kReadVersion]));
 }
 
 // Reads every row of kv, keeping those that pass their check. Returns SQLITE_OK when the
@@ -110,7 +112,8 @@ ValueTable ReadWhatCanBeRead(const std::string& path) {
   }
   if (companionsRegular) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       int bad = 0;
       std::string why;
@@ -195,7 +198,8 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
     const std::string companion = path + std::string(suffix);
     const Files::Kind k = Files::KindAt(companion);
     if (k != Files::Kind::Missing && k != Files::Kind::Regular)
-      return refuse(false, EscapeBytes(companion) + " is " + Files::DescribeKind(companion) + ", not a journal file",
+      return refuse(false,
+                    EscapeBytes(companion) + " is " + Files::DescribeKind(companion) + ", not a journal file",
                     ReadWhatCanBeRead(path));
   }
   const uint64_t walSize = Files::RegularSize(path + "-wal");
@@ -291,12 +295,17 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
     int bad = 0;
     std::string why;
     rc = ReadRows(raw, &loaded, &bad, &why);
-    if (rc != SQLITE_OK && !IsCircumstance(rc)) rc = SQLITE_CORRUPT;  // not one of ours, or its schema is damaged
+    if (rc != SQLITE_OK && !IsCircumstance(rc))
+      rc = SQLITE_CORRUPT;  // not one of ours, or its schema is damaged
     if (rc != SQLITE_OK) return abandon(rc, why, std::move(loaded));
-    if (!checked) return abandon(SQLITE_CORRUPT, "integrity check failed: " + QuoteBytes(verdict, 160), std::move(loaded));
-    if (bad > 0) return abandon(SQLITE_CORRUPT, std::to_string(bad) + " stored value(s) are damaged", std::move(loaded));
+    if (!checked)
+      return abandon(SQLITE_CORRUPT, "integrity check failed: " + QuoteBytes(verdict, 160),
+                     std::move(loaded));
+    if (bad > 0)
+      return abandon(SQLITE_CORRUPT, std::to_string(bad) + " stored value(s) are damaged", std::move(loaded));
     if (db->ReadOnly()) return abandon(SQLITE_READONLY, "the save file is read-only", std::move(loaded));
-    if ((rc = db->Exec("PRAGMA journal_mode=WAL", &message)) != SQLITE_OK) return abandon(rc, message, std::move(loaded));
+    if ((rc = db->Exec("PRAGMA journal_mode=WAL", &message)) != SQLITE_OK)
+      return abandon(rc, message, std::move(loaded));
   }
 
   if ((rc = db->PrepareStatements(&message)) != SQLITE_OK) return abandon(rc, message, std::move(loaded));

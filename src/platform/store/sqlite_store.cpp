@@ -16,7 +16,8 @@ namespace {
 // damaged) moved aside there, with its journals beside it, as SQLite keeps them. The link
 // itself is never renamed.
 std::string ResolveLink(const std::string& path) {
-  if (Files::KindAt(path) != Files::Kind::Link || Files::KindBehind(path) != Files::Kind::Regular) return path;
+  if (Files::KindAt(path) != Files::Kind::Link || Files::KindBehind(path) != Files::Kind::Regular)
+    return path;
   std::error_code ec;
   std::filesystem::path resolved = std::filesystem::canonical(path, ec);
   return ec ? path : resolved.string();
@@ -37,7 +38,8 @@ SqliteStore::SqliteStore(std::string path) : _path(ResolveLink(path)) {
   }
   for (auto& [key, value] : error.readable.Entries()) _values.Load(key, value.kind, value.bits);
   CannotSave("cannot open " + EscapeBytes(_path) + " (" + error.message + "); the file is left untouched" +
-             (_values.Size() > 0 ? ", " + std::to_string(_values.Size()) + " value(s) read from it" : std::string()));
+             (_values.Size() > 0 ? ", " + std::to_string(_values.Size()) + " value(s) read from it"
+                                 : std::string()));
 }
 
 SqliteStore::~SqliteStore() {
@@ -113,12 +115,12 @@ void SqliteStore::CannotSave(const std::string& why) {
 void SqliteStore::StartFresh(const std::string& reason) {
   std::string error;
   const std::optional<std::string> movedTo = SaveFiles::SetAside(_path, &error);
-  const std::string carried = _values.Size() > 0 ? ", carrying " + std::to_string(_values.Size()) +
-                                                       " readable value(s) over"
-                                                 : "";
+  const std::string carried =
+      _values.Size() > 0 ? ", carrying " + std::to_string(_values.Size()) + " readable value(s) over" : "";
   if (!movedTo) {
     MarkAllPending();
-    CannotSave(EscapeBytes(_path) + " is damaged (" + reason + ") and could not be moved aside (" + error + ")");
+    CannotSave(EscapeBytes(_path) + " is damaged (" + reason + ") and could not be moved aside (" + error +
+               ")");
     return;
   }
   ValueTable fresh;
@@ -126,8 +128,9 @@ void SqliteStore::StartFresh(const std::string& reason) {
   _db = SaveDatabase::Open(_path, &fresh, &openError);
   MarkAllPending();
   if (!_db) {
-    CannotSave(EscapeBytes(_path) + " could not be used (" + reason + "); moved it to " + EscapeBytes(*movedTo) +
-               ", but a fresh store could not be created (" + openError.message + ")");
+    CannotSave(EscapeBytes(_path) + " could not be used (" + reason + "); moved it to " +
+               EscapeBytes(*movedTo) + ", but a fresh store could not be created (" + openError.message +
+               ")");
   } else {
     Log::Line("store: " + EscapeBytes(_path) + " could not be used (" + reason + "); moved it to " +
               EscapeBytes(*movedTo) + " and started a fresh store" + carried);

@@ -3,14 +3,13 @@
 // either carry the readable values into a fresh save (damage) or play on from memory and say
 // once that progress can't be saved here (a save that cannot be written).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 

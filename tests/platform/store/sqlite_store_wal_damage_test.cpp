@@ -65,10 +65,12 @@ std::pair<int, int> RecoveredBySqlite(const std::string& path, const std::string
   std::pair<int, int> got{-1, -1};
   if (sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    const char* sql = "SELECT (SELECT value FROM kv WHERE key = CAST('money' AS BLOB)), "
-                      "(SELECT value FROM kv WHERE key = CAST('round' AS BLOB))";
+    const char* sql =
+        "SELECT (SELECT value FROM kv WHERE key = CAST('money' AS BLOB)), "
+        "(SELECT value FROM kv WHERE key = CAST('round' AS BLOB))";
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-      got = {sqlite3_column_int(stmt, 0), sqlite3_column_type(stmt, 1) == SQLITE_NULL ? 0 : sqlite3_column_int(stmt, 1)};
+      got = {sqlite3_column_int(stmt, 0),
+             sqlite3_column_type(stmt, 1) == SQLITE_NULL ? 0 : sqlite3_column_int(stmt, 1)};
     sqlite3_finalize(stmt);
   }
   sqlite3_close(db);
@@ -90,17 +92,17 @@ void Flip(const std::string& path, size_t at, unsigned char mask) {
 
 std::vector<WalDamage> Damages() {
   std::vector<WalDamage> all;
-  const std::pair<const char*, size_t> headerFields[] = {{"Magic", 3},        {"Version", 6},  {"PageSize", 9},
-                                                         {"CheckpointSeq", 15}, {"Salt1", 19}, {"Salt2", 23},
-                                                         {"Checksum1", 27},   {"Checksum2", 31}};
+  const std::pair<const char*, size_t> headerFields[] = {
+      {"Magic", 3},  {"Version", 6}, {"PageSize", 9},   {"CheckpointSeq", 15},
+      {"Salt1", 19}, {"Salt2", 23},  {"Checksum1", 27}, {"Checksum2", 31}};
   for (const auto& [field, at] : headerFields)
     all.push_back({std::string("Header") + field, [at = at](const std::string& wal) {
                      Flip(wal, at, 0x04);
                      return false;
                    }});
-  const std::pair<const char*, size_t> frameFields[] = {{"PageNumber", 3}, {"CommitSize", 7}, {"Salt1", 11},
-                                                        {"Salt2", 15},     {"Checksum1", 19}, {"Checksum2", 23},
-                                                        {"Page", kFrameHeader + 300}};
+  const std::pair<const char*, size_t> frameFields[] = {
+      {"PageNumber", 3}, {"CommitSize", 7},           {"Salt1", 11}, {"Salt2", 15}, {"Checksum1", 19},
+      {"Checksum2", 23}, {"Page", kFrameHeader + 300}};
   // One frame per commit: each commit changes the one page the few keys live on.
   for (int frame = 0; frame < kCommits; ++frame)
     for (const auto& [field, at] : frameFields)
