@@ -22,6 +22,7 @@
 
 #include "data/scene_data_sections.hpp"
 #include "platform/files.hpp"
+#include "platform/quote.hpp"
 
 namespace gelmo {
 
@@ -446,7 +447,8 @@ std::optional<SceneData> LoadSceneData(const std::string& path, std::string* err
       SetError(error, "cannot read the scene data: " + why);
       return std::nullopt;
     }
-    return ParseSceneData(text, path, error);
+    // The path is named in every message: escaped, as it came from the command line.
+    return ParseSceneData(text, EscapeBytes(path), error);
   } catch (const std::exception& e) {
     SetError(error, Quote(path) + ": cannot read the scene data: " + Quote(e.what()));
   } catch (...) {

@@ -324,6 +324,16 @@ TEST_F(Binary, ABadScriptIsExitTwoWithOneEscapedShortLine) {
   }
 }
 
+TEST_F(Binary, BadDataUnderAnOddNameIsExitTwoWithOneEscapedLine) {
+  const std::string data = File("scene\x1b[2J\x07.json");
+  WriteFile(data, "{\"camera\": \x1b]0;x\x07");
+  const Outcome out = RunGelmo({"--headless", "--frames", "1", "--data", data}, folder);
+  EXPECT_EQ(out.code, 2) << out.err;
+  EXPECT_EQ(Lines(out.err), 1) << out.err;
+  for (char ch : out.err.substr(0, out.err.size() - 1))
+    EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte reached the terminal";
+}
+
 TEST_F(Binary, AWriteThatFailsIsExitOneAndLeavesNoPartialFile) {
   const std::string shot = File("shot.png");
   const std::string sheet = File("sheet.png");
