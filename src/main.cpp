@@ -13,12 +13,14 @@
 
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
+#include "app/command_line_files.hpp"
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
 #include "app/trace.hpp"
 #include "art/art.hpp"
 #include "art/art_png.hpp"
 #include "data/scene_data.hpp"
+#include "menu/save_notice.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -63,6 +65,7 @@ void AttachTools(App& app) {
   app.onFrameEnd = [&app] {
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
+    SaveNotice::ShowIfCannotSave();
   };
 }
 
@@ -157,7 +160,9 @@ int RunScreenshot(const CommandLineOptions& o) {
     RegisterScenes();
     app.LoadNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
-    if (!frontEnd.SaveScreenshot(o.screenshotPath, &error)) status = Fail(error);
+    Image picture;
+    if (!frontEnd.CaptureImage(&picture, &error) || !WritePng(picture, o.screenshotPath, &error))
+      status = Fail("cannot write the screenshot: " + error);
     app.Shutdown();
     frontEnd.Attach(nullptr);
   }
@@ -199,6 +204,10 @@ int main(int argc, char** argv) {
     case CommandLineResult::Kind::Run: break;
   }
   const CommandLineOptions& o = cl.options;
+  if (auto bad = CheckCommandLineFiles(o)) {
+    std::fprintf(stderr, "%s\n", bad->c_str());
+    return 2;
+  }
 
   if (!o.artSheetPath.empty()) {
     RegisterArt();

@@ -156,10 +156,11 @@ void ReadAudio(const ObjectReader& root, AudioData* out) {
   auto a = root.Object("audio", {"effectsPlayer", "birdVoices", "gelmoLanding", "squirrelLanding",
                                  "musicPlayer", "ambientSource", "ambientClip"});
   out->effectsPlayer = a.Int("effectsPlayer", 1, 32);
-  // An empty list is allowed: its random one-shot then plays nothing.
-  out->birdVoices = a.Int("birdVoices", 0, 8);
-  out->gelmoLanding = a.Int("gelmoLanding", 0, 8);
-  out->squirrelLanding = a.Int("squirrelLanding", 0, 8);
+  // An empty list is allowed: its random one-shot then plays nothing. No list can hold more
+  // clips than the sound has.
+  out->birdVoices = a.Int("birdVoices", 0, kBirdVoiceClips);
+  out->gelmoLanding = a.Int("gelmoLanding", 0, kGelmoLandingClips);
+  out->squirrelLanding = a.Int("squirrelLanding", 0, kSquirrelLandingClips);
   auto m = a.Object("musicPlayer", {"clip", "loop", "playOnAwake"});
   out->musicPlayer.clip = ReadName(m.Get("clip"), {"mainMenuTheme", "gameLoop", "bossFight"});
   out->musicPlayer.loop = m.Bool("loop");

@@ -175,6 +175,8 @@ void PlayerController::Death(bool isSquirrelAttack) {
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
   SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
   if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
+  // On disk before the popup shows it: a player who swipes the game away now keeps the coins.
+  Store::Flush();
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
   SetLabel("BestScore", "BEST SCORE\n" + std::to_string(SaveKeys::Read(SaveKeys::KeyBest)));

@@ -112,7 +112,9 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--dev=1"}, "--dev takes no value"},
       {{"--headless", "--screenshot", "a.png"}, "cannot be combined"},
-      {{"--seconds", "1\n2"}, "'1?2'"},
+      {{"--seconds", "1\n2"}, "'1\\n2'"},
+      {{"--seed", "\x1b[2J\x07"}, "'\\x1b[2J\\x07'"},
+      {{"--" + std::string(100000, 'x')}, "xxx...'"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);
@@ -124,6 +126,8 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
     EXPECT_NE(r.text.find(c.mentions), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("(see --help)"), std::string::npos) << r.text;
     EXPECT_EQ(r.text.find('\n'), std::string::npos) << shown;
+    EXPECT_LT(r.text.size(), 300u) << "input is cut short";
+    for (char ch : r.text) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte";
   }
 }
 

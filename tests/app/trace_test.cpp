@@ -1,6 +1,10 @@
 // The trace is what two builds or two runs are compared by, so it must depend on the seed and
 // the input alone, and every line must be one well-formed JSON object with its keys in order.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -122,17 +126,31 @@ TEST(TraceTest, AnUnwritablePathIsReportedNotIgnored) {
   EXPECT_FALSE(w.Open("/nonexistent-dir/trace.jsonl", &error));
   EXPECT_NE(error.find("/nonexistent-dir/trace.jsonl"), std::string::npos) << error;
   EXPECT_FALSE(w.isOpen());
-#ifdef __linux__
-  // A device that takes no bytes: the failure shows when the trace is closed.
-  ASSERT_TRUE(w.Open("/dev/full", &error)) << error;
+  // A device is not a trace file: refused before anything is written to it.
+  EXPECT_FALSE(w.Open("/dev/full", &error));
+  EXPECT_NE(error.find("a device"), std::string::npos) << error;
+  // A disk that fills up: the failure shows when the trace is closed, and no partial file is left.
+  const std::string path = std::string(GELMO_BINARY_DIR) + "/trace_test_full.jsonl";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(w.Open(path, &error)) << error;
   {
     SessionOptions o;
     BotSession s(o);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 2000; ++i) w.Write(s.app().world());
+    EXPECT_FALSE(w.Close(&error));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
   }
-  EXPECT_FALSE(w.Close(&error));
   EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
-#endif
+  EXPECT_FALSE(std::filesystem::exists(path));
+  for (const auto& entry : std::filesystem::directory_iterator(GELMO_BINARY_DIR))
+    EXPECT_EQ(entry.path().filename().string().find("trace_test_full.jsonl.part"), std::string::npos);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST_F(HitTest, TheLastHitSettlesCoinsAndBestAndFreezesTheRun) {
     player->Death();
     EXPECT_EQ(store.GetInt("money"), c.money2);
     EXPECT_EQ(store.GetInt("best"), c.best2);
+    EXPECT_TRUE(store.unflushed.empty()) << "coins and best are on disk before the popup shows them";
     EXPECT_EQ(Label("Score"), "SCORE " + std::to_string(c.score));
     EXPECT_EQ(Label("BestScore"), "BEST SCORE\n" + std::to_string(c.best2));
     EXPECT_EQ(Label("Coins"), std::to_string(c.money2));
