@@ -34,6 +34,8 @@ struct BotOptions {
   // Real seconds into a run after which the bot stops dodging, so that a long session is made
   // of many whole runs (0: it plays each run as well as it can).
   double giveUpAfter = 0;
+  // Whether it spends coins on the pre-game bonuses (off: the coins only ever grow).
+  bool buysBonuses = true;
 };
 
 class Bot {

@@ -48,7 +48,8 @@ void Bot::PlanMenuVisit() {
   add("PlayButton");
   if (RandomUnit() < 0.5) {
     const BonusChoice& b = kBonuses[NextRandom() % std::size(kBonuses)];
-    if (SaveKeys::Read(SaveKeys::KeyMoney) >= kBonusPrice && SaveKeys::Read(b.key) < b.cap) {
+    if (_options.buysBonuses && SaveKeys::Read(SaveKeys::KeyMoney) >= kBonusPrice &&
+        SaveKeys::Read(b.key) < b.cap) {
       add(b.button);
       add("BuyBonusButton");
     }

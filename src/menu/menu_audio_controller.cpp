@@ -87,6 +87,8 @@ void MenuAudioController::ShowInfo(int id) {
   Show(buyObject, IsCoinSkin(id) && Ownership(id) == 0);
   if (Ownership(id) == 1) {
     SaveKeys::Write(SaveKeys::KeySkin, id);
+    // A purchase is on disk, coins and skin in one commit, before the screen shows it.
+    Store::Flush();
     SkinBuy.Raise();
   }
   selectedId = id;

@@ -39,12 +39,14 @@ void Pregame::BuyBonus() {
       if (money < x2Price || Read(KeyBonusCoins) == 1) return;
       Write(KeyMoney, money - x2Price);
       Write(KeyBonusCoins, 1);
+      Store::Flush();  // on disk, coins and bonus in one commit, before the screen shows it
       ShowX2Info();
       return;
     case 2:
       if (money < powerPrice || Read(KeyBonusPower) == 1) return;
       Write(KeyMoney, money - powerPrice);
       Write(KeyBonusPower, 1);
+      Store::Flush();
       ShowPowerInfo();
       return;
     case 1:
@@ -52,6 +54,7 @@ void Pregame::BuyBonus() {
       if (money < extraPrice || Read(KeyBonusLives) == kExtraLivesCap) return;
       Write(KeyMoney, money - extraPrice);
       Write(KeyBonusLives, Read(KeyBonusLives) + 1);
+      Store::Flush();
       extraPrice += kExtraPriceStep;
       ShowExtraInfo();
       return;

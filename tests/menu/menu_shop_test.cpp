@@ -27,7 +27,7 @@ TEST_F(MenuTest, BuyingASkinNeedsMoreCoinsThanItsPrice) {
     EXPECT_EQ(s.Locked(c.id), !c.bought);
     EXPECT_EQ(s.Highlighted(c.id), c.bought);
     EXPECT_EQ(s.Highlighted(3), !c.bought);
-    EXPECT_EQ(store.flushes, 0) << "nothing here is flushed";
+    EXPECT_EQ(store.flushes, c.bought ? 1 : 0) << "a purchase is on disk before the screen shows it";
   }
 }
 

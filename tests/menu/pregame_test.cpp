@@ -33,7 +33,7 @@ TEST_F(MenuTest, BonusesSellForAnEqualBalanceUpToTheirCaps) {
     EXPECT_EQ(store.GetInt("money"), c.bought ? c.coins - 1000 : c.coins);
     EXPECT_EQ(store.GetInt(c.key), c.held + (c.bought ? 1 : 0));
     EXPECT_EQ(s.bonusText->text(), c.textAfter);
-    EXPECT_EQ(store.flushes, 0);
+    EXPECT_EQ(store.flushes, c.bought ? 1 : 0) << "a purchase is on disk before the screen shows it";
     store.SetInt(c.key, 0);
   }
 }

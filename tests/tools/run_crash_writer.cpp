@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
   Random::Seed(seed);
   BotOptions options;
   options.seed = seed;
+  // The check reads the coins as only growing (each run adds its score); purchases, which
+  // lower them, have a crash test of their own.
+  options.buysBonuses = false;
   Bot bot(options);
   HeadlessPlatform platform;
   App app(platform.services(&store));
