@@ -13,6 +13,7 @@
 
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
+#include "app/command_line_files.hpp"
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
 #include "app/stand_in_ads.hpp"
@@ -20,6 +21,7 @@
 #include "art/art.hpp"
 #include "art/art_png.hpp"
 #include "data/scene_data.hpp"
+#include "menu/save_notice.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -30,6 +32,7 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/time.hpp"
 #include "scenes/content.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
 
@@ -66,6 +69,7 @@ void AttachTools(App& app) {
     g_ads->FrameEnd(Time::realTimeAsDouble());
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
+    SaveNotice::ShowIfCannotSave();
   };
 }
 
@@ -165,7 +169,9 @@ int RunScreenshot(const CommandLineOptions& o) {
     RegisterScenes();
     app.LoadNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
-    if (!frontEnd.SaveScreenshot(o.screenshotPath, &error)) status = Fail(error);
+    Image picture;
+    if (!frontEnd.CaptureImage(&picture, &error) || !WritePng(picture, o.screenshotPath, &error))
+      status = Fail("cannot write the screenshot: " + error);
     app.Shutdown();
     g_ads->Detach();
     frontEnd.Attach(nullptr);
@@ -212,6 +218,10 @@ int main(int argc, char** argv) {
     case CommandLineResult::Kind::Run: break;
   }
   const CommandLineOptions& o = cl.options;
+  if (auto bad = CheckCommandLineFiles(o)) {
+    std::fprintf(stderr, "%s\n", bad->c_str());
+    return 2;
+  }
 
   if (!o.artSheetPath.empty()) {
     RegisterArt();
@@ -247,6 +257,7 @@ int main(int argc, char** argv) {
     Log::SetFile(g_log);
   }
   BuildContent();
+  SetMenuDeveloperControls(o.dev);
   g_ads = std::make_unique<StandInAds>(o.ads);
 
   int status = 0;

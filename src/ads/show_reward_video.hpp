@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/ad_network.hpp"
-#include "platform/event_list.hpp"
+#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 
@@ -40,7 +40,7 @@ class ShowRewardVideo : public Component, public IRewardedVideoListener {
   bool isGetSkin = false;
   int indexSkin = 0;
 
-  static inline EventList ShowAds;
+  static inline ComponentEvent ShowAds;
   // A video this offer asked for was watched to its end and its reward is due.
   std::atomic<bool> isSuccess{false};
 

@@ -1,5 +1,6 @@
 // The caption of a skin offer: what pressing it gives ("WATCH" while the skin is not owned,
-// "OWNED" once it is), refreshed when it starts and whenever an offer grants a reward.
+// "OWNED" once it is, bought or won), refreshed when it starts, when the shop sells a skin and
+// whenever an offer grants a reward.
 #pragma once
 
 #include <string>
@@ -14,7 +15,6 @@ class SkinOfferLabel : public Component {
   GELMO_COMPONENT(SkinOfferLabel)
   int skinIndex = 0;
   Ref<UiText> text;
-  Ref<UiImage> lock;  // shown while the skin is not owned
 
   void OnStart() override;
   void OnDestroyed() override;

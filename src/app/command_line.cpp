@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/quote.hpp"
+
 #ifndef GELMO_VERSION
 #define GELMO_VERSION "0.0.0"
 #endif
@@ -19,14 +21,13 @@ struct Failure {
 // Every complaint names the flag and quotes what was given, on one line.
 [[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
 
+// Arguments are input: escaped so that nothing reaches the terminal raw, and cut short.
 std::string Quoted(std::string_view s) {
-  std::string out = "'";
-  for (char c : s) {
-    // Keep the message on one line whatever the argument holds.
-    unsigned char u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7f) ? '?' : c;
-  }
-  return out + "'";
+  std::string out(1, '\'');
+  out += EscapeBytes(s.substr(0, kQuotedInputBytes));
+  if (s.size() > kQuotedInputBytes) out += "...";
+  out += '\'';
+  return out;
 }
 
 bool ParseUnsigned(std::string_view s, uint64_t& out) {
@@ -108,6 +109,7 @@ std::string HelpText() {
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
+         "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
@@ -181,6 +183,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.tracePath = ParsePath(flag, value());
       } else if (flag == "--log") {
         o.logPath = ParsePath(flag, value());
+      } else if (flag == "--dev") {
+        noValue();
+        o.dev = true;
       } else if (flag == "--ads") {
         std::string_view v = value();
         if (v == "fill") o.ads = AdFill::Fill;

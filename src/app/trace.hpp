@@ -16,7 +16,7 @@
 // "spawns", "refused"; app/trace_events.hpp).
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +26,14 @@
 namespace gelmo {
 
 class World;
+namespace Files {
+class OutputFile;
+}
 
 class TraceWriter {
  public:
-  TraceWriter() = default;
-  ~TraceWriter() { Close(); }
+  TraceWriter();
+  ~TraceWriter();
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
@@ -38,7 +41,8 @@ class TraceWriter {
   bool Open(const std::string& path, std::string* error);
   // Appends this frame's line. A failed write is remembered and reported by Close.
   void Write(World& world);
-  // False with a message if anything could not be written.
+  // False with a message if anything could not be written; then no trace file is left (the
+  // file appears at its path only once written completely).
   bool Close(std::string* error = nullptr);
   bool isOpen() const { return _file != nullptr; }
 
@@ -49,9 +53,9 @@ class TraceWriter {
   TraceEvents& events() { return _events; }
 
  private:
-  std::FILE* _file = nullptr;
+  std::unique_ptr<Files::OutputFile> _file;
   std::string _path;
-  bool _failed = false;
+  std::string _buffer;  // lines not yet written, sent in large pieces
   std::string _line;
   std::vector<std::pair<std::string, int>> _tags;  // kept between frames: no allocation once warm
   TraceEvents _events;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.hpp"
+
 namespace gelmo {
 namespace {
 
@@ -209,18 +211,14 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
     if (error) *error = "art: cannot encode an empty or inconsistent image as PNG";
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (error) *error = "art: cannot open " + path + " for writing: " + std::strerror(errno);
+  // Written beside the target and renamed over it once complete: a failed write leaves no
+  // truncated picture and removes nothing but its own temporary file.
+  std::string why;
+  if (!Files::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &why)) {
+    if (error) *error = "art: " + why;
     return false;
   }
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    if (error) *error = "art: writing " + path + " failed";
-    std::remove(path.c_str());  // do not leave a truncated picture behind
-  }
-  return ok;
+  return true;
 }
 
 }  // namespace gelmo

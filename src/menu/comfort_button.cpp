@@ -72,7 +72,11 @@ std::string ComfortButton::Text(Setting setting) {
 }
 
 void ComfortButton::Show() {
-  if (_label) _label->SetText(Text(setting));
+  if (!_label) return;
+  // Shown on two lines, to fit a square button: "SHAKE\nFULL".
+  std::string text = Text(setting);
+  if (size_t space = text.find(' '); space != std::string::npos) text[space] = '\n';
+  _label->SetText(text);
 }
 
 }  // namespace gelmo

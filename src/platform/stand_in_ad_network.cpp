@@ -14,18 +14,6 @@ bool IsAppKey(std::string_view key) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-const char* FillName(AdFill fill) {
-  switch (fill) {
-    case AdFill::Fill:
-      return "fill";
-    case AdFill::Empty:
-      return "empty";
-    case AdFill::Fail:
-      return "fail";
-  }
-  return "?";
-}
-
 }  // namespace
 
 StandInAdNetwork::StandInAdNetwork(const StandInAdSettings& settings) : _settings(settings) {
@@ -51,7 +39,6 @@ void StandInAdNetwork::Initialise(std::string_view appKey, int adTypes) {
     return;
   }
   _started = true;
-  Log::Line(std::string("ads: stand-in network started (") + FillName(_settings.fill) + ")");
   if ((adTypes & AdType::kRewardedVideo) != 0) StartLoad(_settings.loadSeconds);
 }
 

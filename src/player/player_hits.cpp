@@ -157,6 +157,18 @@ void PlayerController::Death(bool isSquirrelAttack) {
   MainController* main = MainController::instance.get();
   if (!main || main->pause <= 0.01f) return;
 
+  // An extra life bought before the run is spent instead of ending it: one point back and the
+  // two seconds of invulnerability of a continue. The count is on disk before the screen
+  // shows one life fewer.
+  if (int32_t lives = SaveKeys::Read(SaveKeys::KeyBonusLives); lives > 0) {
+    SaveKeys::Write(SaveKeys::KeyBonusLives, lives - 1);
+    Store::Flush();
+    SetAdditionPower(1);
+    StartRoutine(God());
+    Log::Line("Extra life used");
+    return;
+  }
+
   // The run is over.
   int score = 0;
   if (SceneObject* o = FindNamed("ScoreUI"))
@@ -166,6 +178,8 @@ void PlayerController::Death(bool isSquirrelAttack) {
   SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score - _paidScore);
   _endScore = score;
   if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
+  // On disk before the popup shows it: a player who swipes the game away now keeps the coins.
+  Store::Flush();
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
   SetLabel("BestScore", "BEST SCORE\n" + std::to_string(SaveKeys::Read(SaveKeys::KeyBest)));

@@ -9,6 +9,10 @@
 #include "ads/trigger_ads_banner.hpp"
 #include "art/art.hpp"
 #include "audio/audio_controller.hpp"
+#include "menu/available_skin.hpp"
+#include "menu/select_skin.hpp"
+#include "platform/world.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
 
 namespace gelmo {
@@ -59,29 +63,25 @@ void AddPopupOffers(Transform* content) {
   OfferButton("CoinsOfferButton", content, {215, -820}, {400, 140}, "2X COINS")->isCoin2x = true;
 }
 
-void BuildSkinOffers(Transform* parent) {
-  // A column at the right edge, beside the play buttons, until the shop holds them.
-  float y = -150;
+void BuildSkinOffers() {
   for (int skin : kVideoSkins) {
     std::string name = "SkinOffer" + std::to_string(skin);
-    SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0.5f}, {395, y}, {170, 170}));
-    AddImage(o, SpriteNamed(kUiPanel))->keepAspect = false;
+    SceneObject* o = AddShopOffer(skin, name);
+    AddImage(o, SpriteNamed(kUiButton))->keepAspect = false;
     AddButton(o, [] { AudioController::PlayButtonClick(); });
     auto* offer = o->Add<ShowRewardVideo>();
     offer->isGetSkin = true;
     offer->indexSkin = skin;
-    SceneObject* picture = UiElement(name + "Picture", &o->transform(), Anchored({0.5f, 0.5f}, {0, 18}, {130, 115}));
-    AddImage(picture, SpriteNamed(GelmoSpriteName(skin, GelmoFamily::Idle, 0)))->takesTouches = false;
-    SceneObject* lock = UiElement(name + "Lock", &o->transform(), Anchored({0.5f, 0.5f}, {50, 52}, {48, 48}));
-    UiImage* lockImage = AddImage(lock, SpriteNamed(kUiLock));
-    lockImage->takesTouches = false;
-    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, -56}, {160, 50}, "WATCH", 32, kInk);
+    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, 4}, {180, 100}, "WATCH", 44, kInk);
     auto* label = o->Add<SkinOfferLabel>();
     label->skinIndex = skin;
     label->text = caption->Find<UiText>();
-    label->lock = lockImage;
-    y -= 185;
   }
+  // The shop's selection highlights and lock markers refresh when a video grants a skin too.
+  World::Current().ForEachObject([](SceneObject& o) {
+    if (auto* s = o.Find<SelectSkin>()) s->Listen(ShowRewardVideo::ShowAds);
+    if (auto* a = o.Find<AvailableSkin>()) a->Listen(ShowRewardVideo::ShowAds);
+  });
 }
 
 }  // namespace gelmo

@@ -13,9 +13,9 @@ void BuildRunAds();
 // The continue and coins offers of the run-over popup, in a row low under its card; `content` is
 // the popup's content, so they come and go with it.
 void AddPopupOffers(Transform* content);
-// The skin offers for the three skins won by videos (1, 2, 10), in a row under `parent`. Each
-// offer is one object "SkinOffer<id>" with the offer, its picture, lock and caption, so it can
-// be placed anywhere by moving that object.
-void BuildSkinOffers(Transform* parent);
+// The skin offers for the three skins won by videos (1, 2, 10), one object "SkinOffer<id>" each
+// in the free place under that skin's button in the shop (call after the shop is built); the
+// shop's highlights and lock markers are made to listen to ShowRewardVideo::ShowAds.
+void BuildSkinOffers();
 
 }  // namespace gelmo

@@ -5,8 +5,8 @@
 
 namespace gelmo::scenes {
 
-// A row of three buttons (shake, blinking, vibration strength) along the bottom of `canvas`,
-// under the sound toggles; each names its current choice and steps to the next on a click.
-void AddComfortSettings(Transform* canvas);
+// Three buttons (shake, blinking, vibration strength) in the next places of the menu's side
+// panel; each names its current choice on two lines and steps to the next on a click.
+void AddComfortSettings();
 
 }  // namespace gelmo::scenes

@@ -13,6 +13,7 @@
 #include "scenes/scenes_panel.hpp"
 #include "scenes/scenes_play_again.hpp"
 #include "scenes/scenes_run_parts.hpp"
+#include "score/extra_lives_text.hpp"
 #include "score/pause_controller.hpp"
 #include "score/play_again.hpp"
 #include "score/score_ui.hpp"
@@ -87,6 +88,13 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   debugUi->HPs.push_back(badge);
 
   AddBossHealthBar(c);
+  // Extra lives bought before the run, under the life row while any is held.
+  SceneObject* extra = UiElement("ExtraLives", c, Anchored({0, 1}, {200, -195}, {320, 80}));
+  auto* extraText = extra->Add<ExtraLivesText>();
+  SceneObject* extraIcon = UiElement("ExtraLifeIcon", &extra->transform(), Anchored({0, 0.5f}, {40, 0}, {72, 64}));
+  AddImage(extraIcon, SpriteNamed(kUiHeart), kGold)->takesTouches = false;
+  extraText->label = AddText(UiElement("ExtraLivesText", &extra->transform(), Anchored({0, 0.5f}, {150, 0}, {140, 80})),
+                             "", 56, kGold);
 
   // The shot control, low in the middle: clear of the gelmo on either wall.
   SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 100}, {170, 170}));

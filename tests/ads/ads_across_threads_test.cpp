@@ -18,6 +18,7 @@ using AdsAcrossThreadsTest = OffersTest;
 
 TEST_F(AdsAcrossThreadsTest, EventsFromAnotherThreadWhileFramesRunGrantOnTheMainThread) {
   network.loaded = true;
+  OpenShop();
   std::atomic<bool> stop{false};
   std::atomic<int> videos{0};
   std::thread sdk([&] {

@@ -28,7 +28,8 @@ class OffersTest : public SceneTest {
   float PauseFactor() { return MainController::instance->pause; }
   // Starts a run and ends it with `score` points on the board.
   void RunOver(int score) {
-    Press("PlayButton");
+    Press("PlayButton");  // the pre-game screen
+    Press("StartButton");
     Frames(30);
     ASSERT_NE(Player(), nullptr);
     World::Current().FindNamed("ScoreUI")->Find<ScoreUI>()->score = score;
@@ -43,6 +44,7 @@ class OffersTest : public SceneTest {
     Frames(40);  // the popup slides in
     ASSERT_EQ(PauseFactor(), 0) << "the run is over";
   }
+  void OpenShop() { Press("ShopButton"); }
   SceneObject* Named(const std::string& name) { return World::Current().FindNamed(name); }
   IRewardedVideoListener* OfferOn(const std::string& name) { return Named(name)->Find<ShowRewardVideo>(); }
 

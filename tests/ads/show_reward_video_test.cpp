@@ -79,7 +79,9 @@ TEST_F(OffersTest, TheLastOfferPressedHearsTheVideo) {
 }
 
 TEST_F(OffersTest, WithNoVideoLoadedNoOfferShowsAnything) {
+  OpenShop();
   Press("SkinOffer1");
+  Press("ShopBackButton");
   RunOver(30);
   Press("ContinueOfferButton");
   Press("CoinsOfferButton");
@@ -92,6 +94,7 @@ TEST_F(OffersTest, WithNoVideoLoadedNoOfferShowsAnything) {
 
 TEST_F(OffersTest, SkinOffersGrantTheirSkinOnceAndAskNothingForAnOwnedOne) {
   network.loaded = true;
+  OpenShop();
   for (int skin : {1, 2, 10}) {
     std::string offer = "SkinOffer" + std::to_string(skin);
     SCOPED_TRACE(offer);
@@ -111,7 +114,11 @@ TEST_F(OffersTest, SkinOffersGrantTheirSkinOnceAndAskNothingForAnOwnedOne) {
     EXPECT_EQ(Store::GetInt("skin"), skin) << "owned and selected";
     EXPECT_GT(counting.flushes, flushes);
     EXPECT_EQ(caption->text(), "OWNED") << "refreshed through ShowAds";
-    EXPECT_FALSE(Named(offer + "Lock")->Find<UiImage>()->enabled);
+    EXPECT_EQ(Named("SkinLock" + std::to_string(skin)), nullptr) << "the shop's lock marker hides";
+    EXPECT_TRUE(Named("SkinSelect" + std::to_string(skin))->Find<UiImage>()->enabled) << "and the highlight moves";
+    if (skin != 1) {
+      EXPECT_FALSE(Named("SkinSelect1")->Find<UiImage>()->enabled);
+    }
 
     size_t shows = network.shows.size();
     IRewardedVideoListener* before = network.listener();
@@ -125,9 +132,12 @@ TEST_F(OffersTest, SkinOffersGrantTheirSkinOnceAndAskNothingForAnOwnedOne) {
 
 TEST_F(OffersTest, AnOfferDestroyedWithItsSceneIsUnregistered) {
   network.loaded = true;
+  OpenShop();
   Press("SkinOffer2");
   ASSERT_EQ(network.listener(), OfferOn("SkinOffer2"));
+  Press("ShopBackButton");
   Press("PlayButton");
+  Press("StartButton");
   EXPECT_EQ(network.listener(), nullptr);
   network.Video(true);  // reaches no one
   Frames(2);

@@ -51,12 +51,12 @@ bool RunOver(const nlohmann::json& f) {
 TEST(AdsRunsTest, DeathThenAContinueVideoWatchedAndTheRunGoesOnWithOneMoreLife) {
   // The gelmo is left alone until a hazard ends its run; the same seed ends it at the same
   // moment, so a first pass finds that moment and the second presses the offer after it.
-  std::vector<nlohmann::json> first = Frames(Play("1 click PlayButton\n", 60));
+  std::vector<nlohmann::json> first = Frames(Play("1 click PlayButton\n1.5 click StartButton\n", 60));
   long death = First(first, 0, RunOver);
   ASSERT_GE(death, 0) << "the run never ended";
   double at = first[size_t(death)]["realtime"].get<double>();
   std::ostringstream script;
-  script << "1 click PlayButton\n"
+  script << "1 click PlayButton\n1.5 click StartButton\n"
          << at + 1.0 << " click ContinueOfferButton\n"
          << at + 2.0 << " ad finish\n";
   std::vector<nlohmann::json> frames = Frames(Play(script.str(), at + 8));
@@ -90,7 +90,7 @@ TEST(AdsRunsTest, ASkinOfferInTheMenuWatchedToTheEndOwnsTheSkinAndClosedEarlyDoe
                         {"ad close", nlohmann::json::array()}};
   for (const Case& c : cases) {
     std::vector<nlohmann::json> frames =
-        Frames(Play(std::string("2 click SkinOffer10\n4 ") + c.close + "\n", 6));
+        Frames(Play(std::string("1 click ShopButton\n2 click SkinOffer10\n4 ") + c.close + "\n", 6));
     long shown = First(frames, 0, [](const nlohmann::json& f) { return f["ads"]["showing"] == true; });
     ASSERT_GE(shown, 0) << c.close;
     EXPECT_EQ(frames[size_t(shown) - 1]["ads"]["loaded"], true) << "a video was ready before the press";
@@ -104,8 +104,10 @@ TEST(AdsRunsTest, TheApplicationKeyIsInNoLogLineAndNoTrace) {
   ASSERT_EQ(key.size(), 48u);
   Log::Clear();
   std::string trace =
-      Play("2 click SkinOffer1\n3 ad close\n5 click SkinOffer1\n6 ad finish\n7 click PlayButton\n", 10);
-  ASSERT_TRUE(Log::Contains("ads: stand-in network started")) << "the network was started with the key";
+      Play("1 click ShopButton\n2 click SkinOffer1\n3 ad close\n5 click SkinOffer1\n6 ad finish\n"
+                           "7 click ShopBackButton\n8 click PlayButton\n8.5 click StartButton\n",
+                           10);
+  ASSERT_NE(trace.find("\"loaded\":true"), std::string::npos) << "the network was started with the key";
   for (const std::string& line : Log::Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
   EXPECT_EQ(trace.find(key), std::string::npos);
 }

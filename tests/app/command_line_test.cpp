@@ -14,6 +14,14 @@ CommandLineResult Parse(std::vector<std::string> args) {
   return ParseCommandLine(int(argv.size()), argv.data());
 }
 
+TEST(CommandLine, TheDeveloperControlsAreShownOnlyWithDev) {
+  EXPECT_FALSE(Parse({}).options.dev);
+  auto r = Parse({"--dev", "--seed", "3"});
+  ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
+  EXPECT_TRUE(r.options.dev);
+  EXPECT_NE(Parse({"--help"}).text.find("--dev"), std::string::npos);
+}
+
 TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
   auto r = Parse({});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run);
@@ -106,8 +114,11 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--window", "-540x960"}, "--window"},
       {{"--save="}, "--save needs a file path"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--dev=1"}, "--dev takes no value"},
       {{"--headless", "--screenshot", "a.png"}, "cannot be combined"},
-      {{"--seconds", "1\n2"}, "'1?2'"},
+      {{"--seconds", "1\n2"}, "'1\\n2'"},
+      {{"--seed", "\x1b[2J\x07"}, "'\\x1b[2J\\x07'"},
+      {{"--" + std::string(100000, 'x')}, "xxx...'"},
       {{"--ads", "full"}, "--ads wants fill, empty or fail, got 'full'"},
       {{"--ads"}, "--ads needs a value"},
   };
@@ -121,6 +132,8 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
     EXPECT_NE(r.text.find(c.mentions), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("(see --help)"), std::string::npos) << r.text;
     EXPECT_EQ(r.text.find('\n'), std::string::npos) << shown;
+    EXPECT_LT(r.text.size(), 300u) << "input is cut short";
+    for (char ch : r.text) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte";
   }
 }
 

@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 class TraceEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(InputScript::Parse("0.5 click PlayButton\n", "test", script));
+    ASSERT_FALSE(InputScript::Parse("0.5 click PlayButton\n0.8 click StartButton\n", "test", script));
     SessionOptions o;
     o.bot = false;
     o.script = &script;
@@ -52,14 +52,14 @@ class TraceEventsTest : public ::testing::Test {
 TEST_F(TraceEventsTest, TheMenuAndTheStartOfARun) {
   session->Seconds(1.5);
   std::vector<Json> lines = Lines();
-  EXPECT_EQ(lines.front()["labels"]["PlayText"], "PLAY") << "every label is new on the first frame";
+  EXPECT_EQ(lines.front()["labels"]["PlayButtonText"], "PLAY") << "every label is new on the first frame";
   EXPECT_EQ(lines.front()["music"], "mainMenuTheme");
   int clicks = 0, scoreLabels = 0;
   for (const Json& j : lines) {
     for (const auto& s : j["sounds"]) clicks += s == "buttonClick";
     scoreLabels += j["labels"].contains("ScoreUI");
   }
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2) << "play, then start";
   EXPECT_EQ(scoreLabels, 1) << "the score label is written every frame but changed once";
   const Json& last = lines.back();
   EXPECT_EQ(last["music"], "gameLoop");

@@ -16,7 +16,7 @@ class BossBarTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    Press("PlayButton");
+    StartRun();
     PlayerController::SetIsEnableNoDeath(true);
     SceneObject* holder = FindNamed("BossHealth");
     ASSERT_NE(holder, nullptr);

@@ -221,10 +221,10 @@ TEST_P(Buttons, EachClickStepsToTheNextChoiceAndNamesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, Buttons,
     ::testing::Values(
-        ButtonCase{"shake", ComfortButton::Setting::Shake, {"SHAKE FULL", "SHAKE HALF", "NO SHAKE"}},
-        ButtonCase{"blinking", ComfortButton::Setting::Blinking, {"BLINKING ON", "NO BLINKING"}},
+        ButtonCase{"shake", ComfortButton::Setting::Shake, {"SHAKE\nFULL", "SHAKE\nHALF", "NO\nSHAKE"}},
+        ButtonCase{"blinking", ComfortButton::Setting::Blinking, {"BLINKING\nON", "NO\nBLINKING"}},
         ButtonCase{
-            "vibration", ComfortButton::Setting::VibrationStrength, {"BUZZ 100%", "BUZZ 60%", "BUZZ 30%"}}),
+            "vibration", ComfortButton::Setting::VibrationStrength, {"BUZZ\n100%", "BUZZ\n60%", "BUZZ\n30%"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -37,7 +37,7 @@ class StrikePhase : public SceneTest, public ::testing::WithParamInterface<Strik
   // and flies out and back. True when exactly one strike landed.
   bool ShotLands(int phase) {
     Start(store.get());
-    Press("PlayButton");
+    StartRun();
     PlayerController::SetIsEnableNoDeath(true);  // the owl's hazards must not end the run
     GameController* game = MainController::instance->GameController();
     if (std::string(GetParam().boss) == "Owl")
@@ -84,7 +84,7 @@ class DashPhase : public SceneTest, public ::testing::WithParamInterface<int> {
   void Tick() { app->Frame(1.0 / GetParam()); }
   bool DashLands(int phase) {
     Start(store.get());
-    Press("PlayButton");
+    StartRun();
     PlayerController::SetIsEnableNoDeath(true);
     PlayerController* player = MainController::instance->PlayerController();
     MainController::instance->GameController()->CreateSquirrel();

@@ -33,7 +33,7 @@ class PlayAgainTest : public SceneTest, public ::testing::WithParamInterface<Aga
     store->SetInt("money", 50);
     store->SetInt("best", 100);
     store->SetInt("countStartGame", countBefore);
-    Press("PlayButton");
+    StartRun();
     ASSERT_EQ(Scenes::currentIndex(), kRunScene);
     store->SetInt("bonus_2", 1);  // bought for this run
     FindNamed("ScoreUI")->Find<ScoreUI>()->score = 120;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayAgainTest,
 
 TEST_F(SceneTest, ADoubleCoinsBonusServesOneRunWhetherTheNextComesFromTheMenuOrAgain) {
   store->SetInt("bonus_3", 1);
-  Press("PlayButton");
+  StartRun();
   EXPECT_EQ(FindNamed("ScoreUI")->Find<ScoreUI>()->modifier, 2);
   Press("PauseButton");
   Frames(40);

@@ -40,7 +40,7 @@ if(MODE STREQUAL "configure")
   endforeach()
   message(STATUS "every key of the wrong shape stopped the configure step with its message")
 elseif(MODE STREQUAL "run")
-  file(WRITE ${OUT}/input.txt "2 click SkinOffer1\n3 ad close\n5 click SkinOffer2\n6 ad finish\n7 click PlayButton\n")
+  file(WRITE ${OUT}/input.txt "1 click ShopButton\n2 click SkinOffer1\n3 ad close\n5 click SkinOffer2\n6 ad finish\n7 click ShopBackButton\n8 click PlayButton\n8.5 click StartButton\n")
   execute_process(COMMAND ${GELMO} --headless --seconds 10 --seed 4 --input ${OUT}/input.txt --save ${OUT}/save.db
                           --trace ${OUT}/trace.jsonl
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)

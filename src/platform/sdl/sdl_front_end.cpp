@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_front_end.hpp"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -208,6 +210,26 @@ bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string* error) {
     if (error) *error = "cannot write " + path + ": " + IMG_GetError();
     return false;
   }
+  return true;
+}
+
+bool SdlFrontEnd::CaptureImage(Image* out, std::string* error) {
+  if (!_surface) {
+    if (error) *error = "screenshots are taken from offscreen runs only";
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) {
+    if (error) *error = std::string("cannot read the offscreen picture: ") + SDL_GetError();
+    return false;
+  }
+  *out = Image(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&out->at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                size_t(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
   return true;
 }
 

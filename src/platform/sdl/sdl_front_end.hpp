@@ -9,6 +9,8 @@
 // a frame shows in that frame's picture.
 #pragma once
 
+#include "platform/sprite.hpp"
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -67,6 +69,8 @@ class SdlFrontEnd {
   void RunOffscreen(App& app, int frames);
   // Writes the last presented picture of an offscreen run as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error);
+  // The offscreen picture as RGBA pixels, for the game's own PNG writer.
+  bool CaptureImage(Image* out, std::string* error);
 
   bool vsync() const { return _vsync; }
   bool offscreen() const { return _surface != nullptr; }

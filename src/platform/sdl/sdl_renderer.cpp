@@ -50,6 +50,25 @@ void SdlRenderer::Tint(Picture& t, const Color& c) {
 }
 
 void SdlRenderer::Copy(Picture& t, int x, int y) {
+  if (!t.banded && t.core.w > 0 && t.blending && (t.tint >> 24) == 0xffu) {
+    // The opaque middle is copied, only the rim around it is blended: the same pixels, and a
+    // blit without blending costs a fraction of one with it.
+    const SDL_Rect& c = t.core;
+    const SDL_Rect parts[] = {{0, 0, t.width, c.y},
+                              {0, c.y + c.h, t.width, t.height - c.y - c.h},
+                              {0, c.y, c.x, c.h},
+                              {c.x + c.w, c.y, t.width - c.x - c.w, c.h}};
+    for (const SDL_Rect& p : parts) {
+      if (p.w <= 0 || p.h <= 0) continue;
+      SDL_Rect dst{x + p.x, y + p.y, p.w, p.h};
+      SDL_RenderCopy(_renderer, t.texture, &p, &dst);
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{x + c.x, y + c.y, c.w, c.h};
+    SDL_RenderCopy(_renderer, t.texture, &c, &dst);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
   if (!t.banded) {
     SDL_Rect dst{x, y, t.width, t.height};
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
@@ -214,8 +233,7 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       float w = float(e->width), h = float(e->height);
       float x = d.align == TextAlign::Left ? d.x : d.align == TextAlign::Right ? d.x + d.w - w : d.x + (d.w - w) * 0.5f;
       float y = top + (d.h - h) * 0.5f;
-      SDL_SetTextureColorMod(e->texture, ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b));
-      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));
+      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));  // the colour is in the glyphs
       SDL_FRect dst{std::round(x), std::round(y), w, h};
       SDL_RenderCopyF(_renderer, e->texture, nullptr, &dst);
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -55,6 +56,11 @@ TTF_Font* SdlTextCache::Font(float pixelSize) {
   return font;
 }
 
+uint32_t SdlTextCache::PackedRgb(const UiDraw& draw) {
+  auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return byte(draw.color.r) | byte(draw.color.g) << 8 | byte(draw.color.b) << 16;
+}
+
 void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
@@ -67,9 +73,12 @@ void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
               : draw.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(font, align);
-  SDL_Color white{255, 255, 255, 255};
+  // The glyphs are rendered in the label's own colour: a blit that needs no colour modulation
+  // takes the software renderer's fast blending path (several times cheaper for big titles).
+  e.rgb = PackedRgb(draw);
+  SDL_Color color{uint8_t(e.rgb), uint8_t(e.rgb >> 8), uint8_t(e.rgb >> 16), 255};
   // Wrap length 0: lines break only at "\n".
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), white, 0);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), color, 0);
   if (!surface) {
     Log::Line(std::string("text: render failed: ") + TTF_GetError());
     return;
@@ -90,7 +99,8 @@ const SdlTextCache::Entry* SdlTextCache::Get(const UiDraw& draw, uint64_t frame)
     it = _entries.emplace(draw.textKey, Entry{}).first;
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
-  } else if (it->second.revision != draw.textRevision || it->second.fontSize != draw.fontSize) {
+  } else if (it->second.revision != draw.textRevision || it->second.fontSize != draw.fontSize ||
+             it->second.rgb != PackedRgb(draw)) {
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
   }

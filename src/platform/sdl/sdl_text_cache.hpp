@@ -26,6 +26,7 @@ class SdlTextCache {
     int width = 0, height = 0;
     uint32_t revision = 0;
     float fontSize = 0;  // a resized window changes the size without a new revision
+    uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
     uint64_t lastUsed = 0;
   };
 
@@ -54,6 +55,7 @@ class SdlTextCache {
  private:
   TTF_Font* Font(float pixelSize);
   void Render(const UiDraw& draw, Entry& e);
+  static uint32_t PackedRgb(const UiDraw& draw);
 
   SDL_Renderer* _renderer;
   std::string _fontDir;
