@@ -29,7 +29,7 @@ using namespace scenes;
 namespace {
 
 // A wall template: a node whose position is its bottom edge, carrying the Wall component, and
-// three picture tiles of one slot each on the given side of the shaft.
+// picture tiles of one slot each on the given side of the shaft.
 SceneObject* WallTemplate(const std::string& name, int setting, bool left, const WallData& w) {
   SceneObject* t = CreateTemplate(name);
   t->Add<Wall>();
@@ -40,6 +40,10 @@ SceneObject* WallTemplate(const std::string& name, int setting, bool left, const
   for (int i = 0; i < slots; ++i) {
     float y = GameController::kWallSlotHeight * (float(i) + 0.5f);
     SpriteObject(name + "Tile", &t->transform(), tile, kDepthWall, {x, y, 0});
+    // The same stone once more outside the wall, mirrored so that stone meets stone, for the
+    // width a wide screen shows beyond it.
+    SpriteObject(name + "Tile", &t->transform(), tile, kDepthWall, {x + side * w.thickness, y, 0})
+        ->transform().scale.x = -1;
   }
   return t;
 }

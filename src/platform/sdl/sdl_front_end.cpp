@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_png.hpp"
 
 namespace gelmo {
 
@@ -55,10 +57,20 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     _sdlStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      if (error) *error = kNoDisplayMessage;
+      Close();
+      return false;
+    }
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window, 180, 320);
+    if (SDL_Surface* icon = WrapImage(config.icon)) {
+      SDL_SetWindowIcon(_window, icon);
+      SDL_FreeSurface(icon);
+    }
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_renderer) {
@@ -72,7 +84,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Log::Line(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
     }
   }
-  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontDir);
+  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
   if (!config.offscreen && config.sound) _audio.Open();
   UpdateLayout();
   return true;

@@ -28,13 +28,20 @@ union SDL_Event;
 
 namespace gelmo {
 
+// What Open says when SDL found no real display for a window (only its offscreen or dummy
+// video driver): an invisible game would run at full speed for nobody.
+inline constexpr const char* kNoDisplayMessage = "no display found; use --headless or --screenshot";
+
 struct SdlFrontEndConfig {
   int width = 540, height = 960;
   // A software renderer drawing into a surface: no display, no window, no sound.
   bool offscreen = false;
   bool sound = true;
   std::string title = "Gelmo";
-  std::string fontDir = SdlTextCache::kDefaultFontDir;
+  // The window's icon; an empty image leaves the system's default.
+  Image icon;
+  // The TrueType file for text; empty: no text is drawn.
+  std::string fontPath;
 };
 
 // Stops a loop after so much real time or so many frames (whichever is given and comes first).
