@@ -123,6 +123,7 @@ void App::Frame(double realDelta) {
   DrainEvents();
   if (_services.input) _services.input->BeginFrame();
   _ui.HandleTouches(w, sw, sh);
+  _ui.HandleKeys(w, sw, sh);
 
   // 2. time
   Time::State& t = Time::Mutable();
@@ -162,6 +163,7 @@ void App::Frame(double realDelta) {
   // 10. render
   if (_services.renderer && _services.renderer->WantsFrame()) {
     BuildRenderFrame(w, sw, sh, _frame, RenderTiming{_stepsLastFrame, _accumulator});
+    _ui.AppendFocusDraws(w, sw, sh, _frame.ui);
     _services.renderer->Render(_frame);
   }
 

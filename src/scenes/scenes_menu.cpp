@@ -157,7 +157,7 @@ void BuildMenuScene(const SceneData& data) {
     AudioController::PlayButtonClick();
     CountGameData::SetCountGames(CountGameData::CountGames() + 1);
     Scenes::Load(kRunScene);
-  });
+  })->primary = true;  // Enter starts a run
   Label("PlayText", &play->transform(), {0.5f, 0.5f}, {0, 6}, {500, 160}, "PLAY", 84, kInk);
 
   Toggle<MusicStateButton>("MusicButton", c, -220, kUiMusicOn, kUiMusicOff);

@@ -86,7 +86,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   AddImage(shot, SpriteNamed(kUiShot));
   AddButton(shot, [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->Shoot();
-  });
+  })->hotkey = Key::K;  // Space, K and the gamepad's X
 
   // The squirrel's warning arrows, hidden until it shows one; under the panels, and clear of
   // touches so that they never swallow a tap meant for the shaft.
@@ -107,6 +107,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   SceneObject* pauseButton = UiElement("PauseButton", c, Anchored({1, 1}, {-110, -110}, {150, 150}));
   AddImage(pauseButton, SpriteNamed(kUiPause));
   UiButton* pauseClick = AddButton(pauseButton, nullptr);
+  pauseClick->hotkey = Key::P;  // P and the gamepad's Start
   SceneObject* pauseCard = nullptr;
   SceneObject* pausePanel = Panel("PausePanel", c, data.pause.panel, pauseCard);
   Transform* pc = &pauseCard->transform();
@@ -116,6 +117,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   auto* pause = pausePanel->Add<PauseController>();
   pause->pauseButton = pauseClick;
   pause->closeButton = TextButton("CloseButton", pc, {0, -170}, "RESUME", nullptr);
+  pause->closeButton.get()->primary = true;
   pause->menuButton = TextButton("MenuButton", pc, {0, -340}, "MENU", nullptr);
   pause->scoreText = pauseScore->Find<UiText>();
   pause->bestScoreText = pauseBest->Find<UiText>();
@@ -132,7 +134,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   Label("Coins", uc, {0.5f, 0.5f}, {60, -110}, {300, 100}, "", 64, kGold);
   TextButton("PopupMenuButton", uc, {0, -300}, "MENU", [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
-  });
+  })->primary = true;
   gelmo->popup = popup;
 }
 

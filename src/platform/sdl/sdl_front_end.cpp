@@ -27,6 +27,14 @@ void SdlFrontEnd::Close() {
   _surface = nullptr;
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
+  for (SDL_GameController*& pad : _pads) {
+    if (pad) SDL_GameControllerClose(pad);
+    pad = nullptr;
+  }
+  if (_padsStarted) {
+    _padsStarted = false;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   if (_sdlStarted) {
     _sdlStarted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -57,6 +65,8 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     _sdlStarted = true;
+    // Gamepads are welcome but not needed: without the subsystem the keyboard still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
       if (error) *error = kNoDisplayMessage;
@@ -159,12 +169,51 @@ void SdlFrontEnd::UpdateLayout() {
   _gameRenderer->SetViewport(vp);
 }
 
+bool SdlFrontEnd::IsFullscreenToggle(int scancode, int modifiers) {
+  if (scancode == SDL_SCANCODE_F11) return true;
+  return (modifiers & KMOD_ALT) != 0 && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER);
+}
+
+void SdlFrontEnd::ToggleFullscreen() {
+  if (!_window) return;
+  bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+}
+
+void SdlFrontEnd::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  for (SDL_GameController*& slot : _pads) {
+    if (slot) continue;
+    slot = SDL_GameControllerOpen(deviceIndex);
+    if (slot) Log::Line(std::string("input: gamepad ") + SDL_GameControllerName(slot));
+    return;
+  }
+}
+
+void SdlFrontEnd::ClosePad(int instanceId) {
+  for (SDL_GameController*& slot : _pads) {
+    if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == instanceId) {
+      SDL_GameControllerClose(slot);
+      slot = nullptr;
+    }
+  }
+}
+
 void SdlFrontEnd::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && IsFullscreenToggle(e.key.keysym.scancode, e.key.keysym.mod)) {
+      ToggleFullscreen();
+      continue;  // Alt+Enter is not also an Enter
+    }
+    if (e.type == SDL_CONTROLLERDEVICEADDED) OpenPad(e.cdevice.which);
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(e.cdevice.which);
     _input.HandleEvent(e);
-    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-        (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+    bool back = (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                 (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) ||
+                (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B);
+    if (back) {
       if (App* app = _app.load()) app->PostEvent(AppEvent::BackPressed);
     }
   }

@@ -9,6 +9,7 @@
 // a frame shows in that frame's picture.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace gelmo {
@@ -75,6 +77,10 @@ class SdlFrontEnd {
   // Writes the last presented picture of an offscreen run as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error);
 
+  // F11 and Alt+Enter switch between the window and desktop fullscreen.
+  static bool IsFullscreenToggle(int scancode, int modifiers);
+  void ToggleFullscreen();
+
   bool vsync() const { return _vsync; }
   bool offscreen() const { return _surface != nullptr; }
   SdlRenderer* renderer() { return _gameRenderer.get(); }
@@ -86,6 +92,8 @@ class SdlFrontEnd {
   static int Filter(void* self, SDL_Event* event);
   void UpdateLayout();
   void Close();
+  void OpenPad(int deviceIndex);
+  void ClosePad(int instanceId);
 
   SDL_Window* _window = nullptr;
   SDL_Surface* _surface = nullptr;
@@ -100,6 +108,8 @@ class SdlFrontEnd {
   std::atomic<App*> _app{nullptr};
   bool _vsync = false;
   bool _sdlStarted = false;
+  bool _padsStarted = false;
+  std::array<_SDL_GameController*, 4> _pads{};
   bool _filterInstalled = false;
 };
 
