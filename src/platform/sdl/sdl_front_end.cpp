@@ -58,7 +58,11 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     // No window: the events subsystem is enough (and needs no display).
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail("cannot start SDL");
     _sdlStarted = true;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    _offscreenW = config.width;
+    _offscreenH = config.height;
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(config.width, config.offscreenMaxWidth),
+                                              std::max(config.height, config.offscreenMaxHeight), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (!_surface) return fail("cannot create the offscreen surface");
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) return fail("cannot create the software renderer");
@@ -156,8 +160,8 @@ int SdlFrontEnd::Filter(void* self, SDL_Event* e) {
 void SdlFrontEnd::UpdateLayout() {
   int w = 0, h = 0;
   if (_surface) {
-    w = _surface->w;
-    h = _surface->h;
+    w = _offscreenW;
+    h = _offscreenH;
   } else if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) {
     return;
   }
@@ -265,11 +269,41 @@ bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string* error) {
     if (error) *error = "screenshots are taken from offscreen runs only";
     return false;
   }
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+  SDL_Surface* picture = _surface;
+  if (_offscreenW != _surface->w || _offscreenH != _surface->h) {
+    picture = SDL_CreateRGBSurfaceWithFormat(0, _offscreenW, _offscreenH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect part{0, 0, _offscreenW, _offscreenH};
+    if (!picture || SDL_BlitSurface(_surface, &part, picture, nullptr) != 0) {
+      if (picture) SDL_FreeSurface(picture);
+      if (error) *error = std::string("cannot copy the picture: ") + SDL_GetError();
+      return false;
+    }
+  }
+  int status = IMG_SavePNG(picture, path.c_str());
+  if (picture != _surface) SDL_FreeSurface(picture);
+  if (status != 0) {
     if (error) *error = "cannot write " + path + ": " + IMG_GetError();
     return false;
   }
   return true;
+}
+
+bool SdlFrontEnd::ResizeOffscreen(int width, int height) {
+  if (!_surface || width <= 0 || height <= 0 || width > _surface->w || height > _surface->h) return false;
+  _offscreenW = width;
+  _offscreenH = height;
+  // What lies outside the new picture is not part of it: keep it black, like a window's edge.
+  SDL_FillRect(_surface, nullptr, SDL_MapRGB(_surface->format, 0, 0, 0));
+  UpdateLayout();
+  return true;
+}
+
+const uint32_t* SdlFrontEnd::OffscreenPixels(int* width, int* height, int* pitchPixels) const {
+  if (!_surface) return nullptr;
+  if (width) *width = _offscreenW;
+  if (height) *height = _offscreenH;
+  if (pitchPixels) *pitchPixels = _surface->pitch / 4;
+  return static_cast<const uint32_t*>(_surface->pixels);
 }
 
 }  // namespace gelmo

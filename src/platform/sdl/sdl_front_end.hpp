@@ -38,6 +38,8 @@ struct SdlFrontEndConfig {
   int width = 540, height = 960;
   // A software renderer drawing into a surface: no display, no window, no sound.
   bool offscreen = false;
+  // Offscreen: the largest size ResizeOffscreen may give the picture later (0: width, height).
+  int offscreenMaxWidth = 0, offscreenMaxHeight = 0;
   bool sound = true;
   std::string title = "Gelmo";
   // The window's icon; an empty image leaves the system's default.
@@ -76,6 +78,11 @@ class SdlFrontEnd {
   void RunOffscreen(App& app, int frames);
   // Writes the last presented picture of an offscreen run as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error);
+  // Offscreen: the picture takes a new size (within the configured largest), as a window the
+  // player resizes would; the next frame is laid out for it.
+  bool ResizeOffscreen(int width, int height);
+  // Offscreen: the picture as it stands, width x height pixels of 0xAARRGGBB, row by row.
+  const uint32_t* OffscreenPixels(int* width, int* height, int* pitchPixels) const;
 
   // F11 and Alt+Enter switch between the window and desktop fullscreen.
   static bool IsFullscreenToggle(int scancode, int modifiers);
@@ -109,6 +116,7 @@ class SdlFrontEnd {
   bool _vsync = false;
   bool _sdlStarted = false;
   bool _padsStarted = false;
+  int _offscreenW = 0, _offscreenH = 0;  // the picture's size inside the surface
   std::array<_SDL_GameController*, 4> _pads{};
   bool _filterInstalled = false;
 };
