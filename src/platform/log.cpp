@@ -11,6 +11,7 @@ std::vector<std::string>& Store() {
 }
 bool g_echo = true;
 bool g_subsystemsOnly = false;
+Log::Sink g_sink = nullptr;
 std::mutex g_mutex;  // a system callback on another thread may log too
 constexpr size_t kMaxLines = 4096;
 // "store: ...", "routine: ...": a lower-case word followed by a colon.
@@ -27,8 +28,12 @@ void Log::Line(std::string_view line) {
   if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
   lines.emplace_back(line);
   if (g_echo && (!g_subsystemsOnly || HasSubsystemPrefix(line))) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    if (g_sink) {
+      g_sink(line);
+    } else {
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      std::fputc('\n', stderr);
+    }
   }
 }
 
@@ -43,5 +48,9 @@ bool Log::Contains(std::string_view fragment) {
 void Log::Clear() { Store().clear(); }
 void Log::SetEcho(bool echo) { g_echo = echo; }
 void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
+void Log::SetSink(Sink sink) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_sink = sink;
+}
 
 }  // namespace gelmo

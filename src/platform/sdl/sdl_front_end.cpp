@@ -12,6 +12,11 @@
 
 namespace gelmo {
 
+namespace {
+// The game's log through SDL's, which on Android writes to the system log.
+void SdlLogSink(std::string_view line) { SDL_Log("%.*s", int(line.size()), line.data()); }
+}  // namespace
+
 SdlFrontEnd::~SdlFrontEnd() { Close(); }
 
 void SdlFrontEnd::Close() {
@@ -20,6 +25,10 @@ void SdlFrontEnd::Close() {
     _filterInstalled = false;
   }
   _app = nullptr;
+  if (_logToSdl) {
+    Log::SetSink(nullptr);
+    _logToSdl = false;
+  }
   _gameRenderer.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   _renderer = nullptr;
@@ -47,6 +56,8 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     Close();
     return false;
   };
+  Log::SetSink(&SdlLogSink);
+  _logToSdl = true;
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   // The mouse becomes a finger, so the game has one input path; touches are not mirrored
   // as mouse events for us (they are ignored anyway).

@@ -116,6 +116,7 @@ class SdlFrontEnd {
   bool _vsync = false;
   bool _sdlStarted = false;
   bool _padsStarted = false;
+  bool _logToSdl = false;
   int _offscreenW = 0, _offscreenH = 0;  // the picture's size inside the surface
   std::array<_SDL_GameController*, 4> _pads{};
   bool _filterInstalled = false;
