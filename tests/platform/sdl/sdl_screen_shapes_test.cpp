@@ -19,6 +19,8 @@
 #include "platform/sdl/sdl_text_cache.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/time.hpp"
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
@@ -261,6 +263,44 @@ TEST(ReadableText, EveryLabelOfTheMenuTheRunAndThePauseScreenStandsOutByFourAndA
     ExpectReadableLabels(g, "pause at " + shape);
     g.Save("pause_" + shape);
   }
+}
+
+}  // namespace
+}  // namespace gelmo
+
+namespace gelmo {
+namespace {
+
+TEST(FocusRing, AnArrowKeyShowsWhichButtonEnterWillPressAndATouchHidesIt) {
+  Game g(540, 960);
+  ASSERT_TRUE(g.opened);
+  Picture before = g.Full();
+  g.Press(Key::Down);  // the first arrow focuses the primary button, PLAY
+  Picture ring = g.Full();
+  g.Save("menu_focus");
+  SceneObject* play = World::Current().FindNamed("PlayButton");
+  ASSERT_NE(play, nullptr);
+  ScreenRect r = play->Find<UiRect>()->ComputeScreenRect(Display::width(), Display::height());
+  const float k = float(ring.h) / float(Display::height());
+  // The ring lies just outside the button: count changed pixels in a band around it.
+  int changed = 0, elsewhere = 0;
+  for (int y = 0; y < ring.h; ++y)
+    for (int x = 0; x < ring.w; ++x) {
+      if (ring.at(x, y) == before.at(x, y)) continue;
+      float sx = float(x) / k, sy = float(ring.h - 1 - y) / k;  // UI pixels, bottom-left origin
+      bool nearButton = sx > r.x - 60 && sx < r.x + r.w + 60 && sy > r.y - 60 && sy < r.y + r.h + 60;
+      (nearButton ? changed : elsewhere)++;
+    }
+  EXPECT_GT(changed, 200);
+  EXPECT_LT(elsewhere, changed / 10) << "only the ring should appear";
+  g.app->services().input->tracker()->Down(1, {10, 10});
+  g.Frames(1);
+  g.app->services().input->tracker()->Up(1, {10, 10});
+  g.Frames(1);
+  Picture after = g.Full();
+  int left = 0;
+  for (size_t i = 0; i < after.px.size(); ++i) left += after.px[i] != before.px[i];
+  EXPECT_LT(left, changed / 10) << "a touch hides the ring";
 }
 
 }  // namespace
