@@ -151,18 +151,18 @@ BENCHMARK(BM_SchedulerEndOfFrame)->Arg(1)->Arg(300);
 
 // For context: the engine's own dispatch of a virtual hook (World::RunFrame: the enabled and
 // started checks, then OnFrame) for the same objects.
-class UpdateCounter : public Component {
+class FrameCounter : public Component {
  public:
-  GELMO_COMPONENT(UpdateCounter)
+  GELMO_COMPONENT(FrameCounter)
   long n = 0;
   void OnFrame() override { ++n; }
 };
 
-void BM_WorldUpdate(benchmark::State& state) {
+void BM_WorldFrame(benchmark::State& state) {
   const int n = int(state.range(0));
   Stage stage(
       [n] {
-        for (int i = 0; i < n; ++i) CreateObject("counter")->Add<UpdateCounter>();
+        for (int i = 0; i < n; ++i) CreateObject("counter")->Add<FrameCounter>();
       },
       false);
   stage.Frames(1);
@@ -170,7 +170,7 @@ void BM_WorldUpdate(benchmark::State& state) {
   for (auto _ : state) world.RunFrame();
   state.counters["ops"] = n;
 }
-BENCHMARK(BM_WorldUpdate)->Arg(300);
+BENCHMARK(BM_WorldFrame)->Arg(300);
 
 // A fresh routine object per iteration: built (frame from the pool), started (first step),
 // resumed to its end by the end-of-frame pass, released (frame back to the pool).
@@ -235,7 +235,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         ok = ok && within;
         std::printf("end-of-frame resume / virtual call, %s object(s): %.2f (budget %.1f: %s)\n", n, ratio,
                     kBudget, within ? "within" : "OVER BUDGET");
-        if (const double* update = Find(std::string("BM_WorldUpdate/") + n))
+        if (const double* update = Find(std::string("BM_WorldFrame/") + n))
           std::printf("end-of-frame resume / engine OnFrame dispatch, %s object(s): %.2f\n", n,
                       *engine / *update);
       }

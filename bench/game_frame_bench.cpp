@@ -37,6 +37,9 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
   size_t enemies = 0, objects = 0;
   for (auto _ : state) {
     MemoryStore store;
+    // Past the tutorial, so the forty seconds before the samples fill the shaft.
+    store.SetInt("completeTutorial", 1);
+    store.SetInt("completeBossTutorial", 1);
     SdlFrontEnd frontEnd;
     SdlFrontEndConfig config;
     config.width = 540;

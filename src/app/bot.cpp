@@ -1,4 +1,5 @@
 #include "app/bot.hpp"
+#include "app/bot_tutorial.hpp"
 
 #include <algorithm>
 #include <bitset>
@@ -158,6 +159,18 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
   }
   _halted = false;
   if (now < _waitUntil) return;
+  if (TutorialAsk ask = ReadTutorialAsk(); ask != TutorialAsk::None) {
+    // A tutorial step waits: answer what it asks, once the gelmo is free to move.
+    if (p->_block || now < _nextPress) return;
+    Vector2 at{float(sw) * 0.5f, float(sh) * 0.4f};
+    if (ask == TutorialAsk::SwipeRight) Swipe(tracker, at, {1, 0});
+    else if (ask == TutorialAsk::Tap) Tap(tracker, at);
+    else if (ask == TutorialAsk::SwipeUp) Swipe(tracker, at, {0, 1});
+    else if (ask == TutorialAsk::Continue) Press(world, tracker, "TapToContinue", sw, sh);
+    else if (ask == TutorialAsk::Shot && Press(world, tracker, "ShotButton", sw, sh)) ++_shots;
+    _nextPress = now + 0.5;
+    return;
+  }
   if (_options.giveUpAfter > 0 && now - _sceneSince > _options.giveUpAfter) return;
 
   CameraController* cam = p->_camera.get();

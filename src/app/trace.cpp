@@ -1,4 +1,5 @@
 #include "app/trace.hpp"
+#include "app/trace_tutorial.hpp"
 #include "menu/save_keys.hpp"
 
 #include <algorithm>
@@ -206,6 +207,9 @@ void TraceWriter::Format(World& world, std::string& out) {
   } else {
     out += "null";
   }
+  out += ',';
+
+  AppendTutorialTrace(out);
   out += ',';
 
   // Counts by tag: the slots stay between frames and are reused, so this allocates only when

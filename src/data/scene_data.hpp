@@ -205,7 +205,7 @@ struct TutorialZoneData {
   Vector2 size;
 };
 
-struct TutorialData {
+struct TutorialSectionData {
   std::vector<TutorialStepData> tutorialSteps;
   std::vector<TutorialZoneData> zones;
   std::vector<Vector2> powerUps;  // tutorial-only power-ups (the spawner rests meanwhile)
@@ -266,7 +266,7 @@ struct SceneData {
   ScoreData score;
   PauseData pause;
   MenuData menu;
-  TutorialData tutorial;
+  TutorialSectionData tutorial;
   AudioData audio;
   DeveloperData developer;
   AdsData ads;

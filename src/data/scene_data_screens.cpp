@@ -95,7 +95,7 @@ TutorialStepData ReadStep(const Node& node, bool isBossStep) {
 
 }  // namespace
 
-void ReadTutorial(const ObjectReader& root, TutorialData* out) {
+void ReadTutorial(const ObjectReader& root, TutorialSectionData* out) {
   auto t = root.Object("tutorial", {"tutorialSteps", "zones", "powerUps", "powerUpMarker", "pointsMarker"});
   ArrayReader steps = t.Array("tutorialSteps", kBossTutorialStep + 1, 64);
   out->tutorialSteps.clear();

@@ -36,7 +36,7 @@ void ReadArrows(const ObjectReader& root, ArrowData* out);
 void ReadScore(const ObjectReader& root, ScoreData* out);
 void ReadPause(const ObjectReader& root, PauseData* out);
 void ReadMenu(const ObjectReader& root, MenuData* out);
-void ReadTutorial(const ObjectReader& root, TutorialData* out);
+void ReadTutorial(const ObjectReader& root, TutorialSectionData* out);
 void ReadAudio(const ObjectReader& root, AudioData* out);
 void ReadDeveloper(const ObjectReader& root, DeveloperData* out);
 void ReadAds(const ObjectReader& root, AdsData* out);

@@ -57,7 +57,7 @@ class Physics {
   Physics();
   void Add(TriggerBox* box);
   void Remove(TriggerBox* box);  // ends its contacts (the partner hears a leave)
-  // Computes contacts and fires the callbacks. Called after each step's FixedUpdates.
+  // Computes contacts and fires the callbacks. Called after each step's OnStep pass.
   void Step();
   size_t BoxCount() const { return _boxes.size(); }
   size_t ContactCount() const { return _pairs.size(); }

@@ -13,6 +13,7 @@
 #include "run/camera_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_common.hpp"
+#include "scenes/scenes_tutorial.hpp"
 #include "score/coins_text.hpp"
 #include "score/count_game_data.hpp"
 #include "score/score_board.hpp"
@@ -163,6 +164,7 @@ void BuildMenuScene(const SceneData& data) {
   Toggle<MusicStateButton>("MusicButton", c, -220, kUiMusicOn, kUiMusicOff);
   Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
+  AddTutorialResetControl(c);
 }
 
 void RegisterGameScenes(const SceneData& data) {

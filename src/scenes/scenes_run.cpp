@@ -21,6 +21,7 @@
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_run_parts.hpp"
 #include "scenes/scenes_strip.hpp"
+#include "scenes/scenes_tutorial.hpp"
 
 namespace gelmo {
 
@@ -103,6 +104,7 @@ void BuildRunScene(const SceneData& data) {
   game->_objects = BuildEnemyTemplates(data);
   game->_objectsChances.assign(data.spawner.objectsChances.begin(), data.spawner.objectsChances.end());
   game->_objectsDelays.assign(data.spawner.objectsDelays.begin(), data.spawner.objectsDelays.end());
+  BuildTutorialShaft(data, game);
 
   // The background (tagged, its picture set by the setting) and the two drifting layers.
   for (int s = 0; s < kSettingCount; ++s) game->_backgrounds.push_back(SpriteNamed(BackgroundSpriteName(s)));

@@ -12,6 +12,7 @@
 #include "scenes/scenes_run_parts.hpp"
 #include "score/pause_controller.hpp"
 #include "score/score_ui.hpp"
+#include "scenes/scenes_tutorial.hpp"
 
 namespace gelmo {
 
@@ -104,6 +105,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   arrowController->rightUpArrow = arrow("RightUpArrow", data.arrows.rightUpArrow, UiArrowType::RightUp);
   arrowController->leftDownArrow = arrow("LeftDownArrow", data.arrows.leftDownArrow, UiArrowType::LeftDown);
   arrowController->rightDownArrow = arrow("RightDownArrow", data.arrows.rightDownArrow, UiArrowType::RightDown);
+
+  BuildTutorialScreen(data, c);
 
   // Pause: its button, and the screen it opens.
   SceneObject* pauseButton = UiElement("PauseButton", c, Anchored({1, 1}, {-110, -110}, {150, 150}));

@@ -41,7 +41,8 @@ TEST(TraceTest, SameSeedAndBotGiveTheSameTraceAndAnotherSeedDoesNot) {
 
 TEST(TraceTest, SameScriptGivesTheSameTrace) {
   InputScript script;
-  ASSERT_FALSE(InputScript::Parse("1 click PlayButton\n3 swipe right\n4 tap\n5 swipe up\n6 key A\n7 key S\n",
+  // A fresh save plays the tutorial: each move is made while its step waits.
+  ASSERT_FALSE(InputScript::Parse("1 click PlayButton\n3 swipe right\n6 tap\n9 swipe up\n10 key A\n11 key S\n",
                                   "test", script));
   std::string a = Trace(5, 12, false, &script);
   EXPECT_TRUE(a == Trace(5, 12, false, &script));
@@ -52,7 +53,7 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tags"};
+                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "tags"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
                                                "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
   bool sawMenu = false, sawRun = false;
@@ -65,13 +66,19 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
     EXPECT_EQ(j["frame"].get<uint64_t>(), ++frame);
     if (j["player"].is_null()) {
       sawMenu = true;
-      EXPECT_TRUE(j["pause"].is_null() && j["score"].is_null() && j["GameState"].is_null()) << line;
+      EXPECT_TRUE(j["pause"].is_null() && j["score"].is_null() && j["GameState"].is_null() &&
+                  j["tutorial"].is_null())
+          << line;
     } else {
       sawRun = true;
       got.clear();
       for (auto& [k, v] : j["player"].items()) got.push_back(k);
       EXPECT_EQ(got, playerKeys) << line;
       EXPECT_EQ(j["tags"]["Player"], 1) << line;
+      const std::vector<std::string> tutorialKeys = {"active", "index", "complete", "bossComplete"};
+      got.clear();
+      for (auto& [k, v] : j["tutorial"].items()) got.push_back(k);
+      EXPECT_EQ(got, tutorialKeys) << line;
     }
     EXPECT_TRUE(j["boss"].is_null());  // no boss this early
   }

@@ -263,13 +263,13 @@ TEST(SceneDataParse, EachBrokenValueGivesOneLineNamingItsPathAndWhatWasExpected)
        "tutorial.tutorialSteps[3]: expected a way out of the step (an awaited move or shot, isTapToContinue, "
        "or a "
        "timeoutSecond of at least 1); without one it freezes the game for good"},
-      {"/tutorial/zones/0/indexStep", 7, "tutorial.zones[0].indexStep: expected an integer in [0, 6], got 7"},
-      {"/tutorial/zones/5/isTutorialEnd", false,
+      {"/tutorial/zones/0/indexStep", 8, "tutorial.zones[0].indexStep: expected an integer in [0, 7], got 8"},
+      {"/tutorial/zones/6/isTutorialEnd", false,
        "tutorial.zones: expected exactly one zone with isTutorialEnd true, got 0"},
-      {"/tutorial/zones/5/position/1", 50,
-       "tutorial.zones[4].position[1]: expected a height below the end zone's 50 (a step shown after the end "
+      {"/tutorial/zones/6/position/1", 60,
+       "tutorial.zones[5].position[1]: expected a height below the end zone's 60 (a step shown after the end "
        "can "
-       "never be resolved), got 54"},
+       "never be resolved), got 64"},
       {"/tutorial/zones/1/position/1", 15,
        "tutorial.zones[1].position[1]: expected at least 5 units (one second of rise) above the zone at 12, "
        "so the "

@@ -42,6 +42,10 @@ class SceneTest : public ::testing::Test {
     Random::Seed(99);
     Time::SetScale(1);
     const SceneData& data = ShippedData();
+    // A player past the tutorial: the runs here play at full speed from the first frame. The
+    // tutorial's own scenarios start from a fresh save.
+    store->SetInt("completeTutorial", 1);
+    store->SetInt("completeBossTutorial", 1);
     Start(store.get());
     (void)data;
   }

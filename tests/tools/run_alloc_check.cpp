@@ -8,6 +8,9 @@
 // Frames in which a press of a UI button lands (the bot pressed it the frame before) are
 // counted apart too, so that a click that allocates stays visible in the report.
 //
+// The first run plays the tutorial during the warm-up; the flags are then cleared, as the
+// reset control does, so the next run plays it again in measured frames, pools warm.
+//
 //   run_alloc_check [SECONDS]   (default 300 simulated seconds after a 20-second warm-up)
 #define GELMO_DEFINE_COUNTING_NEW
 #include "tools/alloc_check.hpp"
@@ -20,6 +23,7 @@
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 #include "tools/run_session.hpp"
+#include "tutorial/tutorial_data.hpp"
 
 using namespace gelmo;
 using namespace gelmo::tools;
@@ -63,6 +67,9 @@ int main(int argc, char** argv) {
   o.seed = 3;
   testing::BotSession session(o);
   session.Seconds(20);  // into the first run, the pools and buffers warmed up
+  TutorialData::SetIsCompleteTutorial(false);
+  TutorialData::SetIsCompleteBossTutorial(false);
+  long tutorialFrames = 0;
 
   World* world = &session.app().world();
   long frames = long(seconds * 60), allocatingFrames = 0, unexplained = 0, spawnFrames = 0;
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
     uint64_t made = HeapAllocations() - a0;
     g_recordSizes = false;
     world = &session.app().world();
+    tutorialFrames += TutorialController::IsActive();
     Census after = Take(*world);
     bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
                    Scenes::loadCount() != loads;
@@ -120,6 +128,11 @@ int main(int argc, char** argv) {
       unexplained, (unsigned long long)unexplainedAllocations, clickFrames, (unsigned long long)clickAllocations);
   if (spawnFrames == 0) {
     std::fprintf(stderr, "run_alloc_check: FAILED: nothing was spawned, so the run did not play\n");
+    return 1;
+  }
+  std::printf("run_alloc_check: %ld frames with a tutorial step under way\n", tutorialFrames);
+  if (tutorialFrames == 0 && s.runs > 1) {
+    std::fprintf(stderr, "run_alloc_check: FAILED: the later run did not play the tutorial\n");
     return 1;
   }
   if (unexplained > 0) {

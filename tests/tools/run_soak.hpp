@@ -28,6 +28,7 @@ struct SoakLimits {
 struct SoakResult {
   RunStats stats;
   int money = 0;  // in the store at the end
+  bool tutorialComplete = false;  // the session starts from a fresh save
   double wallSeconds = 0;
   std::vector<std::string> problems;
 };
@@ -43,6 +44,7 @@ inline SoakResult RunSoak(uint64_t seed, double simulatedSeconds, double giveUpA
     s.Seconds(simulatedSeconds);
     r.stats = s.stats;
     r.money = Store::GetInt("money", 0);
+    r.tutorialComplete = Store::GetInt("completeTutorial", 0) == 1;
   }
   r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -52,6 +54,7 @@ inline SoakResult RunSoak(uint64_t seed, double simulatedSeconds, double giveUpA
   };
   auto n = [](auto v) { return std::to_string(v); };
   check(st.finishedRuns >= 3, "only " + n(st.finishedRuns) + " runs finished");
+  check(r.tutorialComplete, "the first run from the fresh save never completed the tutorial");
   check(st.maxObjects <= limits.objects, "live objects reached " + n(st.maxObjects));
   check(st.maxEnemies <= limits.enemies, "objects tagged Enemy reached " + n(st.maxEnemies));
   check(st.maxBosses <= limits.bosses, "objects tagged Boss reached " + n(st.maxBosses));
