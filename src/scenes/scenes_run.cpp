@@ -99,6 +99,18 @@ void BuildRunScene(const SceneData& data) {
       wall->transform().position = {0, float(slot) * GameController::kWallSlotHeight, -1};
     }
   }
+  // The stone below the lowest pair: the camera starts 5 units up and a 9:22 screen shows 6.9
+  // units below it, which the tutorial's first step holds still. Plain pictures, no wall
+  // component: nothing lays or clears walls because of them.
+  for (bool left : {true, false}) {
+    SpriteId tile = SpriteNamed(WallSpriteName(0, left));
+    float side = left ? -1.0f : 1.0f;
+    float x = side * (data.walls.innerFaceX + data.walls.thickness * 0.5f);
+    float y = -0.5f * GameController::kWallSlotHeight;
+    SpriteObject("WallBase", &world->transform(), tile, kDepthWall, {x, y, -1});
+    SpriteObject("WallBase", &world->transform(), tile, kDepthWall, {x + side * data.walls.thickness, y, -1})
+        ->transform().scale.x = -1;
+  }
 
   // Spawning.
   game->_objects = BuildEnemyTemplates(data);

@@ -89,11 +89,13 @@ class Game {
     app->services().input->tracker()->PressKey(k);
     Frames(2);
   }
-  void StartRun() {
+  // Into a run with the keys; `hold` frames later (the tutorial's first step holds the
+  // start still), or well into it.
+  void StartRun(int frames = 150) {
     PlayerController::SetIsEnableNoDeath(true);
     Press(Key::Enter);
     EXPECT_EQ(Scenes::currentIndex(), kRunScene);
-    Frames(150);
+    Frames(frames);
   }
 
   // The last frame drawn again, without the sprites or labels `drop` picks, as a picture.
@@ -185,7 +187,9 @@ TEST(ScreenShapes, WallsCoverEveryShapeFromTallPhonesToTabletsAndTheGelmoStaysIn
     std::string label = std::string("menu ") + c.name;
     ExpectWallsCoverTheWholeHeight(g, label);
     g.Save(std::string("menu_") + c.name);
-    g.StartRun();
+    g.StartRun(2);
+    ExpectWallsCoverTheWholeHeight(g, std::string("start of a run ") + c.name);
+    g.Frames(150);
     label = std::string("run ") + c.name;
     ExpectWallsCoverTheWholeHeight(g, label);
     ExpectGelmoWholeInThePicture(g, label);
