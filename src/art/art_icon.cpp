@@ -13,9 +13,13 @@ struct Rgb {
   float r, g, b;
 };
 
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
-uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+uint8_t Byte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
 
 // Straight-alpha "over" of one RGBA pixel onto another.
 uint32_t Over(uint32_t dst, uint32_t src) {
@@ -95,7 +99,8 @@ Image DrawGameIcon(int size) {
   if (const SpriteInfo* wall = Sprites::Get(Sprites::Find(WallSpriteName(0, false)))) {
     for (float y = -s * 0.5f; y < s; y += s * 0.8f) Stamp(layer, wall->image, s * 0.76f, y, s * 0.24f);
   }
-  if (const SpriteInfo* gelmo = Sprites::Get(Sprites::Find(GelmoSpriteName(int(Skin::Default), GelmoFamily::Idle, 0)))) {
+  if (const SpriteInfo* gelmo =
+          Sprites::Get(Sprites::Find(GelmoSpriteName(int(Skin::Default), GelmoFamily::Idle, 0)))) {
     Stamp(layer, gelmo->image, s * 0.1f, s * 0.26f, s * 0.74f);
   }
   keepInside(layer);

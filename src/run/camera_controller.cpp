@@ -22,7 +22,9 @@ void CameraController::Fit() {
   camera->halfHeight = HalfHeightFor(_baseResolution, _fittedWidth, _fittedHeight);
 }
 
-void CameraController::OnCreate() { Fit(); }
+void CameraController::OnCreate() {
+  Fit();
+}
 
 void CameraController::OnAfterFrame() {
   // A minimised window reports no size: the last fit stands.

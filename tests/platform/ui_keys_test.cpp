@@ -3,9 +3,9 @@
 // with two meanings goes to the UI when it can use it and to the game otherwise.
 #include <gtest/gtest.h>
 
+#include "engine_fixture.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "engine_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -46,13 +46,11 @@ TEST_F(UiKeysTest, EnterPressesThePrimaryButtonAndArrowsMoveTheFocusToTheNearest
     Key key;
     UiButton* focus;
   } steps[] = {
-      {Key::Up, bPlay},     // the first arrow focuses the primary button
-      {Key::Up, bShop},     // straight up
-      {Key::Up, bShop},     // nothing further up: the focus stays
-      {Key::Down, bPlay},
-      {Key::Down, bMusic},  // both are below; the first found of two equals wins
-      {Key::Right, bSound},
-      {Key::Left, bMusic},
+      {Key::Up, bPlay},                           // the first arrow focuses the primary button
+      {Key::Up, bShop},                           // straight up
+      {Key::Up, bShop},                           // nothing further up: the focus stays
+      {Key::Down, bPlay},   {Key::Down, bMusic},  // both are below; the first found of two equals wins
+      {Key::Right, bSound}, {Key::Left, bMusic},
   };
   for (const Step& s : steps) {
     Press(s.key);

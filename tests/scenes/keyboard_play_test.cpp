@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "run/main_controller.hpp"
-#include "score/pause_controller.hpp"
 #include "scenes_fixture.hpp"
+#include "score/pause_controller.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(SceneTest, AKeyboardAloneStartsARunPausesResumesShootsAndCrosses) {
   press(Key::P);
   ASSERT_TRUE(PauseController::Instance.get());
   EXPECT_TRUE(PauseController::Instance.get()->IsOpen());
-  Frames(60);  // the panel slides in
+  Frames(60);         // the panel slides in
   press(Key::Enter);  // the pause screen's primary button: RESUME
   EXPECT_FALSE(PauseController::Instance.get()->IsOpen());
   Frames(60);

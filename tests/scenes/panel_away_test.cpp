@@ -17,7 +17,8 @@ TEST_F(SceneTest, ClosedPanelsWaitWhollyBelowTheScreenOnEveryShape) {
       SceneObject* o = World::Current().FindNamed(name);
       ASSERT_NE(o, nullptr) << name;
       ScreenRect r = o->Find<UiRect>()->ComputeScreenRect(shape[0], shape[1]);
-      EXPECT_LE(r.y + r.h, 0.0f) << name << " shows " << (r.y + r.h) << " px on " << shape[0] << "x" << shape[1];
+      EXPECT_LE(r.y + r.h, 0.0f) << name << " shows " << (r.y + r.h) << " px on " << shape[0] << "x"
+                                 << shape[1];
     }
   }
 }

@@ -35,11 +35,12 @@ TEST_F(SceneTest, TheScoreNeverCoversABossAtAnyOfItsPlacesOnAnyScreenShape) {
     const float ppu = float(shape[1]) / (2 * Camera::Current()->halfHeight);
     for (const Place& p : places) {
       // The boss's box in screen pixels, origin bottom-left like the UI's.
-      ScreenRect boss{float(shape[0]) / 2 + (p.x - p.w / 2) * ppu, float(shape[1]) / 2 + (p.y - p.h / 2) * ppu,
-                      p.w * ppu, p.h * ppu};
+      ScreenRect boss{float(shape[0]) / 2 + (p.x - p.w / 2) * ppu,
+                      float(shape[1]) / 2 + (p.y - p.h / 2) * ppu, p.w * ppu, p.h * ppu};
       bool overlap = score.x < boss.x + boss.w && boss.x < score.x + score.w && score.y < boss.y + boss.h &&
                      boss.y < score.y + score.h;
-      EXPECT_FALSE(overlap) << p.boss << " at (" << p.x << ", " << p.y << ") on " << shape[0] << "x" << shape[1];
+      EXPECT_FALSE(overlap) << p.boss << " at (" << p.x << ", " << p.y << ") on " << shape[0] << "x"
+                            << shape[1];
     }
   }
 }

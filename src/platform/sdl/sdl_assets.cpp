@@ -42,8 +42,10 @@ std::optional<std::string> FindDataFolder(std::string* error) {
   if (auto folder = ChooseDataFolder(programDir, CanOpen)) return folder;
   if (error) {
     std::string tried;
-    for (const std::string& folder : DataFolderCandidates(programDir)) tried += (tried.empty() ? "" : ", ") + folder;
-    *error = std::string("cannot find the game's data folder (looked for ") + kDataMarkerFile + " in " + tried + ")";
+    for (const std::string& folder : DataFolderCandidates(programDir))
+      tried += (tried.empty() ? "" : ", ") + folder;
+    *error = std::string("cannot find the game's data folder (looked for ") + kDataMarkerFile + " in " +
+             tried + ")";
   }
   return std::nullopt;
 }

@@ -24,8 +24,10 @@ float Luminance(const Color& c) {
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath)
     : _renderer(renderer), _fontPath(std::move(fontPath)) {
   _entries.reserve(64);
-  if (TTF_WasInit() || TTF_Init() == 0) _ttfReady = true;
-  else Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+  if (TTF_WasInit() || TTF_Init() == 0)
+    _ttfReady = true;
+  else
+    Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -44,9 +46,13 @@ void SdlTextCache::Clear() {
   _entries.clear();
 }
 
-bool SdlTextCache::fontAvailable() { return Font(24, 0) != nullptr; }
+bool SdlTextCache::fontAvailable() {
+  return Font(24, 0) != nullptr;
+}
 
-int SdlTextCache::OutlineWidthFor(float pixelSize) { return std::max(1, int(std::lround(pixelSize * 0.07f))); }
+int SdlTextCache::OutlineWidthFor(float pixelSize) {
+  return std::max(1, int(std::lround(pixelSize * 0.07f)));
+}
 
 Color SdlTextCache::OutlineColorFor(const Color& text) {
   // Above this luminance black gives the larger contrast, below it white does; at the
@@ -108,7 +114,7 @@ void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   TTF_Font* outlined = Font(draw.fontSize, e.outlineWidth);
   if (!font || !outlined || !draw.text || draw.text->empty()) return;
   ++_renders;
-  int align = draw.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+  int align = draw.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
               : draw.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(font, align);

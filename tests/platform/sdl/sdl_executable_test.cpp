@@ -1,12 +1,12 @@
 // The built program at its edges: a window run with no display says so and fails instead of
 // playing unseen, and --help / --version fail when their output cannot be written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace gelmo {
 namespace {
@@ -27,8 +27,8 @@ std::pair<int, std::string> RunShell(const std::string& cmd) {
 TEST(GelmoExecutable, AWindowRunWithoutADisplayStopsWithOneLineAndCodeOne) {
   if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
   for (const char* driver : {"dummy", "offscreen"}) {
-    auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + std::string(driver) + " '" + kExe +
-                           "' --seconds 5");
+    auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + std::string(driver) +
+                                " '" + kExe + "' --seconds 5");
     EXPECT_EQ(code, 1) << driver;
     EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n") << driver;
   }

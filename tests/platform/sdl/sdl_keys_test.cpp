@@ -18,21 +18,32 @@ TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
     Meaning meaning;
   };
   const Case keys[] = {
-      {SDL_SCANCODE_RETURN, {Key::Enter}},         {SDL_SCANCODE_KP_ENTER, {Key::Enter}},
-      {SDL_SCANCODE_SPACE, {Key::Enter, Key::K}},  {SDL_SCANCODE_K, {Key::K}},
-      {SDL_SCANCODE_P, {Key::P}},                  {SDL_SCANCODE_Q, {Key::Q}},
-      {SDL_SCANCODE_UP, {Key::Up, Key::W}},        {SDL_SCANCODE_DOWN, {Key::Down, Key::S}},
-      {SDL_SCANCODE_LEFT, {Key::Left, Key::A}},    {SDL_SCANCODE_RIGHT, {Key::Right, Key::D}},
-      {SDL_SCANCODE_ESCAPE, {Key::Escape}},        {SDL_SCANCODE_AC_BACK, {Key::Back}},
+      {SDL_SCANCODE_RETURN, {Key::Enter}},
+      {SDL_SCANCODE_KP_ENTER, {Key::Enter}},
+      {SDL_SCANCODE_SPACE, {Key::Enter, Key::K}},
+      {SDL_SCANCODE_K, {Key::K}},
+      {SDL_SCANCODE_P, {Key::P}},
+      {SDL_SCANCODE_Q, {Key::Q}},
+      {SDL_SCANCODE_UP, {Key::Up, Key::W}},
+      {SDL_SCANCODE_DOWN, {Key::Down, Key::S}},
+      {SDL_SCANCODE_LEFT, {Key::Left, Key::A}},
+      {SDL_SCANCODE_RIGHT, {Key::Right, Key::D}},
+      {SDL_SCANCODE_ESCAPE, {Key::Escape}},
+      {SDL_SCANCODE_AC_BACK, {Key::Back}},
   };
-  for (const Case& c : keys) EXPECT_EQ(SdlInput::MapScancode(c.code), c.meaning) << SDL_GetScancodeName(SDL_Scancode(c.code));
+  for (const Case& c : keys)
+    EXPECT_EQ(SdlInput::MapScancode(c.code), c.meaning) << SDL_GetScancodeName(SDL_Scancode(c.code));
   EXPECT_FALSE(SdlInput::MapScancode(SDL_SCANCODE_F5));
 
   const Case pad[] = {
-      {SDL_CONTROLLER_BUTTON_A, {Key::Enter, Key::Q}},       {SDL_CONTROLLER_BUTTON_X, {Key::K}},
-      {SDL_CONTROLLER_BUTTON_START, {Key::P}},               {SDL_CONTROLLER_BUTTON_B, {Key::Back}},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Key::Up, Key::W}},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Key::Down, Key::S}},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left, Key::A}}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right, Key::D}},
+      {SDL_CONTROLLER_BUTTON_A, {Key::Enter, Key::Q}},
+      {SDL_CONTROLLER_BUTTON_X, {Key::K}},
+      {SDL_CONTROLLER_BUTTON_START, {Key::P}},
+      {SDL_CONTROLLER_BUTTON_B, {Key::Back}},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Key::Up, Key::W}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Key::Down, Key::S}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left, Key::A}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right, Key::D}},
   };
   for (const Case& c : pad) EXPECT_EQ(SdlInput::MapPadButton(c.code), c.meaning) << c.code;
   EXPECT_FALSE(SdlInput::MapPadButton(SDL_CONTROLLER_BUTTON_GUIDE));

@@ -13,7 +13,9 @@ namespace gelmo {
 namespace {
 
 std::vector<std::string> g_heard;
-void Capture(void*, int, SDL_LogPriority, const char* message) { g_heard.emplace_back(message); }
+void Capture(void*, int, SDL_LogPriority, const char* message) {
+  g_heard.emplace_back(message);
+}
 
 TEST(SdlLog, TheLogGoesThroughSdlWhileTheFrontEndIsOpen) {
   SDL_LogOutputFunction before = nullptr;

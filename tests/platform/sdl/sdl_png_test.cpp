@@ -1,13 +1,13 @@
 // Pictures written through SDL_image come back pixel for pixel, alpha included, and a picture
 // that cannot be written says why.
+#include "platform/sdl/sdl_png.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include "platform/sdl/sdl_png.hpp"
 
 namespace gelmo {
 namespace {
@@ -18,7 +18,8 @@ TEST(SavePng, APictureComesBackPixelForPixel) {
   for (int y = 0; y < im.height; ++y)
     for (int x = 0; x < im.width; ++x) {
       r = r * 1103515245u + 12345u;
-      im.at(x, y) = x < 12 ? PackRGBA(10, 200, 30, 255) : PackRGBA(uint8_t(r >> 24), uint8_t(x * 5), uint8_t(y * 9), uint8_t(r >> 16));
+      im.at(x, y) = x < 12 ? PackRGBA(10, 200, 30, 255)
+                           : PackRGBA(uint8_t(r >> 24), uint8_t(x * 5), uint8_t(y * 9), uint8_t(r >> 16));
     }
   const std::string path = (std::filesystem::temp_directory_path() / "gelmo_save_png_test.png").string();
   std::string error;

@@ -41,8 +41,12 @@ float Channel(uint32_t p, int shift) {
   float v = float((p >> shift) & 0xff) / 255.0f;
   return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
 }
-float Luminance(uint32_t p) { return 0.2126f * Channel(p, 16) + 0.7152f * Channel(p, 8) + 0.0722f * Channel(p, 0); }
-float Contrast(float l1, float l2) { return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f); }
+float Luminance(uint32_t p) {
+  return 0.2126f * Channel(p, 16) + 0.7152f * Channel(p, 8) + 0.0722f * Channel(p, 0);
+}
+float Contrast(float l1, float l2) {
+  return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f);
+}
 int ColourDistance(uint32_t a, uint32_t b) {
   int d = 0;
   for (int s : {0, 8, 16}) d = std::max(d, std::abs(int((a >> s) & 0xff) - int((b >> s) & 0xff)));
@@ -52,7 +56,7 @@ int ColourDistance(uint32_t a, uint32_t b) {
 // The game on the offscreen front end, with the real scenes and the shipped data.
 class Game {
  public:
-  Game(int w, int h) {
+  Game(int w, int h, bool tutorialDone = true) {
     Log::SetEcho(false);
     Time::SetScale(1);
     if (Sprites::Count() == 0) BuildContent();
@@ -75,7 +79,7 @@ class Game {
     frontEnd.Attach(app.get());
     RegisterGameScenes(_data);
     app->LoadNow(kMenuScene);
-    store.SetInt("completeTutorial", 1);  // the run starts straight away
+    if (tutorialDone) store.SetInt("completeTutorial", 1);  // the run starts straight away
     Frames(10);
   }
   ~Game() {
@@ -129,10 +133,13 @@ class Game {
     std::filesystem::create_directories(std::string(GELMO_BINARY_DIR) + "/screens");
     Full();
     std::string error;
-    EXPECT_TRUE(frontEnd.SaveScreenshot(std::string(GELMO_BINARY_DIR) + "/screens/" + name + ".png", &error)) << error;
+    EXPECT_TRUE(frontEnd.SaveScreenshot(std::string(GELMO_BINARY_DIR) + "/screens/" + name + ".png", &error))
+        << error;
   }
   // Pixels of the game's screen per world unit, and where the walls' inner faces are.
-  float PixelsPerUnit() { return float(frontEnd.renderer()->viewport().h) / (2 * app->lastFrame().halfHeight); }
+  float PixelsPerUnit() {
+    return float(frontEnd.renderer()->viewport().h) / (2 * app->lastFrame().halfHeight);
+  }
   float InnerFacePx(int side) {
     const PixelRect& vp = frontEnd.renderer()->viewport();
     return float(vp.x) + float(vp.w) * 0.5f + float(side) * _data.walls.innerFaceX * PixelsPerUnit();
@@ -158,8 +165,8 @@ void ExpectWallsCoverTheWholeHeight(Game& g, const std::string& label) {
       int walls = 0;
       for (int x = from; x < to; ++x) walls += full.at(x, y) != bare.at(x, y);
       EXPECT_GE(walls * 10, (to - from) * 9)
-          << label << ": the " << (side < 0 ? "left" : "right") << " wall in row " << y << " covers " << walls << " of "
-          << (to - from) << " pixels";
+          << label << ": the " << (side < 0 ? "left" : "right") << " wall in row " << y << " covers " << walls
+          << " of " << (to - from) << " pixels";
     }
   }
 }
@@ -180,7 +187,8 @@ TEST(ScreenShapes, WallsCoverEveryShapeFromTallPhonesToTabletsAndTheGelmoStaysIn
   struct Case {
     int w, h;
     const char* name;
-  } shapes[] = {{540, 1320, "9x22"}, {540, 1188, "9x19.8"}, {540, 1080, "1x2"}, {540, 960, "9x16"}, {720, 960, "3x4"}};
+  } shapes[] = {
+      {540, 1320, "9x22"}, {540, 1188, "9x19.8"}, {540, 1080, "1x2"}, {540, 960, "9x16"}, {720, 960, "3x4"}};
   for (const Case& c : shapes) {
     Game g(c.w, c.h);
     ASSERT_TRUE(g.opened);
@@ -222,7 +230,8 @@ void ExpectReadableLabels(Game& g, const std::string& label) {
   int measured = 0;
   for (const UiDraw& d : f.ui) {
     if (d.kind != UiDrawKind::Text || !d.text || d.text->empty() || d.color.a <= 0) continue;
-    Picture bare = g.Draw([](const SpriteDraw&) { return false; }, [&](const UiDraw& u) { return u.textKey == d.textKey; });
+    Picture bare = g.Draw([](const SpriteDraw&) { return false; },
+                          [&](const UiDraw& u) { return u.textKey == d.textKey; });
     const uint32_t ink = 0xff000000u | uint32_t(std::lround(std::clamp(d.color.r, 0.f, 1.f) * 255)) << 16 |
                          uint32_t(std::lround(std::clamp(d.color.g, 0.f, 1.f) * 255)) << 8 |
                          uint32_t(std::lround(std::clamp(d.color.b, 0.f, 1.f) * 255));
@@ -241,31 +250,38 @@ void ExpectReadableLabels(Game& g, const std::string& label) {
         for (int dy = -reach; dy <= reach && !near; ++dy)
           for (int dx = -reach; dx <= reach && !near; ++dx) {
             int nx = x + dx, ny = y + dy;
-            near = nx >= 0 && ny >= 0 && nx < full.w && ny < full.h && fill[size_t(ny) * size_t(full.w) + size_t(nx)];
+            near = nx >= 0 && ny >= 0 && nx < full.w && ny < full.h &&
+                   fill[size_t(ny) * size_t(full.w) + size_t(nx)];
           }
         if (near) ring.push_back(Contrast(Luminance(ink), Luminance(full.px[i])));
       }
     ASSERT_FALSE(ring.empty()) << label << ": \"" << *d.text << "\"";
     std::nth_element(ring.begin(), ring.begin() + long(ring.size() / 2), ring.end());
-    EXPECT_GE(ring[ring.size() / 2], 4.5f) << label << ": \"" << *d.text << "\" stands out only "
-                                          << ring[ring.size() / 2] << ":1";
+    EXPECT_GE(ring[ring.size() / 2], 4.5f)
+        << label << ": \"" << *d.text << "\" stands out only " << ring[ring.size() / 2] << ":1";
     ++measured;
   }
   EXPECT_GT(measured, 0) << label << ": no label was measured";
 }
 
-TEST(ReadableText, EveryLabelOfTheMenuTheRunAndThePauseScreenStandsOutByFourAndAHalfToOne) {
+TEST(ReadableText, EveryLabelOfTheMenuARunThePauseScreenAndTheTutorialStandsOutByFourAndAHalfToOne) {
   for (const auto& size : {std::pair{540, 960}, std::pair{540, 1188}}) {
-    Game g(size.first, size.second);
-    ASSERT_TRUE(g.opened);
     const std::string shape = std::to_string(size.first) + "x" + std::to_string(size.second);
-    ExpectReadableLabels(g, "menu at " + shape);
-    g.StartRun();
-    ExpectReadableLabels(g, "run at " + shape);
-    g.Press(Key::P);
-    g.Frames(60);
-    ExpectReadableLabels(g, "pause at " + shape);
-    g.Save("pause_" + shape);
+    {
+      Game g(size.first, size.second);
+      ASSERT_TRUE(g.opened);
+      ExpectReadableLabels(g, "menu at " + shape);
+      g.StartRun();
+      ExpectReadableLabels(g, "run at " + shape);
+      g.Press(Key::P);
+      g.Frames(60);
+      ExpectReadableLabels(g, "pause at " + shape);
+      g.Save("pause_" + shape);
+    }
+    Game first(size.first, size.second, false);  // a first run: the tutorial's messages
+    first.StartRun(60);
+    ExpectReadableLabels(first, "tutorial at " + shape);
+    first.Save("tutorial_" + shape);
   }
 }
 
