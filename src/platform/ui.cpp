@@ -267,8 +267,8 @@ void UiSystem::HandleKeys(World& world, int sw, int sh) {
   if (!keys) return;
   if (Input::TouchCount() > 0) _showFocus = false;
   constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Left, Key::Right};
-  bool any = keys->KeyPressed(Key::Enter) || keys->KeyPressed(Key::K) || keys->KeyPressed(Key::P);
-  for (Key k : kArrows) any = any || keys->KeyPressed(k);
+  bool any = false;
+  for (int k = 0; k < int(Key::Count) && !any; ++k) any = keys->KeyPressed(Key(k));
   if (!any) return;  // the common frame: no walk over the UI
 
   std::array<KeyTarget, 32> targets;
@@ -330,7 +330,7 @@ void UiSystem::AppendFocusDraws(World&, int sw, int sh, std::vector<UiDraw>& out
   ScreenRect r = rect->ComputeScreenRect(sw, sh);
   const float t = std::max(3.0f, 8.0f * UiRect::ScaleFor(sw, sh));
   const float x0 = r.x - t * 1.5f, y0 = r.y - t * 1.5f, x1 = r.x + r.w + t * 1.5f, y1 = r.y + r.h + t * 1.5f;
-  // A dark ring inside a white one: visible on any background.
+  // A white ring with a dark one around it: visible on any background.
   const struct {
     float grow;
     Color color;
