@@ -3,6 +3,12 @@
 // plays; after a warm-up into the run every frame's thread CPU time is taken around the pump,
 // the frame (which draws) and the present, and the percentiles are reported. The target is a
 // 99th percentile at or below 2.1 ms, a quarter of a 120 Hz frame.
+//
+// The menu is measured the same way over a visit of all its screens (the side panel sliding,
+// the shop's thirteen skins, the carousel's gelmo, the bonuses): a menu frame must cost no
+// more than a busy run frame, so `steady_p99_vs_busy_run` (run p99 / menu p99 outside the
+// two frames after each press, when both ran) is at least 1. `p99_vs_busy_run` counts every
+// frame, the presses' first frames too, where a screen not seen lately rasters its labels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +18,7 @@
 
 #include "app/bot.hpp"
 #include "app/run_stats.hpp"
+#include "menu/menu_audio_controller.hpp"
 #include "platform/app.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"
@@ -23,6 +30,8 @@
 namespace {
 
 using namespace gelmo;
+
+double g_busyRunP99 = 0;  // ms, once the run benchmark has run
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -92,10 +101,80 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
   state.counters["p99_ms"] = pct(0.99);
   state.counters["max_ms"] = samples.back() * 1e3;
   state.counters["p99_target_ratio"] = 2.1 / pct(0.99);  // above 1: the target is met
+  g_busyRunP99 = pct(0.99);
   state.counters["max_enemies"] = double(enemies);
   state.counters["max_objects"] = double(objects);
 }
 BENCHMARK(BM_BusyRunFrameCpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_MenuFrameCpu(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const SceneData& data = testing::ShippedSceneData();
+  std::vector<double> samples, steady;
+  for (auto _ : state) {
+    MemoryStore store;
+    store.SetInt("skin_5", 1);
+    SdlFrontEnd frontEnd;
+    SdlFrontEndConfig config;
+    config.width = 540;
+    config.height = 960;
+    config.offscreen = true;
+    config.sound = false;
+    std::string error;
+    if (!frontEnd.Open(config, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    {
+      Random::Seed(5);
+      App app(frontEnd.services(&store));
+      frontEnd.Attach(&app);
+      RegisterGameScenes(data);
+      app.LoadNow(kMenuScene);
+      auto frame = [&] {
+        frontEnd.PumpEvents();
+        app.Frame(1.0 / 60.0);
+        frontEnd.Present();
+      };
+      for (int i = 0; i < 60; ++i) frame();
+      MenuAudioController* m = app.world().FindNamed("MenuController")->Find<MenuAudioController>();
+      void (*const visit[])(MenuAudioController&) = {
+          [](MenuAudioController& c) { c.ShowLayout(); }, [](MenuAudioController& c) { c.ClickScoreButton(); },
+          [](MenuAudioController& c) { c.ShowLayout(); }, [](MenuAudioController& c) { c.Shop(); },
+          [](MenuAudioController& c) { c.ShowInfo(9); },  [](MenuAudioController& c) { c.Menu(), c.Skin(); },
+          [](MenuAudioController& c) { c.PreGame(); },    [](MenuAudioController& c) { c.Menu(); }};
+      for (int round = 0; round < 8; ++round)
+        for (auto op : visit) {
+          op(*m);
+          for (int i = 0; i < 60; ++i) {
+            double t0 = ThreadCpuSeconds();
+            frame();
+            samples.push_back(ThreadCpuSeconds() - t0);
+            // The frames right after a press raster the labels of a screen not seen lately.
+            if (i >= 2) steady.push_back(samples.back());
+          }
+        }
+      app.Shutdown();
+      frontEnd.Attach(nullptr);
+    }
+  }
+  if (samples.empty()) {
+    state.SkipWithError("no menu frames were measured");
+    return;
+  }
+  std::sort(samples.begin(), samples.end());
+  auto pct = [&](double p) { return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))] * 1e3; };
+  state.counters["p50_ms"] = pct(0.50);
+  state.counters["p99_ms"] = pct(0.99);
+  state.counters["max_ms"] = samples.back() * 1e3;
+  state.counters["p99_target_ratio"] = 2.1 / pct(0.99);
+  if (g_busyRunP99 > 0) state.counters["p99_vs_busy_run"] = g_busyRunP99 / pct(0.99);
+  std::sort(steady.begin(), steady.end());
+  double steadyP99 = steady[std::min(steady.size() - 1, size_t(0.99 * double(steady.size())))] * 1e3;
+  state.counters["steady_p99_ms"] = steadyP99;
+  if (g_busyRunP99 > 0) state.counters["steady_p99_vs_busy_run"] = g_busyRunP99 / steadyP99;
+}
+BENCHMARK(BM_MenuFrameCpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -4,18 +4,22 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
+#include "app/command_line_files.hpp"
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
 #include "app/trace.hpp"
 #include "art/art.hpp"
 #include "data/scene_data.hpp"
+#include "menu/save_notice.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -28,6 +32,7 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/time.hpp"
 #include "scenes/content.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
 
@@ -45,6 +50,7 @@ InputScript g_script;
 bool g_scripted = false;
 std::unique_ptr<Bot> g_bot;
 TraceWriter g_trace;
+std::FILE* g_log = nullptr;  // --log
 RunStats g_stats;
 
 // Tools that drive a run through the ordinary input path, wired into the app's frame start,
@@ -60,7 +66,24 @@ void AttachTools(App& app) {
   app.onFrameEnd = [&app] {
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
+    SaveNotice::ShowIfCannotSave();
   };
+}
+
+// The services an app is built on: with a trace, wrapped so that it hears sounds and vibrations.
+Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.events().Tap(services) : services; }
+
+// Closes the log file of --log; a line that could not be written turns a clean exit into a
+// failure with a message.
+int FinishLog(int status, const std::string& path) {
+  if (!g_log) return status;
+  Log::SetFile(nullptr);
+  bool failed = Log::FileFailed();
+  if (std::fclose(g_log) != 0) failed = true;
+  g_log = nullptr;
+  if (!failed) return status;
+  std::fprintf(stderr, "gelmo: %s: the log could not be written completely\n", path.c_str());
+  return status == 0 ? 1 : status;
 }
 
 // Closes the trace; a write that failed turns a clean exit into a failure with a message.
@@ -107,7 +130,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
-  App app(platform.services(store.get()));
+  App app(Traced(platform.services(store.get())));
   AttachTools(app);
   RegisterScenes();
   app.LoadNow(0);
@@ -145,13 +168,15 @@ int RunScreenshot(const CommandLineOptions& o) {
   if (!frontEnd.Open(config, &error)) return Fail(error);
   int status = 0;
   {
-    App app(frontEnd.services(store.get()));
+    App app(Traced(frontEnd.services(store.get())));
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
     app.LoadNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
-    if (!frontEnd.SaveScreenshot(o.screenshotPath, &error)) status = Fail(error);
+    Image picture;
+    if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
+      status = Fail("cannot write the screenshot: " + error);
     app.Shutdown();
     frontEnd.Attach(nullptr);
   }
@@ -172,7 +197,7 @@ int RunWindow(const CommandLineOptions& o) {
     return Fail(error + " (try --headless or --screenshot)");
   }
   {
-    App app(frontEnd.services(store.get()));
+    App app(Traced(frontEnd.services(store.get())));
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
@@ -198,6 +223,10 @@ int main(int argc, char** argv) {
     case CommandLineResult::Kind::Run: break;
   }
   const CommandLineOptions& o = cl.options;
+  if (auto bad = CheckCommandLineFiles(o)) {
+    std::fprintf(stderr, "%s\n", bad->c_str());
+    return 2;
+  }
 
   if (!o.artSheetPath.empty()) {
     RegisterArt();
@@ -236,12 +265,18 @@ int main(int argc, char** argv) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
+  if (!o.logPath.empty()) {
+    g_log = std::fopen(o.logPath.c_str(), "wb");
+    if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
+    Log::SetFile(g_log);
+  }
   BuildContent();
+  SetMenuDeveloperControls(o.dev);
 
   if (o.headless) {
     Log::SetEchoSubsystemsOnly(true);
-    return FinishTrace(RunHeadless(o, seed));
+    return FinishLog(FinishTrace(RunHeadless(o, seed)), o.logPath);
   }
-  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
-  return FinishTrace(RunWindow(o));
+  if (!o.screenshotPath.empty()) return FinishLog(FinishTrace(RunScreenshot(o)), o.logPath);
+  return FinishLog(FinishTrace(RunWindow(o)), o.logPath);
 }

@@ -135,12 +135,6 @@ bool Bot::Press(World& world, TouchTracker& tracker, const char* name, int sw, i
   return true;
 }
 
-void Bot::PlayMenu(World& world, TouchTracker& tracker, int sw, int sh, double now) {
-  if (now < _waitUntil || now < _nextPress) return;
-  Press(world, tracker, "PlayButton", sw, sh);
-  _nextPress = now + 1.0;  // if the press did not take, try again a little later
-}
-
 void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double now) {
   MainController* main = MainController::instance.get();
   PlayerController* p = main ? main->PlayerController() : nullptr;

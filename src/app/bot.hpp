@@ -34,6 +34,8 @@ struct BotOptions {
   // Real seconds into a run after which the bot stops dodging, so that a long session is made
   // of many whole runs (0: it plays each run as well as it can).
   double giveUpAfter = 0;
+  // Whether it spends coins on the pre-game bonuses (off: the coins only ever grow).
+  bool buysBonuses = true;
 };
 
 class Bot {
@@ -106,6 +108,12 @@ class Bot {
   void TrackBoss(World& world, float cameraY);
   bool _halted = false;     // the run was seen stopped (over or paused)
   Vector2 _playerHalf{0.4f, 0.4f};
+  // The menu visit planned for the current load (bot_menu.cpp): the buttons to press in turn.
+  void PlanMenuVisit();
+  std::array<const char*, 10> _menuPlan{};
+  int _menuPlanCount = 0;
+  int _menuStep = 0;
+  int _menuPlanLoad = -1;
 
   uint64_t _gestures = 0;
   uint64_t _shots = 0;

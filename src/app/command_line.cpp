@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/quote.hpp"
+
 #ifndef GELMO_VERSION
 #define GELMO_VERSION "0.0.0"
 #endif
@@ -19,14 +21,13 @@ struct Failure {
 // Every complaint names the flag and quotes what was given, on one line.
 [[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
 
+// Arguments are input: escaped so that nothing reaches the terminal raw, and cut short.
 std::string Quoted(std::string_view s) {
-  std::string out = "'";
-  for (char c : s) {
-    // Keep the message on one line whatever the argument holds.
-    unsigned char u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7f) ? '?' : c;
-  }
-  return out + "'";
+  std::string out(1, '\'');
+  out += EscapeBytes(s.substr(0, kQuotedInputBytes));
+  if (s.size() > kQuotedInputBytes) out += "...";
+  out += '\'';
+  return out;
 }
 
 bool ParseUnsigned(std::string_view s, uint64_t& out) {
@@ -108,6 +109,8 @@ std::string HelpText() {
          "  --icon FILE            write the game's 256x256 icon as a PNG and exit\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
+         "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
+         "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -178,6 +181,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {
         o.tracePath = ParsePath(flag, value());
+      } else if (flag == "--log") {
+        o.logPath = ParsePath(flag, value());
+      } else if (flag == "--dev") {
+        noValue();
+        o.dev = true;
       } else {
         Fail("unknown flag " + Quoted(flag));
       }

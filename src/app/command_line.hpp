@@ -23,6 +23,8 @@ struct CommandLineOptions {
   std::string iconPath;           // empty: no icon to write
   std::string inputPath;
   std::string tracePath;
+  std::string logPath;            // empty: the log only goes to stderr
+  bool dev = false;  // the menu shows the developer controls
 };
 
 struct CommandLineResult {

@@ -1,9 +1,11 @@
 #include "app/input_script.hpp"
 
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/files.hpp"
+#include "platform/quote.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
@@ -17,7 +19,7 @@ bool ParseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   out = std::strtod(word.c_str(), &end);
-  return end && *end == '\0' && out == out;  // no trailing junk, not NaN
+  return end && *end == '\0' && std::isfinite(out);  // no trailing junk, not NaN, not infinite
 }
 }  // namespace
 
@@ -35,7 +37,8 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& what) {
-      return label + ":" + std::to_string(number) + ": " + what + " (got \"" + line + "\")";
+      // The line is input: quoted escaped and cut short, so it cannot reach the terminal raw.
+      return EscapeBytes(label) + ":" + std::to_string(number) + ": " + what + " (got " + QuoteBytes(line) + ")";
     };
     Command c;
     c.line = number;
@@ -47,11 +50,11 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     auto arity = [&](size_t n) { return w.size() == n; };
     if (cmd == "key" && arity(3)) {
       static const std::pair<const char*, Key> keys[] = {
-          {"W", Key::W}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"Q", Key::Q}};
+          {"W", Key::W}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"Q", Key::Q}, {"Escape", Key::Escape}};
       bool found = false;
       for (auto& [n, k] : keys)
         if (w[2] == n) c.key = k, found = true;
-      if (!found) return fail("a key is one of W, A, S, D, Q");
+      if (!found) return fail("a key is one of W, A, S, D, Q, Escape");
       c.op = Op::Key;
     } else if (cmd == "tap" && arity(2)) {
       c.op = Op::Tap;
@@ -81,11 +84,10 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<std::string> InputScript::Load(const std::string& path, InputScript& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return path + ": cannot open the input file";
-  std::ostringstream text;
-  text << f.rdbuf();
-  return Parse(text.str(), path, out);
+  std::string text;
+  std::string error;
+  if (!Files::ReadRegular(path, kMaxBytes, &text, &error)) return "cannot read the input script: " + error;
+  return Parse(text, path, out);
 }
 
 void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, int sh) {

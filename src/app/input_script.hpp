@@ -37,6 +37,9 @@ class InputScript {
     int line = 0;
   };
 
+  // The largest script read (a few hours of dense play).
+  static constexpr size_t kMaxBytes = 16u << 20;
+
   // Nothing on success; otherwise one message "<file>:<line>: <what is wrong>".
   static std::optional<std::string> Parse(std::string_view text, const std::string& label, InputScript& out);
   static std::optional<std::string> Load(const std::string& path, InputScript& out);

@@ -1,4 +1,5 @@
 #include "app/trace.hpp"
+#include "app/trace_menu.hpp"
 #include "app/trace_tutorial.hpp"
 #include "menu/save_keys.hpp"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "bosses/boss.hpp"
+#include "platform/files.hpp"
 #include "platform/render.hpp"
 #include "platform/store.hpp"
 #include "platform/time.hpp"
@@ -77,15 +79,28 @@ void String(std::string& out, const std::string& s) {
 
 }  // namespace
 
+namespace {
+constexpr size_t kTraceBuffer = 64 * 1024;
+}  // namespace
+
+TraceWriter::TraceWriter() = default;
+
+TraceWriter::~TraceWriter() {
+  Close();
+}
+
 bool TraceWriter::Open(const std::string& path, std::string* error) {
   Close();
-  _file = std::fopen(path.c_str(), "wb");
-  if (!_file) {
-    if (error) *error = path + ": cannot create the trace file (" + std::strerror(errno) + ")";
+  auto file = std::make_unique<Files::OutputFile>();
+  std::string why;
+  if (!file->Open(path, &why)) {
+    if (error) *error = "cannot create the trace file: " + why;
     return false;
   }
+  _file = std::move(file);
   _path = path;
-  _failed = false;
+  _buffer.clear();
+  _buffer.reserve(kTraceBuffer + 4096);
   return true;
 }
 
@@ -93,15 +108,21 @@ void TraceWriter::Write(World& world) {
   if (!_file) return;
   Format(world, _line);
   _line += '\n';
-  if (std::fwrite(_line.data(), 1, _line.size(), _file) != _line.size()) _failed = true;
+  _buffer += _line;
+  if (_buffer.size() >= kTraceBuffer) {
+    _file->Write(_buffer);
+    _buffer.clear();
+  }
 }
 
 bool TraceWriter::Close(std::string* error) {
   if (!_file) return true;
-  bool ok = !_failed;
-  if (std::fclose(_file) != 0) ok = false;
-  _file = nullptr;
-  if (!ok && error) *error = _path + ": the trace could not be written completely";
+  _file->Write(_buffer);
+  _buffer.clear();
+  std::string why;
+  const bool ok = _file->Commit(&why);
+  _file.reset();
+  if (!ok && error) *error = "the trace could not be written completely: " + why;
   return ok;
 }
 
@@ -225,6 +246,7 @@ void TraceWriter::Format(World& world, std::string& out) {
                                [](const std::pair<std::string, int>& a, const std::string& b) { return a.first < b; });
     _tags.insert(at, {o.tag(), 1});
   });
+  AppendMenuTrace(world, out);
   Key(out, "tags");
   out += '{';
   bool first = true;
@@ -236,7 +258,9 @@ void TraceWriter::Format(World& world, std::string& out) {
     out += ':';
     Number(out, t.second);
   }
-  out += "}}";
+  out += '}';
+  _events.Append(world, out);
+  out += '}';
 }
 
 }  // namespace gelmo

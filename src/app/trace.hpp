@@ -11,22 +11,29 @@
 //
 // With a player: "player":{"x":..,"y":..,"offsetY":..,"_isRight":..,"_isUp":..,"_block":..,
 // "AdditionPower":..,"attackPower":..,"_inShoot":..,"_isGod":..,"cooldown":..}; with a boss:
-// "boss":{"name":"BossOwl#812","HP":10}.
+// "boss":{"name":"BossOwl#812","HP":10}. After "tags" come what the player saw and heard in the
+// frame ("sounds", "music", "vibrations", "labels", "panels", "arrows", "lives", "bossFlags",
+// "spawns", "refused"; app/trace_events.hpp).
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/trace_events.hpp"
+
 namespace gelmo {
 
 class World;
+namespace Files {
+class OutputFile;
+}
 
 class TraceWriter {
  public:
-  TraceWriter() = default;
-  ~TraceWriter() { Close(); }
+  TraceWriter();
+  ~TraceWriter();
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
@@ -34,19 +41,24 @@ class TraceWriter {
   bool Open(const std::string& path, std::string* error);
   // Appends this frame's line. A failed write is remembered and reported by Close.
   void Write(World& world);
-  // False with a message if anything could not be written.
+  // False with a message if anything could not be written; then no trace file is left (the
+  // file appears at its path only once written completely).
   bool Close(std::string* error = nullptr);
   bool isOpen() const { return _file != nullptr; }
 
   // The line for the current frame, without the newline, into `out` (cleared first).
   void Format(World& world, std::string& out);
+  // What the trace hears besides the scene: the app whose frames are traced is built on
+  // `events().Tap(services)` (see app/trace_events.hpp).
+  TraceEvents& events() { return _events; }
 
  private:
-  std::FILE* _file = nullptr;
+  std::unique_ptr<Files::OutputFile> _file;
   std::string _path;
-  bool _failed = false;
+  std::string _buffer;  // lines not yet written, sent in large pieces
   std::string _line;
   std::vector<std::pair<std::string, int>> _tags;  // kept between frames: no allocation once warm
+  TraceEvents _events;
 };
 
 }  // namespace gelmo

@@ -123,6 +123,16 @@ inline constexpr const char* kUiHeart = "ui/heart";
 inline constexpr const char* kUiCoin = "ui/coin";
 inline constexpr const char* kUiButton = "ui/button";
 inline constexpr const char* kUiPanel = "ui/panel";
+// The gelmo's invulnerability outline (blinking turned off): on the gelmo frames' canvas and scale.
+inline constexpr const char* kGelmoOutlineSprite = "fx/gelmo_outline";
+// The menu's pictures (art_menu.cpp).
+inline constexpr const char* kUiTile = "ui/tile";
+inline constexpr const char* kUiMenu = "ui/menu";
+inline constexpr const char* kUiTrophy = "ui/trophy";
+inline constexpr const char* kUiArrowLeft = "ui/arrow_left";
+inline constexpr const char* kUiArrowRight = "ui/arrow_right";
+inline constexpr const char* kUiSidePanel = "ui/side_panel";
+inline constexpr const char* kUiBoard = "ui/board";
 
 const char* GelmoFamilyName(GelmoFamily f);  // "idle", "jump", "cross", "attack"
 const char* BossKindName(BossKind k);        // "owl", "squirrel", "pigeon"

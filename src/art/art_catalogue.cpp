@@ -114,6 +114,9 @@ std::vector<std::string> ArtSpriteNames() {
   n.push_back(kUiCoin);
   n.push_back(kUiButton);
   n.push_back(kUiPanel);
+  n.push_back(kGelmoOutlineSprite);
+  for (const char* ui : {kUiTile, kUiMenu, kUiTrophy, kUiArrowLeft, kUiArrowRight, kUiSidePanel, kUiBoard})
+    n.push_back(ui);
   return n;
 }
 
@@ -185,6 +188,7 @@ void RegisterArt() {
   art::DrawHazardArt();
   art::DrawBossArt();
   art::DrawUiArt();
+  art::DrawMenuArt();
 }
 
 Image ComposeArtSheet() {

@@ -27,5 +27,6 @@ void DrawWorldArt();
 void DrawHazardArt();
 void DrawBossArt();
 void DrawUiArt();
+void DrawMenuArt();
 
 }  // namespace gelmo::art

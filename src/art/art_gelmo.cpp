@@ -425,6 +425,14 @@ void DrawGelmoArt() {
       }
     }
   }
+  // The invulnerability outline of players who turned the blinking off: a bright band with an
+  // ink edge just outside the resting body, on the frames' own canvas so it sits on the gelmo.
+  Canvas cv(kW, kH);
+  ArtXform xf = ArtXform::At(kBaseX, kBaseY, kUnitPx);
+  const Rect around{kBodyRect.x0 - 0.4f, kBodyRect.y0 - 0.4f, kBodyRect.x1 + 0.4f, kBodyRect.y1 + 0.4f};
+  DrawOutlined(cv, xf, around, [](P p) { return std::fabs(SdBody(p) - 0.27f) - 0.07f; }, 2.5f, kInk,
+               Hex(0xfff07a));
+  Put(kGelmoOutlineSprite, cv, kGelmoPixelsPerUnit);
 }
 
 }  // namespace gelmo::art

@@ -1,5 +1,6 @@
 #include "audio/vibrate_controller.hpp"
 
+#include "menu/comfort_settings.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
@@ -16,7 +17,9 @@ void VibrateController::SetIsEnable(bool value) {
 }
 
 void VibrateController::Vibrate() {
-  if (IsEnable()) Device::Vibrate();
+  if (!IsEnable()) return;
+  const float strength = ComfortSettings::VibrationStrength();
+  if (strength > 0) Device::Vibrate(strength);
 }
 
 }  // namespace gelmo

@@ -43,6 +43,8 @@ void Boss::SetHP(int value) {
     AudioController::PlayOwlDeath();
     Store::SetInt(SaveKeys::SkinKey(kOwlSkin), 1);
   }
+  // An unlock is on disk at once, whatever ends the run next.
+  Store::Flush();
   if (AudioController* audio = AudioController::Instance()) audio->GameTheme();
   GameController* game = MainController::instance->GameController();
   GELMO_ASSERT(game, "a boss is beaten in a run, which has a world controller");

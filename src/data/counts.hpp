@@ -13,6 +13,11 @@ inline constexpr int kOwlEnemyType = 7;
 inline constexpr int kPigeonEnemyType = 10;
 inline constexpr int kSquirrelEnemyType = 13;
 
+// Clips in each random clip list the sound synthesizes; the scene data may ask for at most these.
+inline constexpr int kBirdVoiceClips = 4;
+inline constexpr int kGelmoLandingClips = 4;
+inline constexpr int kSquirrelLandingClips = 3;
+
 static_assert(kOwlEnemyType < kEnemyTypeCount && kPigeonEnemyType < kEnemyTypeCount &&
               kSquirrelEnemyType < kEnemyTypeCount && kSplitEnemyType < kEnemyTypeCount);
 

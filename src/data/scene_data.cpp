@@ -21,6 +21,8 @@
 #include <new>
 
 #include "data/scene_data_sections.hpp"
+#include "platform/files.hpp"
+#include "platform/quote.hpp"
 
 namespace gelmo {
 
@@ -437,40 +439,20 @@ std::optional<SceneData> ParseSceneData(std::string_view json_text, const std::s
 
 std::optional<SceneData> LoadSceneData(const std::string& path, std::string* error) {
   try {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) {
-      SetError(error, path + ": cannot open the scene data: no such file");
-      return std::nullopt;
-    }
-    if (fs::is_directory(status)) {
-      SetError(error, path + ": cannot open the scene data: it is a directory, expected a JSON file");
-      return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      SetError(error, path + ": cannot open the scene data: " + std::strerror(errno));
-      return std::nullopt;
-    }
+    // A directory, a FIFO or a device is refused before anything is read from it, and the
+    // read stops at the size bound whatever the file claims.
     std::string text;
-    char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-      text.append(buffer, static_cast<std::size_t>(in.gcount()));
-      if (text.size() > kMaxFileBytes) {
-        SetError(error, path + ": expected a scene data file of at most 4 MiB, got a larger one");
-        return std::nullopt;
-      }
-    }
-    if (in.bad()) {
-      SetError(error, path + ": cannot read the scene data: " + std::strerror(errno));
+    std::string why;
+    if (!Files::ReadRegular(path, kMaxFileBytes, &text, &why)) {
+      SetError(error, "cannot read the scene data: " + why);
       return std::nullopt;
     }
-    return ParseSceneData(text, path, error);
+    // The path is named in every message: escaped, as it came from the command line.
+    return ParseSceneData(text, EscapeBytes(path), error);
   } catch (const std::exception& e) {
-    SetError(error, path + ": cannot read the scene data: " + Quote(e.what()));
+    SetError(error, Quote(path) + ": cannot read the scene data: " + Quote(e.what()));
   } catch (...) {
-    SetError(error, path + ": cannot read the scene data");
+    SetError(error, Quote(path) + ": cannot read the scene data");
   }
   return std::nullopt;
 }

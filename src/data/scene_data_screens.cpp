@@ -50,7 +50,8 @@ void ReadMenu(const ObjectReader& root, MenuData* out) {
   for (std::size_t i = 0; i < kDataSkinCount; ++i) out->infos[i] = infos.At(i).String(kMaxTextBytes, false);
   for (std::size_t i = 0; i < kDataSkinCount; ++i) out->prices[i] = prices.At(i).Int(0, 1000000000);
   out->layoutShowed = m.Bool("layoutShowed");
-  out->layoutPositionX = m.Float("layoutPositionX", -kCanvasLimit, kCanvasLimit);
+  // The side panel rests at -725 (in) or -245 (out); its slides start from where it stands.
+  out->layoutPositionX = m.Float("layoutPositionX", -725, -245);
   out->extraPrice = m.Int("extraPrice", 0, 1000000000);
   out->powerPrice = m.Int("powerPrice", 0, 1000000000);
   out->x2Price = m.Int("x2Price", 0, 1000000000);
@@ -155,10 +156,11 @@ void ReadAudio(const ObjectReader& root, AudioData* out) {
   auto a = root.Object("audio", {"effectsPlayer", "birdVoices", "gelmoLanding", "squirrelLanding",
                                  "musicPlayer", "ambientSource", "ambientClip"});
   out->effectsPlayer = a.Int("effectsPlayer", 1, 32);
-  // An empty list is allowed: its random one-shot then plays nothing.
-  out->birdVoices = a.Int("birdVoices", 0, 8);
-  out->gelmoLanding = a.Int("gelmoLanding", 0, 8);
-  out->squirrelLanding = a.Int("squirrelLanding", 0, 8);
+  // An empty list is allowed: its random one-shot then plays nothing. No list can hold more
+  // clips than the sound has.
+  out->birdVoices = a.Int("birdVoices", 0, kBirdVoiceClips);
+  out->gelmoLanding = a.Int("gelmoLanding", 0, kGelmoLandingClips);
+  out->squirrelLanding = a.Int("squirrelLanding", 0, kSquirrelLandingClips);
   auto m = a.Object("musicPlayer", {"clip", "loop", "playOnAwake"});
   out->musicPlayer.clip = ReadName(m.Get("clip"), {"mainMenuTheme", "gameLoop", "bossFight"});
   out->musicPlayer.loop = m.Bool("loop");

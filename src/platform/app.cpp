@@ -159,6 +159,7 @@ void App::Frame(double realDelta) {
   for (size_t i = 0; i < animators.size(); ++i)
     if (animators[i]->IsActive()) animators[i]->Advance(animators[i]->onRealTime ? realDt : dt);
   w.RunAfterFrame();
+  w.physics().AfterFrame();
 
   // 10. render
   if (_services.renderer && _services.renderer->WantsFrame()) {

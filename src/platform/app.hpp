@@ -11,7 +11,8 @@
 //   6. every OnFrame
 //   7. routines waiting for game or real seconds, then delayed and repeating calls
 //   8. animators advance
-//   9. every OnAfterFrame
+//   9. every OnAfterFrame, then the contacts of boxes that frames move (TriggerBox::afterFrame)
+//      with their enter/leave callbacks, where the frame leaves everything and the picture shows it
 //  10. render
 //  11. routines waiting for the end of the frame
 //  12. destroy what was marked during the frame

@@ -12,6 +12,8 @@ std::vector<std::string>& Store() {
 bool g_echo = true;
 bool g_subsystemsOnly = false;
 Log::Sink g_sink = nullptr;
+std::FILE* g_file = nullptr;
+bool g_fileFailed = false;
 std::mutex g_mutex;  // a system callback on another thread may log too
 constexpr size_t kMaxLines = 4096;
 // "store: ...", "routine: ...": a lower-case word followed by a colon.
@@ -27,6 +29,12 @@ void Log::Line(std::string_view line) {
   auto& lines = Store();
   if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
   lines.emplace_back(line);
+  if (g_file) {
+    bool ok = std::fwrite(line.data(), 1, line.size(), g_file) == line.size();
+    ok = std::fputc('\n', g_file) != EOF && ok;
+    ok = std::fflush(g_file) == 0 && ok;
+    if (!ok) g_fileFailed = true;
+  }
   if (g_echo && (!g_subsystemsOnly || HasSubsystemPrefix(line))) {
     if (g_sink) {
       g_sink(line);
@@ -51,6 +59,17 @@ void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
 void Log::SetSink(Sink sink) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_sink = sink;
+}
+
+void Log::SetFile(std::FILE* file) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (file) g_fileFailed = false;  // a new file starts clean; detaching keeps the verdict
+  g_file = file;
+}
+
+bool Log::FileFailed() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_fileFailed;
 }
 
 }  // namespace gelmo

@@ -3,6 +3,7 @@
 // kept in memory so that tests can read them.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ class Log {
   // log); null puts back plain stderr.
   using Sink = void (*)(std::string_view line);
   static void SetSink(Sink sink);
+  // Also writes every line, whatever the echo settings, to `file` (null: no file). The caller
+  // owns the file; each line is flushed as it is written. True once a write to it has failed.
+  static void SetFile(std::FILE* file);
+  static bool FileFailed();
 };
 
 }  // namespace gelmo

@@ -8,12 +8,12 @@
 namespace gelmo {
 
 TriggerBox::TriggerBox(const BoxSettings& s)
-    : size(s.size), offset(s.offset), category(s.category), mask(s.mask) {
+    : size(s.size), offset(s.offset), category(s.category), mask(s.mask), afterFrame(s.afterFrame) {
   GELMO_ASSERT(s.size.x >= 0 && s.size.y >= 0, "box size must not be negative");
 }
 
 TriggerBox::TriggerBox(const TriggerBox& o)
-    : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask) {}
+    : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask), afterFrame(o.afterFrame) {}
 
 void TriggerBox::EngineAttach() { owner().world().physics().Add(this); }
 void TriggerBox::EngineDetach() { owner().world().physics().Remove(this); }
@@ -129,38 +129,68 @@ bool Physics::Touching(const TriggerBox& a, const TriggerBox& b) const {
   return std::binary_search(_pairs.begin(), _pairs.end(), p);
 }
 
-void Physics::Step() {
-  // Broad phase: world bounds of every active box, sorted by their lowest point.
+void Physics::Step() { Pass(false); }
+
+void Physics::AfterFrame() {
+  // Nothing to look at without such a box (the menu): skip the broad phase.
+  if (std::any_of(_boxes.begin(), _boxes.end(), [](const TriggerBox* b) { return b->afterFrame; })) Pass(true);
+}
+
+bool Physics::InAfterFramePass(const Pair& p) const {
+  const TriggerBox* a = BySerial(p.a);
+  const TriggerBox* b = BySerial(p.b);
+  return (a && a->afterFrame) || (b && b->afterFrame);
+}
+
+void Physics::Pass(bool afterFrame) {
+  // Broad phase: world corners and bounds of every active box.
   _entries.clear();
   for (TriggerBox* box : _boxes) {
     if (!box->IsActive()) continue;
-    Vector2 c[4];
-    box->WorldCorners(c);
-    Entry e{box, c[0].x, c[0].x, c[0].y, c[0].y};
+    Entry e;
+    e.box = box;
+    box->WorldCorners(e.corners);
+    e.minX = e.maxX = e.corners[0].x;
+    e.minY = e.maxY = e.corners[0].y;
     for (int i = 1; i < 4; ++i) {
-      e.minX = std::min(e.minX, c[i].x);
-      e.maxX = std::max(e.maxX, c[i].x);
-      e.minY = std::min(e.minY, c[i].y);
-      e.maxY = std::max(e.maxY, c[i].y);
+      e.minX = std::min(e.minX, e.corners[i].x);
+      e.maxX = std::max(e.maxX, e.corners[i].x);
+      e.minY = std::min(e.minY, e.corners[i].y);
+      e.maxY = std::max(e.maxY, e.corners[i].y);
     }
     _entries.push_back(e);
   }
-  std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
-    return a.minY != b.minY ? a.minY < b.minY : a.box->_serial < b.box->_serial;
-  });
   _newPairs.clear();
-  for (size_t i = 0; i < _entries.size(); ++i) {
-    const Entry& a = _entries[i];
-    for (size_t j = i + 1; j < _entries.size() && _entries[j].minY <= a.maxY; ++j) {
-      const Entry& b = _entries[j];
-      if (b.minX > a.maxX || b.maxX < a.minX) continue;
-      if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) continue;
-      if (&a.box->owner() == &b.box->owner()) continue;
-      if (!a.box->Overlaps(*b.box)) continue;
-      uint32_t sa = a.box->_serial, sb = b.box->_serial;
-      _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
+  auto consider = [&](const Entry& a, const Entry& b) {
+    if (b.minX > a.maxX || b.maxX < a.minX || b.minY > a.maxY || b.maxY < a.minY) return;
+    if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) return;
+    if (&a.box->owner() == &b.box->owner()) return;
+    if (!QuadsOverlap(a.corners, b.corners)) return;
+    uint32_t sa = a.box->_serial, sb = b.box->_serial;
+    _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
+  };
+  if (afterFrame) {
+    // The few boxes that frames move, each against every box.
+    for (const Entry& a : _entries) {
+      if (!a.box->afterFrame) continue;
+      for (const Entry& b : _entries)
+        if (!b.box->afterFrame || a.box->_serial < b.box->_serial) consider(a, b);
+    }
+  } else {
+    // Sweep over the boxes sorted by their lowest point.
+    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+      return a.minY != b.minY ? a.minY < b.minY : a.box->_serial < b.box->_serial;
+    });
+    for (size_t i = 0; i < _entries.size(); ++i) {
+      const Entry& a = _entries[i];
+      if (a.box->afterFrame) continue;
+      for (size_t j = i + 1; j < _entries.size() && _entries[j].minY <= a.maxY; ++j)
+        if (!_entries[j].box->afterFrame) consider(a, _entries[j]);
     }
   }
+  // The other pass's pairs stand as they are until that pass looks at them again.
+  for (const Pair& p : _pairs)
+    if (InAfterFramePass(p) != afterFrame) _newPairs.push_back(p);
   std::sort(_newPairs.begin(), _newPairs.end());
 
   // Leaves: in the old set, not in the new one.

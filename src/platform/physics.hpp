@@ -9,6 +9,13 @@
 // every enabled component on each box's object. Changes made by callbacks (new boxes,
 // destroyed objects) take effect at the next step. A box whose object is destroyed or hidden
 // ends its contacts: the partner hears a leave at that moment.
+//
+// A box that per-frame code moves (the gelmo follows the camera in its frame update) is marked
+// `afterFrame`: its contacts are found once a frame, after every OnAfterFrame, where the frame
+// leaves everything and the picture shows it, and not after the steps. Seen only at steps it
+// would lag a frame behind its picture, and a touch lasting one frame would go unseen whenever
+// that frame had no step (60 Hz frames, 50 Hz steps). The two passes share one set of pairs;
+// each pass diffs only its own pairs, so a pair is entered and left once whichever pass sees it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +31,8 @@ struct BoxSettings {
   // Two boxes touch only if each one's category is in the other's mask.
   uint32_t category = 1;
   uint32_t mask = ~0u;
+  // Moved by per-frame code: contacts found after the frame's updates instead of after steps.
+  bool afterFrame = false;
 };
 
 class TriggerBox : public Component {
@@ -37,6 +46,7 @@ class TriggerBox : public Component {
   Vector2 offset{0, 0};
   uint32_t category = 1;
   uint32_t mask = ~0u;
+  bool afterFrame = false;
 
   // Corners in world space, counter-clockwise in local space.
   void WorldCorners(Vector2 out[4]) const;
@@ -57,8 +67,11 @@ class Physics {
   Physics();
   void Add(TriggerBox* box);
   void Remove(TriggerBox* box);  // ends its contacts (the partner hears a leave)
-  // Computes contacts and fires the callbacks. Called after each step's OnStep pass.
+  // Computes contacts and fires the callbacks. Called after each step's OnSteps; covers
+  // every pair of boxes neither of which is marked `afterFrame`.
   void Step();
+  // The same for every pair with a box marked `afterFrame`. Called after the OnAfterFrames.
+  void AfterFrame();
   size_t BoxCount() const { return _boxes.size(); }
   size_t ContactCount() const { return _pairs.size(); }
   bool Touching(const TriggerBox& a, const TriggerBox& b) const;
@@ -73,12 +86,15 @@ class Physics {
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
   struct Entry {
-    TriggerBox* box;
-    float minX, maxX, minY, maxY;
+    TriggerBox* box = nullptr;
+    Vector2 corners[4];
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
   };
   TriggerBox* BySerial(uint32_t serial) const;
   void EndContacts(TriggerBox* box);
   static void Notify(TriggerBox& self, TriggerBox& other, bool enter);
+  void Pass(bool afterFrame);
+  bool InAfterFramePass(const Pair& p) const;
 
   std::vector<TriggerBox*> _boxes;
   std::vector<Entry> _entries;

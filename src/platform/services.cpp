@@ -21,7 +21,7 @@ class NullDisplay : public IDisplay {
 
 class NullDevice : public IDevice {
  public:
-  void Vibrate() override {}
+  void Vibrate(float) override {}
   void SetKeepScreenOn(bool) override {}
   bool OpenWebAddress(std::string_view) override { return false; }
 };
@@ -60,7 +60,7 @@ int Display::height() { return DisplayService().Height(); }
 void Display::SetFrameRate(int fps) { DisplayService().SetFrameRate(fps); }
 int Display::frameRate() { return DisplayService().FrameRate(); }
 
-void Device::Vibrate() { DeviceService().Vibrate(); }
+void Device::Vibrate(float strength) { DeviceService().Vibrate(strength); }
 void Device::SetKeepScreenOn(bool on) { DeviceService().SetKeepScreenOn(on); }
 bool Device::OpenWebAddress(std::string_view url) {
   if (!IsWebAddress(url)) {

@@ -21,7 +21,8 @@ class IDisplay {
 class IDevice {
  public:
   virtual ~IDevice() = default;
-  virtual void Vibrate() = 0;
+  // One short vibration; strength from 0 (none) to 1 (the device's full strength).
+  virtual void Vibrate(float strength) = 0;
   virtual void SetKeepScreenOn(bool on) = 0;
   // Only http and https addresses are opened; returns false (and logs) for anything else.
   virtual bool OpenWebAddress(std::string_view url) = 0;
@@ -51,7 +52,7 @@ class Display {
 
 class Device {
  public:
-  static void Vibrate();
+  static void Vibrate(float strength = 1.0f);
   static void SetKeepScreenOn(bool on);
   static bool OpenWebAddress(std::string_view url);
 };

@@ -23,6 +23,8 @@ class IStore {
   virtual bool Flush() = 0;
   // Commits unflushed writes (same durability as Flush); cheap when nothing is pending.
   virtual bool CommitPending() = 0;
+  // False once the store has found that it cannot save here (it plays on from memory).
+  virtual bool CanSave() const { return true; }
 };
 
 // The game's access point: the app installs the store it opened (store/store_access.cpp).
@@ -35,7 +37,10 @@ class Store {
   static float GetFloat(std::string_view key, float fallback = 0.0f) { return Get().GetFloat(key, fallback); }
   static void SetInt(std::string_view key, int32_t v) { Get().SetInt(key, v); }
   static void SetFloat(std::string_view key, float v) { Get().SetFloat(key, v); }
+  // Writers of a value a player would be upset to lose (coins, best score, a purchase, an
+  // unlock) flush right after their writes; a purchase's writes go in one flush together.
   static bool Flush() { return Get().Flush(); }
+  static bool CanSave() { return Get().CanSave(); }
 };
 
 }  // namespace gelmo

@@ -80,6 +80,9 @@ class World {
   }
 
   size_t ComponentCount() const { return _components.size(); }
+  // Objects and templates made so far in this world (serials are never reused): a component
+  // that waits for some object to appear searches again only when this has moved.
+  uint64_t ObjectsMade() const { return _nextSerial - 1; }
 
  private:
   friend class SceneObject;

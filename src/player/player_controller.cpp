@@ -41,6 +41,8 @@ void PlayerController::Trigger(const char* name) {
 }
 
 void PlayerController::OnFrame() {
+  // A new shot or dash may strike again once the last one is over.
+  if (!_inShoot && !_inShootSquirrel) _struckThisAttack = false;
   // Touch: only the first touch is read, and each frame is classified from that frame's
   // movement alone.
   if (Input::TouchCount() > 0) {

@@ -37,6 +37,7 @@ class PlayerController : public Component {
   float _speed = 4.0f;            // base horizontal speed, world units per second
   float _bodyScale = 2.5f;        // the size of the object's scale; ContinueAfterShoot rewrites it
   Ref<SceneObject> popup;         // the run-over popup; its animator takes "Show" / "Hide"
+  Ref<SceneObject> godOutline;    // shown instead of the blinking when blinking is turned off
 
   // --- state --------------------------------------------------------------------------
   int attackPower = 1;
@@ -135,6 +136,7 @@ class PlayerController : public Component {
   float X() const { return transform().position.x; }
   void SetX(float x) { transform().position.x = x; }
   void Trigger(const char* name);
+  void ShowGodOutline(bool shown);
   // Where the squirrel is while one is alive (the only boss on the walls), else nothing.
   std::optional<Boss::WallPlace> AliveSquirrel() const;
 
@@ -143,6 +145,7 @@ class PlayerController : public Component {
   int _additionPower = 0;
   float _offsetY = 0;
   bool _inCircle = false;
+  bool _struckThisAttack = false;  // the current shot or dash has landed its strike
   static inline bool _isEnableNoDeath = false;
 };
 

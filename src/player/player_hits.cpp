@@ -6,6 +6,7 @@
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss.hpp"
 #include "menu/save_keys.hpp"
+#include "menu/comfort_settings.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -59,7 +60,7 @@ Routine PlayerController::ShootCoroutine() {
   if (_isUp) {
     UpCoroutine = Up();
     _inShoot = true;
-  } else {
+    } else {
     _isUp = true;
     float timeLeft = 0.5f;
     do {
@@ -69,7 +70,7 @@ Routine PlayerController::ShootCoroutine() {
     _isUp = true;
     UpCoroutine = Up();
     _inShoot = true;
-  }
+    }
   // The slide to the middle ignores the pause factor.
   for (float x = X(); std::fabs(x) > 0.01f; x = X()) {
     float step = 2.0f * _speed * Time::frameTime();
@@ -156,12 +157,26 @@ void PlayerController::Death(bool isSquirrelAttack) {
   MainController* main = MainController::instance.get();
   if (!main || main->pause <= 0.01f) return;
 
+  // An extra life bought before the run is spent instead of ending it: one point back and the
+  // two seconds of invulnerability of a continue. The count is on disk before the screen
+  // shows one life fewer.
+  if (int32_t lives = SaveKeys::Read(SaveKeys::KeyBonusLives); lives > 0) {
+    SaveKeys::Write(SaveKeys::KeyBonusLives, lives - 1);
+    Store::Flush();
+    SetAdditionPower(1);
+    StartRoutine(God());
+    Log::Line("Extra life used");
+    return;
+  }
+
   // The run is over.
   int score = 0;
   if (SceneObject* o = FindNamed("ScoreUI"))
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
   SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
   if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
+  // On disk before the popup shows it: a player who swipes the game away now keeps the coins.
+  Store::Flush();
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
   SetLabel("BestScore", "BEST SCORE\n" + std::to_string(SaveKeys::Read(SaveKeys::KeyBest)));
@@ -178,11 +193,25 @@ Routine PlayerController::God() {
   co_yield WaitRealSeconds(2);
   effect.Stop();
   if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 1};
+  ShowGodOutline(false);
   _isGod = false;
+}
+
+void PlayerController::ShowGodOutline(bool shown) {
+  SceneObject* o = godOutline.get();
+  if (o && o->shownSelf() != shown) o->SetShown(shown);
 }
 
 Routine PlayerController::GodEffect() {
   Color c = _spriteRenderer ? _spriteRenderer->color : Color{};
+  if (ComfortSettings::NoBlinking()) {
+    // No blinking for players who asked for none: an outline shows the invulnerability, set on
+    // the blink's own rhythm so that overlapping invulnerabilities end as the blinks would.
+    for (;;) {
+      ShowGodOutline(true);
+      co_yield WaitRealSeconds(0.1f);
+    }
+  }
   for (;;) {
     if (_spriteRenderer) _spriteRenderer->color = {c.r, c.g, c.b, 0.5f};
     co_yield WaitRealSeconds(0.1f);
@@ -217,6 +246,10 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   SceneObject& o = other.owner();
   if (o.HasTag("Circle") && !_inShoot) SetInCircle(true);
   if (!o.HasTag("Boss") || !(_inShoot || _inShootSquirrel)) return;
+  // One punch or dash strikes once. The strike's own camera shake jolts the boss (it follows
+  // the shaken camera) against the fist, which could leave and re-enter the boss's area within
+  // the same punch and cost it a second strike that nothing on screen showed.
+  if (_struckThisAttack) return;
 
   // A strike: once per entry into a boss's area.
   AudioController::PlayGelmoHit();
@@ -224,6 +257,7 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   GameController* game = main ? main->GameController() : nullptr;
   Boss* touched = o.Find<Boss>();
   if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
+  _struckThisAttack = true;
   Log::Line("Shoot boss");
   Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
   VibrateController::Vibrate();

@@ -144,7 +144,10 @@ bool GameController::CreateEnemy(int enemyType, int offset) {
   if (IsSquirrelAlive()) {
     BossSquirrel* squirrel = FindTagged("Boss")->Find<BossSquirrel>();
     GELMO_ASSERT(squirrel, "a boss named Squirrel carries a BossSquirrel");
-    if ((side == -1 && !squirrel->right) || (side == 1 && squirrel->right)) return false;
+    if ((side == -1 && !squirrel->right) || (side == 1 && squirrel->right)) {
+      if (spawnWatcher) spawnWatcher(enemyType, side, false);
+      return false;
+    }
   }
 
   GELMO_ASSERT(_world.alive(), "the world controller needs its world node");
@@ -160,6 +163,7 @@ bool GameController::CreateEnemy(int enemyType, int offset) {
   copy->transform().position = {dynamic->OffsetX() * float(side),
                                      camera->transform().position.y + dynamic->OffsetY(), 1};
   dynamic->SetIsRight(side == 1);
+  if (spawnWatcher) spawnWatcher(enemyType, side, true);
   return true;
 }
 

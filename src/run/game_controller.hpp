@@ -34,6 +34,12 @@ class GameController : public Component {
   static constexpr int kSlotCount = kSpawnSlotCount;
   static constexpr float kWallSlotHeight = 10.24f;
 
+  // Hears every CreateEnemy that chose its side: the type, the side (-1 left, +1 right) and
+  // whether the copy was placed (false: refused on the squirrel's side). For tools (the trace);
+  // nothing in the game sets it.
+  using SpawnWatcher = void (*)(int enemyType, int side, bool placed);
+  static inline SpawnWatcher spawnWatcher = nullptr;
+
   // --- set in the scene ---------------------------------------------------------------
   std::vector<SceneObject*> _objects;     // templates by enemy type, at least 17
   std::vector<int> _objectsDelays;        // per slot: the delay set after the slot fired

@@ -1,5 +1,6 @@
 #include "run/shake_controller.hpp"
 
+#include "menu/comfort_settings.hpp"
 #include "platform/assert.hpp"
 #include "platform/random.hpp"
 #include "platform/services.hpp"
@@ -21,7 +22,9 @@ void ShakeController::OnStep() {
 void ShakeController::OnFrame() {
   if (!_camTransform) return;
   if (_shakeDuration > 0) {
-    _camTransform->position = _originalPos + Random::InUnitSphere() * _shakeAmount;
+    // The comfort setting shrinks what is shown, never the draw: the same seed plays the same
+    // run whatever a player chose.
+    _camTransform->position = _originalPos + Random::InUnitSphere() * (_shakeAmount * ComfortSettings::ShakeScale());
     // Frame time is game time: a shake in progress waits out a time scale of 0.
     _shakeDuration -= Time::frameTime() * _decreaseFactor;
   } else {

@@ -1,5 +1,6 @@
 // The menu scene: the audio controller (the first one lives for the whole app), the ambient
-// loop, the best score and the coins, the three settings toggles and the start button.
+// loop, the still shaft behind the screens, the screens themselves (scenes_menu_screens.cpp)
+// and the settings toggles in the side panel.
 #include <string>
 
 #include "art/art.hpp"
@@ -9,14 +10,14 @@
 #include "audio/sound_state_button.hpp"
 #include "audio/vibration_state_button.hpp"
 #include "menu/first_launch.hpp"
+#include "menu/menu_audio_controller.hpp"
 #include "platform/app.hpp"
 #include "run/camera_controller.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/scenes_comfort.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_tutorial.hpp"
-#include "score/coins_text.hpp"
-#include "score/count_game_data.hpp"
-#include "score/score_board.hpp"
 #include "sound/sound.hpp"
 
 namespace gelmo {
@@ -24,9 +25,6 @@ namespace gelmo {
 using namespace scenes;
 
 namespace {
-
-constexpr Color kInk{0.16f, 0.13f, 0.22f, 1};
-constexpr Color kGold{0.99f, 0.84f, 0.35f, 1};
 
 std::vector<ClipId> ClipList(const std::string& base, int count) {
   std::vector<ClipId> out;
@@ -83,17 +81,10 @@ void BuildAudio(const SceneData& data) {
   if (first && data.audio.musicPlayer.playOnAwake && AudioController::Instance() == a) a->musicPlayer->Play();
 }
 
-SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                   const std::string& text, float fontSize, Color color) {
-  SceneObject* o = UiElement(name, parent, Anchored(anchor, pos, size));
-  AddText(o, text, fontSize, color);
-  return o;
-}
-
-// A round toggle: its image shows the state, a click flips it.
+// A round toggle in the side panel: its image shows the state, a click flips it.
 template <class T>
-T* Toggle(const std::string& name, Transform* parent, float x, const char* on, const char* off) {
-  SceneObject* o = UiElement(name, parent, Anchored({0.5f, 0}, {x, 260}, {150, 150}));
+T* Toggle(const std::string& name, const char* on, const char* off) {
+  SceneObject* o = AddSidePanelControl(name);
   AddImage(o, SpriteNamed(on));
   T* t = o->Add<T>();
   t->enableSprite = SpriteNamed(on);
@@ -141,30 +132,15 @@ void BuildMenuScene(const SceneData& data) {
   }
 
   SceneObject* canvas = Canvas();
-  Transform* c = &canvas->transform();
-  Label("Title", c, {0.5f, 1}, {0, -330}, {900, 220}, "GELMO", 170, kGold);
-  Label("Tagline", c, {0.5f, 1}, {0, -480}, {900, 80}, "cling, hop, dodge, punch", 46, {1, 1, 1, 0.9f});
-
-  SceneObject* board = Label("ScoreBoard", c, {0.5f, 0.5f}, {0, 260}, {900, 180}, "", 52, {1, 1, 1, 1});
-  board->Add<ScoreBoard>();
-  SceneObject* coinIcon = UiElement("CoinIcon", c, Anchored({0.5f, 0.5f}, {-190, 90}, {90, 90}));
-  AddImage(coinIcon, SpriteNamed(kUiCoin));
-  SceneObject* coins = Label("CoinsText", c, {0.5f, 0.5f}, {40, 90}, {360, 100}, "", 64, kGold);
-  coins->Add<CoinsText>();
-
-  SceneObject* play = UiElement("PlayButton", c, Anchored({0.5f, 0.5f}, {0, -220}, {520, 186}));
-  AddImage(play, SpriteNamed(kUiButton));
-  AddButton(play, [] {
-    AudioController::PlayButtonClick();
-    CountGameData::SetCountGames(CountGameData::CountGames() + 1);
-    Scenes::Load(kRunScene);
-  })->primary = true;  // Enter starts a run
-  Label("PlayText", &play->transform(), {0.5f, 0.5f}, {0, 6}, {500, 160}, "PLAY", 84, kInk);
-
-  Toggle<MusicStateButton>("MusicButton", c, -220, kUiMusicOn, kUiMusicOff);
-  Toggle<SoundStateButton>("SoundButton", c, 0, kUiSoundOn, kUiSoundOff);
-  Toggle<VibrationStateButton>("VibrationButton", c, 220, kUiVibrationOn, kUiVibrationOff);
-  AddTutorialResetControl(c);
+  BuildMenuScreens(data, &canvas->transform());
+  // The side panel's column, from the top: the score board (placed with the screens), the
+  // three settings, then the tutorial reset and the comfort controls, each added with one
+  // AddSidePanelControl call in this order.
+  Toggle<MusicStateButton>("MusicButton", kUiMusicOn, kUiMusicOff);
+  Toggle<SoundStateButton>("SoundButton", kUiSoundOn, kUiSoundOff);
+  Toggle<VibrationStateButton>("VibrationButton", kUiVibrationOn, kUiVibrationOff);
+  AddTutorialResetControl();
+  AddComfortSettings();
 }
 
 void RegisterGameScenes(const SceneData& data) {

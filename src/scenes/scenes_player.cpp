@@ -54,6 +54,9 @@ PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
   BoxSettings box;
   box.size = p.box.size;
   box.offset = p.box.offset;
+  // The gelmo is placed by its frame update: its touches are judged where the frame draws it,
+  // so a fist that reaches a boss for a single frame strikes even when that frame had no step.
+  box.afterFrame = true;
   gelmo->Add<TriggerBox>(box);
 
   PlayerParts parts;
@@ -66,6 +69,11 @@ PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
   c->_isRight = p.isRight;
   c->_isUp = p.isUp;
   c->SetOffsetY(p.offsetY);
+  // Shown instead of the blinking by players who turned the blinking off.
+  SceneObject* outline = SpriteObject("GelmoOutline", &gelmo->transform(), SpriteNamed(kGelmoOutlineSprite),
+                                      kDepthPlayer + 1);
+  outline->SetShown(false);
+  c->godOutline = outline;
   gelmo->SetShown(true);
   return parts;
 }

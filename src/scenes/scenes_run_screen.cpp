@@ -7,10 +7,14 @@
 #include "bosses/ui_arrow_controller.hpp"
 #include "hazards/debug_ui.hpp"
 #include "player/player_controller.hpp"
+#include "scenes/scenes_boss_bar.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
+#include "scenes/scenes_play_again.hpp"
 #include "scenes/scenes_run_parts.hpp"
+#include "score/extra_lives_text.hpp"
 #include "score/pause_controller.hpp"
+#include "score/play_again.hpp"
 #include "score/score_ui.hpp"
 #include "scenes/scenes_tutorial.hpp"
 
@@ -84,6 +88,15 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   AddImage(badge, SpriteNamed(LifeSpriteName(kLifeLevels - 1)))->takesTouches = false;
   debugUi->HPs.push_back(badge);
 
+  AddBossHealthBar(c);
+  // Extra lives bought before the run, under the life row while any is held.
+  SceneObject* extra = UiElement("ExtraLives", c, Anchored({0, 1}, {200, -195}, {320, 80}));
+  auto* extraText = extra->Add<ExtraLivesText>();
+  SceneObject* extraIcon = UiElement("ExtraLifeIcon", &extra->transform(), Anchored({0, 0.5f}, {40, 0}, {72, 64}));
+  AddImage(extraIcon, SpriteNamed(kUiHeart), kGold)->takesTouches = false;
+  extraText->label = AddText(UiElement("ExtraLivesText", &extra->transform(), Anchored({0, 0.5f}, {150, 0}, {140, 80})),
+                             "", 56, kGold);
+
   // The shot control, low in the middle: clear of the gelmo on either wall.
   SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 100}, {170, 170}));
   AddImage(shot, SpriteNamed(kUiShot));
@@ -124,6 +137,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   pause->closeButton = TextButton("CloseButton", pc, {0, -170}, "RESUME", nullptr);
   pause->closeButton.get()->primary = true;
   pause->menuButton = TextButton("MenuButton", pc, {0, -340}, "MENU", nullptr);
+  AddPlayAgainButton(pauseCard, "PausePlayAgainButton", [] { PlayAgain::FromPause(); });
   pause->scoreText = pauseScore->Find<UiText>();
   pause->bestScoreText = pauseBest->Find<UiText>();
 
@@ -139,7 +153,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   Label("Coins", uc, {0.5f, 0.5f}, {60, -110}, {300, 100}, "", 64, kGold);
   TextButton("PopupMenuButton", uc, {0, -300}, "MENU", [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
-  })->primary = true;
+  })->primary = true;  // Enter goes back to the menu
+  AddPlayAgainButton(popupCard, "PopupPlayAgainButton", [] { PlayAgain::FromRunOver(); });
   gelmo->popup = popup;
 }
 

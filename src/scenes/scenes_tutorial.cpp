@@ -11,6 +11,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "run/game_controller.hpp"
+#include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
 #include "tutorial/check_tutorial.hpp"
 #include "tutorial/finger_motion.hpp"
@@ -141,16 +142,16 @@ void BuildTutorialShaft(const SceneData& data, GameController* game) {
   marker->Add<SetPowerUpTutorial>();
 }
 
-SceneObject* AddTutorialResetControl(Transform* parent) {
-  SceneObject* o = UiElement("TutorialResetButton", parent, Anchored({0.5f, 0.5f}, {0, -430}, {420, 150}));
-  AddImage(o, SpriteNamed(kUiButton));
+SceneObject* AddTutorialResetControl() {
+  SceneObject* o = AddSidePanelControl("TutorialResetButton");
+  AddImage(o, SpriteNamed(kUiButton))->keepAspect = false;
   SceneObject* label =
-      UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
-  UiText* text = AddText(label, "HOW TO PLAY", 46, kInk);
+      UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {146, 130}));
+  UiText* text = AddText(label, "HOW TO\nPLAY", 30, kInk);
   AddButton(o, [t = Ref<UiText>(text)] {
     AudioController::PlayButtonClick();
     // The player sees that it took: the next run starts with the tutorial.
-    if (UiText* l = t.get()) l->SetText("TUTORIAL ON");
+    if (UiText* l = t.get()) l->SetText("TUTORIAL\nON");
   });
   o->Add<RemoveTutorial>();
   return o;

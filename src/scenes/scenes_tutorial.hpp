@@ -15,7 +15,7 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas);
 // The group removed once the tutorial is complete: the trigger zones, the tutorial power-ups
 // (copies of the power-up template) and the power-up marker, under the world node.
 void BuildTutorialShaft(const SceneData& data, GameController* game);
-// The reset control (a RemoveTutorial button) under `parent`.
-SceneObject* AddTutorialResetControl(Transform* parent);
+// The reset control (a RemoveTutorial button) in the next place of the menu's side panel.
+SceneObject* AddTutorialResetControl();
 
 }  // namespace gelmo

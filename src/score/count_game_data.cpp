@@ -9,11 +9,11 @@ int CountGameData::CountGames() {
 }
 
 void CountGameData::SetCountGames(int value) {
-  // The count is flushed at once; the unlocks ride along with the next commit.
+  // The count and the unlocks it earns are flushed at once, together.
   Store::SetInt(KeyCountGames, value);
-  Store::Flush();
   if (value >= kIceSkinGames) Store::SetInt(SaveKeys::SkinKey(kIceSkin), 1);
   if (value >= kLavaSkinGames) Store::SetInt(SaveKeys::SkinKey(kLavaSkin), 1);
+  Store::Flush();
 }
 
 }  // namespace gelmo

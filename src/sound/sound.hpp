@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/counts.hpp"
 #include "platform/clip_bank.hpp"
 
 namespace gelmo {
@@ -37,7 +38,7 @@ struct SoundClipList {
   int count;
 };
 inline constexpr std::array<SoundClipList, 3> kSoundClipLists = {
-    {{"birdVoices", 4}, {"gelmoLanding", 4}, {"squirrelLanding", 3}}};
+    {{"birdVoices", kBirdVoiceClips}, {"gelmoLanding", kGelmoLandingClips}, {"squirrelLanding", kSquirrelLandingClips}}};
 
 // The number of variants of a clip list, 0 for a name that is not one.
 constexpr int SoundVariantCount(std::string_view base) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "menu/menu_audio_controller.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
@@ -69,6 +71,25 @@ TEST(BotTest, GoesFromTheMenuIntoRunsAndBackOnItsOwn) {
   EXPECT_GE(s.stats.finishedRuns + 1, s.stats.runs);
   EXPECT_GE(s.stats.finishedRuns, 2u);
   EXPECT_EQ(s.stats.moneyMismatches, 0u);
+}
+
+TEST(BotTest, StartsEachRunThroughThePreGameScreenLikeAPerson) {
+  SessionOptions o;
+  o.seed = 22;
+  o.botOptions.giveUpAfter = 3;
+  BotSession s(o);
+  int preGameFrames = 0, panelFrames = 0;
+  s.afterFrame = [&](App& app) {
+    SceneObject* pre = app.world().FindNamed("PreGameCanvas");
+    preGameFrames += pre != nullptr;
+    SceneObject* panel = app.world().FindNamed("SidePanel");
+    if (panel && panel->Find<UiRect>()->position.x > MenuAudioController::kLayoutIn) ++panelFrames;
+  };
+  s.Seconds(240);
+  EXPECT_GE(s.stats.runs, 4u);
+  EXPECT_EQ(s.store().GetInt("countStartGame"), int(s.stats.runs)) << "every run was started with Start";
+  EXPECT_GE(preGameFrames, int(s.stats.runs) * 20) << "it looks at the pre-game screen before it starts";
+  EXPECT_GT(panelFrames, 0) << "now and then it looks at the side panel";
 }
 
 TEST(BotTest, LeavesTheGamesRandomSequenceAlone) {

@@ -14,6 +14,14 @@ CommandLineResult Parse(std::vector<std::string> args) {
   return ParseCommandLine(int(argv.size()), argv.data());
 }
 
+TEST(CommandLine, TheDeveloperControlsAreShownOnlyWithDev) {
+  EXPECT_FALSE(Parse({}).options.dev);
+  auto r = Parse({"--dev", "--seed", "3"});
+  ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
+  EXPECT_TRUE(r.options.dev);
+  EXPECT_NE(Parse({"--help"}).text.find("--dev"), std::string::npos);
+}
+
 TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
   auto r = Parse({});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run);
@@ -28,7 +36,7 @@ TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
 TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   auto r = Parse({"--headless", "--bot", "--seconds", "2.5", "--seed=18446744073709551615", "--save", "/tmp/a.db",
                   "--frames", "30", "--window", "720x1280", "--data", "d.json", "--input", "in.txt", "--trace",
-                  "t.jsonl"});
+                  "t.jsonl", "--log", "run.log"});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -42,6 +50,7 @@ TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   EXPECT_EQ(o.dataPath, "d.json");
   EXPECT_EQ(o.inputPath, "in.txt");
   EXPECT_EQ(o.tracePath, "t.jsonl");
+  EXPECT_EQ(o.logPath, "run.log");
 
   auto shot = Parse({"--screenshot", "out.png", "--art-sheet=sheet.png", "--window=200x4000", "--seed", "0"});
   ASSERT_EQ(shot.kind, CommandLineResult::Kind::Run) << shot.text;
@@ -57,7 +66,7 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--input", "--trace", "--help", "--version"})
+                           "--window", "--data", "--art-sheet", "--input", "--trace", "--log", "--help", "--version"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});
@@ -79,6 +88,8 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--save", "--headless"}, "--save needs a value"},
+      {{"--log"}, "--log needs a value"},
+      {{"--log="}, "--log needs a file path"},
       {{"--seconds", "0"}, "--seconds"},
       {{"--seconds", "-3"}, "--seconds"},
       {{"--seconds", "abc"}, "'abc'"},
@@ -99,8 +110,11 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--window", "-540x960"}, "--window"},
       {{"--save="}, "--save needs a file path"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--dev=1"}, "--dev takes no value"},
       {{"--headless", "--screenshot", "a.png"}, "cannot be combined"},
-      {{"--seconds", "1\n2"}, "'1?2'"},
+      {{"--seconds", "1\n2"}, "'1\\n2'"},
+      {{"--seed", "\x1b[2J\x07"}, "'\\x1b[2J\\x07'"},
+      {{"--" + std::string(100000, 'x')}, "xxx...'"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);
@@ -112,6 +126,8 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
     EXPECT_NE(r.text.find(c.mentions), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("(see --help)"), std::string::npos) << r.text;
     EXPECT_EQ(r.text.find('\n'), std::string::npos) << shown;
+    EXPECT_LT(r.text.size(), 300u) << "input is cut short";
+    for (char ch : r.text) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte";
   }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/input_script.hpp"
 #include "platform/app.hpp"
@@ -22,17 +24,52 @@ TEST(InputScript, ABadLineIsRejectedWithItsLineNumber) {
                  Case{"1 jump\n", "script:1: unknown command"},
                  Case{"-1 tap\n", "script:1: expected a time"},
                  Case{"1\n", "script:1: expected a command"},
-                 Case{"1 click\n", "script:1: unknown command"}}) {
+                 Case{"1 click\n", "script:1: unknown command"},
+                 Case{"inf tap\n", "script:1: expected a time"},
+                 Case{"1e999 tap\n", "script:1: expected a time"},
+                 Case{"nan tap\n", "script:1: expected a time"},
+                 Case{"1 touch down inf 3\n", "script:1: expected touch down X Y"}}) {
     InputScript s;
     auto error = InputScript::Parse(c.text, "script", s);
     ASSERT_TRUE(error) << c.text;
     EXPECT_EQ(error->rfind(c.expected, 0), 0u) << *error;
   }
   InputScript ok;
-  EXPECT_FALSE(InputScript::Parse("0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n",
-                                  "script", ok));
-  EXPECT_EQ(ok.commands().size(), 4u);
+  EXPECT_FALSE(InputScript::Parse(
+      "0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n1.3 key Escape\n", "script", ok));
+  EXPECT_EQ(ok.commands().size(), 5u);
   EXPECT_TRUE(InputScript::Load("/nonexistent/input.txt", ok));
+}
+
+TEST(InputScript, AnErrorQuotesTheLineEscapedAndCutShort) {
+  struct Case {
+    std::string text;
+    const char* shows;
+  };
+  for (const Case& c : {Case{"1 \x1b]0;owned\x07 tap\n", "\\x1b]0;owned\\x07"},
+                        Case{"1 jump " + std::string(1 << 20, 'x') + "\n", "xxx...\""}}) {
+    InputScript s;
+    auto error = InputScript::Parse(c.text, "script", s);
+    ASSERT_TRUE(error);
+    EXPECT_LT(error->size(), 200u);
+    EXPECT_NE(error->find(c.shows), std::string::npos) << *error;
+    for (char ch : *error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte";
+  }
+}
+
+TEST(InputScript, OnlyARegularFileIsRead) {
+  const std::string folder = std::string(GELMO_BINARY_DIR);
+  InputScript s;
+  auto dir = InputScript::Load(folder, s);
+  ASSERT_TRUE(dir);
+  EXPECT_NE(dir->find("a directory"), std::string::npos) << *dir;
+  const std::string fifo = folder + "/input_script_test.fifo";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  auto pipe = InputScript::Load(fifo, s);  // must not wait for a writer
+  ::unlink(fifo.c_str());
+  ASSERT_TRUE(pipe);
+  EXPECT_NE(pipe->find("a FIFO"), std::string::npos) << *pipe;
 }
 
 TEST(InputScript, GesturesBecomeFingerEventsOverSeveralFrames) {

@@ -100,7 +100,9 @@ TEST_F(ArtTest, SizesAndPixelsPerUnitAreAsDocumented) {
 TEST_F(ArtTest, CutOutSpritesHaveCleanTransparentCornersAndTilesAreOpaque) {
   for (const std::string& name : ArtSpriteNames()) {
     const Image& im = Get(name).image;
-    bool tile = name.rfind("wall/", 0) == 0 || name.rfind("background/", 0) == 0;
+    // The menu's two boards are opaque on purpose: the renderer copies them instead of blending.
+    bool tile = name.rfind("wall/", 0) == 0 || name.rfind("background/", 0) == 0 || name == kUiBoard ||
+                name == kUiSidePanel;
     if (tile) {
       for (uint32_t p : im.pixels) ASSERT_EQ(Alpha(p), 255) << name << " has a hole";
       continue;

@@ -414,7 +414,7 @@ TEST_F(OwlTest, BeatenInTheMiddleOfADiveItIsGoneAtTheEndOfThatFrame) {
 // --- the shipped owl ----------------------------------------------------------------------
 
 TEST_F(SceneTest, TheShippedOwlIsABossOwlThatEntersAndSpawnsItsPatterns) {
-  Press("PlayButton");
+  StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   PlayerController::SetIsEnableNoDeath(true);
   MainController::instance->GameController()->CreateOwl();

@@ -472,7 +472,7 @@ TEST_F(PigeonCycleTest, BeatenDuringAnAttackItUnlocksItsSkinAndItsCycleEndsWithI
 class ShippedPigeonTest : public SceneTest {};
 
 TEST_F(ShippedPigeonTest, IsABossPigeonWhosePictureShowsItsShieldAndItsAttacks) {
-  Press("PlayButton");
+  StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   PlayerController::SetIsEnableNoDeath(true);
   MainController::instance->GameController()->CreatePigeon();

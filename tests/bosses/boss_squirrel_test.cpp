@@ -378,7 +378,7 @@ TEST_F(SquirrelTest, ADashAcrossToItsWallStrikesItAndGoesUnharmed) {
 // --- the shipped squirrel -----------------------------------------------------------------
 
 TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJumpFrames) {
-  Press("PlayButton");
+  StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   PlayerController::SetIsEnableNoDeath(true);
   Frames(2);

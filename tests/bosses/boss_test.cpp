@@ -111,7 +111,8 @@ TEST_P(Defeat, UnlocksTheFirstNamedSkinBringsTheRunMusicBackAndMovesTheSettingOn
   if (c.sound) {
     EXPECT_EQ(Heard(audio->*c.sound), 1);
   }
-  EXPECT_EQ(store.flushes, flushes) << "the skin is not flushed";
+  EXPECT_EQ(store.flushes, flushes + 1) << "the unlock is flushed at once";
+  EXPECT_TRUE(store.unflushed.empty());
   EXPECT_EQ(Music(), audio->gameLoop);
   EXPECT_EQ(game->GameState(), 1);
   EXPECT_EQ(background->sprite, 102u);

@@ -2,6 +2,7 @@
 #include "data/scene_data.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,16 +96,31 @@ TEST(SceneDataShippedFile, AWellTimedJumpClearsEverySpike) {
   }
 }
 
-TEST(SceneDataLoad, MissingFileOrDirectoryGivesOneLine) {
-  std::string error;
-  std::string missing = std::string(GELMO_BINARY_DIR) + "/no_such_scene_data.json";
-  EXPECT_FALSE(LoadSceneData(missing, &error).has_value());
-  EXPECT_EQ(error, missing + ": cannot open the scene data: no such file");
-  EXPECT_FALSE(LoadSceneData(missing, nullptr).has_value());
-
-  std::string dir = std::string(GELMO_BINARY_DIR);
-  EXPECT_FALSE(LoadSceneData(dir, &error).has_value());
-  EXPECT_EQ(error, dir + ": cannot open the scene data: it is a directory, expected a JSON file");
+TEST(SceneDataLoad, OnlyARegularFileOfBoundedSizeIsReadAndAnythingElseGivesOneLine) {
+  const std::string base = std::string(GELMO_BINARY_DIR) + "/scene_data_load_test";
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  const std::string fifo = base + "/fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string huge = base + "/huge.json";
+  { std::ofstream(huge) << " "; }
+  std::filesystem::resize_file(huge, std::uintmax_t{4} << 30);  // sparse: nothing is on disk
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  for (const Case& c : {Case{base + "/missing.json", "No such file"}, Case{base, "got a directory"},
+                        Case{fifo, "got a FIFO"}, Case{"/dev/zero", "got a device"},
+                        Case{huge, "at most 4194304 bytes"}}) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_FALSE(LoadSceneData(c.path, &error).has_value());
+    EXPECT_EQ(error.rfind("cannot read the scene data: \"" + c.path + "\"", 0), 0u) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+  EXPECT_FALSE(LoadSceneData(base + "/missing.json", nullptr).has_value());
+  std::filesystem::remove_all(base);
 }
 
 struct SnippetCase {
@@ -185,6 +201,12 @@ TEST(SceneDataParse, EachBrokenValueGivesOneLineNamingItsPathAndWhatWasExpected)
        "audio.musicPlayer.clip: expected one of \"mainMenuTheme\", \"gameLoop\", \"bossFight\", got "
        "\"jazz\""},
       {"/menu/_mode", 2, "menu._mode: expected an integer in [0, 1], got 2"},
+      {"/menu/prices/5", -1, "menu.prices[5]: expected an integer in [0, 1000000000], got -1"},
+      {"/menu/extraPrice", -1000, "menu.extraPrice: expected an integer in [0, 1000000000], got -1000"},
+      {"/menu/infos/3", "", "menu.infos[3]: expected a non-empty string, got \"\""},
+      {"/menu/infos", json(), "menu: missing key \"infos\""},
+      {"/menu/x2Price", json(), "menu: missing key \"x2Price\""},
+      {"/menu/layoutPositionX", 0, "menu.layoutPositionX: expected a number in [-725, -245], got 0"},
       {"/score/HPs", 0, "score.HPs: expected an integer in [1, 16], got 0"},
       {"/developer/speed", 3, "developer.speed: expected a number in [0.5, 2], got 3"},
       {"/developer/sliderRange", json::array({2, 1}),
@@ -350,6 +372,32 @@ TEST(SceneDataParse, ValuesLandInTheFieldsNamedAfterThem) {
     auto data = ParseSceneData(document.dump(), kLabel, &error);
     ASSERT_TRUE(data.has_value()) << c.pointer << ": " << error;
     EXPECT_FLOAT_EQ(static_cast<float>(c.read(*data)), c.value.get<float>()) << c.pointer;
+  }
+}
+
+}  // namespace
+}  // namespace gelmo
+
+namespace gelmo {
+namespace {
+
+// A clip list longer than the clips the sound has used to load and then stop the game at an
+// assertion when the list was filled; the bound is the sound's own count.
+TEST(SceneDataParse, AClipListCanAskForAtMostTheClipsTheSoundHas) {
+  const std::pair<const char*, int> lists[] = {
+      {"birdVoices", kBirdVoiceClips}, {"gelmoLanding", kGelmoLandingClips}, {"squirrelLanding", kSquirrelLandingClips}};
+  for (const auto& [key, clips] : lists) {
+    SCOPED_TRACE(key);
+    for (int count : {0, clips, clips + 1}) {
+      json document = ShippedDocument();
+      document["audio"][key] = count;
+      std::string error;
+      auto data = ParseSceneData(document.dump(), kLabel, &error);
+      EXPECT_EQ(data.has_value(), count <= clips) << count << ": " << error;
+      if (!data) {
+        EXPECT_NE(error.find(std::string("audio.") + key), std::string::npos) << error;
+      }
+    }
   }
 }
 

@@ -135,5 +135,63 @@ TEST_F(Triggers, ContactsAreEvaluatedAfterEveryStepNotEveryFrame) {
   EXPECT_EQ(log->enters, 1);
 }
 
+// A box that its own frame update places, as the gelmo follows the camera.
+class FrameMover : public Component {
+ public:
+  GELMO_COMPONENT(FrameMover)
+  void OnFrame() override { transform().position = to; }
+  Vector3 to;
+};
+
+struct PassCase {
+  const char* name;
+  bool afterFrame;
+  int touches;  // enters (and leaves) heard for one frame of overlap in a frame without a step
+};
+
+class FramePass : public Triggers, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(FramePass, AOneFrameOverlapIsSeenOnlyByABoxJudgedAfterTheFrame) {
+  BoxSettings s;
+  s.afterFrame = GetParam().afterFrame;
+  SceneObject* player = Box("Player", {5, 0, 0}, s);
+  auto* log = player->Add<ContactLog>();
+  auto* mover = player->Add<FrameMover>();
+  mover->to = {5, 0, 0};
+  Box("Enemy", {0, 0, 0});
+  Step();
+  Time::SetScale(0);  // frames without a physics step
+  mover->to = {0.5f, 0, 0};
+  Frames(1);
+  mover->to = {5, 0, 0};
+  Frames(1);
+  Time::SetScale(1);
+  Step();
+  EXPECT_EQ(log->enters, GetParam().touches);
+  EXPECT_EQ(log->exits, GetParam().touches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, FramePass,
+                         ::testing::Values(PassCase{"judged_after_the_frame", true, 1},
+                                           PassCase{"judged_after_the_steps", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Triggers, APairJudgedAfterTheFrameStandsThroughTheStepsInBetween) {
+  BoxSettings s;
+  s.afterFrame = true;
+  SceneObject* player = Box("Player", {0, 0, 0}, s);
+  auto* log = player->Add<ContactLog>();
+  SceneObject* spike = Box("Enemy", {0.5f, 0, 0});
+  auto* spikeLog = spike->Add<ContactLog>();
+  Frames(10, 1.0 / 30.0);  // one or two steps a frame
+  EXPECT_EQ(log->enters, 1);
+  EXPECT_EQ(log->exits, 0);
+  EXPECT_EQ(spikeLog->enters, 1) << "both sides hear of it";
+  Box("Enemy", {-0.5f, 0, 0});
+  Frames(3, 1.0 / 30.0);
+  EXPECT_EQ(log->enters, 2) << "a box created later is judged after the frame too";
+  EXPECT_EQ(log->exits, 0);
+}
+
 }  // namespace
 }  // namespace gelmo::testing

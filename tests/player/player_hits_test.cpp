@@ -77,6 +77,7 @@ TEST_F(HitTest, TheLastHitSettlesCoinsAndBestAndFreezesTheRun) {
     player->Death();
     EXPECT_EQ(store.GetInt("money"), c.money2);
     EXPECT_EQ(store.GetInt("best"), c.best2);
+    EXPECT_TRUE(store.unflushed.empty()) << "coins and best are on disk before the popup shows them";
     EXPECT_EQ(Label("Score"), "SCORE " + std::to_string(c.score));
     EXPECT_EQ(Label("BestScore"), "BEST SCORE\n" + std::to_string(c.best2));
     EXPECT_EQ(Label("Coins"), std::to_string(c.money2));
@@ -109,6 +110,39 @@ TEST_F(HitTest, AContinueResumesWithOnePointTwoSecondsOfBlinkingAndTimeScaleThre
   EXPECT_FLOAT_EQ(player->spriteRenderer()->color.a, 1);
   player->Death();
   EXPECT_EQ(player->AdditionPower(), 0);
+}
+
+// Extra lives bought on the pre-game screen used to cost coins and do nothing. Now the hit that
+// would end the run spends one instead, on disk at once, and the run goes on like a continue
+// (without the continue's change of speed); the last one spent, the next such hit ends the run.
+TEST_F(HitTest, ABoughtExtraLifeIsSpentInsteadOfEndingTheRun) {
+  Time::SetScale(1.1f);
+  score->score = 80;
+  store.SetInt("money", 10);
+  store.SetInt("bonus_1", 2);
+  for (int left : {1, 0}) {
+    player->SetAdditionPower(1);
+    player->lastTimeHit = -100;
+    store.flushes = 0;
+    player->Death();
+    EXPECT_EQ(store.GetInt("bonus_1"), left);
+    EXPECT_EQ(store.flushes, 1) << "the spent life is flushed before the screen shows it";
+    EXPECT_EQ(player->AdditionPower(), 1);
+    EXPECT_EQ(main->pause, 1) << "the run goes on";
+    EXPECT_TRUE(player->_isGod);
+    EXPECT_FLOAT_EQ(Time::scale(), 1.1f);
+    EXPECT_EQ(store.GetInt("money"), 10) << "no coins are settled";
+    RunFor(0.5);
+    player->Death();
+    EXPECT_EQ(player->AdditionPower(), 1) << "two seconds of invulnerability";
+    RunFor(1.6);
+    EXPECT_FALSE(player->_isGod);
+  }
+  player->lastTimeHit = -100;
+  player->Death();
+  EXPECT_EQ(main->pause, 0) << "with none left the hit ends the run";
+  EXPECT_EQ(store.GetInt("money"), 90);
+  EXPECT_EQ(store.GetInt("bonus_1"), 0);
 }
 
 TEST_F(HitTest, NoDeathModeLetsEveryHitPass) {

@@ -74,6 +74,11 @@ class SceneTest : public ::testing::Test {
     platform->input.Up(p, 42);
     Frames(2);
   }
+  // From the main screen through the pre-game screen into a run, as a player starts one.
+  void StartRun() {
+    Press("PlayButton");
+    Press("StartButton");
+  }
   size_t CountNamed(const std::string& fragment) {
     size_t n = 0;
     World::Current().ForEachObject([&](SceneObject& o) { n += o.name().find(fragment) != std::string::npos; });

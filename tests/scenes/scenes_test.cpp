@@ -12,11 +12,11 @@
 namespace gelmo::testing {
 namespace {
 
-TEST_F(SceneTest, ThePlayButtonStartsARunWhoseCameraRisesFiveUnitsASecond) {
+TEST_F(SceneTest, PlayThenStartBeginsARunWhoseCameraRisesFiveUnitsASecond) {
   EXPECT_EQ(Scenes::currentIndex(), kMenuScene);
   ASSERT_NE(AudioController::Instance(), nullptr);
   EXPECT_TRUE(AudioController::Instance()->musicPlayer->isPlaying()) << "the menu theme";
-  Press("PlayButton");
+  StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   EXPECT_EQ(store->GetInt("countStartGame"), 1);
   PlayerController::SetIsEnableNoDeath(true);
@@ -31,7 +31,7 @@ TEST_F(SceneTest, ThePlayButtonStartsARunWhoseCameraRisesFiveUnitsASecond) {
 
 // Ten minutes of a run: walls are laid ahead and removed behind, so their number stays put.
 TEST_F(SceneTest, AfterTenMinutesTheNumberOfLiveWallsIsStillBounded) {
-  Press("PlayButton");
+  StartRun();
   PlayerController::SetIsEnableNoDeath(true);
   size_t most = 0;
   for (int second = 0; second < 600; ++second) {
@@ -116,7 +116,7 @@ TEST_F(SceneTest, EverySavedKeyReadsItsFallbackFreshAndPersistsAcrossARestart) {
 TEST_F(SceneTest, TheFirstMenuSeedsAFreshSaveAndALostRunReturnsToTheMenu) {
   EXPECT_EQ(store->GetInt("skin_3"), 1);
   EXPECT_EQ(store->GetInt("skin"), 3);
-  Press("PlayButton");
+  StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   // Stand still until the shaft ends the run.
   for (int i = 0; i < 60 * 120 && MainController::instance && MainController::instance->pause > 0; ++i) Frames(1);

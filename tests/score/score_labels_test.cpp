@@ -65,7 +65,7 @@ TEST_F(ScoreLabelsTest, TheCoinsLabelFollowsTheBalanceEveryFrame) {
 
 class CountGameDataTest : public GameTest {};
 
-TEST_F(CountGameDataTest, TheCountIsFlushedAtOnceAndItsUnlocksRideWithTheNextCommit) {
+TEST_F(CountGameDataTest, TheCountAndItsUnlocksAreFlushedAtOnceTogether) {
   EXPECT_EQ(CountGameData::CountGames(), 0);
   struct Case {
     int count;
@@ -77,12 +77,9 @@ TEST_F(CountGameDataTest, TheCountIsFlushedAtOnceAndItsUnlocksRideWithTheNextCom
     CountGameData::SetCountGames(c.count);
     EXPECT_EQ(CountGameData::CountGames(), c.count);
     EXPECT_EQ(store.flushes, flushes + 1) << "count " << c.count;
-    // Everything still unflushed was written after the flush: the count itself is durable.
-    std::vector<std::string> expected;
-    if (c.ice) expected.push_back("skin_6");
-    if (c.lava) expected.push_back("skin_7");
-    EXPECT_EQ(store.unflushed, expected) << "count " << c.count;
-    store.Flush();
+    EXPECT_TRUE(store.unflushed.empty()) << "count " << c.count;
+    EXPECT_EQ(store.GetInt("skin_6"), c.ice ? 1 : 0);
+    EXPECT_EQ(store.GetInt("skin_7"), c.lava ? 1 : 0);
   }
 }
 

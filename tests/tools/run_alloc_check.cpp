@@ -11,14 +11,23 @@
 // The first run plays the tutorial during the warm-up; the flags are then cleared, as the
 // reset control does, so the next run plays it again in measured frames, pools warm.
 //
+// Then a menu visit: every screen in turn, the side panel out and back, the score board, a
+// skin shown in the shop, the carousel and the bonuses. An operation a button would run is
+// called between frames; the two frames after it may allocate (a screen shown for the first
+// time starts its components), every later frame on that screen must not.
+//
 //   run_alloc_check [SECONDS]   (default 300 simulated seconds after a 20-second warm-up)
 #define GELMO_DEFINE_COUNTING_NEW
 #include "tools/alloc_check.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "menu/menu_audio_controller.hpp"
+#include "menu/pregame.hpp"
+#include "menu/skins_changer.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
@@ -41,6 +50,48 @@ Census Take(World& w) {
   });
   return c;
 }
+// Frames on each menu screen with no allocation after the first two; returns the number of
+// steady frames that allocated.
+long MenuVisit(long& steadyFrames) {
+  testing::SessionOptions o;
+  o.seed = 5;
+  o.bot = false;
+  testing::BotSession session(o);
+  session.store().SetInt("skin_5", 1);
+  session.Frames(10);
+  World& world = session.app().world();
+  MenuAudioController* menu = world.FindNamed("MenuController")->Find<MenuAudioController>();
+  auto find = [&](const char* name) { return world.FindNamed(name); };
+  const std::function<void()> ops[] = {
+      [] {},
+      [&] { menu->ShowLayout(); },
+      [&] { menu->ClickScoreButton(); },
+      [&] { menu->ShowLayout(); },
+      [&] { menu->Shop(); },
+      [&] { menu->ShowInfo(5); },
+      [&] { menu->ShowInfo(9); },
+      [&] { menu->Menu(); menu->Skin(); },
+      [&] { find("SkinCanvas")->Find<SkinsChanger>()->Right(); },
+      [&] { menu->PreGame(); },
+      [&] { find("BonusInfo")->Find<Pregame>()->ShowExtraInfo(); },
+      [&] { menu->Menu(); },
+  };
+  long unexplained = 0;
+  for (const auto& op : ops) {
+    op();
+    for (int f = 0; f < 90; ++f) {
+      uint64_t a0 = HeapAllocations();
+      session.app().Frame(1.0 / 60.0);
+      uint64_t made = HeapAllocations() - a0;
+      if (f < 2) continue;
+      ++steadyFrames;
+      if (made > 0 && ++unexplained <= 5)
+        std::fprintf(stderr, "run_alloc_check: a steady menu frame allocated %llu times\n", (unsigned long long)made);
+    }
+  }
+  return unexplained;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +113,9 @@ int main(int argc, char** argv) {
   Log::SetEcho(false);
   for (int i = 0; i < 5000; ++i) Log::Line("warm-up");
   Log::Clear();
+
+  long menuFrames = 0;
+  long menuAllocating = MenuVisit(menuFrames);
 
   testing::SessionOptions o;
   o.seed = 3;
@@ -135,7 +189,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run_alloc_check: FAILED: the later run did not play the tutorial\n");
     return 1;
   }
-  if (unexplained > 0) {
+  std::printf("run_alloc_check: menu visit: %ld steady frames on its screens, %ld of them allocated\n", menuFrames,
+              menuAllocating);
+  if (unexplained > 0 || menuAllocating > 0) {
     std::fprintf(stderr, "run_alloc_check: FAILED\n");
     return 1;
   }

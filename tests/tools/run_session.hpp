@@ -61,7 +61,7 @@ class BotSession {
       bot = std::make_unique<Bot>(b);
     }
     if (o.script) _script = *o.script;
-    _app = std::make_unique<App>(_platform.services(&_store));
+    _app = std::make_unique<App>(o.trace ? _writer.events().Tap(_platform.services(&_store)) : _platform.services(&_store));
     _app->onFrameStart = [this] {
       TouchTracker& tracker = *_platform.input.tracker();
       if (_options.script) _script.Feed(Time::realTimeAsDouble(), tracker, _app->world(), Display::width(), Display::height());

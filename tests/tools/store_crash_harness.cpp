@@ -93,13 +93,28 @@ void CrashHarness::WriteRound(IStore& store, int32_t counter) {
   store.SetInt(OddKey(), counter);
 }
 
+void CrashHarness::WritePurchase(IStore& store, int32_t counter) {
+  store.SetInt("money", kPurchaseStart - kPrice * counter);
+  store.SetInt(kCounterKey, counter);
+  store.SetInt("slot_" + std::to_string(counter % kSlots), counter);
+}
+
+const char* CrashHarness::ModeName(Mode mode) {
+  switch (mode) {
+    case Mode::Counter: return "counter";
+    case Mode::Purchase: return "purchase";
+    case Mode::RunOver: return "run";
+  }
+  return "counter";
+}
+
 std::string CrashHarness::OddKey() {
   static constexpr char kKey[] = "it's \"odd\"\n\0 \xc3\xbc;--";
   return std::string(kKey, sizeof kKey - 1);
 }
 
-CrashHarness::CrashHarness(std::string writerPath, std::string folder, uint32_t seed)
-    : _writer(std::move(writerPath)), _folder(std::move(folder)), _save(_folder + "/save.db"), _rng(seed) {}
+CrashHarness::CrashHarness(std::string writerPath, std::string folder, uint32_t seed, Mode mode)
+    : _writer(std::move(writerPath)), _mode(mode), _folder(std::move(folder)), _save(_folder + "/save.db"), _rng(seed) {}
 
 std::string CrashHarness::RunRound() {
   int fds[2];
@@ -108,7 +123,9 @@ std::string CrashHarness::RunRound() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   std::string save = _save;
-  char* argv[] = {_writer.data(), save.data(), nullptr};
+  std::string mode = ModeName(_mode);
+  std::string seed = std::to_string(_rng());
+  char* argv[] = {_writer.data(), save.data(), mode.data(), seed.data(), nullptr};
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, _writer.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -121,21 +138,38 @@ std::string CrashHarness::RunRound() {
   Reports reports;
   // A quarter of the kills land while the writer starts and recovers the file; the rest
   // while it is flushing.
-  const bool early = std::uniform_int_distribution<int>(0, 3)(_rng) == 0;
+  const bool early = _mode != Mode::RunOver && std::uniform_int_distribution<int>(0, 3)(_rng) == 0;
   std::string failure;
-  if (early) {
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(_rng)));
-  } else {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!reports.opened && failure.empty()) {
+  if (_mode == Mode::RunOver) {
+    // Wait for a run to end (the writer reports the coins the popup shows), then kill while
+    // the popup is still up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reports.count == 0 && failure.empty()) {
       pollfd p{fds[0], POLLIN, 0};
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
               .count();
       if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
-        failure = "the writer did not open the store";
+        failure = "no run ended in time";
       else if (!reports.ReadSome(fds[0]))
-        failure = "the writer stopped before opening the store";
+        failure = "the game stopped before a run ended";
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1000)(_rng)));
+  } else if (early) {
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(_rng)));
+  } else {
+    // Wait for the first flush to return, so the kill lands among flushes however slow the
+    // machine is (the early kills cover opening).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((!reports.opened || reports.count == 0) && failure.empty()) {
+      pollfd p{fds[0], POLLIN, 0};
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+              .count();
+      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+        failure = "the writer did not open the store and flush";
+      else if (!reports.ReadSome(fds[0]))
+        failure = "the writer stopped before its first flush";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(_rng)));
   }
@@ -159,6 +193,7 @@ std::string CrashHarness::Check(int64_t highestReported) {
     if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
       return "the save was set aside: " + entry.path().string();
 
+  if (_mode == Mode::RunOver) return CheckCoins(highestReported);
   const int64_t base = std::max(_counter, highestReported);
   if (!fs::exists(_save)) {
     // Killed before the first start created the file; fine while nothing was flushed.
@@ -187,10 +222,32 @@ std::string CrashHarness::Check(int64_t highestReported) {
     if (expected < 1 ? store.HasKey(key) : store.GetInt(key, -1) != expected)
       return key + " does not match counter " + std::to_string(counter) + " (a flush was applied in part)";
   }
-  if (counter > 0 && (store.GetFloat("half", -1.0f) != static_cast<float>(counter) * 0.5f ||
-                      store.GetInt(OddKey(), -1) != counter))
+  if (_mode == Mode::Purchase) {
+    const int32_t expected = counter > 0 ? kPurchaseStart - kPrice * static_cast<int32_t>(counter) : 0;
+    if (store.GetInt("money", 0) != expected)
+      return "coins " + std::to_string(store.GetInt("money", 0)) + " do not match " + std::to_string(counter) +
+             " purchases (a purchase was applied in part)";
+  } else if (counter > 0 && (store.GetFloat("half", -1.0f) != static_cast<float>(counter) * 0.5f ||
+                             store.GetInt(OddKey(), -1) != counter)) {
     return "the float or the odd key does not match counter " + std::to_string(counter);
+  }
   _counter = counter;
+  return {};
+}
+
+std::string CrashHarness::CheckCoins(int64_t highestShown) {
+  if (!fs::exists(_save)) return "the save file is gone";
+  const std::string opened = _folder + "/check-store.db";
+  std::string error = CopySet(_save, opened);
+  if (!error.empty()) return error;
+  Log::Clear();
+  SqliteStore store(opened);
+  if (Log::Contains("store:")) return "opening the crashed save logged: " + Log::Lines().front();
+  const int64_t coins = store.GetInt("money", 0);
+  const int64_t shown = std::max(_counter, highestShown);
+  if (coins < shown)
+    return "the popup showed " + std::to_string(shown) + " coins but the save holds " + std::to_string(coins);
+  _counter = coins;
   return {};
 }
 

@@ -23,10 +23,11 @@ bool Report(int64_t value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s SAVE_PATH\n", argv[0]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s SAVE_PATH [counter|purchase]\n", argv[0]);
     return 64;
   }
+  const bool purchases = argc >= 3 && std::string(argv[2]) == "purchase";
   // Never outlive the test that started us.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   gelmo::SqliteStore store(argv[1]);
@@ -34,7 +35,10 @@ int main(int argc, char** argv) {
   int32_t counter = store.GetInt(gelmo::CrashHarness::kCounterKey, 0);
   for (;;) {
     ++counter;
-    gelmo::CrashHarness::WriteRound(store, counter);
+    if (purchases)
+      gelmo::CrashHarness::WritePurchase(store, counter);
+    else
+      gelmo::CrashHarness::WriteRound(store, counter);
     if (!store.Flush()) return 2;
     if (!Report(counter)) return 1;
   }

@@ -45,7 +45,7 @@ class TutorialSceneTest : public SceneTest {
 };
 
 TEST_F(TutorialSceneTest, PausingDuringAStepThatWaitsForAHopNeverLeavesTheGelmoStuck) {
-  Press("PlayButton");
+  StartRun();
   ASSERT_TRUE(WaitForStep(0, 1));
   Key(Key::D);
   ASSERT_TRUE(WaitForStep(1));  // waits for a hop: a tap
@@ -65,7 +65,7 @@ TEST_F(TutorialSceneTest, PausingDuringAStepThatWaitsForAHopNeverLeavesTheGelmoS
 }
 
 TEST_F(TutorialSceneTest, AHopUnderWayWhenTheNextZoneIsReachedEndsBeforeTheStepFreezesTheGame) {
-  Press("PlayButton");
+  StartRun();
   ASSERT_TRUE(WaitForStep(0, 1));
   Key(Key::D);
   ASSERT_TRUE(WaitForStep(1));
@@ -121,14 +121,14 @@ TEST_F(TutorialSceneTest, ARunLeftDuringTheBossStepLeavesNoTutorialAndTheNextOwl
     store->SetInt("completeTutorial", 1);
     store->SetInt("completeBossTutorial", 0);
     Time::SetScale(1);
-    Press("PlayButton");
+    StartRun();
     ASSERT_EQ(Scenes::currentIndex(), kRunScene);
     ASSERT_TRUE(bossStep());
     way.leave();
     ASSERT_EQ(Scenes::currentIndex(), kMenuScene);
     EXPECT_FALSE(TutorialController::IsActive());
 
-    Press("PlayButton");
+    StartRun();
     ASSERT_EQ(Scenes::currentIndex(), kRunScene);
     Frames(60);
     EXPECT_FALSE(TutorialController::IsActive());
@@ -152,7 +152,7 @@ TEST_F(TutorialSceneTest, ARunLeftDuringTheBossStepLeavesNoTutorialAndTheNextOwl
 }
 
 TEST_F(TutorialSceneTest, LosingFocusDuringAFrozenStepOpensThePauseAndTheStepStaysFrozen) {
-  Press("PlayButton");
+  StartRun();
   ASSERT_TRUE(WaitForStep(0, 1));
   app->PostEvent(AppEvent::FocusLost);
   Frames(1);

@@ -47,13 +47,17 @@ class HeadlessDisplay : public IDisplay {
 
 class HeadlessDevice : public IDevice {
  public:
-  void Vibrate() override { ++vibrations; }
+  void Vibrate(float strength) override {
+    ++vibrations;
+    lastStrength = strength;
+  }
   void SetKeepScreenOn(bool on) override { keepScreenOn = on; }
   bool OpenWebAddress(std::string_view url) override {
     openedUrls.emplace_back(url);
     return true;
   }
   int vibrations = 0;
+  float lastStrength = 0;  // of the last vibration
   bool keepScreenOn = false;
   std::vector<std::string> openedUrls;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/log.hpp"
@@ -31,11 +32,14 @@ void SdlDevice::OpenVibrator() {
   }
 }
 
-void SdlDevice::Vibrate() {
+void SdlDevice::Vibrate(float strength) {
+  if (!(strength > 0)) return;
   if (!_searched) OpenVibrator();
   constexpr Uint32 kMillis = 150;
-  if (_haptic) SDL_HapticRumblePlay(_haptic, 0.8f, kMillis);
-  else if (_controller) SDL_GameControllerRumble(_controller, 0xC000, 0xC000, kMillis);
+  // Full strength is the rumble this game always used; weaker ones scale it down.
+  const float s = 0.8f * std::min(strength, 1.0f);
+  if (_haptic) SDL_HapticRumblePlay(_haptic, s, kMillis);
+  else if (_controller) SDL_GameControllerRumble(_controller, Uint16(s * 0xFFFF), Uint16(s * 0xFFFF), kMillis);
 }
 
 void SdlDevice::SetKeepScreenOn(bool on) {

@@ -18,7 +18,7 @@ class SdlDevice : public IDevice {
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  void Vibrate() override;
+  void Vibrate(float strength) override;
   void SetKeepScreenOn(bool on) override;
   bool OpenWebAddress(std::string_view url) override;
 

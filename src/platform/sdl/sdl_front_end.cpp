@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_front_end.hpp"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -315,6 +317,27 @@ const uint32_t* SdlFrontEnd::OffscreenPixels(int* width, int* height, int* pitch
   if (height) *height = _offscreenH;
   if (pitchPixels) *pitchPixels = _surface->pitch / 4;
   return static_cast<const uint32_t*>(_surface->pixels);
+}
+
+bool SdlFrontEnd::CaptureImage(Image* out, std::string* error) {
+  if (!_surface) {
+    if (error) *error = "screenshots are taken from offscreen runs only";
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) {
+    if (error) *error = std::string("cannot read the offscreen picture: ") + SDL_GetError();
+    return false;
+  }
+  // The picture is the top-left part of the surface when the offscreen size was made smaller.
+  *out = Image(_offscreenW, _offscreenH);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < _offscreenH; ++y)
+    std::memcpy(&out->at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                size_t(_offscreenW) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
 }
 
 }  // namespace gelmo

@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
+#include "platform/sprite.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -87,6 +88,8 @@ class SdlFrontEnd {
   // F11 and Alt+Enter switch between the window and desktop fullscreen.
   static bool IsFullscreenToggle(int scancode, int modifiers);
   void ToggleFullscreen();
+  // The offscreen picture as RGBA pixels, for the game's own PNG writer.
+  bool CaptureImage(Image* out, std::string* error);
 
   bool vsync() const { return _vsync; }
   bool offscreen() const { return _surface != nullptr; }

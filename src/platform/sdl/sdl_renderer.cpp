@@ -50,6 +50,25 @@ void SdlRenderer::Tint(Picture& t, const Color& c) {
 }
 
 void SdlRenderer::Copy(Picture& t, int x, int y) {
+  if (!t.banded && t.core.w > 0 && t.blending && (t.tint >> 24) == 0xffu) {
+    // The opaque middle is copied, only the rim around it is blended: the same pixels, and a
+    // blit without blending costs a fraction of one with it.
+    const SDL_Rect& c = t.core;
+    const SDL_Rect parts[] = {{0, 0, t.width, c.y},
+                              {0, c.y + c.h, t.width, t.height - c.y - c.h},
+                              {0, c.y, c.x, c.h},
+                              {c.x + c.w, c.y, t.width - c.x - c.w, c.h}};
+    for (const SDL_Rect& p : parts) {
+      if (p.w <= 0 || p.h <= 0) continue;
+      SDL_Rect dst{x + p.x, y + p.y, p.w, p.h};
+      SDL_RenderCopy(_renderer, t.texture, &p, &dst);
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{x + c.x, y + c.y, c.w, c.h};
+    SDL_RenderCopy(_renderer, t.texture, &c, &dst);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
   if (!t.banded) {
     SDL_Rect dst{x, y, t.width, t.height};
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
@@ -215,17 +234,15 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       float x = d.align == TextAlign::Left ? d.x : d.align == TextAlign::Right ? d.x + d.w - w : d.x + (d.w - w) * 0.5f;
       float y = top + (d.h - h) * 0.5f;
       SDL_FRect dst{std::round(x), std::round(y), w, h};
+      // The colours are in the glyphs; only the label's alpha is applied here.
       if (e->outline) {
-        const Color ring = SdlTextCache::OutlineColorFor(d.color);
-        SDL_SetTextureColorMod(e->outline, ToByte(ring.r), ToByte(ring.g), ToByte(ring.b));
-        SDL_SetTextureAlphaMod(e->outline, ToByte(ring.a));
+        SDL_SetTextureAlphaMod(e->outline, ToByte(d.color.a));
         int ow = 0, oh = 0;
         SDL_QueryTexture(e->outline, nullptr, nullptr, &ow, &oh);
         const float o = float(e->outlineWidth);
         SDL_FRect under{dst.x - o, dst.y - o, float(ow), float(oh)};
         SDL_RenderCopyF(_renderer, e->outline, nullptr, &under);
       }
-      SDL_SetTextureColorMod(e->texture, ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b));
       SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));
       SDL_RenderCopyF(_renderer, e->texture, nullptr, &dst);
     }

@@ -167,8 +167,40 @@ bool SdlSpriteCache::Build(SpriteId id, const Source& source, int width, int hei
   out.height = height;
   out.opaque = AllOpaque(dst, size_t(width) * size_t(height));
   if (!out.opaque) FindBands(dst, width, height, out);
+  if (!out.opaque && !out.banded) out.core = FindCore(dst, width, height);
   ++_preparedBuilds;
   return true;
+}
+
+SDL_Rect SdlSpriteCache::FindCore(const uint32_t* pixels, int width, int height) {
+  auto opaque = [&](int x, int y) { return (pixels[size_t(y) * size_t(width) + size_t(x)] & kAlpha) == kAlpha; };
+  const int cx = width / 2, cy = height / 2;
+  if (width < 16 || height < 16 || !opaque(cx, cy)) return {0, 0, 0, 0};
+  // The opaque run of a row through the middle column.
+  auto span = [&](int y, int& l, int& r) {
+    if (!opaque(cx, y)) return false;
+    for (l = cx; l > 0 && opaque(l - 1, y);) --l;
+    for (r = cx + 1; r < width && opaque(r, y);) ++r;
+    return true;
+  };
+  int left = 0, right = 0;
+  span(cy, left, right);
+  // Rows join while they keep most of the middle row's width: a rounded card gives up only its
+  // corners' rows.
+  const int keep = (right - left) * 9 / 10;
+  int top = cy, bottom = cy + 1;
+  auto grow = [&](int y) {
+    int l = 0, r = 0;
+    if (!span(y, l, r) || std::min(right, r) - std::max(left, l) < keep) return false;
+    left = std::max(left, l);
+    right = std::min(right, r);
+    return true;
+  };
+  while (top > 0 && grow(top - 1)) --top;
+  while (bottom < height && grow(bottom)) ++bottom;
+  SDL_Rect core{left, top, right - left, bottom - top};
+  if (double(core.w) * double(core.h) < kCoreAtLeast * double(width) * double(height)) return {0, 0, 0, 0};
+  return core;
 }
 
 void SdlSpriteCache::FindBands(const uint32_t* pixels, int width, int height, Picture& out) {

@@ -16,7 +16,8 @@
 //
 // Each picture also knows whether every pixel is opaque (drawn without blending when its tint
 // keeps full alpha) and, when it is mostly transparent, the bands of it that hold anything, so
-// a large sparse layer blits only the part that shows.
+// a large sparse layer blits only the part that shows; a mostly solid picture (a button, a card)
+// knows the opaque rectangle in its middle, copied without blending.
 #pragma once
 
 #include <SDL.h>
@@ -40,6 +41,9 @@ class SdlSpriteCache {
     bool blending = true;         // the blend mode last set on the texture
     bool banded = false;                    // draw only the bands (maybe none), not the whole
     uint32_t firstBand = 0, bandCount = 0;  // into bands()
+    // A rectangle inside the picture with no transparent pixel (empty when there is none worth
+    // having): a button or a card is copied there without blending, and blended only around it.
+    SDL_Rect core{0, 0, 0, 0};
   };
   struct Source {
     Picture base;
@@ -54,6 +58,8 @@ class SdlSpriteCache {
   static constexpr int kMaxPreparedPerSprite = 12;
   static constexpr int kMaxSide = 8192;
   static constexpr int kBandRows = 16;
+  // The smallest share of a picture an opaque core must cover to be drawn apart.
+  static constexpr double kCoreAtLeast = 0.4;
 
   explicit SdlSpriteCache(SDL_Renderer* renderer);
   ~SdlSpriteCache();
@@ -81,6 +87,7 @@ class SdlSpriteCache {
  private:
   static uint64_t Key(SpriteId id, int width, int height, bool flipX, bool flipY);
   bool Build(SpriteId id, const Source& source, int width, int height, bool flipX, bool flipY, Picture& out);
+  static SDL_Rect FindCore(const uint32_t* pixels, int width, int height);
   void FindBands(const uint32_t* pixels, int width, int height, Picture& out);
   void DestroyPrepared();
 

@@ -93,6 +93,11 @@ TTF_Font* SdlTextCache::Font(float pixelSize, int outline) {
   return font;
 }
 
+uint32_t SdlTextCache::PackedRgb(const Color& c) {
+  auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16;
+}
+
 SDL_Texture* SdlTextCache::Upload(SDL_Surface* surface) {
   if (!surface) {
     Log::Line(std::string("text: render failed: ") + TTF_GetError());
@@ -119,10 +124,13 @@ void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
                                                : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(font, align);
   TTF_SetFontWrappedAlign(outlined, align);
-  SDL_Color white{255, 255, 255, 255};
+  e.rgb = PackedRgb(draw.color);
+  const uint32_t ringRgb = PackedRgb(OutlineColorFor(draw.color));
+  SDL_Color ink{uint8_t(e.rgb), uint8_t(e.rgb >> 8), uint8_t(e.rgb >> 16), 255};
+  SDL_Color edge{uint8_t(ringRgb), uint8_t(ringRgb >> 8), uint8_t(ringRgb >> 16), 255};
   // Wrap length 0: lines break only at "\n".
-  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), white, 0);
-  SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(outlined, draw.text->c_str(), white, 0);
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), ink, 0);
+  SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(outlined, draw.text->c_str(), edge, 0);
   e.texture = Upload(fill);
   e.outline = Upload(ring);
   if (e.texture && fill) {
@@ -140,7 +148,8 @@ const SdlTextCache::Entry* SdlTextCache::Get(const UiDraw& draw, uint64_t frame)
     it = _entries.emplace(draw.textKey, Entry{}).first;
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
-  } else if (it->second.revision != draw.textRevision || it->second.fontSize != draw.fontSize) {
+  } else if (it->second.revision != draw.textRevision || it->second.fontSize != draw.fontSize ||
+             it->second.rgb != PackedRgb(draw.color)) {
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
   }

@@ -1,9 +1,10 @@
 // Text labels rendered with SDL2_ttf into textures, one per label (UiDraw::textKey), and
 // rendered again only when the label's revision changes: typing into a label costs one
 // render per change, while a label that stays the same costs a map lookup per frame.
-// Text is rendered white and tinted at draw time, together with an outline of the same glyphs
-// that is drawn behind it in black (or white behind dark text): a label then stands out from
-// whatever the world shows behind it. One face, the bold one, at every size, so a label keeps
+// Text is rendered in the label's colour, together with an outline of the same glyphs that is
+// drawn behind it in black (or white behind dark text): a label then stands out from whatever
+// the world shows behind it. Both are rendered in their colours rather than tinted when drawn:
+// a blit without colour modulation takes the software renderer's fast blending path. One face, the bold one, at every size, so a label keeps
 // its weight when the window is resized. The font file is read once through SDL_RWops and
 // each size is opened from memory. Labels that stop being drawn are dropped after a while.
 // If the font cannot be read the cache says so once on the log and hands out nothing, so the
@@ -35,6 +36,7 @@ class SdlTextCache {
     int outlineWidth = 0;  // pixels; the outline texture is 2 x this larger each way
     uint32_t revision = 0;
     float fontSize = 0;  // a resized window changes the size without a new revision
+    uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
     uint64_t lastUsed = 0;
   };
 
@@ -67,6 +69,7 @@ class SdlTextCache {
   TTF_Font* Font(float pixelSize, int outline);
   bool LoadFontFile();
   SDL_Texture* Upload(SDL_Surface* surface);
+  static uint32_t PackedRgb(const Color& c);
   void Render(const UiDraw& draw, Entry& e);
 
   SDL_Renderer* _renderer;

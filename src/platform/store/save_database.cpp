@@ -5,8 +5,11 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/quote.hpp"
 #include "platform/store/save_files.hpp"
 #include "platform/store/wal_check.hpp"
 
@@ -25,41 +28,105 @@ bool IsCircumstance(int rc) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
       return true;
     default:
       return false;
   }
 }
 
+// SQLite's messages can quote schema text from the file, which may be damaged: escaped.
 std::string Describe(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text + " (code " + std::to_string(rc) + ")";
+  return QuoteBytes(text, 160) + " (code " + std::to_string(rc) + ")";
 }
 
-bool HeaderIsBlank(const std::string& wal) {
-  if (wal.size() < 32) return true;
-  for (size_t i = 0; i < 32; ++i)
-    if (wal[i] != 0) return false;
-  return true;
+constexpr char kHeaderMagic[] = "SQLite format 3";  // and its terminating NUL: 16 bytes
+constexpr size_t kHeaderSize = 100;
+constexpr size_t kWriteVersion = 18;  // 1 rollback journal, 2 write-ahead log
+constexpr size_t kReadVersion = 19;
+
+bool IsDatabaseHeader(std::string_view bytes) {
+  return bytes.size() >= kHeaderSize &&
+         bytes.compare(0, sizeof kHeaderMagic, std::string_view(kHeaderMagic, sizeof kHeaderMagic)) == 0;
 }
 
-// Damage SQLite would not report, or would repair by throwing data away.
-std::string DamageBeforeOpen(const std::string& path, bool* readable) {
-  *readable = true;
-  const std::string walPath = path + "-wal";
-  if (!SaveFiles::Exists(walPath)) return {};
-  std::string wal;
-  if (!SaveFiles::ReadAll(walPath, &wal)) {
-    *readable = false;
-    return "cannot read " + walPath;
+// A bit flipped in the two version bytes makes SQLite open a good save read-only (3) or fail
+// with an I/O error (4 and up), for good.
+bool VersionBytesDamaged(std::string_view header) {
+  auto ok = [](unsigned char b) { return b == 1 || b == 2; };
+  return !ok(static_cast<unsigned char>(header[kWriteVersion])) ||
+         !ok(static_cast<unsigned char>(header[kReadVersion]));
+}
+
+// Reads every row of kv, keeping those that pass their check. Returns SQLITE_OK when the
+// table was read to its end, else the code it stopped with; `bad` counts rejected rows.
+int ReadRows(sqlite3* db, ValueTable* out, int* bad, std::string* why) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value, row_check FROM kv", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    *why = "not a save file: " + Describe(db, rc);
+    return rc;
   }
-  std::string damage = WalCheck::FindDamage(wal);
-  if (!damage.empty()) return damage;
-  // SQLite deletes the log of a database that has no pages, but a save always has pages
-  // before anything reaches its log.
-  if (SaveFiles::Size(path).value_or(0) == 0 && !HeaderIsBlank(wal))
-    return "the database file is empty or missing but its write-ahead log is not";
-  return {};
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const int keyType = sqlite3_column_type(stmt, 0);
+    const auto* keyData = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+    const int keySize = sqlite3_column_bytes(stmt, 0);
+    std::string key = keyData ? std::string(keyData, static_cast<size_t>(keySize)) : std::string();
+    const bool typesOk = keyType == SQLITE_BLOB && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER &&
+                         sqlite3_column_type(stmt, 2) == SQLITE_INTEGER &&
+                         sqlite3_column_type(stmt, 3) == SQLITE_INTEGER;
+    const int64_t kind = sqlite3_column_int64(stmt, 1);
+    const int64_t value = sqlite3_column_int64(stmt, 2);
+    const int64_t check = sqlite3_column_int64(stmt, 3);
+    uint32_t bits = 0;
+    bool valueOk = false;
+    if (kind == static_cast<int64_t>(ValueKind::Int)) {
+      valueOk = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+      bits = ValueTable::IntBits(static_cast<int32_t>(value));
+    } else if (kind == static_cast<int64_t>(ValueKind::Float)) {
+      valueOk = value >= 0 && value <= std::numeric_limits<uint32_t>::max();
+      bits = static_cast<uint32_t>(value);
+    }
+    if (!typesOk || !valueOk || check != SaveDatabase::RowCheck(key, static_cast<ValueKind>(kind), bits)) {
+      ++*bad;
+      continue;
+    }
+    out->Load(std::move(key), static_cast<ValueKind>(kind), bits);
+  }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) *why = "cannot read the values: " + Describe(db, rc);
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// Values from a save that cannot be opened for writing: through a read-only connection (the
+// log included) when SQLite can make one, else from the database file alone.
+ValueTable ReadWhatCanBeRead(const std::string& path) {
+  ValueTable values;
+  if (Files::KindAt(path) != Files::Kind::Regular) return values;
+  bool companionsRegular = true;
+  for (std::string_view suffix : SaveFiles::kCompanions) {
+    const Files::Kind k = Files::KindAt(path + std::string(suffix));
+    companionsRegular = companionsRegular && (k == Files::Kind::Missing || k == Files::Kind::Regular);
+  }
+  if (companionsRegular) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      int bad = 0;
+      std::string why;
+      ValueTable read;
+      const int rc = ReadRows(db, &read, &bad, &why);
+      sqlite3_close(db);
+      if (rc == SQLITE_OK && bad == 0) return read;
+    } else {
+      sqlite3_close(db);
+    }
+  }
+  SaveDatabase::ReadFileOnly(path, &values);
+  return values;
 }
 
 }  // namespace
@@ -82,29 +149,101 @@ int64_t SaveDatabase::RowCheck(std::string_view key, ValueKind kind, uint32_t bi
   return static_cast<int64_t>(h);
 }
 
+size_t SaveDatabase::ReadFileOnly(const std::string& path, ValueTable* out) {
+  std::string bytes;
+  if (!Files::ReadRegular(path, kMaxFileBytes, &bytes, nullptr) || !IsDatabaseHeader(bytes)) return 0;
+  // An in-memory copy knows no journal: say so in its header.
+  bytes[kWriteVersion] = 1;
+  bytes[kReadVersion] = 1;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return 0;
+  }
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  size_t count = 0;
+  if (copy) {
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const int rc = sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                                       static_cast<sqlite3_int64>(bytes.size()),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc == SQLITE_OK) {
+      ValueTable read;
+      int bad = 0;
+      std::string why;
+      ReadRows(db, &read, &bad, &why);
+      count = read.Size();
+      for (auto& [key, value] : read.Entries()) out->Load(key, value.kind, value.bits);
+    }
+  }
+  sqlite3_close(db);
+  return count;
+}
+
 std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueTable* values,
                                                  OpenError* error) {
-  const std::optional<uint64_t> sizeBefore = SaveFiles::Size(path);
-  const bool existed = SaveFiles::Exists(path);
-
-  bool readable = true;
-  std::string damage = DamageBeforeOpen(path, &readable);
-  if (!damage.empty()) {
-    *error = {readable, damage};
+  const std::string shown = EscapeBytes(path);
+  auto refuse = [&](bool damaged, std::string message, ValueTable readable) -> std::unique_ptr<SaveDatabase> {
+    error->damaged = damaged;
+    error->message = std::move(message);
+    error->readable = std::move(readable);
     return nullptr;
+  };
+
+  // What SQLite would trip over, looked at without reading anything that is not a regular file.
+  const Files::Kind kind = Files::KindAt(path);
+  if (kind != Files::Kind::Missing && kind != Files::Kind::Regular)
+    return refuse(false, shown + " is " + Files::DescribeKind(path) + ", not a save file", {});
+  for (std::string_view suffix : SaveFiles::kCompanions) {
+    const std::string companion = path + std::string(suffix);
+    const Files::Kind k = Files::KindAt(companion);
+    if (k != Files::Kind::Missing && k != Files::Kind::Regular)
+      return refuse(false,
+                    EscapeBytes(companion) + " is " + Files::DescribeKind(companion) + ", not a journal file",
+                    ReadWhatCanBeRead(path));
+  }
+  const uint64_t walSize = Files::RegularSize(path + "-wal");
+  if (walSize > 0 && walSize <= kMaxFileBytes) {
+    std::string wal;
+    if (Files::ReadRegular(path + "-wal", kMaxFileBytes, &wal, nullptr)) {
+      std::string damage = WalCheck::FindDamage(wal);
+      if (!damage.empty()) return refuse(true, damage, ReadWhatCanBeRead(path));
+    }
+  }
+  const uint64_t size = Files::RegularSize(path);
+  if (size == 0 && walSize > 0) {
+    // SQLite deletes the log of a database that has no pages, but a save always has pages
+    // before anything reaches its log: the database was emptied or removed under it.
+    return refuse(true, "the database file is empty or missing but its write-ahead log is not", {});
+  }
+  if (size > 0) {
+    std::string header;
+    if (Files::ReadPrefix(path, kHeaderSize, &header, nullptr) && IsDatabaseHeader(header) &&
+        VersionBytesDamaged(header)) {
+      ValueTable readable;
+      ReadFileOnly(path, &readable);
+      return refuse(true, "the database header is damaged", std::move(readable));
+    }
   }
 
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<SaveDatabase> db(new SaveDatabase(raw));
   // From here on a failure closes without SQLite's closing checkpoint: a file found
-  // damaged is moved aside exactly as it was.
-  auto abandon = [&](int code, std::string message) -> std::unique_ptr<SaveDatabase> {
-    const bool cannotOpenExisting = (code & 0xff) == SQLITE_CANTOPEN && existed;
-    *error = {cannotOpenExisting || (!IsCircumstance(code) && (code & 0xff) != SQLITE_CANTOPEN),
-              std::move(message)};
+  // damaged is moved aside exactly as it was, and one left alone is left as it was.
+  auto abandon = [&](int code, std::string message,
+                     std::optional<ValueTable> readable = std::nullopt) -> std::unique_ptr<SaveDatabase> {
     db->CloseAsFound();
-    return nullptr;
+    const bool damaged = !IsCircumstance(code);
+    if (!readable) {
+      readable.emplace();
+      if (damaged)
+        ReadFileOnly(path, &*readable);
+      else
+        *readable = ReadWhatCanBeRead(path);
+    }
+    return refuse(damaged, std::move(message), std::move(*readable));
   };
   if (rc != SQLITE_OK) return abandon(rc, "cannot open: " + Describe(raw, rc));
   sqlite3_extended_result_codes(raw, 1);
@@ -127,13 +266,9 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  if (rc != SQLITE_OK) {
-    std::string why = "integrity check failed: " + Describe(raw, rc);
-    sqlite3_finalize(stmt);
-    return abandon(rc, why);
-  }
   sqlite3_finalize(stmt);
-  if (verdict != "ok") return abandon(SQLITE_CORRUPT, "integrity check failed: " + verdict);
+  if (rc != SQLITE_OK) return abandon(rc, "integrity check failed: " + Describe(raw, rc));
+  const bool checked = verdict == "ok";
 
   rc = sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
   int64_t objects = 0;
@@ -141,15 +276,13 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
     objects = sqlite3_column_int64(stmt, 0);
     rc = SQLITE_OK;
   }
-  if (rc != SQLITE_OK) {
-    std::string why = "cannot read the schema: " + Describe(raw, rc);
-    sqlite3_finalize(stmt);
-    return abandon(rc, why);
-  }
+  std::string schemaError = rc != SQLITE_OK ? "cannot read the schema: " + Describe(raw, rc) : "";
   sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return abandon(IsCircumstance(rc) ? rc : SQLITE_CORRUPT, schemaError);
 
   ValueTable loaded;
-  if (objects == 0) {
+  if (objects == 0 && checked) {
+    if (db->ReadOnly()) return abandon(SQLITE_READONLY, "the save file is read-only");
     // A new save. Switching to WAL writes the first page straight into the database file,
     // so the file has pages before anything goes to the log.
     if ((rc = db->Exec("PRAGMA journal_mode=WAL", &message)) != SQLITE_OK) return abandon(rc, message);
@@ -157,51 +290,25 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
                        "value INTEGER NOT NULL, row_check INTEGER NOT NULL) WITHOUT ROWID",
                        &message)) != SQLITE_OK)
       return abandon(rc, message);
-    if (!sizeBefore || *sizeBefore == 0) SaveFiles::SyncFolder(path);
+    if (size == 0) SaveFiles::SyncFolder(path);
   } else {
-    rc = sqlite3_prepare_v2(raw, "SELECT key, kind, value, row_check FROM kv", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      // The file is a database but not one of ours (or its schema is damaged).
-      std::string why = "not a save file: " + Describe(raw, rc);
-      return abandon((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, why);
-    }
-    std::string bad;
-    while (bad.empty() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const int keyType = sqlite3_column_type(stmt, 0);
-      const auto* keyData = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-      const int keySize = sqlite3_column_bytes(stmt, 0);
-      std::string key = keyData ? std::string(keyData, static_cast<size_t>(keySize)) : std::string();
-      const bool typesOk = keyType == SQLITE_BLOB && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER &&
-                           sqlite3_column_type(stmt, 2) == SQLITE_INTEGER &&
-                           sqlite3_column_type(stmt, 3) == SQLITE_INTEGER;
-      const int64_t kind = sqlite3_column_int64(stmt, 1);
-      const int64_t value = sqlite3_column_int64(stmt, 2);
-      const int64_t check = sqlite3_column_int64(stmt, 3);
-      uint32_t bits = 0;
-      bool valueOk = false;
-      if (kind == static_cast<int64_t>(ValueKind::Int)) {
-        valueOk =
-            value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-        bits = ValueTable::IntBits(static_cast<int32_t>(value));
-      } else if (kind == static_cast<int64_t>(ValueKind::Float)) {
-        valueOk = value >= 0 && value <= std::numeric_limits<uint32_t>::max();
-        bits = static_cast<uint32_t>(value);
-      }
-      if (!typesOk || !valueOk || check != RowCheck(key, static_cast<ValueKind>(kind), bits)) {
-        bad = "a stored value is damaged";
-        break;
-      }
-      loaded.Load(std::move(key), static_cast<ValueKind>(kind), bits);
-    }
-    if (bad.empty() && rc != SQLITE_DONE) bad = "cannot read the values: " + Describe(raw, rc);
-    const int readRc = rc;
-    sqlite3_finalize(stmt);
-    if (!bad.empty()) return abandon(readRc == SQLITE_ROW ? SQLITE_CORRUPT : readRc, bad);
-    if ((rc = db->Exec("PRAGMA journal_mode=WAL", &message)) != SQLITE_OK) return abandon(rc, message);
+    int bad = 0;
+    std::string why;
+    rc = ReadRows(raw, &loaded, &bad, &why);
+    if (rc != SQLITE_OK && !IsCircumstance(rc))
+      rc = SQLITE_CORRUPT;  // not one of ours, or its schema is damaged
+    if (rc != SQLITE_OK) return abandon(rc, why, std::move(loaded));
+    if (!checked)
+      return abandon(SQLITE_CORRUPT, "integrity check failed: " + QuoteBytes(verdict, 160),
+                     std::move(loaded));
+    if (bad > 0)
+      return abandon(SQLITE_CORRUPT, std::to_string(bad) + " stored value(s) are damaged", std::move(loaded));
+    if (db->ReadOnly()) return abandon(SQLITE_READONLY, "the save file is read-only", std::move(loaded));
+    if ((rc = db->Exec("PRAGMA journal_mode=WAL", &message)) != SQLITE_OK)
+      return abandon(rc, message, std::move(loaded));
   }
 
-  if ((rc = db->PrepareStatements(&message)) != SQLITE_OK) return abandon(rc, message);
-  if (db->ReadOnly()) Log::Line("store: " + path + " is read-only; changes will not be saved");
+  if ((rc = db->PrepareStatements(&message)) != SQLITE_OK) return abandon(rc, message, std::move(loaded));
   *values = std::move(loaded);
   return db;
 }
@@ -228,7 +335,7 @@ int SaveDatabase::Exec(const char* sql, std::string* error) {
   char* message = nullptr;
   const int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
-    *error = std::string(sql) + ": " + (message ? message : sqlite3_errstr(rc)) + " (code " +
+    *error = std::string(sql) + ": " + QuoteBytes(message ? message : sqlite3_errstr(rc), 160) + " (code " +
              std::to_string(rc) + ")";
   }
   sqlite3_free(message);

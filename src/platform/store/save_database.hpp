@@ -1,6 +1,17 @@
 // One open SQLite save file: opening and checking it, loading its rows and writing changed
 // values in one transaction. It decides nothing about what to do with a damaged file; it
-// reports the damage and the store (SqliteStore) moves the file aside.
+// reports the damage, with whatever values could still be read, and the store (SqliteStore)
+// moves the file aside and carries those values over.
+//
+// Recovery is SQLite's own: it verifies every frame of the write-ahead log (salts and running
+// checksums) and replays committed transactions up to the first frame it cannot verify, so a
+// damaged frame rolls the save back to the last commit before it, and a log that is not a log
+// at all is ignored. The values loaded are always the ones SQLite recovers. What is checked
+// before SQLite opens the files is what SQLite cannot protect itself against: a path (or a
+// journal beside it) that is not a regular file, a database emptied under its log, a damaged
+// header byte that would make SQLite open a good save read-only or not at all, and commits in
+// the log that replay would drop without a word (WalCheck): then the files are moved aside
+// so the dropped commits stay on disk, and the recovered values are carried over.
 //
 // Layout: one table kv(key BLOB, kind, value, check). Keys are blobs so any byte string
 // round-trips and compares exactly. Floats are kept as their 32-bit pattern, so every float
@@ -24,10 +35,13 @@ class SaveDatabase {
  public:
   struct OpenError {
     // True when the file is damaged or not a save file (it should be moved aside); false
-    // when it could not be used for a reason that says nothing about its contents (busy,
-    // out of memory, an I/O error), in which case it must be left alone.
+    // when it could not be used for a reason that says nothing about its contents (read-only,
+    // a full disk, busy, a directory at the path), in which case it must be left alone.
     bool damaged = false;
     std::string message;
+    // The values that could still be read: to carry into a fresh save (damaged) or to play
+    // on with from memory (left alone).
+    ValueTable readable;
   };
 
   // Opens (or creates) the save at `path` and loads its rows into `values`. On failure
@@ -52,6 +66,12 @@ class SaveDatabase {
   static bool IsDamage(int rc);
 
   static int64_t RowCheck(std::string_view key, ValueKind kind, uint32_t bits);
+
+  // Reads the rows of the database file alone (journals ignored, header bytes that only say
+  // how to write it mended in the copy), keeping each row that passes its check. Reads at most
+  // kMaxFileBytes. Returns the number of rows read.
+  static size_t ReadFileOnly(const std::string& path, ValueTable* out);
+  static constexpr size_t kMaxFileBytes = 64u << 20;
 
  private:
   explicit SaveDatabase(sqlite3* db) : _db(db) {}

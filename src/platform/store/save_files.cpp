@@ -10,10 +10,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/quote.hpp"
 
 namespace gelmo {
 namespace {
@@ -41,18 +42,6 @@ bool SaveFiles::Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<uint64_t> SaveFiles::Size(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return static_cast<uint64_t>(st.st_size);
-}
-
-bool SaveFiles::ReadAll(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 std::optional<std::string> SaveFiles::SetAside(const std::string& path, std::string* error) {
   const std::string stamp = path + ".corrupt-" + Timestamp();
@@ -70,9 +59,16 @@ std::optional<std::string> SaveFiles::SetAside(const std::string& path, std::str
   for (std::string_view suffix : kCompanions)
     moves.emplace_back(path + std::string(suffix), target + std::string(suffix));
   for (const auto& [from, to] : moves) {
+    const Files::Kind kind = Files::KindAt(from);
+    if (kind != Files::Kind::Missing && kind != Files::Kind::Regular) {
+      *error = EscapeBytes(from) + " is " + Files::DescribeKind(from) + ", not a regular file; nothing was moved";
+      return std::nullopt;
+    }
+  }
+  for (const auto& [from, to] : moves) {
     if (!Exists(from)) continue;
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-      *error = "cannot rename " + from + " to " + to + ": " + std::strerror(errno);
+      *error = "cannot rename " + EscapeBytes(from) + " to " + EscapeBytes(to) + ": " + std::strerror(errno);
       undo();
       return std::nullopt;
     }

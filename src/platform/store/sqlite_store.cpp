@@ -1,21 +1,45 @@
 #include "platform/store/sqlite_store.hpp"
 
+#include <filesystem>
+
+#include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/quote.hpp"
 #include "platform/store/save_database.hpp"
 #include "platform/store/save_files.hpp"
 
 namespace gelmo {
 
-SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
+namespace {
+
+// A save reached through a symbolic link is the file the link names: opened, checked and (if
+// damaged) moved aside there, with its journals beside it, as SQLite keeps them. The link
+// itself is never renamed.
+std::string ResolveLink(const std::string& path) {
+  if (Files::KindAt(path) != Files::Kind::Link || Files::KindBehind(path) != Files::Kind::Regular)
+    return path;
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : _path(ResolveLink(path)) {
   SaveDatabase::OpenError error;
   _db = SaveDatabase::Open(_path, &_values, &error);
   if (_db) return;
   if (error.damaged) {
+    // What could still be read becomes the fresh save's content.
+    for (auto& [key, value] : error.readable.Entries()) _values.Load(key, value.kind, value.bits);
     StartFresh(error.message);
-  } else {
-    Log::Line("store: cannot open " + _path + " (" + error.message +
-               "); the file is left untouched and progress will not be saved this session");
+    if (_db) CommitPending();
+    return;
   }
+  for (auto& [key, value] : error.readable.Entries()) _values.Load(key, value.kind, value.bits);
+  CannotSave("cannot open " + EscapeBytes(_path) + " (" + error.message + "); the file is left untouched" +
+             (_values.Size() > 0 ? ", " + std::to_string(_values.Size()) + " value(s) read from it"
+                                 : std::string()));
 }
 
 SqliteStore::~SqliteStore() {
@@ -59,8 +83,7 @@ bool SqliteStore::CommitPending() {
   std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (_pending.empty()) return true;
   if (!_db) {
-    Log::Line("store: cannot save " + std::to_string(_pending.size()) + " value(s): no save file is open (" +
-               _path + ")");
+    CannotSave("no save file is open (" + EscapeBytes(_path) + ")");
     return false;
   }
   std::string error;
@@ -73,7 +96,9 @@ bool SqliteStore::CommitPending() {
     rc = _db->Write(_pending, &error);
   }
   if (rc != 0) {
-    Log::Line("store: saving to " + _path + " failed: " + error);
+    // A full disk or a folder made read-only: the values stay pending and in memory, and the
+    // next commit tries again.
+    CannotSave("saving to " + EscapeBytes(_path) + " failed: " + error);
     return false;
   }
   for (ValueTable::Entry* entry : _pending) entry->second.pending = false;
@@ -81,26 +106,35 @@ bool SqliteStore::CommitPending() {
   return true;
 }
 
+void SqliteStore::CannotSave(const std::string& why) {
+  if (_cannotSave) return;
+  _cannotSave = true;
+  Log::Line("store: " + why + "; playing on from memory. Progress can't be saved here");
+}
+
 void SqliteStore::StartFresh(const std::string& reason) {
   std::string error;
   const std::optional<std::string> movedTo = SaveFiles::SetAside(_path, &error);
+  const std::string carried =
+      _values.Size() > 0 ? ", carrying " + std::to_string(_values.Size()) + " readable value(s) over" : "";
   if (!movedTo) {
-    Log::Line("store: " + _path + " is damaged (" + reason + ") and could not be moved aside (" + error +
-               "); progress will not be saved this session");
+    MarkAllPending();
+    CannotSave(EscapeBytes(_path) + " is damaged (" + reason + ") and could not be moved aside (" + error +
+               ")");
     return;
   }
   ValueTable fresh;
   SaveDatabase::OpenError openError;
   _db = SaveDatabase::Open(_path, &fresh, &openError);
-  if (!_db) {
-    Log::Line("store: " + _path + " could not be used (" + reason + "); moved it to " + *movedTo +
-               ", but a fresh store could not be created (" + openError.message +
-               "); progress will not be saved this session");
-  } else {
-    Log::Line("store: " + _path + " could not be used (" + reason + "); moved it to " + *movedTo +
-               " and started a fresh store");
-  }
   MarkAllPending();
+  if (!_db) {
+    CannotSave(EscapeBytes(_path) + " could not be used (" + reason + "); moved it to " +
+               EscapeBytes(*movedTo) + ", but a fresh store could not be created (" + openError.message +
+               ")");
+  } else {
+    Log::Line("store: " + EscapeBytes(_path) + " could not be used (" + reason + "); moved it to " +
+              EscapeBytes(*movedTo) + " and started a fresh store" + carried);
+  }
 }
 
 void SqliteStore::MarkAllPending() {

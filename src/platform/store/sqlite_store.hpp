@@ -6,9 +6,11 @@
 // background and at exit (and the destructor does), and the few keys that must survive an
 // abrupt end are flushed by their writers. A save file that cannot be opened, fails its
 // check, or reports damage later is moved aside with its journal files (never deleted) and
-// a fresh file takes its place; values already in memory are written to the fresh file, so
-// damage found mid-session loses nothing that was in memory. When no file can be used at
-// all the store keeps working in memory and every flush reports false.
+// a fresh file takes its place; the values that could still be read from the damaged file, or
+// that were already in memory, are written to the fresh file at once, so damage loses nothing
+// that was readable. A save that cannot be written (a read-only folder, a full disk, a
+// directory or a device at the path) is left alone: the store keeps the values it could read,
+// plays on from memory, says so once in the log, reports CanSave() false and every flush false.
 //
 // The app may commit from a system callback on another thread (Android delivers "going to the
 // background" there), so every operation takes the store's lock.
@@ -47,6 +49,10 @@ class SqliteStore final : public IStore {
   const std::string& Path() const { return _path; }
   // False when no save file could be opened: values live in memory only.
   bool IsPersistent() const { return _db != nullptr; }
+  bool CanSave() const override {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return !_cannotSave;
+  }
   size_t PendingCount() const {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     return _pending.size();
@@ -60,12 +66,15 @@ class SqliteStore final : public IStore {
   // Moves the damaged save aside, opens a fresh one and marks every value pending for it.
   void StartFresh(const std::string& reason);
   void MarkAllPending();
+  // The first time saving turns out impossible: one log line; the values stay pending.
+  void CannotSave(const std::string& why);
 
   mutable std::recursive_mutex _mutex;
   std::string _path;
   ValueTable _values;
   std::vector<ValueTable::Entry*> _pending;
   std::unique_ptr<SaveDatabase> _db;
+  bool _cannotSave = false;
 };
 
 }  // namespace gelmo

@@ -68,6 +68,12 @@ struct Log {
     return c == Stored(f + 16);
   }
   bool IsCommit(size_t i) const { return Big32(Frame(i) + 4) != 0; }
+  bool HasCurrentSalts(size_t i) const {
+    const unsigned char* f = Frame(i);
+    for (int k = 0; k < 8; ++k)
+      if (f[8 + k] != salt[k]) return false;
+    return true;
+  }
 };
 
 }  // namespace
@@ -75,41 +81,28 @@ struct Log {
 std::string WalCheck::FindDamage(std::string_view wal) {
   const auto* data = reinterpret_cast<const unsigned char*>(wal.data());
   const size_t size = wal.size();
-  if (size == 0) return {};
-  if (size < kHeaderSize) {
-    if (AllZero(data, size)) return {};
-    return "the write-ahead log is cut short inside its header";
-  }
-  if (AllZero(data, kHeaderSize)) return {};
+  // A log SQLite ignores as a whole: nothing in it is replayed, so nothing is dropped unseen.
+  if (size < kHeaderSize || AllZero(data, kHeaderSize)) return {};
   const uint32_t magic = Big32(data);
-  if ((magic & ~1u) != kMagic) return "the write-ahead log does not start with a log header";
-  if (Big32(data + 4) != kVersion) return "the write-ahead log has an unknown version";
+  if ((magic & ~1u) != kMagic || Big32(data + 4) != kVersion) return {};
   const uint32_t pageSize = Big32(data + 8);
-  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-    return "the write-ahead log header holds an impossible page size";
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return {};
   const bool bigEndian = (magic & 1u) != 0;
   const Checksum headerSum = Sum(bigEndian, data, 24, {});
-  if (!(headerSum == Stored(data + 24))) return "the write-ahead log header fails its checksum";
+  if (!(headerSum == Stored(data + 24))) return {};
 
   const Log log{data, size, bigEndian, pageSize, data + 16};
   const size_t frames = log.FullFrames();
+  // Where replay stops.
   Checksum running = headerSum;
-  size_t broken = frames;
-  for (size_t i = 0; i < frames; ++i) {
-    if (!log.Valid(i, running)) {
-      broken = i;
-      break;
-    }
-    running = Stored(log.Frame(i) + 16);
+  size_t replayed = 0;
+  while (replayed < frames && log.Valid(replayed, running)) {
+    running = Stored(log.Frame(replayed) + 16);
+    ++replayed;
   }
-  // Past the break, each frame stores the running checksum it was written with, so a frame
-  // can still be checked against its predecessor. A committed frame of this generation that
-  // passes means the log went on (and was synced) after the damaged frame.
-  for (size_t j = broken + 1; j < frames; ++j) {
-    if (!log.IsCommit(j)) continue;
-    if (log.Valid(j, Stored(log.Frame(j - 1) + 16)))
-      return "a committed write in the write-ahead log follows a damaged frame";
-  }
+  for (size_t j = replayed + 1; j < frames; ++j)
+    if (log.IsCommit(j) && log.HasCurrentSalts(j))
+      return "the write-ahead log holds a committed write after a frame that fails its check";
   return {};
 }
 

@@ -1,15 +1,14 @@
-// Looks at a write-ahead log before SQLite opens it. SQLite quietly ignores a log whose
-// header is damaged, and stops replaying at the first frame whose checksum fails, so a
-// damaged log would lose committed writes without a word, and the next write would reuse
-// the file and destroy the evidence. This check tells such damage apart from what an
-// interrupted write leaves behind:
-//  - an empty log, a header of zeros, a torn last transaction or frames left over from
-//    before the log was restarted are normal after a crash and pass;
-//  - a header that is not a log header (or fails its checksum), a log cut inside its header,
-//    or a committed frame that follows a frame that fails its checksum cannot come from an
-//    interrupted write (a commit is only written after every earlier frame, and the header
-//    is synced before any frame) and is reported as damage.
-// A bit flip inside the very last transaction looks exactly like a torn write and passes.
+// Looks at a write-ahead log for commits that SQLite's recovery will not replay.
+//
+// SQLite verifies the log itself: a log whose header is not a valid log header is ignored, and
+// replay stops at the first frame whose salts or running checksum do not verify. That rule is
+// the one the save follows; this check only finds the case where following it would drop a
+// commit silently: a frame of the log's current generation (same salts as the header) that
+// marks a commit and lies after the frame where replay stops. An interrupted write cannot leave
+// that behind (a commit frame is written only after every frame before it), so the save is
+// damaged: the store keeps what SQLite recovers, but moves the files aside so the dropped
+// commits stay on disk, and says so. Frames of older generations (left behind when the log
+// restarts) carry other salts and are ignored, as is a torn tail without a commit.
 #pragma once
 
 #include <string>
@@ -19,7 +18,7 @@ namespace gelmo {
 
 class WalCheck {
  public:
-  // Returns an empty string when the log is consistent, else why it is not.
+  // Returns an empty string when SQLite replays every commit the log holds, else why not.
   static std::string FindDamage(std::string_view wal);
 };
 

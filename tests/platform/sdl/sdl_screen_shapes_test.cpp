@@ -97,7 +97,9 @@ class Game {
   // start still), or well into it.
   void StartRun(int frames = 150) {
     PlayerController::SetIsEnableNoDeath(true);
-    Press(Key::Enter);
+    Press(Key::Enter);  // PLAY: on to the pre-game screen
+    Frames(30);
+    Press(Key::Enter);  // START
     EXPECT_EQ(Scenes::currentIndex(), kRunScene);
     Frames(frames);
   }

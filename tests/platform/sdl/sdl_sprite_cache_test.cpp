@@ -1,7 +1,8 @@
 // Prepared pictures on SDL's software renderer, read back from the surface: a scaled and
 // mirrored sprite must come out as SDL itself would have drawn it, each (size, mirroring) has
 // its own picture, opaque pictures still blend when tinted transparent, a sparse picture's
-// bands leave nothing out, and leaving out the background fill never leaves a stale pixel.
+// bands leave nothing out, leaving out the background fill never leaves a stale pixel, and a
+// solid picture copied without blending in its middle looks as if blended whole.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -221,6 +222,50 @@ TEST(SdlSpriteCache, TheBackgroundFillIsLeftOutOnlyWhereSomethingOpaqueCoversIt)
   uint32_t mixed = o.Rgb(50, 100);
   EXPECT_NEAR(int((mixed >> 8) & 0xff), 128, 2);
   EXPECT_NEAR(int(mixed & 0xff), 127, 2);
+}
+
+}  // namespace
+}  // namespace gelmo
+
+namespace gelmo {
+namespace {
+
+// A card: solid in the middle, a half-transparent green rim and transparent corners. Its
+// opaque middle is copied without blending; every pixel must still come out as a blend would
+// give it, and a tint that fades the card must blend the middle too.
+TEST(SdlSpriteCache, ASolidPictureCopiedInItsMiddleLooksAsIfBlendedWhole) {
+  Screen100x200 o;
+  SpriteInfo info;
+  info.name = "test/cache_card";
+  info.image = Image(40, 30, PackRGBA(255, 0, 0));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      bool rim = x == 0 || y == 0 || x == 39 || y == 29;
+      bool corner = (x < 3 || x > 36) && (y < 3 || y > 26);
+      if (rim) info.image.at(x, y) = PackRGBA(0, 255, 0, 128);
+      if (corner) info.image.at(x, y) = 0;
+    }
+  info.pixelsPerUnit = 10;
+  SpriteId id = Sprites::Add(std::move(info));
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(At(id, 0, 0));                          // screen pixels 30..69, 85..114
+  f.sprites.push_back(At(id, 0, -6, 1, 1, {1, 1, 1, 0.5f}));  // faded, 145..174
+  o.Draw(f);
+  o.Draw(f);
+  // The picture drawn above, from the cache (a second request for a size makes nothing new).
+  const SdlSpriteCache::Picture* card =
+      o.renderer->sprites().Prepared(id, 40, 30, false, false);
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(card->core.w * card->core.h, 40 * 30 / 2) << "the middle is drawn apart";
+  EXPECT_EQ(o.Rgb(50, 100), 0xff0000u);
+  EXPECT_EQ(o.Rgb(31, 100), 0xff0000u);
+  EXPECT_EQ(o.Rgb(30, 85), kBlue) << "a transparent corner";
+  uint32_t rim = o.Rgb(30, 100);
+  EXPECT_NEAR(int((rim >> 8) & 0xff), 128, 2) << "the rim is blended";
+  EXPECT_NEAR(int(rim & 0xff), 127, 2);
+  uint32_t faded = o.Rgb(50, 160);
+  EXPECT_NEAR(int(faded >> 16), 128, 2) << "a faded card blends its middle too";
+  EXPECT_NEAR(int(faded & 0xff), 127, 2);
 }
 
 }  // namespace

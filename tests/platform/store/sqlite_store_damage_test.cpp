@@ -1,6 +1,7 @@
 // Damaged saves: whatever the damage, the damaged files are moved aside together and left
 // byte for byte as they were, one log line names the old and the new path, and a fresh
-// save starts and works. Damage found mid-session also keeps the values in memory.
+// save starts and works. Damage found mid-session also keeps the values in memory. (Damage
+// to the write-ahead log is in sqlite_store_wal_damage_test.cpp: SQLite's recovery decides.)
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -103,26 +104,6 @@ const Damage kDamages[] = {
        sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr,
                     nullptr);
        sqlite3_close(db);
-     }},
-    {"JunkLog",
-     [](const std::string& p) {
-       MakeCrashedSave(p);
-       WriteFile(p + "-wal", Junk(8000, 2));
-     }},
-    {"LogCutInsideItsHeader",
-     [](const std::string& p) {
-       MakeCrashedSave(p);
-       Truncate(p + "-wal", 20);
-     }},
-    {"LogWithAFlippedBitInItsHeader",
-     [](const std::string& p) {
-       MakeCrashedSave(p);
-       FlipBit(p + "-wal", 17);
-     }},
-    {"LogWithAFlippedBitInAnEarlyCommittedFrame",
-     [](const std::string& p) {
-       MakeCrashedSave(p);
-       FlipBit(p + "-wal", kWalHeader + kFrameHeader + 200);
      }},
     {"DatabaseEmptiedUnderItsLog",
      [](const std::string& p) {

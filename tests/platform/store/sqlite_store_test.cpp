@@ -170,13 +170,16 @@ TEST_F(SqliteStoreTest, WithoutAUsableFolderItKeepsValuesInMemoryAndReportsFaile
   const std::string missing = folder.File("no/such/folder/save.db");
   SqliteStore store(missing);
   EXPECT_FALSE(store.IsPersistent());
+  EXPECT_FALSE(store.CanSave());
+  ASSERT_EQ(Log::Lines().size(), 1u);
   EXPECT_TRUE(Log::Contains("store: cannot open " + missing));
+  EXPECT_TRUE(Log::Contains("Progress can't be saved here"));
   store.SetInt("money", 3);
   EXPECT_EQ(store.GetInt("money"), 3);
   Log::Clear();
   EXPECT_FALSE(store.Flush());
   EXPECT_FALSE(store.CommitPending());
-  EXPECT_TRUE(Log::Contains("store: cannot save"));
+  EXPECT_TRUE(Log::Lines().empty()) << "said once, not at every commit";
   EXPECT_FALSE(store_test::fs::exists(folder.File("no")));
 }
 

@@ -1,0 +1,89 @@
+#include "app/trace_menu.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "menu/menu_audio_controller.hpp"
+#include "menu/save_keys.hpp"
+#include "platform/world.hpp"
+#include "player/player_controller.hpp"
+
+namespace gelmo {
+
+namespace {
+
+void Key(std::string& out, const char* key) {
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+template <class T>
+void Number(std::string& out, T value) {
+  char buffer[40];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) end = buffer;
+  out.append(buffer, end);
+}
+
+void Bool(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
+
+void Shown(std::string& out, const char* key, const Ref<SceneObject>& o, bool comma = true) {
+  Key(out, key);
+  SceneObject* p = o.get();
+  Bool(out, p && p->shown());
+  if (comma) out += ',';
+}
+
+void Saved(std::string& out, const char* key, IntKey k) {
+  Key(out, key);
+  Number(out, SaveKeys::Read(k));
+  out += ',';
+}
+
+}  // namespace
+
+void AppendMenuTrace(World& world, std::string& out) {
+  Key(out, "menu");
+  SceneObject* o = world.FindNamed("MenuController");
+  MenuAudioController* m = o ? o->Find<MenuAudioController>() : nullptr;
+  if (!m) {
+    out += "null,";
+    return;
+  }
+  out += '{';
+  Key(out, "screens");
+  out += '{';
+  Shown(out, "main", m->mainCanvas);
+  Shown(out, "shop", m->shopCanvas);
+  Shown(out, "skin", m->skinCanvas);
+  Shown(out, "preGame", m->preGameCanvas);
+  Shown(out, "scoreBoard", m->scoreBoard, false);
+  out += "},";
+  Key(out, "selectedId");
+  Number(out, m->selectedId);
+  out += ',';
+  Saved(out, "skin", SaveKeys::KeySkin);
+  Saved(out, "Mode", SaveKeys::KeyMode);
+  Saved(out, "bonus_1", SaveKeys::KeyBonusLives);
+  Saved(out, "bonus_2", SaveKeys::KeyBonusPower);
+  Saved(out, "bonus_3", SaveKeys::KeyBonusCoins);
+  Saved(out, "countStartGame", SaveKeys::KeyCountGames);
+  Key(out, "layoutX");
+  float x = m->LayoutX();
+  if (!std::isfinite(x))
+    out += "null";
+  else
+    Number(out, x == 0 ? 0.0f : x);
+  out += ',';
+  Key(out, "layoutShowed");
+  Bool(out, m->layoutShowed);
+  out += ',';
+  Key(out, "IsEnableNoDeath");
+  Bool(out, PlayerController::IsEnableNoDeath());
+  out += "},";
+}
+
+}  // namespace gelmo

@@ -1,0 +1,28 @@
+#include "menu/available_skin.hpp"
+
+#include "menu/menu_audio_controller.hpp"
+#include "menu/save_keys.hpp"
+
+namespace gelmo {
+
+void AvailableSkin::OnStart() {
+  MenuAudioController::SkinBuy.Add(this, [this] { ChangeState(); });
+  ChangeState();
+}
+
+void AvailableSkin::OnDestroyed() {
+  MenuAudioController::SkinBuy.Remove(this);
+  if (_extra) _extra->Remove(this);
+}
+
+void AvailableSkin::Listen(ComponentEvent& event) {
+  _extra = &event;
+  event.Add(this, [this] { ChangeState(); });
+}
+
+void AvailableSkin::ChangeState() {
+  // A hidden marker stays subscribed and can show itself again.
+  owner().SetShown(Store::GetInt(SaveKeys::SkinKey(skinIndex), SaveKeys::kSkinFallback) == 0);
+}
+
+}  // namespace gelmo

@@ -1,0 +1,26 @@
+// The lock marker on a skin button of the shop: shown while that skin is not owned. It
+// refreshes like the selection highlight (SkinBuy, its start, and any event joined through
+// Listen) and stays subscribed while hidden, so it can show itself again.
+#pragma once
+
+#include "menu/component_event.hpp"
+#include "platform/object.hpp"
+#include "platform/ui.hpp"
+
+namespace gelmo {
+
+class AvailableSkin : public Component {
+ public:
+  GELMO_COMPONENT(AvailableSkin)
+  int skinIndex = 0;
+
+  void OnStart() override;
+  void OnDestroyed() override;
+  void ChangeState();
+  void Listen(ComponentEvent& event);
+
+ private:
+  ComponentEvent* _extra = nullptr;
+};
+
+}  // namespace gelmo

@@ -1,0 +1,159 @@
+#include "menu/menu_audio_controller.hpp"
+
+#include "audio/audio_controller.hpp"
+#include "menu/save_keys.hpp"
+#include "platform/assert.hpp"
+#include "platform/input.hpp"
+#include "platform/time.hpp"
+#include "platform/ui.hpp"
+
+namespace gelmo {
+
+namespace {
+
+void Show(const Ref<SceneObject>& o, bool shown) {
+  if (SceneObject* p = o.get()) p->SetShown(shown);
+}
+
+bool Shown(const Ref<SceneObject>& o) {
+  SceneObject* p = o.get();
+  return p && p->shown();
+}
+
+int32_t Ownership(int id) {
+  return Store::GetInt(SaveKeys::SkinKey(id), SaveKeys::kSkinFallback);
+}
+
+}  // namespace
+
+std::array<std::string, kSkinCount> MenuAudioController::DefaultInfos() {
+  return {"Black (for 2000 coins)",    "Bunny (for ads)",
+          "Crown (for ads)",           "Default",
+          "Feather (for defeat owl)",  "Gold (for 1000 coins)",
+          "Ice (for 100 games)",       "Lava (for 200 games)",
+          "Pink (for 2000 coins)",     "Rainbow (for 5000 coins)",
+          "Smile (for ads)",           "Squirrel (for defeat squirrel)",
+          "Sushi  (for defeat pigeon)"};
+}
+
+void MenuAudioController::OnStart() {}
+
+void MenuAudioController::OnFrame() {
+  // Back (Android) and Escape (desktop) lead home from any screen; at home they do nothing.
+  if (!Input::KeyPressed(Key::Escape) && !Input::KeyPressed(Key::Back)) return;
+  if (Shown(mainCanvas) && !Shown(shopCanvas) && !Shown(skinCanvas) && !Shown(preGameCanvas)) return;
+  ButtonClick();
+  Menu();
+}
+
+void MenuAudioController::ButtonClick() {
+  AudioController::PlayButtonClick();
+}
+
+void MenuAudioController::OpenShop() {
+  AudioController::PlayOpenShop();
+}
+
+void MenuAudioController::Shop() {
+  Show(mainCanvas, false);
+  Show(shopCanvas, true);
+  Show(preGameCanvas, false);
+}
+
+void MenuAudioController::Skin() {
+  Show(mainCanvas, false);
+  Show(skinCanvas, true);
+  Show(preGameCanvas, false);
+}
+
+void MenuAudioController::Menu() {
+  Show(mainCanvas, true);
+  Show(shopCanvas, false);
+  Show(skinCanvas, false);
+  Show(preGameCanvas, false);
+}
+
+void MenuAudioController::PreGame() {
+  Show(preGameCanvas, true);
+  Show(mainCanvas, false);
+  Show(shopCanvas, false);
+  Show(skinCanvas, false);
+}
+
+void MenuAudioController::ShowInfo(int id) {
+  GELMO_ASSERT(id >= 0 && id < kSkinCount, "a shop button names a skin outside 0 to 12");
+  if (SceneObject* info = infoObject.get())
+    if (auto* text = info->Find<UiText>()) text->SetText(infos[size_t(id)]);
+  Show(buyObject, IsCoinSkin(id) && Ownership(id) == 0);
+  if (Ownership(id) == 1) {
+    SaveKeys::Write(SaveKeys::KeySkin, id);
+    // A purchase is on disk, coins and skin in one commit, before the screen shows it.
+    Store::Flush();
+    SkinBuy.Raise();
+  }
+  selectedId = id;
+}
+
+void MenuAudioController::Buy() {
+  int id = selectedId;
+  int32_t balance = SaveKeys::Read(SaveKeys::KeyMoney);
+  int price = prices[size_t(id)];
+  // Strictly more than the price (the bonuses of the pre-game screen take an equal balance).
+  if (balance > price) {
+    SaveKeys::Write(SaveKeys::KeyMoney, balance - price);
+    Store::SetInt(SaveKeys::SkinKey(id), 1);
+    SaveKeys::Write(SaveKeys::KeySkin, id);
+    SkinBuy.Raise();
+  }
+  ShowInfo(id);
+}
+
+void MenuAudioController::ShowLayout() {
+  // A press while a slide is under way stops it where it is and sends the panel the other
+  // way from there, so two slides never push against each other.
+  _slide.Stop();
+  if (layoutShowed) {
+    HideScoreBoard();
+    _slide = SlideBack();
+  } else {
+    _slide = SlideOut();
+  }
+  StartRoutine(_slide);
+  layoutShowed = !layoutShowed;
+}
+
+void MenuAudioController::ClickScoreButton() {
+  Show(scoreBoard, true);
+}
+
+void MenuAudioController::HideScoreBoard() {
+  Show(scoreBoard, false);
+}
+
+float MenuAudioController::LayoutX() const {
+  SceneObject* o = layoutObject.get();
+  UiRect* r = o ? o->Find<UiRect>() : nullptr;
+  return r ? r->position.x : kLayoutIn;
+}
+
+void MenuAudioController::SetLayoutX(float x) {
+  SceneObject* o = layoutObject.get();
+  if (UiRect* r = o ? o->Find<UiRect>() : nullptr) r->position.x = x;
+}
+
+// The last step may pass the rest position by up to one frame's movement; it is not clamped.
+Routine MenuAudioController::SlideOut() {
+  while (LayoutX() < kLayoutOut) {
+    SetLayoutX(LayoutX() + kLayoutSpeed * Time::frameTime());
+    co_yield WaitEndOfFrame();
+  }
+}
+
+Routine MenuAudioController::SlideBack() {
+  while (LayoutX() > kLayoutIn) {
+    SetLayoutX(LayoutX() - kLayoutSpeed * Time::frameTime());
+    co_yield WaitEndOfFrame();
+  }
+}
+
+}  // namespace gelmo

@@ -1,0 +1,72 @@
+// The menu scene's controller: which screen is shown (main, shop, skins, pre-game), the side
+// panel that slides out and back, the score board, the menu's click sounds and the skin shop
+// (a skin's text, the coin purchase of skins 0, 5, 8 and 9, selecting an owned skin). It owns
+// the skin table; other screens learn that the selected skin changed through SkinBuy.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/counts.hpp"
+#include "menu/component_event.hpp"
+#include "platform/object.hpp"
+#include "platform/routine.hpp"
+
+namespace gelmo {
+
+class MenuAudioController : public Component {
+ public:
+  GELMO_COMPONENT(MenuAudioController)
+
+  Ref<SceneObject> mainCanvas;
+  Ref<SceneObject> shopCanvas;
+  Ref<SceneObject> skinCanvas;
+  Ref<SceneObject> infoObject;
+  Ref<SceneObject> buyObject;
+  Ref<SceneObject> preGameCanvas;
+  Ref<SceneObject> scoreBoard;
+  Ref<SceneObject> layoutObject;
+  bool layoutShowed = false;
+  // Raised when a skin becomes the selected one in the shop.
+  static inline ComponentEvent SkinBuy;
+  std::array<std::string, kSkinCount> infos = DefaultInfos();
+  std::array<int, kSkinCount> prices = {2000, 0, 0, 0, 0, 1000, 0, 0, 2000, 5000, 0, 0, 0};
+  int selectedId = 0;
+
+  // The side panel's rest positions (x of its canvas rect) and its speed in units per second
+  // of scaled time.
+  static constexpr float kLayoutIn = -725;
+  static constexpr float kLayoutOut = -245;
+  static constexpr float kLayoutSpeed = 2000;
+
+  static std::array<std::string, kSkinCount> DefaultInfos();
+  // Only these skins are sold for coins; the others come from videos, runs or bosses.
+  static bool IsCoinSkin(int id) { return id == 0 || id == 5 || id == 8 || id == 9; }
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  void ButtonClick();
+  void OpenShop();
+  void Shop();
+  void Skin();
+  void Menu();
+  void PreGame();
+  void ShowInfo(int id);
+  void Buy();
+  void ShowLayout();
+  void ClickScoreButton();
+  void HideScoreBoard();
+
+  float LayoutX() const;
+  // True while a slide of the side panel is under way.
+  bool Sliding() const { return !_slide.done(); }
+
+ private:
+  void SetLayoutX(float x);
+  Routine SlideOut();
+  Routine SlideBack();
+  Routine _slide;
+};
+
+}  // namespace gelmo

@@ -1,0 +1,19 @@
+#include "menu/menu_gelmo_skin.hpp"
+
+#include "menu/menu_audio_controller.hpp"
+#include "menu/save_keys.hpp"
+#include "player/animation_controller.hpp"
+
+namespace gelmo {
+
+void MenuGelmoSkin::OnStart() {
+  MenuAudioController::SkinBuy.Add(this, [this] {
+    if (auto* a = Find<AnimationController>()) a->selectedSkin = SaveKeys::Read(SaveKeys::KeySkin);
+  });
+}
+
+void MenuGelmoSkin::OnDestroyed() {
+  MenuAudioController::SkinBuy.Remove(this);
+}
+
+}  // namespace gelmo

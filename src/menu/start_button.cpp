@@ -1,0 +1,19 @@
+#include "menu/start_button.hpp"
+
+#include "platform/app.hpp"
+#include "platform/services.hpp"
+#include "score/count_game_data.hpp"
+
+namespace gelmo {
+
+void StartButton::OnStart() {
+  Device::SetKeepScreenOn(true);
+}
+
+void StartButton::StartGame() {
+  // The load takes effect after this frame, so the count below is written first.
+  Scenes::Load(kRunSceneIndex);
+  CountGameData::SetCountGames(CountGameData::CountGames() + 1);
+}
+
+}  // namespace gelmo

@@ -1,0 +1,32 @@
+#include "score/play_again.hpp"
+
+#include "menu/save_keys.hpp"
+#include "platform/app.hpp"
+#include "platform/time.hpp"
+#include "run/main_controller.hpp"
+#include "score/count_game_data.hpp"
+
+namespace gelmo {
+
+namespace {
+constexpr int kRunSceneIndex = 1;  // the menu is 0
+}  // namespace
+
+void PlayAgain::FromRunOver() {
+  if (MainController* main = MainController::instance.get()) main->pause = 1;
+  Time::SetScale(0.75f);
+  StartNextRun();
+}
+
+void PlayAgain::FromPause() {
+  Time::SetScale(1);
+  StartNextRun();
+}
+
+void PlayAgain::StartNextRun() {
+  SaveKeys::Write(SaveKeys::KeyBonusPower, 0);
+  CountGameData::SetCountGames(CountGameData::CountGames() + 1);
+  Scenes::Load(kRunSceneIndex);
+}
+
+}  // namespace gelmo

@@ -1,0 +1,363 @@
+// The executable on the files a player's machine can present: saves that are damaged, beside
+// journals that are not files, in folders that cannot be written, on a full disk; and command
+// line files that are directories, FIFOs or devices. Every case must end promptly with the
+// right exit code and one clear line, never lose coins the save holds, and never rename,
+// remove or hang on anything that is not a regular file the game made.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log.hpp"
+#include "platform/store/sqlite_store.hpp"
+
+namespace gelmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kMoney = 8580;
+constexpr char kCannotSave[] = "Progress can't be saved here";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct Outcome {
+  int code = -1;  // exit code; 128 + signal when killed; -1 when it had to be stopped (a hang)
+  std::string err;
+};
+
+struct RunOptions {
+  std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to: a full disk
+  bool unprivileged = false;            // as a user that permissions hold for, when run as root
+};
+
+Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*folder*/,
+                 RunOptions options = {}) {
+  // GELMO_TEST_EXE runs the same cases against another build of the game (an older one, say).
+  const char* exe = std::getenv("GELMO_TEST_EXE");
+  std::vector<std::string> all{exe ? exe : GELMO_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  // Standard error goes through a pipe: a file could not grow under the file size limit.
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[0]);
+    if (options.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(120);
+    if (options.fileSizeLimit) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(121);
+  }
+  ::close(fds[1]);
+  Outcome out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  bool open = true;
+  while (open) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, 50) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0)
+        open = false;
+      else
+        out.err.append(buffer, static_cast<size_t>(n));
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);  // a hang: reported as code -1
+      ::waitpid(pid, nullptr, 0);
+      ::close(fds[0]);
+      return out;
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return out;
+}
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The coins the first frame of a run shows, from its trace.
+std::optional<int> TracedMoney(const std::string& trace) {
+  const std::string text = ReadFile(trace);
+  const size_t at = text.find("\"money\":");
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoi(text.substr(at + 8));
+}
+
+bool AnythingSetAside(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
+  return false;
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    char base[] = "/tmp/gelmo-binary-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    folder = base;
+    ::chmod(base, 0777);
+  }
+  void TearDown() override {
+    Log::SetEcho(true);
+    ::chmod(folder.c_str(), 0755);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  std::string File(const std::string& name) const { return folder + "/" + name; }
+
+  // A save closed normally by the game's store, holding 8580 coins.
+  std::string GoodSave(const std::string& name = "s.db") {
+    const std::string path = File(name);
+    SqliteStore store(path);
+    store.SetInt("money", kMoney);
+    store.SetInt("best", 640);
+    store.SetInt("skin_3", 1);
+    store.SetInt("skin", 3);
+    return path;
+  }
+  std::vector<std::string> Play(const std::string& save, const std::string& trace) {
+    return {"--headless", "--frames", "2", "--seed", "1", "--save", save, "--trace", trace};
+  }
+
+  std::string folder;
+};
+
+TEST_F(Binary, ASaveBesideALogThatIsNotAFileOrWithoutWritableRoomShowsItsCoinsAndPlaysOn) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& save)> make;
+    RunOptions options;
+  };
+  const Case cases[] = {
+      {"LogIsADirectory", [](const std::string& s) { fs::create_directory(s + "-wal"); }, {}},
+      {"LogIsAFifo", [](const std::string& s) { ASSERT_EQ(::mkfifo((s + "-wal").c_str(), 0644), 0); }, {}},
+      {"LogLinksToDevZero", [](const std::string& s) { fs::create_symlink("/dev/zero", s + "-wal"); }, {}},
+      {"ReadOnlyFolder",
+       [](const std::string& s) {
+         ::chmod(s.c_str(), 0644);
+         ::chmod(fs::path(s).parent_path().c_str(), 0555);
+       },
+       {std::nullopt, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = File(c.name);
+    fs::create_directory(dir);
+    ::chmod(dir.c_str(), 0777);
+    const std::string save = dir + "/s.db";
+    {
+      SqliteStore store(save);
+      store.SetInt("money", kMoney);
+    }
+    c.make(save);
+    const std::string trace = File(std::string(c.name) + ".jsonl");
+    const Outcome out = RunGelmo(Play(save, trace), folder, c.options);
+    ::chmod(dir.c_str(), 0777);
+    EXPECT_EQ(out.code, 0) << out.err;
+    EXPECT_NE(out.err.find(kCannotSave), std::string::npos) << out.err;
+    EXPECT_EQ(TracedMoney(trace), kMoney) << "the coins the save holds are shown";
+    EXPECT_FALSE(AnythingSetAside(dir));
+  }
+  EXPECT_TRUE(fs::is_directory(File("LogIsADirectory/s.db-wal")));
+  EXPECT_TRUE(fs::is_fifo(File("LogIsAFifo/s.db-wal")));
+}
+
+TEST_F(Binary, ASaveOnAFullDiskPlaysOnAndSaysSo) {
+  const std::string save = GoodSave();
+  const std::string before = ReadFile(save);
+  // The bot starts a run, which writes the games count: that write cannot be saved.
+  const Outcome out =
+      RunGelmo({"--headless", "--bot", "--seconds", "20", "--save", save}, folder, {rlim_t{0}, false});
+  EXPECT_EQ(out.code, 0) << out.err;
+  EXPECT_NE(out.err.find(kCannotSave), std::string::npos) << out.err;
+  EXPECT_EQ(ReadFile(save), before);
+}
+
+TEST_F(Binary, ADirectoryNamedAsTheSaveIsNeverRenamed) {
+  const std::string dir = File("saves");
+  fs::create_directory(dir);
+  WriteFile(dir + "/notes.txt", "mine");
+  const Outcome out = RunGelmo({"--headless", "--frames", "1", "--save", dir}, folder);
+  EXPECT_EQ(out.code, 0) << out.err;
+  EXPECT_NE(out.err.find(kCannotSave), std::string::npos) << out.err;
+  EXPECT_EQ(ReadFile(dir + "/notes.txt"), "mine");
+  EXPECT_FALSE(AnythingSetAside(folder));
+}
+
+TEST_F(Binary, DamageBesideAGoodDatabaseNeverShowsZeroCoins) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& save)> make;
+  };
+  const Case cases[] = {
+      {"JunkLog",
+       [](const std::string& s) {
+         std::mt19937 rng(3);
+         std::string junk(8000, '\0');
+         for (char& ch : junk) ch = static_cast<char>(rng());
+         WriteFile(s + "-wal", junk);
+       }},
+      {"FlippedWriteVersionByte",
+       [](const std::string& s) {
+         std::string bytes = ReadFile(s);
+         bytes[18] = static_cast<char>(bytes[18] ^ 0x01);
+         WriteFile(s, bytes);
+       }},
+      {"FlippedReadVersionByte",
+       [](const std::string& s) {
+         std::string bytes = ReadFile(s);
+         bytes[19] = static_cast<char>(bytes[19] ^ 0x10);
+         WriteFile(s, bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string save = GoodSave(std::string(c.name) + ".db");
+    c.make(save);
+    const std::string trace = File(std::string(c.name) + ".jsonl");
+    const Outcome out = RunGelmo(Play(save, trace), folder);
+    EXPECT_EQ(out.code, 0) << out.err;
+    EXPECT_EQ(TracedMoney(trace), kMoney) << out.err;
+    EXPECT_EQ(out.err.find(kCannotSave), std::string::npos) << "the save stays writable: " << out.err;
+    // And the next launch finds a sound save with the coins, without a word.
+    const Outcome again = RunGelmo(Play(save, trace), folder);
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.err.find("store:"), std::string::npos) << again.err;
+    EXPECT_EQ(TracedMoney(trace), kMoney);
+  }
+}
+
+TEST_F(Binary, CommandLineFilesThatAreNotRegularFilesAreABadCommandLine) {
+  const std::string dir = File("dir");
+  fs::create_directory(dir);
+  const std::string fifo = File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // A device node of our own (the null device) where the game may write, else a FIFO.
+  const std::string device = File("device");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    ASSERT_EQ(::mkfifo(device.c_str(), 0644), 0);
+  }
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--frames", "1", "--input", dir},
+      {"--headless", "--frames", "1", "--input", fifo},
+      {"--headless", "--frames", "1", "--data", fifo},
+      {"--headless", "--frames", "1", "--data", "/dev/zero"},
+      {"--headless", "--frames", "1", "--trace", dir},
+      {"--art-sheet", device},
+      {"--art-sheet", dir},
+      {"--screenshot", device, "--frames", "1"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Outcome out = RunGelmo(args, folder);
+    EXPECT_EQ(out.code, 2) << out.err;
+    EXPECT_EQ(Lines(out.err), 1) << out.err;
+  }
+  EXPECT_TRUE(fs::exists(fs::symlink_status(device))) << "the device node is still there";
+  EXPECT_TRUE(fs::is_directory(dir));
+}
+
+TEST_F(Binary, ABadScriptIsExitTwoWithOneEscapedShortLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"inf", "inf tap\n"},
+      {"escapes", "1 \x1b]2;gotcha\x07\x1b[2J tap\n"},
+      {"long", "1 " + std::string(1 << 20, 'q') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = File(std::string(c.name) + ".txt");
+    WriteFile(script, c.text);
+    const Outcome out = RunGelmo({"--headless", "--frames", "1", "--input", script}, folder);
+    EXPECT_EQ(out.code, 2) << out.err;
+    EXPECT_EQ(Lines(out.err), 1) << out.err;
+    EXPECT_LT(out.err.size(), 400u);
+    for (char ch : out.err.substr(0, out.err.size() - 1))
+      EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte reached the terminal";
+  }
+}
+
+TEST_F(Binary, BadDataUnderAnOddNameIsExitTwoWithOneEscapedLine) {
+  const std::string data = File("scene\x1b[2J\x07.json");
+  WriteFile(data, "{\"camera\": \x1b]0;x\x07");
+  const Outcome out = RunGelmo({"--headless", "--frames", "1", "--data", data}, folder);
+  EXPECT_EQ(out.code, 2) << out.err;
+  EXPECT_EQ(Lines(out.err), 1) << out.err;
+  for (char ch : out.err.substr(0, out.err.size() - 1))
+    EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte reached the terminal";
+}
+
+TEST_F(Binary, AWriteThatFailsIsExitOneAndLeavesNoPartialFile) {
+  const std::string shot = File("shot.png");
+  const std::string sheet = File("sheet.png");
+  WriteFile(sheet, "an older sheet");
+  const RunOptions full{rlim_t{2000}, false};
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--screenshot", shot, "--frames", "1"}, shot},
+      {{"--art-sheet", sheet}, sheet},
+  };
+  for (const auto& [args, target] : cases) {
+    SCOPED_TRACE(args[0]);
+    const bool existed = fs::exists(target);
+    const std::string before = existed ? ReadFile(target) : "";
+    const Outcome out = RunGelmo(args, folder, full);
+    EXPECT_EQ(out.code, 1) << out.err;
+    EXPECT_EQ(Lines(out.err), 1) << out.err;
+    EXPECT_EQ(fs::exists(target), existed) << "no partial file, nothing removed";
+    if (existed) {
+      EXPECT_EQ(ReadFile(target), before);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace gelmo

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "menu/menu_fixture.hpp"
+#include "platform/input.hpp"
+
+namespace gelmo::testing {
+namespace {
+
+TEST_F(MenuTest, BuyingASkinNeedsMoreCoinsThanItsPrice) {
+  struct Case {
+    int id, coins;
+    bool bought;
+    int coinsAfter;
+  };
+  for (Case c : {Case{5, 1000, false, 1000}, Case{5, 1001, true, 1}, Case{0, 2000, false, 2000},
+                 Case{8, 2500, true, 500}, Case{9, 4999, false, 4999}, Case{9, 5001, true, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "skin " << c.id << " with " << c.coins << " coins");
+    store.SetInt("skin_" + std::to_string(c.id), 0);
+    MenuScene s = Load(c.coins);
+    s.menu->ShowInfo(c.id);
+    EXPECT_TRUE(s.Shown(s.buy));
+    s.menu->Buy();
+    EXPECT_EQ(store.GetInt("money"), c.coinsAfter);
+    EXPECT_EQ(store.GetInt("skin_" + std::to_string(c.id)), c.bought ? 1 : 0);
+    EXPECT_EQ(store.GetInt("skin"), c.bought ? c.id : 3);
+    EXPECT_EQ(s.Shown(s.buy), !c.bought) << "the buy button goes once the skin is owned";
+    EXPECT_EQ(s.Locked(c.id), !c.bought);
+    EXPECT_EQ(s.Highlighted(c.id), c.bought);
+    EXPECT_EQ(s.Highlighted(3), !c.bought);
+    EXPECT_EQ(store.flushes, c.bought ? 1 : 0) << "a purchase is on disk before the screen shows it";
+  }
+}
+
+TEST_F(MenuTest, ShowingASkinShowsItsTextOffersTheBuyButtonOnlyForCoinSkinsAndSelectsOwnedOnes) {
+  struct Case {
+    int id;
+    bool owned, buyShown;
+    const char* text;
+  };
+  for (Case c :
+       {Case{1, false, false, "Bunny (for ads)"}, Case{1, true, false, "Bunny (for ads)"},
+        Case{3, true, false, "Default"}, Case{5, false, true, "Gold (for 1000 coins)"},
+        Case{0, true, false, "Black (for 2000 coins)"}, Case{12, false, false, "Sushi  (for defeat pigeon)"},
+        Case{11, true, false, "Squirrel (for defeat squirrel)"}}) {
+    SCOPED_TRACE(c.id);
+    store.SetInt("skin_" + std::to_string(c.id), c.owned ? 1 : 0);
+    MenuScene s = Load(9999);
+    store.SetInt("skin", 7);
+    s.menu->ShowInfo(c.id);
+    EXPECT_EQ(s.info->text(), c.text);
+    EXPECT_EQ(s.Shown(s.buy), c.buyShown);
+    EXPECT_EQ(store.GetInt("skin"), c.owned ? c.id : 7) << "only an owned skin becomes the selected one";
+    EXPECT_EQ(s.Highlighted(c.id), c.owned);
+    EXPECT_EQ(s.menu->selectedId, c.id);
+    store.SetInt("skin_" + std::to_string(c.id), 0);
+  }
+}
+
+TEST_F(MenuTest, ScreensSwitchAsTheButtonsSay) {
+  MenuScene s = Load(0);
+  auto screens = [&] {
+    std::string out;
+    for (auto* o : {&s.menu->mainCanvas, &s.menu->shopCanvas, &s.menu->skinCanvas, &s.menu->preGameCanvas})
+      out += s.Shown(*o) ? '1' : '0';
+    return out;
+  };
+  EXPECT_EQ(screens(), "1000");
+  s.menu->Shop();
+  EXPECT_EQ(screens(), "0100");
+  s.menu->Skin();
+  EXPECT_EQ(screens(), "0110") << "the shop keeps its state";
+  s.menu->Menu();
+  EXPECT_EQ(screens(), "1000");
+  s.menu->PreGame();
+  EXPECT_EQ(screens(), "0001");
+  s.menu->Shop();
+  EXPECT_EQ(screens(), "0100");
+}
+
+TEST_F(MenuTest, BackOrEscapeLeadHomeFromAnyScreenAndDoNothingAtHome) {
+  for (Key key : {Key::Escape, Key::Back}) {
+    MenuScene s = Load(0);
+    for (void (MenuAudioController::*open)() :
+         {&MenuAudioController::Shop, &MenuAudioController::Skin, &MenuAudioController::PreGame}) {
+      (s.menu->*open)();
+      platform.input.PressKey(key);
+      Frames(1);
+      EXPECT_TRUE(s.Shown(s.menu->mainCanvas));
+      EXPECT_FALSE(s.Shown(s.menu->shopCanvas) || s.Shown(s.menu->skinCanvas) ||
+                   s.Shown(s.menu->preGameCanvas));
+    }
+    s.menu->ShowLayout();
+    s.menu->ClickScoreButton();
+    Frames(30);
+    platform.input.PressKey(key);
+    Frames(1);
+    EXPECT_TRUE(s.Shown(s.menu->scoreBoard)) << "at home the key changes nothing";
+    EXPECT_TRUE(s.menu->layoutShowed);
+  }
+}
+
+TEST_F(MenuTest, TheSidePanelSlidesAtTwoThousandUnitsASecondBetweenItsRests) {
+  MenuScene s = Load(0);
+  s.menu->ClickScoreButton();
+  s.menu->ShowLayout();
+  EXPECT_TRUE(s.menu->layoutShowed);
+  Frames(6);  // 0.1 s: 200 units out, first step included
+  EXPECT_NEAR(s.menu->LayoutX(), -725 + 2000 * 7 / 60.0, 1);
+  Frames(30);
+  EXPECT_GE(s.menu->LayoutX(), -245);
+  EXPECT_LT(s.menu->LayoutX(), -245 + 2000 / 60.0 + 0.01) << "it may pass the rest by one frame's step";
+  EXPECT_FALSE(s.menu->Sliding());
+  EXPECT_TRUE(s.Shown(s.menu->scoreBoard)) << "sliding out leaves the score board alone";
+  s.menu->ShowLayout();
+  EXPECT_FALSE(s.Shown(s.menu->scoreBoard)) << "sliding back hides the score board";
+  Frames(30);
+  EXPECT_LE(s.menu->LayoutX(), -725);
+}
+
+// Two slides at once used to push against each other; a press mid-slide now turns the panel
+// round from where it is.
+TEST_F(MenuTest, APressDuringASlideStopsItAndSlidesTheOtherWayFromThere) {
+  MenuScene s = Load(0);
+  s.menu->ShowLayout();
+  Frames(5);
+  float turnedAt = s.menu->LayoutX();
+  ASSERT_GT(turnedAt, -725);
+  ASSERT_LT(turnedAt, -245);
+  s.menu->ShowLayout();
+  EXPECT_FALSE(s.menu->layoutShowed);
+  float last = s.menu->LayoutX();
+  EXPECT_LT(last, turnedAt);
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    EXPECT_LE(s.menu->LayoutX(), last) << "no slide pushes outward any more";
+    last = s.menu->LayoutX();
+  }
+  EXPECT_LE(last, -725);
+  EXPECT_GT(last, -725 - 2000 / 60.0 - 0.01);
+  Frames(10);
+  EXPECT_EQ(s.menu->LayoutX(), last) << "at rest";
+  // And the other way round, out again from halfway back.
+  s.menu->ShowLayout();
+  Frames(4);
+  s.menu->ShowLayout();
+  s.menu->ShowLayout();
+  Frames(30);
+  EXPECT_GE(s.menu->LayoutX(), -245);
+  EXPECT_TRUE(s.menu->layoutShowed);
+}
+
+}  // namespace
+}  // namespace gelmo::testing

@@ -1,0 +1,187 @@
+// Damage to the write-ahead log of a save whose process died after five commits: a bit flipped
+// in every field of the log header and of every frame header, a flipped bit in a page, junk and
+// cut logs. SQLite's recovery decides what a damaged log still holds; the store must show
+// exactly that (never 0 coins while the database holds some, never half a commit), and when the
+// log still holds commits that recovery drops, move the files aside with one log line so those
+// commits stay on disk.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+
+#include "platform/log.hpp"
+#include "platform/store/sqlite_store.hpp"
+#include "store_test_folder.hpp"
+
+namespace gelmo {
+namespace {
+
+namespace fs = store_test::fs;
+using store_test::ReadFile;
+using store_test::TempFolder;
+using store_test::WriteFile;
+
+constexpr int32_t kCheckpointedMoney = 8580;
+constexpr int32_t kMoney[] = {9120, 10480, 11115, 11380, 11650};
+constexpr int kCommits = 5;
+constexpr size_t kLogHeader = 32;
+constexpr size_t kFrameHeader = 24;
+
+std::string RoundKey(int round) {
+  return "round_" + std::to_string(round);
+}
+
+uint32_t Big32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// The database holds the checkpointed money; the log holds five commits on top of it, as a
+// kill leaves them.
+void MakeCrashedSave(const std::string& path) {
+  const std::string live = path + ".live";
+  SqliteStore store(live);
+  store.SetInt("money", kCheckpointedMoney);
+  ASSERT_TRUE(store.Flush());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(live.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  for (int round = 1; round <= kCommits; ++round) {
+    store.SetInt("money", kMoney[round - 1]);
+    store.SetInt("round", round);
+    store.SetInt(RoundKey(round), round);
+    ASSERT_TRUE(store.Flush());
+  }
+  for (const char* suffix : {"", "-wal"}) fs::copy_file(live + suffix, path + suffix);
+}
+
+// What SQLite itself recovers from a copy of the files: the rule the store follows.
+std::pair<int, int> RecoveredBySqlite(const std::string& path, const std::string& scratch) {
+  for (const char* suffix : {"", "-wal"})
+    if (fs::exists(path + suffix)) fs::copy_file(path + suffix, scratch + suffix);
+  sqlite3* db = nullptr;
+  std::pair<int, int> got{-1, -1};
+  if (sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "SELECT (SELECT value FROM kv WHERE key = CAST('money' AS BLOB)), "
+        "(SELECT value FROM kv WHERE key = CAST('round' AS BLOB))";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      got = {sqlite3_column_int(stmt, 0),
+             sqlite3_column_type(stmt, 1) == SQLITE_NULL ? 0 : sqlite3_column_int(stmt, 1)};
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return got;
+}
+
+struct WalDamage {
+  std::string name;
+  // Changes the log; returns true when the log still holds a commit after the damage.
+  std::function<bool(const std::string& wal)> make;
+};
+
+void Flip(const std::string& path, size_t at, unsigned char mask) {
+  std::string bytes = ReadFile(path);
+  ASSERT_LT(at, bytes.size());
+  bytes[at] = static_cast<char>(bytes[at] ^ mask);
+  WriteFile(path, bytes);
+}
+
+std::vector<WalDamage> Damages() {
+  std::vector<WalDamage> all;
+  const std::pair<const char*, size_t> headerFields[] = {
+      {"Magic", 3},  {"Version", 6}, {"PageSize", 9},   {"CheckpointSeq", 15},
+      {"Salt1", 19}, {"Salt2", 23},  {"Checksum1", 27}, {"Checksum2", 31}};
+  for (const auto& [field, at] : headerFields)
+    all.push_back({std::string("Header") + field, [at = at](const std::string& wal) {
+                     Flip(wal, at, 0x04);
+                     return false;
+                   }});
+  const std::pair<const char*, size_t> frameFields[] = {
+      {"PageNumber", 3}, {"CommitSize", 7},           {"Salt1", 11}, {"Salt2", 15}, {"Checksum1", 19},
+      {"Checksum2", 23}, {"Page", kFrameHeader + 300}};
+  // One frame per commit: each commit changes the one page the few keys live on.
+  for (int frame = 0; frame < kCommits; ++frame)
+    for (const auto& [field, at] : frameFields)
+      all.push_back({"Frame" + std::to_string(frame) + field, [frame, at = at](const std::string& wal) {
+                       const std::string bytes = ReadFile(wal);
+                       const size_t frameSize = kFrameHeader + Big32(bytes, 8);
+                       Flip(wal, kLogHeader + frame * frameSize + at, 0x01);
+                       return frame < kCommits - 1;
+                     }});
+  all.push_back({"Junk", [](const std::string& wal) {
+                   std::mt19937 rng(7);
+                   std::string junk(8000, '\0');
+                   for (char& c : junk) c = static_cast<char>(rng());
+                   WriteFile(wal, junk);
+                   return false;
+                 }});
+  all.push_back({"CutInsideItsHeader", [](const std::string& wal) {
+                   fs::resize_file(wal, 20);
+                   return false;
+                 }});
+  all.push_back({"CutInsideItsLastFrame", [](const std::string& wal) {
+                   fs::resize_file(wal, fs::file_size(wal) - 100);
+                   return false;
+                 }});
+  return all;
+}
+
+class WalDamageTable : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+};
+
+TEST_F(WalDamageTable, EveryCaseShowsWhatRecoveryKeepsAndSetsAsideOnlyDroppedCommits) {
+  TempFolder folder;
+  const std::string pristine = folder.File("pristine.db");
+  MakeCrashedSave(pristine);
+  {
+    const std::string wal = ReadFile(pristine + "-wal");
+    const size_t frameSize = kFrameHeader + Big32(wal, 8);
+    ASSERT_EQ((wal.size() - kLogHeader) / frameSize, size_t{kCommits}) << "one frame per commit";
+    for (int frame = 0; frame < kCommits; ++frame)
+      ASSERT_NE(Big32(wal, kLogHeader + frame * frameSize + 4), 0u) << "frame " << frame << " is a commit";
+  }
+  int caseNumber = 0;
+  for (const WalDamage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    const std::string path = folder.File("case" + std::to_string(++caseNumber) + ".db");
+    for (const char* suffix : {"", "-wal"}) fs::copy_file(pristine + suffix, path + suffix);
+    const bool dropsCommits = damage.make(path + "-wal");
+    const std::string database = ReadFile(path);
+    const std::string log = ReadFile(path + "-wal");
+    const auto [money, round] = RecoveredBySqlite(path, path + ".oracle");
+
+    Log::Clear();
+    {
+      SqliteStore store(path);
+      EXPECT_TRUE(store.IsPersistent());
+      EXPECT_EQ(store.GetInt("money"), money);
+      EXPECT_GE(store.GetInt("money"), kCheckpointedMoney) << "never fewer coins than the database holds";
+      EXPECT_EQ(store.GetInt("round"), round);
+      for (int r = 1; r <= kCommits; ++r) EXPECT_EQ(store.HasKey(RoundKey(r)), r <= round) << "half a commit";
+      if (dropsCommits) {
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        const std::string& line = Log::Lines().front();
+        EXPECT_NE(line.find("committed write after a frame"), std::string::npos) << line;
+        const size_t at = line.find("moved it to ") + 12;
+        const std::string aside = line.substr(at, line.find(' ', at) - at);
+        EXPECT_EQ(ReadFile(aside), database);
+        EXPECT_EQ(ReadFile(aside + "-wal"), log) << "the dropped commits stay on disk";
+      } else {
+        EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+      }
+      store.SetInt("money", money + 1);
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("money"), money + 1);
+  }
+}
+
+}  // namespace
+}  // namespace gelmo

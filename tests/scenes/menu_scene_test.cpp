@@ -1,0 +1,273 @@
+// The shipped menu scene, pressed like a player presses it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "menu/menu_audio_controller.hpp"
+#include "menu/slidertest.hpp"
+#include "menu/www_open.hpp"
+#include "player/animation_controller.hpp"
+#include "scenes/menu_screens.hpp"
+#include "scenes/scenes_fixture.hpp"
+
+namespace gelmo::testing {
+namespace {
+
+class MenuSceneTest : public SceneTest {
+ protected:
+  void TearDown() override {
+    SetMenuDeveloperControls(false);
+    SceneTest::TearDown();
+  }
+  MenuAudioController* Menu() {
+    return World::Current().FindNamed("MenuController")->Find<MenuAudioController>();
+  }
+  bool Visible(const std::string& name) {
+    SceneObject* o = World::Current().FindNamed(name);
+    return o && o->shown();
+  }
+  std::string Text(const std::string& name) {
+    return World::Current().FindNamed(name)->Find<UiText>()->text();
+  }
+};
+
+TEST_F(MenuSceneTest, EveryScreenIsReachedByItsButtonsAndLeftByBack) {
+  struct Case {
+    const char* open;
+    const char* screen;
+    const char* back;
+  };
+  for (Case c : {Case{"ShopButton", "ShopCanvas", "ShopBackButton"},
+                 Case{"SkinsButton", "SkinCanvas", "SkinBackButton"},
+                 Case{"PlayButton", "PreGameCanvas", "PreGameBackButton"}}) {
+    SCOPED_TRACE(c.open);
+    Press(c.open);
+    EXPECT_TRUE(Visible(c.screen));
+    EXPECT_FALSE(Visible("MainCanvas"));
+    Press(c.back);
+    EXPECT_TRUE(Visible("MainCanvas"));
+    EXPECT_FALSE(Visible(c.screen));
+    Press(c.open);
+    platform->input.PressKey(Key::Escape);
+    Frames(1);
+    EXPECT_TRUE(Visible("MainCanvas"));
+    EXPECT_FALSE(Visible(c.screen));
+  }
+}
+
+TEST_F(MenuSceneTest, AShopPurchaseShowsAtOnceOnTheButtonsAndTheCoins) {
+  store->SetInt("money", 1500);
+  Start(store.get());
+  Press("ShopButton");
+  EXPECT_TRUE(Visible("SkinLock5"));
+  Press("SkinButton5");
+  EXPECT_EQ(Text("SkinInfo"), "Gold (for 1000 coins)");
+  ASSERT_TRUE(Visible("BuyButton"));
+  Press("BuyButton");
+  EXPECT_EQ(store->GetInt("money"), 500);
+  EXPECT_EQ(store->GetInt("skin"), 5);
+  EXPECT_FALSE(Visible("SkinLock5"));
+  EXPECT_FALSE(Visible("BuyButton"));
+  EXPECT_TRUE(World::Current().FindNamed("SkinSelect5")->Find<UiImage>()->enabled);
+  EXPECT_FALSE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled);
+  EXPECT_EQ(Text("CoinsText"), "000500");
+}
+
+TEST_F(MenuSceneTest, TheRunWearsTheSkinChosenOnTheCarousel) {
+  store->SetInt("skin_12", 1);
+  Start(store.get());
+  Press("SkinsButton");
+  Press("SkinLeftButton");  // from 0: 12
+  EXPECT_EQ(store->GetInt("skin"), 12);
+  Press("SkinBackButton");
+  StartRun();
+  ASSERT_EQ(Scenes::currentIndex(), kRunScene);
+  EXPECT_EQ(World::Current().FindNamed("Gelmo")->Find<AnimationController>()->selectedSkin, 12);
+}
+
+TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
+  store->SetInt("skin_9", 1);
+  Start(store.get());
+  Press("SkinsButton");
+  AnimationController* gelmo = World::Current().FindNamed("MenuGelmo")->Find<AnimationController>();
+  EXPECT_EQ(gelmo->selectedSkin, 3) << "the saved skin";
+  EXPECT_EQ(Text("SkinName"), "Default");
+  Press("SkinBackButton");
+  Press("ShopButton");
+  Press("SkinButton9");
+  Press("ShopBackButton");
+  Press("SkinsButton");
+  EXPECT_EQ(gelmo->selectedSkin, 9);
+  EXPECT_EQ(Text("SkinName"), "Rainbow (for 5000 coins)");
+}
+
+TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
+  const char* column[] = {"ScoreButton",         "MusicButton", "SoundButton",    "VibrationButton",
+                          "TutorialResetButton", "ShakeButton", "BlinkingButton", "BuzzButton"};
+  SceneObject* c = World::Current().FindNamed("SidePanelColumn");
+  ASSERT_EQ(c->transform().children().size(), std::size(column));
+  for (size_t i = 0; i < std::size(column); ++i)
+    EXPECT_EQ(c->transform().children()[i]->owner().name(), column[i]);
+  Press("LayoutButton");
+  Frames(30);
+  EXPECT_GE(Menu()->LayoutX(), MenuAudioController::kLayoutOut);
+  Press("ScoreButton");
+  EXPECT_TRUE(Visible("ScoreBoardPanel"));
+  EXPECT_EQ(Text("ScoreBoardText"), "Default score: 000000\nRandom score: 000000");
+  Press("CloseScoreButton");
+  EXPECT_FALSE(Visible("ScoreBoardPanel"));
+  // Each control added later takes the next place down the column.
+  for (size_t i = 1; i < std::size(column); ++i) {
+    ScreenRect above = World::Current().FindNamed(column[i - 1])->Find<UiRect>()->ComputeScreenRect(540, 960);
+    ScreenRect next = World::Current().FindNamed(column[i])->Find<UiRect>()->ComputeScreenRect(540, 960);
+    EXPECT_LT(next.y + next.h, above.y) << column[i];
+    EXPECT_FLOAT_EQ(next.x, above.x) << column[i];
+  }
+}
+
+TEST_F(MenuSceneTest, TheShopHasRoomForTheVideoOffersUnderTheirSkins) {
+  for (int id : {1, 2, 10}) AddShopOffer(id, "Offer" + std::to_string(id));
+  Press("ShopButton");
+  std::vector<std::pair<std::string, ScreenRect>> rects;
+  World::Current().ForEachObject([&](SceneObject& o) {
+    bool offer = o.name().rfind("Offer", 0) == 0;
+    if (o.shown() && o.Find<UiRect>() && (offer || o.Find<UiButton>() || o.name() == "SkinInfo"))
+      rects.push_back({o.name(), o.Find<UiRect>()->ComputeScreenRect(540, 960)});
+  });
+  for (const auto& [name, r] : rects) {
+    if (name.rfind("Offer", 0) != 0) continue;
+    EXPECT_GE(std::min(r.w, r.h), 60.0f - 0.01f) << name << ": 120 reference pixels";
+    for (const auto& [other, o] : rects) {
+      if (other == name) continue;
+      bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+      EXPECT_TRUE(apart) << name << " overlaps " << other;
+    }
+  }
+}
+
+TEST_F(MenuSceneTest, PreGameBuysABonusAndStartCountsTheRun) {
+  store->SetInt("money", 1000);
+  Start(store.get());
+  Press("PlayButton");
+  Press("X2Button");
+  EXPECT_EQ(Text("BonusInfo"), "X2 coins (1000)");
+  Press("BuyBonusButton");
+  EXPECT_EQ(store->GetInt("bonus_3"), 1);
+  EXPECT_EQ(Text("BonusInfo"), "X2 coins (maxed)");
+  EXPECT_TRUE(Visible("X2ButtonHeld"));
+  EXPECT_EQ(Text("X2ButtonHeldText"), "ON");
+  EXPECT_FALSE(Visible("ExtraLifeButtonHeld"));
+  store->SetInt("bonus_1", 2);
+  Frames(1);
+  EXPECT_EQ(Text("ExtraLifeButtonHeldText"), "2/3");
+  Press("ModePlusButton");
+  EXPECT_EQ(Text("ModeText"), "Random");
+  Press("StartButton");
+  EXPECT_EQ(Scenes::currentIndex(), kRunScene);
+  EXPECT_EQ(store->GetInt("countStartGame"), 1);
+  EXPECT_EQ(store->GetInt("Mode"), 1);
+}
+
+// Every button a player can see on a screen is at least 120 reference pixels on each side and
+// overlaps no other, at both a small and a full-size phone screen.
+TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
+  SetMenuDeveloperControls(true);
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+    app.reset();
+    platform = std::make_unique<HeadlessPlatform>();
+    platform->display.SetSize(w, h);
+    app = std::make_unique<App>(platform->services(store.get()));
+    RegisterGameScenes(ShippedData());
+    app->LoadNow(kMenuScene);
+    Frames(2);
+    float scale = UiRect::ScaleFor(w, h);
+    MenuAudioController* m = Menu();
+    // The main screen is looked at twice: with the side panel in, and out over its left side,
+    // where only the panel's own controls and its handle count.
+    for (int screen = 0; screen < 5; ++screen) {
+      bool panel = screen == 1;
+      m->Menu();
+      if (panel) m->ShowLayout();
+      if (screen == 2) m->Shop();
+      if (screen == 3) m->Skin();
+      if (screen == 4) m->PreGame();
+      Frames(40);
+      std::vector<std::pair<std::string, ScreenRect>> buttons;
+      World::Current().ForEachObject([&](SceneObject& o) {
+        if (!o.shown() || !(o.Find<UiButton>() || o.Find<UiSlider>()) || !o.Find<UiRect>()) return;
+        bool inPanel = o.parent() && o.parent()->name() == "SidePanelColumn";
+        if (panel ? !inPanel && o.name() != "LayoutButton" : inPanel) return;  // an idle panel is off screen
+        buttons.push_back({o.name(), o.Find<UiRect>()->ComputeScreenRect(w, h)});
+      });
+      ASSERT_GE(buttons.size(), 3u);
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        const auto& [name, r] = buttons[i];
+        SCOPED_TRACE(::testing::Message() << name << " at " << w << "x" << h);
+        EXPECT_GE(std::min(r.w, r.h), 120 * scale - 0.01f);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(w) && r.y + r.h <= float(h))
+            << "on screen: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+          const ScreenRect& o = buttons[j].second;
+          bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+          EXPECT_TRUE(apart) << "overlaps " << buttons[j].first;
+        }
+      }
+      if (panel) {
+        m->ShowLayout();
+        Frames(40);
+      }
+    }
+  }
+}
+
+TEST_F(MenuSceneTest, TheDeveloperControlsAppearOnlyWhenAskedFor) {
+  EXPECT_FALSE(Visible("NoDeathButton"));
+  EXPECT_FALSE(Visible("SpeedSlider"));
+  SetMenuDeveloperControls(true);
+  Start(store.get());
+  ASSERT_TRUE(Visible("NoDeathButton"));
+  EXPECT_EQ(Text("NoDeathButtonText"), "Включить бесмертие");
+  Press("NoDeathButton");
+  EXPECT_TRUE(PlayerController::IsEnableNoDeath());
+  EXPECT_EQ(Text("NoDeathButtonText"), "Выключить бесмертие");
+  StartRun();
+  EXPECT_TRUE(PlayerController::IsEnableNoDeath()) << "it lasts into the run";
+  Scenes::Load(kMenuScene);
+  Frames(2);
+  EXPECT_EQ(Text("NoDeathButtonText"), "Выключить бесмертие") << "a new label reads the switch";
+  Press("NoDeathButton");
+  EXPECT_FALSE(PlayerController::IsEnableNoDeath());
+  EXPECT_EQ(Text("NoDeathButtonText"), "Включить бесмертие");
+
+  SceneObject* slider = World::Current().FindNamed("SpeedSlider");
+  slider->Find<UiSlider>()->SetValue(1.5f);
+  EXPECT_FLOAT_EQ(slider->Find<SLIDERTEST>()->speed, 1.5f);
+  EXPECT_EQ(Text("SPEED TEST"), "1.5");
+
+  Press("LinkButton");
+  ASSERT_EQ(platform->device.openedUrls.size(), 1u);
+  EXPECT_EQ(platform->device.openedUrls[0], ShippedData().developer.url);
+}
+
+TEST(WWWOpenTest, OnlyPlainWebAddressesAreOpened) {
+  struct Case {
+    const char* url;
+    bool opened;
+  };
+  for (Case c :
+       {Case{"https://example.com/gelmo", true}, Case{"http://example.com", true}, Case{"https://", false},
+        Case{"file:///etc/passwd", false}, Case{"intent://x#Intent;end", false},
+        Case{"javascript:alert(1)", false}, Case{"https://exa mple.com", false}, Case{"", false},
+        Case{"HTTPS://example.com", false}, Case{"https:///path", false}})
+    EXPECT_EQ(WWWOpen::IsWebAddress(c.url), c.opened) << c.url;
+}
+
+TEST(SliderTextTest, ValuesReadInTheirShortestDecimalForm) {
+  EXPECT_EQ(SLIDERTEST::Decimal(2.5f), "2.5");
+  EXPECT_EQ(SLIDERTEST::Decimal(1), "1");
+  EXPECT_EQ(SLIDERTEST::Decimal(0.1f), "0.1");
+  EXPECT_EQ(SLIDERTEST::Decimal(-0.0f), "0");
+}
+
+}  // namespace
+}  // namespace gelmo::testing
