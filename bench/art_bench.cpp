@@ -2,8 +2,11 @@
 // what the art sheet and its PNG cost for the tool.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
 #include "art/art.hpp"
-#include "art/art_png.hpp"
+#include "platform/sdl/sdl_png.hpp"
 
 namespace {
 
@@ -17,16 +20,21 @@ void BM_RegisterArt(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterArt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_EncodeSheetPng(benchmark::State& state) {
+void BM_WriteSheetPng(benchmark::State& state) {
   gelmo::Sprites::Clear();
   gelmo::RegisterArt();
   gelmo::Image sheet = gelmo::ComposeArtSheet();
   size_t bytes = 0;
-  for (auto _ : state) bytes = gelmo::EncodePng(sheet).size();
+  const std::string path = "/tmp/gelmo_art_bench_sheet.png";
+  for (auto _ : state) {
+    gelmo::SavePng(sheet, path, nullptr);
+    bytes = size_t(std::filesystem::file_size(path));
+  }
+  std::filesystem::remove(path);
   state.counters["png_bytes"] = double(bytes);
   state.counters["raw_bytes"] = double(sheet.pixels.size() * 4);
 }
-BENCHMARK(BM_EncodeSheetPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSheetPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@ if(TARGET gelmo_sdl)
   add_executable(game_frame_bench ${CMAKE_SOURCE_DIR}/bench/game_frame_bench.cpp)
   target_include_directories(game_frame_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(game_frame_bench PRIVATE gelmo_game gelmo_sdl benchmark::benchmark)
-  target_compile_definitions(game_frame_bench PRIVATE GELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(game_frame_bench PRIVATE GELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    GELMO_FONT_PATH="${CMAKE_BINARY_DIR}/data/fonts/DejaVuSans-Bold.ttf")
   set_target_properties(game_frame_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()

@@ -55,6 +55,7 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
     config.height = 960;
     config.offscreen = true;
     config.sound = false;
+    config.fontPath = GELMO_FONT_PATH;  // the labels are part of the frame's cost
     std::string error;
     if (!frontEnd.Open(config, &error)) {
       state.SkipWithError(error.c_str());

@@ -19,14 +19,15 @@
 #include "app/stand_in_ads.hpp"
 #include "app/trace.hpp"
 #include "art/art.hpp"
-#include "art/art_png.hpp"
 #include "data/scene_data.hpp"
 #include "menu/save_notice.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/sdl/sdl_assets.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
+#include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
@@ -101,12 +102,24 @@ int FinishTrace(int status) {
 
 void RegisterScenes() { RegisterGameScenes(g_data); }
 
-std::string DefaultDataPath() {
-#ifdef GELMO_ASSETS_DIR
-  return std::string(GELMO_ASSETS_DIR) + "/scene_data.json";
-#else
-  return "assets/scene_data.json";
-#endif
+constexpr int kIconSize = 256;        // the install's hicolor icon
+constexpr int kWindowIconSize = 64;   // what window managers show in title bars and switchers
+
+// The data folder beside the program (or the install's), found once; empty when there is none.
+std::string g_dataFolder;
+
+// The game's font inside the data folder; empty (no text, said on the log) without one.
+std::string FontPath() { return g_dataFolder.empty() ? std::string() : g_dataFolder + kFontFile; }
+
+// Prints help or version text; a stdout that cannot take it (a closed pipe, a full disk) is a
+// failure, as it is for any tool whose whole job is that output.
+int PrintOrFail(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "gelmo: cannot write to standard output\n");
+    return 1;
+  }
+  return 0;
 }
 
 std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun) {
@@ -156,6 +169,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   config.height = o.windowHeight;
   config.offscreen = true;
   config.sound = false;
+  config.fontPath = FontPath();
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error);
   int status = 0;
@@ -170,7 +184,7 @@ int RunScreenshot(const CommandLineOptions& o) {
     app.LoadNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
     Image picture;
-    if (!frontEnd.CaptureImage(&picture, &error) || !WritePng(picture, o.screenshotPath, &error))
+    if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
       status = Fail("cannot write the screenshot: " + error);
     app.Shutdown();
     g_ads->Detach();
@@ -185,8 +199,13 @@ int RunWindow(const CommandLineOptions& o) {
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
+  config.fontPath = FontPath();
+  config.icon = DrawGameIcon(kWindowIconSize);
   std::string error;
-  if (!frontEnd.Open(config, &error)) return Fail(error + " (try --headless or --screenshot)");
+  if (!frontEnd.Open(config, &error)) {
+    if (error == kNoDisplayMessage) return Fail(error);
+    return Fail(error + " (try --headless or --screenshot)");
+  }
   {
     Services services = frontEnd.services(store.get());
     services.renderer = g_ads->WrapRenderer(services.renderer);
@@ -212,8 +231,8 @@ int RunWindow(const CommandLineOptions& o) {
 int main(int argc, char** argv) {
   CommandLineResult cl = ParseCommandLine(argc, argv);
   switch (cl.kind) {
-    case CommandLineResult::Kind::Help: std::fputs(cl.text.c_str(), stdout); return 0;
-    case CommandLineResult::Kind::Version: std::printf("%s\n", cl.text.c_str()); return 0;
+    case CommandLineResult::Kind::Help: return PrintOrFail(cl.text);
+    case CommandLineResult::Kind::Version: return PrintOrFail(cl.text + "\n");
     case CommandLineResult::Kind::Error: std::fprintf(stderr, "%s\n", cl.text.c_str()); return cl.ExitCode();
     case CommandLineResult::Kind::Run: break;
   }
@@ -226,7 +245,12 @@ int main(int argc, char** argv) {
   if (!o.artSheetPath.empty()) {
     RegisterArt();
     std::string error;
-    if (!WritePng(ComposeArtSheet(), o.artSheetPath, &error)) return Fail("cannot write the art sheet: " + error);
+    if (!SavePng(ComposeArtSheet(), o.artSheetPath, &error)) return Fail("cannot write the art sheet: " + error);
+    return 0;
+  }
+  if (!o.iconPath.empty()) {
+    std::string error;
+    if (!SavePng(DrawGameIcon(kIconSize), o.iconPath, &error)) return Fail("cannot write the icon: " + error);
     return 0;
   }
   if (!o.inputPath.empty()) {
@@ -236,7 +260,11 @@ int main(int argc, char** argv) {
 
   {
     std::string error;
-    std::optional<SceneData> data = LoadSceneData(o.dataPath.empty() ? DefaultDataPath() : o.dataPath, &error);
+    std::string folderError;
+    if (auto folder = FindDataFolder(&folderError)) g_dataFolder = *folder;
+    if (o.dataPath.empty() && g_dataFolder.empty()) return Fail(folderError, 2);
+    std::string path = o.dataPath.empty() ? g_dataFolder + kDataMarkerFile : o.dataPath;
+    std::optional<SceneData> data = LoadSceneData(path, &error);
     if (!data) return Fail(error, 2);
     g_data = std::move(*data);
   }

@@ -106,6 +106,7 @@ std::string HelpText() {
          "  --window WxH           window size in pixels, each side 200 to 4000 (default 540x960)\n"
          "  --data PATH            the scene data file (default assets/scene_data.json)\n"
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
+         "  --icon FILE            write the game's 256x256 icon as a PNG and exit\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
@@ -177,6 +178,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.dataPath = ParsePath(flag, value());
       } else if (flag == "--art-sheet") {
         o.artSheetPath = ParsePath(flag, value());
+      } else if (flag == "--icon") {
+        o.iconPath = ParsePath(flag, value());
       } else if (flag == "--input") {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {

@@ -22,6 +22,7 @@ struct CommandLineOptions {
   int windowHeight = 960;
   std::string dataPath;           // empty: the built-in default
   std::string artSheetPath;
+  std::string iconPath;           // empty: no icon to write
   std::string inputPath;
   std::string tracePath;
   std::string logPath;            // empty: the log only goes to stderr

@@ -163,4 +163,7 @@ void RegisterArt();
 // frames shown upright. Large pictures are shown reduced. For looking at the art, not for the game.
 Image ComposeArtSheet();
 
+// The game's icon, `size` pixels square (registers the art first if it is not there yet).
+Image DrawGameIcon(int size);
+
 }  // namespace gelmo

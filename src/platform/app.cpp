@@ -127,6 +127,7 @@ void App::Frame(double realDelta) {
   DrainEvents();
   if (_services.input) _services.input->BeginFrame();
   _ui.HandleTouches(w, sw, sh);
+  _ui.HandleKeys(w, sw, sh);
 
   // 2. time
   Time::State& t = Time::Mutable();
@@ -167,6 +168,7 @@ void App::Frame(double realDelta) {
   // 10. render
   if (_services.renderer && _services.renderer->WantsFrame()) {
     BuildRenderFrame(w, sw, sh, _frame, RenderTiming{_stepsLastFrame, _accumulator});
+    _ui.AppendFocusDraws(w, sw, sh, _frame.ui);
     _services.renderer->Render(_frame);
   }
 

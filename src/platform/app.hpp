@@ -81,6 +81,8 @@ class App {
   void Shutdown();
 
   World& world() { return *_world; }
+  // The UI side of the frames: where the keys left the focus.
+  const UiSystem& ui() const { return _ui; }
   const Services& services() const { return _services; }
   const RenderFrame& lastFrame() const { return _frame; }
   int physicsStepsLastFrame() const { return _stepsLastFrame; }

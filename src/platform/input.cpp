@@ -44,9 +44,37 @@ void TouchTracker::Cancel(int64_t finger) {
 
 void TouchTracker::PressKey(Key key) { _keysPending[size_t(key)] = true; }
 
+void TouchTracker::PressEither(Key ui, Key game) {
+  if (_pairsPendingCount < kMaxPairs) _pairsPending[size_t(_pairsPendingCount++)] = {ui, game, false};
+}
+
+bool TouchTracker::KeyPressed(Key key) const {
+  if (_keysThisFrame[size_t(key)]) return true;
+  for (int i = 0; i < _pairsThisFrameCount; ++i) {
+    const KeyPair& p = _pairsThisFrame[size_t(i)];
+    if (p.ui == key || (!p.taken && p.game == key)) return true;
+  }
+  return false;
+}
+
+bool TouchTracker::TakeKey(Key key) {
+  bool pressed = _keysThisFrame[size_t(key)];
+  for (int i = 0; i < _pairsThisFrameCount; ++i) {
+    KeyPair& p = _pairsThisFrame[size_t(i)];
+    if (p.ui == key) {
+      p.taken = true;
+      pressed = true;
+    }
+  }
+  return pressed;
+}
+
 void TouchTracker::BeginFrame() {
   _keysThisFrame = _keysPending;
   _keysPending = {};
+  _pairsThisFrame = _pairsPending;
+  _pairsThisFrameCount = _pairsPendingCount;
+  _pairsPendingCount = 0;
   _frameCount = 0;
   for (auto& f : _fingers) {
     if (!f.used) continue;

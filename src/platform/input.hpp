@@ -5,6 +5,11 @@
 // TouchTracker, which turns them into per-frame touches (phase and movement since the
 // previous frame). A touch that lands and lifts between two frames is still seen: it is
 // reported as Began in one frame and Ended in the next, so a quick tap is never lost.
+//
+// Keys and gamepad buttons arrive through the same tracker. A press may carry two meanings, one
+// for the UI and one for the game (the gamepad's A presses the focused button in a menu and
+// hops in a run): PressEither records both, the UI takes the first when it has a use for it
+// (TakeKey, at the start of the frame), and otherwise the game reads the second.
 #pragma once
 
 #include <array>
@@ -23,7 +28,7 @@ struct Touch {
   FingerPhase phase = FingerPhase::Down;
 };
 
-enum class Key : uint8_t { W, A, S, D, Q, Escape, Back, Space, Enter, Up, Down, Left, Right, P, Count };
+enum class Key : uint8_t { W, A, S, D, Q, Escape, Back, Space, Enter, Up, Down, Left, Right, P, K, Count };
 
 class IInput {
  public:
@@ -46,12 +51,17 @@ class TouchTracker {
   void Up(int64_t finger, Vector2 pos);
   void Cancel(int64_t finger);
   void PressKey(Key key);
+  // One press meaning `ui` to the UI or else `game` to the game, whichever takes it this frame.
+  void PressEither(Key ui, Key game);
   // Latches the events since the last call into this frame's state.
   void BeginFrame();
+  // True when `key` was pressed this frame on its own or as the UI meaning of a press, which
+  // is then taken: the game no longer sees that press's other meaning.
+  bool TakeKey(Key key);
 
   int TouchCount() const { return _frameCount; }
   Touch TouchAt(int index) const;
-  bool KeyPressed(Key key) const { return _keysThisFrame[size_t(key)]; }
+  bool KeyPressed(Key key) const;
   void Reset();
 
  private:
@@ -72,6 +82,13 @@ class TouchTracker {
   int _frameCount = 0;
   std::array<bool, size_t(Key::Count)> _keysPending{};
   std::array<bool, size_t(Key::Count)> _keysThisFrame{};
+  struct KeyPair {
+    Key ui = Key::Count, game = Key::Count;
+    bool taken = false;
+  };
+  static constexpr int kMaxPairs = 8;  // presses of two meanings in one frame; more are dropped
+  std::array<KeyPair, kMaxPairs> _pairsPending{}, _pairsThisFrame{};
+  int _pairsPendingCount = 0, _pairsThisFrameCount = 0;
 };
 
 // The game's access point.

@@ -11,6 +11,7 @@ std::vector<std::string>& Store() {
 }
 bool g_echo = true;
 bool g_subsystemsOnly = false;
+Log::Sink g_sink = nullptr;
 std::FILE* g_file = nullptr;
 bool g_fileFailed = false;
 std::mutex g_mutex;  // a system callback on another thread may log too
@@ -35,8 +36,12 @@ void Log::Line(std::string_view line) {
     if (!ok) g_fileFailed = true;
   }
   if (g_echo && (!g_subsystemsOnly || HasSubsystemPrefix(line))) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    if (g_sink) {
+      g_sink(line);
+    } else {
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      std::fputc('\n', stderr);
+    }
   }
 }
 
@@ -55,6 +60,10 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool echo) { g_echo = echo; }
 void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
+void Log::SetSink(Sink sink) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_sink = sink;
+}
 
 void Log::SetFile(std::FILE* file) {
   std::lock_guard<std::mutex> lock(g_mutex);

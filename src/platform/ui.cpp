@@ -1,6 +1,8 @@
 #include "platform/ui.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "platform/input.hpp"
 #include "platform/world.hpp"
@@ -212,6 +214,138 @@ void UiSystem::HandleTouches(World& world, int sw, int sh) {
       _dragging.reset();
       _finger = -1;
       break;
+  }
+}
+
+namespace {
+
+// A button the keys may press: one a tap on its centre would press.
+struct KeyTarget {
+  UiButton* button = nullptr;
+  Vector2 centre;
+};
+
+// Fills `out` with the key targets in draw order (so the last is the topmost) and returns
+// their count; at most out.size(), which is plenty for one screen.
+template <size_t N>
+size_t KeyTargets(World& world, int sw, int sh, std::array<KeyTarget, N>& out) {
+  size_t n = 0;
+  VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
+    auto* b = o.Find<UiButton>();
+    if (!b || n >= N) return;
+    Vector2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // A panel waiting off screen is out of a finger's reach, and so out of the keys'.
+    bool onScreen = c.x >= 0 && c.y >= 0 && c.x <= float(sw) && c.y <= float(sh);
+    if (onScreen && UiSystem::ButtonAt(world, sw, sh, c) == b) out[n++] = {b, c};
+  });
+  return n;
+}
+
+// The nearest target from `from` in a direction, weighing the sideways offset twice as much
+// as the distance along it; null when there is none that way.
+UiButton* Nearest(const KeyTarget* targets, size_t n, const KeyTarget& from, Vector2 dir) {
+  UiButton* best = nullptr;
+  float bestScore = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const KeyTarget& t = targets[i];
+    if (t.button == from.button || t.button->hotkey != Key::Count) continue;
+    float dx = t.centre.x - from.centre.x, dy = t.centre.y - from.centre.y;
+    float along = dx * dir.x + dy * dir.y;
+    float across = std::fabs(dx * dir.y - dy * dir.x);
+    if (along <= 0.5f) continue;
+    float score = along + 2 * across;
+    if (!best || score < bestScore) best = t.button, bestScore = score;
+  }
+  return best;
+}
+
+}  // namespace
+
+void UiSystem::HandleKeys(World& world, int sw, int sh) {
+  IInput* input = Input::Get();
+  TouchTracker* keys = input ? input->tracker() : nullptr;
+  if (!keys) return;
+  if (Input::TouchCount() > 0) _showFocus = false;
+  constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Left, Key::Right};
+  bool any = false;
+  for (int k = 0; k < int(Key::Count) && !any; ++k) any = keys->KeyPressed(Key(k));
+  if (!any) return;  // the common frame: no walk over the UI
+
+  std::array<KeyTarget, 32> targets;
+  size_t n = KeyTargets(world, sw, sh, targets);
+  auto find = [&](UiButton* b) -> const KeyTarget* {
+    for (size_t i = 0; i < n; ++i)
+      if (targets[i].button == b) return &targets[i];
+    return nullptr;
+  };
+  auto primary = [&]() -> UiButton* {
+    for (size_t i = n; i-- > 0;)
+      if (targets[i].button->primary) return targets[i].button;
+    return nullptr;
+  };
+  const KeyTarget* focus = find(_focus.get());
+  if (!focus) _focus.reset();
+
+  // Arrows: move the focus among the buttons without hotkeys, if there are any.
+  const Vector2 dirs[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  bool navigable = false;
+  for (size_t i = 0; i < n; ++i) navigable = navigable || targets[i].button->hotkey == Key::Count;
+  for (int a = 0; a < 4 && navigable; ++a) {
+    if (!keys->KeyPressed(kArrows[a]) || !keys->TakeKey(kArrows[a])) continue;
+    _showFocus = true;
+    if (!focus) {
+      UiButton* start = primary();
+      if (!start || start->hotkey != Key::Count) {
+        start = nullptr;
+        for (size_t i = 0; i < n && !start; ++i)
+          if (targets[i].button->hotkey == Key::Count) start = targets[i].button;
+      }
+      _focus = start;
+    } else if (UiButton* next = Nearest(targets.data(), n, *focus, dirs[a])) {
+      _focus = next;
+    }
+    focus = find(_focus.get());
+  }
+
+  // Enter: the focused button, or else the primary one. Taken only when it presses something.
+  UiButton* confirm = focus ? focus->button : primary();
+  Ref<UiButton> toClick;
+  if (confirm && keys->KeyPressed(Key::Enter) && keys->TakeKey(Key::Enter)) toClick = confirm;
+  // Hotkeys.
+  Ref<UiButton> hot;
+  for (size_t i = n; i-- > 0 && !hot;) {
+    UiButton* b = targets[i].button;
+    if (b->hotkey != Key::Count && keys->KeyPressed(b->hotkey)) hot = b;
+  }
+  // Clicks last: a click may change the whole screen (or load another scene).
+  if (UiButton* b = toClick.get()) b->Click();
+  if (UiButton* b = hot.get()) b->Click();
+}
+
+void UiSystem::AppendFocusDraws(World&, int sw, int sh, std::vector<UiDraw>& out) const {
+  UiButton* b = _focus.get();
+  if (!_showFocus || !b || !b->IsActive()) return;
+  auto* rect = b->Find<UiRect>();
+  if (!rect) return;
+  ScreenRect r = rect->ComputeScreenRect(sw, sh);
+  const float t = std::max(3.0f, 8.0f * UiRect::ScaleFor(sw, sh));
+  const float x0 = r.x - t * 1.5f, y0 = r.y - t * 1.5f, x1 = r.x + r.w + t * 1.5f, y1 = r.y + r.h + t * 1.5f;
+  // A white ring with a dark one around it: visible on any background.
+  const struct {
+    float grow;
+    Color color;
+  } rings[] = {{t, {0.1f, 0.1f, 0.15f, 1}}, {0, {1, 1, 1, 1}}};
+  for (const auto& ring : rings) {
+    float ax = x0 - ring.grow, ay = y0 - ring.grow, bx = x1 + ring.grow, by = y1 + ring.grow;
+    const float w = t;
+    const float sides[4][4] = {{ax, ay, bx - ax, w}, {ax, by - w, bx - ax, w}, {ax, ay, w, by - ay}, {bx - w, ay, w, by - ay}};
+    for (const auto& sd : sides) {
+      UiDraw d;
+      d.kind = UiDrawKind::Image;
+      d.x = sd[0], d.y = sd[1], d.w = sd[2], d.h = sd[3];
+      d.color = ring.color;
+      out.push_back(d);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 #include "platform/sprite.hpp"
@@ -91,6 +92,12 @@ class UiButton : public Component {
   UiButton() = default;
   UiButton(const UiButton& o) = default;
   bool clickable = true;
+  // The button Enter (or the gamepad's A) presses when no button has the focus: the main
+  // action of its screen or panel. The topmost one a tap could reach wins.
+  bool primary = false;
+  // A key that presses this button wherever the focus is (the run's shot and pause); such
+  // buttons stay out of the arrow keys' focus order.
+  Key hotkey = Key::Count;
   std::vector<std::function<void()>> clickActions;
   void OnClick(std::function<void()> f) { clickActions.push_back(std::move(f)); }
   // Runs the click actions in order.
@@ -112,12 +119,23 @@ class UiSlider : public Component {
   float _value = 0;
 };
 
-// The UI side of a frame: draws, and touches to clicks.
+// The UI side of a frame: draws, and touches and keys to clicks.
+//
+// Keys reach buttons the way a tap would: a key presses only a button that a tap on its centre
+// would press (shown, clickable, not under a panel). Enter presses the focused button, or else
+// the primary one; the arrow keys move the focus to the nearest button that way (the first
+// press focuses the primary button); a button's hotkey presses it. The focus is drawn as a ring
+// once the keys have moved it, and a touch hides the ring again.
 class UiSystem {
  public:
   static void AppendDraws(World& world, int screenW, int screenH, std::vector<UiDraw>& out);
+  // The focus ring, drawn over everything else.
+  void AppendFocusDraws(World& world, int screenW, int screenH, std::vector<UiDraw>& out) const;
   // Handles the frame's first touch for buttons and sliders. Called at the start of a frame.
   void HandleTouches(World& world, int screenW, int screenH);
+  // Handles the frame's keys for buttons, after the touches.
+  void HandleKeys(World& world, int screenW, int screenH);
+  UiButton* focused() const { return _focus.get(); }
   // The topmost button under a point, or null.
   static UiButton* ButtonAt(World& world, int screenW, int screenH, Vector2 point);
   static UiSlider* SliderAt(World& world, int screenW, int screenH, Vector2 point);
@@ -126,6 +144,8 @@ class UiSystem {
   Ref<UiButton> _pressed;
   Ref<UiSlider> _dragging;
   int64_t _finger = -1;
+  Ref<UiButton> _focus;
+  bool _showFocus = false;
 };
 
 }  // namespace gelmo

@@ -12,6 +12,7 @@
 #include "menu/first_launch.hpp"
 #include "menu/menu_audio_controller.hpp"
 #include "platform/app.hpp"
+#include "run/camera_controller.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_ads.hpp"
@@ -96,6 +97,10 @@ T* Toggle(const std::string& name, const char* on, const char* off) {
 
 }  // namespace
 
+// The menu's still background is stretched to the widest view the fit allows (3:4 at the least
+// half height shows 6.75 units across).
+constexpr float kMenuShaftWidth = 7.0f;
+
 void BuildMenuScene(const SceneData& data) {
   InitFirstLaunch();
   BuildAudio(data);
@@ -107,16 +112,25 @@ void BuildMenuScene(const SceneData& data) {
   SceneObject* cam = CreateObject("Main Camera");
   cam->SetTag("Camera");
   cam->transform().position = {0, 5, -10};
-  Camera* camera = cam->Add<Camera>();
-  float aspect = float(Display::width()) / float(std::max(Display::height(), 1));
-  camera->halfHeight = (data.camera.baseResolution.x / data.camera.baseResolution.y) / aspect * 5;
+  cam->Add<Camera>();
+  // The same fit as the run's, refitted when the window changes shape.
+  cam->Add<CameraController>()->_baseResolution = data.camera.baseResolution;
   SceneObject* bg = SpriteObject("Background", nullptr, SpriteNamed(BackgroundSpriteName(0)), kDepthBackground,
                                  {0, 5, 20});
   Vector2 bgSize = Sprites::WorldSize(bg->Find<SpriteView>()->sprite);
-  bg->transform().scale = {6.0f / bgSize.x, 14.0f / bgSize.y, 1};
+  // Tall enough for the tallest screen (9:22 shows 13.75 units) and as wide as the widest view.
+  bg->transform().scale = {kMenuShaftWidth / bgSize.x, 16.0f / bgSize.y, 1};
+  // Three slots above each other cover any screen's height; a second column outside each wall
+  // fills what a wide screen shows beyond it.
   for (int side : {-1, 1}) {
-    float x = float(side) * (data.walls.innerFaceX + data.walls.thickness * 0.5f);
-    SpriteObject("Wall", nullptr, SpriteNamed(WallSpriteName(0, side < 0)), kDepthWall, {x, 5, 0});
+    SpriteId tile = SpriteNamed(WallSpriteName(0, side < 0));
+    float tileHeight = Sprites::WorldSize(tile).y;
+    for (float outward : {0.0f, 1.0f}) {
+      float x = float(side) * (data.walls.innerFaceX + data.walls.thickness * (0.5f + outward));
+      for (int slot = -1; slot <= 1; ++slot)
+        SpriteObject("Wall", nullptr, tile, kDepthWall, {x, 5 + float(slot) * tileHeight, 0})->transform().scale.x =
+            outward > 0 ? -1.0f : 1.0f;
+    }
   }
 
   SceneObject* canvas = Canvas();

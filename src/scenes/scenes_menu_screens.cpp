@@ -113,7 +113,9 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
   Label("Tagline", c, {0.5f, 1}, {0, -480}, {900, 80}, "cling, hop, dodge, punch", 46, {0.94f, 0.96f, 1, 1});
   Label("ScoreBoard", c, {0.5f, 0.5f}, {0, 250}, {900, 180}, "", 52, kWhite)->Add<ScoreBoard>();
   TextButton("PlayButton", c, {0.5f, 0.5f}, {0, 20}, {560, 190}, "PLAY", 84,
-             MenuClick(menu, [](MenuAudioController& m) { m.PreGame(); }));
+             MenuClick(menu, [](MenuAudioController& m) { m.PreGame(); }))
+      ->Find<UiButton>()
+      ->primary = true;  // Enter goes on to the pre-game screen
   SceneObject* shop = TextButton("ShopButton", c, {0.5f, 0.5f}, {-150, -210}, {270, 150}, "SHOP", 60, {});
   shop->Find<UiButton>()->OnClick([ctl = Ref<MenuAudioController>(menu)] {
     if (MenuAudioController* m = ctl.get()) {
@@ -302,6 +304,7 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
 
   SceneObject* start = TextButton("StartButton", c, {0.5f, 0.5f}, {0, -470}, {560, 190}, "START", 84, {});
   auto* starter = start->Add<StartButton>();
+  start->Find<UiButton>()->primary = true;  // Enter starts the run
   start->Find<UiButton>()->OnClick([s = Ref<StartButton>(starter)] {
     AudioController::PlayButtonClick();
     if (StartButton* b = s.get()) b->StartGame();

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/services.hpp"
 #include "platform/time.hpp"
 
 namespace gelmo {
 
+// Far enough below the screen that no part of a full-screen panel shows: a tall screen is more
+// than 2600 reference pixels high (9:22 is 2640).
+float PanelVisibility::AwayY() {
+  int w = Display::width(), h = Display::height();
+  float scale = w > 0 && h > 0 ? UiRect::ScaleFor(w, h) : 0;
+  float screen = scale > 0 ? float(h) / scale : 0;
+  return std::min(kAwayY, -(screen + 100));
+}
+
 void PanelVisibility::OnCreate() {
   _animator = Find<Animator>();
-  if (UiRect* r = content.get()) r->position.y = kAwayY;
+  if (UiRect* r = content.get()) r->position.y = AwayY();
 }
 
 void PanelVisibility::OnAfterFrame() {
@@ -19,7 +29,7 @@ void PanelVisibility::OnAfterFrame() {
   if (shown) _t = std::min(1.0f, _t + dt / std::max(showSeconds, 0.01f));
   else _t = std::max(0.0f, _t - dt / std::max(hideSeconds, 0.01f));
   float ease = 1 - (1 - _t) * (1 - _t) * (1 - _t);  // quick start, soft landing
-  r->position.y = kAwayY * (1 - ease);
+  r->position.y = AwayY() * (1 - ease);
 }
 
 Animator* PanelVisibility::AddPanelAnimator(SceneObject* panel) {

@@ -16,7 +16,9 @@ class PanelVisibility : public Component {
   Ref<UiRect> content;
   float showSeconds = 0.3f;
   float hideSeconds = 0.25f;
-  static constexpr float kAwayY = -2600;  // reference pixels below its place
+  static constexpr float kAwayY = -2600;  // reference pixels below its place, at the least
+  // Where the panel waits: kAwayY, or lower on a screen taller than that.
+  static float AwayY();
 
   void OnCreate() override;
   void OnAfterFrame() override;

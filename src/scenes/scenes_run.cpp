@@ -31,7 +31,7 @@ using namespace scenes;
 namespace {
 
 // A wall template: a node whose position is its bottom edge, carrying the Wall component, and
-// three picture tiles of one slot each on the given side of the shaft.
+// picture tiles of one slot each on the given side of the shaft.
 SceneObject* WallTemplate(const std::string& name, int setting, bool left, const WallData& w) {
   SceneObject* t = CreateTemplate(name);
   t->Add<Wall>();
@@ -42,6 +42,10 @@ SceneObject* WallTemplate(const std::string& name, int setting, bool left, const
   for (int i = 0; i < slots; ++i) {
     float y = GameController::kWallSlotHeight * (float(i) + 0.5f);
     SpriteObject(name + "Tile", &t->transform(), tile, kDepthWall, {x, y, 0});
+    // The same stone once more outside the wall, mirrored so that stone meets stone, for the
+    // width a wide screen shows beyond it.
+    SpriteObject(name + "Tile", &t->transform(), tile, kDepthWall, {x + side * w.thickness, y, 0})
+        ->transform().scale.x = -1;
   }
   return t;
 }
@@ -95,6 +99,18 @@ void BuildRunScene(const SceneData& data) {
       SceneObject* wall = Spawn(t, &world->transform());
       wall->transform().position = {0, float(slot) * GameController::kWallSlotHeight, -1};
     }
+  }
+  // The stone below the lowest pair: the camera starts 5 units up and a 9:22 screen shows 6.9
+  // units below it, which the tutorial's first step holds still. Plain pictures, no wall
+  // component: nothing lays or clears walls because of them.
+  for (bool left : {true, false}) {
+    SpriteId tile = SpriteNamed(WallSpriteName(0, left));
+    float side = left ? -1.0f : 1.0f;
+    float x = side * (data.walls.innerFaceX + data.walls.thickness * 0.5f);
+    float y = -0.5f * GameController::kWallSlotHeight;
+    SpriteObject("WallBase", &world->transform(), tile, kDepthWall, {x, y, -1});
+    SpriteObject("WallBase", &world->transform(), tile, kDepthWall, {x + side * data.walls.thickness, y, -1})
+        ->transform().scale.x = -1;
   }
 
   // Spawning.

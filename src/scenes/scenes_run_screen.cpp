@@ -69,8 +69,10 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   Transform* c = &canvas->transform();
   PlayerController* gelmo = player.controller;
 
-  // The score counter shows itself on its own label.
-  SceneObject* score = Label("ScoreUI", c, {0.5f, 1}, {0, -110}, {600, 130}, "0", 96, kCream);
+  // The score counter shows itself on its own label, low in the middle of the shaft: between
+  // the gelmo's two heights and above the shot control, where no boss ever waits (they hover
+  // at the top or cling to the walls), so the number never hides a boss's face.
+  SceneObject* score = Label("ScoreUI", c, {0.5f, 0.5f}, {0, -480}, {300, 130}, "0", 96, kCream);
   score->Add<ScoreUI>()->score = data.score.score;
 
   // The life indicator: one mark per level, and at the top level the full-power badge alone.
@@ -101,7 +103,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   AddImage(shot, SpriteNamed(kUiShot));
   AddButton(shot, [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->Shoot();
-  });
+  })->hotkey = Key::K;  // Space, K and the gamepad's X
 
   // The squirrel's warning arrows, hidden until it shows one; under the panels, and clear of
   // touches so that they never swallow a tap meant for the shaft.
@@ -124,6 +126,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   SceneObject* pauseButton = UiElement("PauseButton", c, Anchored({1, 1}, {-110, -110}, {150, 150}));
   AddImage(pauseButton, SpriteNamed(kUiPause));
   UiButton* pauseClick = AddButton(pauseButton, nullptr);
+  pauseClick->hotkey = Key::P;  // P and the gamepad's Start
   SceneObject* pauseCard = nullptr;
   SceneObject* pausePanel = Panel("PausePanel", c, data.pause.panel, pauseCard);
   Transform* pc = &pauseCard->transform();
@@ -133,6 +136,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   auto* pause = pausePanel->Add<PauseController>();
   pause->pauseButton = pauseClick;
   pause->closeButton = TextButton("CloseButton", pc, {0, -170}, "RESUME", nullptr);
+  pause->closeButton.get()->primary = true;
   pause->menuButton = TextButton("MenuButton", pc, {0, -340}, "MENU", nullptr);
   AddPlayAgainButton(pauseCard, "PausePlayAgainButton", [] { PlayAgain::FromPause(); });
   pause->scoreText = pauseScore->Find<UiText>();
@@ -150,7 +154,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   Label("Coins", uc, {0.5f, 0.5f}, {60, -110}, {300, 100}, "", 64, kGold);
   TextButton("PopupMenuButton", uc, {0, -300}, "MENU", [gelmo = Ref<PlayerController>(gelmo)] {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
-  });
+  })->primary = true;  // Enter goes back to the menu
   AddPlayAgainButton(popupCard, "PopupPlayAgainButton", [] { PlayAgain::FromRunOver(); });
   AddPopupOffers(popupCard->transform().parent());
   gelmo->popup = popup;

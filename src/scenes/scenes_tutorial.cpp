@@ -90,7 +90,7 @@ void BuildTutorialScreen(const SceneData& data, Transform* canvas) {
   AddImage(tap, SpriteNamed(kUiButton));
   AddButton(tap, [c = Ref<TutorialController>(controller)] {
     if (TutorialController* t = c.get()) t->TapToContinue();
-  });
+  })->primary = true;  // Enter, Space or the gamepad's A continue too
   SceneObject* tapText =
       UiElement("TapToContinueText", &tap->transform(), Anchored({0.5f, 0.5f}, {0, 4}, {400, 130}));
   AddText(tapText, "CONTINUE", 60, kInk);

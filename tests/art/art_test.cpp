@@ -7,7 +7,6 @@
 #include <set>
 
 #include "art/art.hpp"
-#include "art/art_png.hpp"
 
 namespace gelmo::testing {
 namespace {

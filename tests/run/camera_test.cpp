@@ -6,10 +6,14 @@
 namespace gelmo::testing {
 namespace {
 
-TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreen) {
+TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreenUpToTheLeastHeight) {
   struct Case {
     int w, h;
-  } screens[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {1440, 3200}, {768, 1024}};
+    float halfHeight;  // 0: whatever keeps the reference's visible width
+  } screens[] = {{540, 960, 5}, {1080, 1920, 5}, {1080, 2340, 0}, {1440, 3200, 0}, {540, 1320, 6.875f},
+                 // Wider than the reference: the width rule would show 3.75 units above and below
+                 // and cut the gelmo off at the bottom; the least half height holds instead.
+                 {768, 1024, CameraController::kMinHalfHeight}, {720, 960, CameraController::kMinHalfHeight}};
   for (const Case& c : screens) {
     platform.display.SetSize(c.w, c.h);
     Camera* camera = nullptr;
@@ -21,12 +25,35 @@ TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreen) {
       o->SetShown(true);
     };
     app->LoadNow(1);
-    const float visibleWidth = 2 * camera->halfHeight * float(c.w) / float(c.h);
-    EXPECT_NEAR(visibleWidth, 10.0f * 1080 / 1920, 1e-4f) << c.w << "x" << c.h;
-    if (c.w * 1920 == c.h * 1080) {
-      EXPECT_FLOAT_EQ(camera->halfHeight, 5) << c.w << "x" << c.h;
+    if (c.halfHeight > 0) {
+      EXPECT_FLOAT_EQ(camera->halfHeight, c.halfHeight) << c.w << "x" << c.h;
+    } else {
+      const float visibleWidth = 2 * camera->halfHeight * float(c.w) / float(c.h);
+      EXPECT_NEAR(visibleWidth, 10.0f * 1080 / 1920, 1e-4f) << c.w << "x" << c.h;
     }
   }
+}
+
+TEST_F(GameTest, TheCameraFitFollowsAScreenThatChangesShapeMidRun) {
+  platform.display.SetSize(540, 960);
+  Camera* camera = nullptr;
+  build1 = [&] {
+    SceneObject* o = CreateObject("Main Camera");
+    camera = o->Add<Camera>();
+    o->Add<CameraController>()->_baseResolution = {1080, 1920};
+  };
+  app->LoadNow(1);
+  Frames(2);
+  ASSERT_FLOAT_EQ(camera->halfHeight, 5);
+  platform.display.SetSize(540, 1188);  // a tall phone shape, 1:2.2
+  Frames(1);
+  EXPECT_NEAR(camera->halfHeight, 5.0f * (1188.0f / 540.0f) * 1080 / 1920, 1e-4f);
+  platform.display.SetSize(0, 0);  // minimised: the last fit stands
+  Frames(1);
+  EXPECT_NEAR(camera->halfHeight, 6.1875f, 1e-4f);
+  platform.display.SetSize(540, 960);
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->halfHeight, 5);
 }
 
 class ShakeTest : public GameTest {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "art/art.hpp"
-#include "art/art_png.hpp"
+#include "platform/sdl/sdl_png.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3 || std::string(argv[1]).rfind("-", 0) == 0) {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     sheet = gelmo::ComposeArtSheet();
   }
   std::string error;
-  if (!gelmo::WritePng(sheet, argv[1], &error)) {
+  if (!gelmo::SavePng(sheet, argv[1], &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -7,10 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_png.hpp"
 
 namespace gelmo {
+
+namespace {
+// The game's log through SDL's, which on Android writes to the system log.
+void SdlLogSink(std::string_view line) { SDL_Log("%.*s", int(line.size()), line.data()); }
+}  // namespace
 
 SdlFrontEnd::~SdlFrontEnd() { Close(); }
 
@@ -20,6 +27,10 @@ void SdlFrontEnd::Close() {
     _filterInstalled = false;
   }
   _app = nullptr;
+  if (_logToSdl) {
+    Log::SetSink(nullptr);
+    _logToSdl = false;
+  }
   _gameRenderer.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   _renderer = nullptr;
@@ -27,6 +38,14 @@ void SdlFrontEnd::Close() {
   _surface = nullptr;
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
+  for (SDL_GameController*& pad : _pads) {
+    if (pad) SDL_GameControllerClose(pad);
+    pad = nullptr;
+  }
+  if (_padsStarted) {
+    _padsStarted = false;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   if (_sdlStarted) {
     _sdlStarted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -39,6 +58,8 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     Close();
     return false;
   };
+  Log::SetSink(&SdlLogSink);
+  _logToSdl = true;
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   // The mouse becomes a finger, so the game has one input path; touches are not mirrored
   // as mouse events for us (they are ignored anyway).
@@ -50,17 +71,33 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     // No window: the events subsystem is enough (and needs no display).
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail("cannot start SDL");
     _sdlStarted = true;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    _offscreenW = config.width;
+    _offscreenH = config.height;
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(config.width, config.offscreenMaxWidth),
+                                              std::max(config.height, config.offscreenMaxHeight), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (!_surface) return fail("cannot create the offscreen surface");
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) return fail("cannot create the software renderer");
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     _sdlStarted = true;
+    // Gamepads are welcome but not needed: without the subsystem the keyboard still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      if (error) *error = kNoDisplayMessage;
+      Close();
+      return false;
+    }
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window, 180, 320);
+    if (SDL_Surface* icon = WrapImage(config.icon)) {
+      SDL_SetWindowIcon(_window, icon);
+      SDL_FreeSurface(icon);
+    }
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_renderer) {
@@ -74,7 +111,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Log::Line(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
     }
   }
-  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontDir);
+  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
   if (!config.offscreen && config.sound) _audio.Open();
   UpdateLayout();
   return true;
@@ -136,8 +173,8 @@ int SdlFrontEnd::Filter(void* self, SDL_Event* e) {
 void SdlFrontEnd::UpdateLayout() {
   int w = 0, h = 0;
   if (_surface) {
-    w = _surface->w;
-    h = _surface->h;
+    w = _offscreenW;
+    h = _offscreenH;
   } else if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) {
     return;
   }
@@ -149,12 +186,51 @@ void SdlFrontEnd::UpdateLayout() {
   _gameRenderer->SetViewport(vp);
 }
 
+bool SdlFrontEnd::IsFullscreenToggle(int scancode, int modifiers) {
+  if (scancode == SDL_SCANCODE_F11) return true;
+  return (modifiers & KMOD_ALT) != 0 && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER);
+}
+
+void SdlFrontEnd::ToggleFullscreen() {
+  if (!_window) return;
+  bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+}
+
+void SdlFrontEnd::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  for (SDL_GameController*& slot : _pads) {
+    if (slot) continue;
+    slot = SDL_GameControllerOpen(deviceIndex);
+    if (slot) Log::Line(std::string("input: gamepad ") + SDL_GameControllerName(slot));
+    return;
+  }
+}
+
+void SdlFrontEnd::ClosePad(int instanceId) {
+  for (SDL_GameController*& slot : _pads) {
+    if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == instanceId) {
+      SDL_GameControllerClose(slot);
+      slot = nullptr;
+    }
+  }
+}
+
 void SdlFrontEnd::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && IsFullscreenToggle(e.key.keysym.scancode, e.key.keysym.mod)) {
+      ToggleFullscreen();
+      continue;  // Alt+Enter is not also an Enter
+    }
+    if (e.type == SDL_CONTROLLERDEVICEADDED) OpenPad(e.cdevice.which);
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(e.cdevice.which);
     _input.HandleEvent(e);
-    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-        (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+    bool back = (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                 (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) ||
+                (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B);
+    if (back) {
       if (App* app = _app.load()) app->PostEvent(AppEvent::BackPressed);
     }
   }
@@ -206,11 +282,41 @@ bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string* error) {
     if (error) *error = "screenshots are taken from offscreen runs only";
     return false;
   }
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+  SDL_Surface* picture = _surface;
+  if (_offscreenW != _surface->w || _offscreenH != _surface->h) {
+    picture = SDL_CreateRGBSurfaceWithFormat(0, _offscreenW, _offscreenH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect part{0, 0, _offscreenW, _offscreenH};
+    if (!picture || SDL_BlitSurface(_surface, &part, picture, nullptr) != 0) {
+      if (picture) SDL_FreeSurface(picture);
+      if (error) *error = std::string("cannot copy the picture: ") + SDL_GetError();
+      return false;
+    }
+  }
+  int status = IMG_SavePNG(picture, path.c_str());
+  if (picture != _surface) SDL_FreeSurface(picture);
+  if (status != 0) {
     if (error) *error = "cannot write " + path + ": " + IMG_GetError();
     return false;
   }
   return true;
+}
+
+bool SdlFrontEnd::ResizeOffscreen(int width, int height) {
+  if (!_surface || width <= 0 || height <= 0 || width > _surface->w || height > _surface->h) return false;
+  _offscreenW = width;
+  _offscreenH = height;
+  // What lies outside the new picture is not part of it: keep it black, like a window's edge.
+  SDL_FillRect(_surface, nullptr, SDL_MapRGB(_surface->format, 0, 0, 0));
+  UpdateLayout();
+  return true;
+}
+
+const uint32_t* SdlFrontEnd::OffscreenPixels(int* width, int* height, int* pitchPixels) const {
+  if (!_surface) return nullptr;
+  if (width) *width = _offscreenW;
+  if (height) *height = _offscreenH;
+  if (pitchPixels) *pitchPixels = _surface->pitch / 4;
+  return static_cast<const uint32_t*>(_surface->pixels);
 }
 
 bool SdlFrontEnd::CaptureImage(Image* out, std::string* error) {
@@ -223,11 +329,12 @@ bool SdlFrontEnd::CaptureImage(Image* out, std::string* error) {
     if (error) *error = std::string("cannot read the offscreen picture: ") + SDL_GetError();
     return false;
   }
-  *out = Image(rgba->w, rgba->h);
+  // The picture is the top-left part of the surface when the offscreen size was made smaller.
+  *out = Image(_offscreenW, _offscreenH);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
+  for (int y = 0; y < _offscreenH; ++y)
     std::memcpy(&out->at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                size_t(rgba->w) * 4);
+                size_t(_offscreenW) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;

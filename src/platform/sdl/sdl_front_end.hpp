@@ -9,8 +9,7 @@
 // a frame shows in that frame's picture.
 #pragma once
 
-#include "platform/sprite.hpp"
-
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -22,21 +21,32 @@
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
+#include "platform/sprite.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace gelmo {
+
+// What Open says when SDL found no real display for a window (only its offscreen or dummy
+// video driver): an invisible game would run at full speed for nobody.
+inline constexpr const char* kNoDisplayMessage = "no display found; use --headless or --screenshot";
 
 struct SdlFrontEndConfig {
   int width = 540, height = 960;
   // A software renderer drawing into a surface: no display, no window, no sound.
   bool offscreen = false;
+  // Offscreen: the largest size ResizeOffscreen may give the picture later (0: width, height).
+  int offscreenMaxWidth = 0, offscreenMaxHeight = 0;
   bool sound = true;
   std::string title = "Gelmo";
-  std::string fontDir = SdlTextCache::kDefaultFontDir;
+  // The window's icon; an empty image leaves the system's default.
+  Image icon;
+  // The TrueType file for text; empty: no text is drawn.
+  std::string fontPath;
 };
 
 // Stops a loop after so much real time or so many frames (whichever is given and comes first).
@@ -69,6 +79,15 @@ class SdlFrontEnd {
   void RunOffscreen(App& app, int frames);
   // Writes the last presented picture of an offscreen run as a PNG.
   bool SaveScreenshot(const std::string& path, std::string* error);
+  // Offscreen: the picture takes a new size (within the configured largest), as a window the
+  // player resizes would; the next frame is laid out for it.
+  bool ResizeOffscreen(int width, int height);
+  // Offscreen: the picture as it stands, width x height pixels of 0xAARRGGBB, row by row.
+  const uint32_t* OffscreenPixels(int* width, int* height, int* pitchPixels) const;
+
+  // F11 and Alt+Enter switch between the window and desktop fullscreen.
+  static bool IsFullscreenToggle(int scancode, int modifiers);
+  void ToggleFullscreen();
   // The offscreen picture as RGBA pixels, for the game's own PNG writer.
   bool CaptureImage(Image* out, std::string* error);
 
@@ -83,6 +102,8 @@ class SdlFrontEnd {
   static int Filter(void* self, SDL_Event* event);
   void UpdateLayout();
   void Close();
+  void OpenPad(int deviceIndex);
+  void ClosePad(int instanceId);
 
   SDL_Window* _window = nullptr;
   SDL_Surface* _surface = nullptr;
@@ -97,6 +118,10 @@ class SdlFrontEnd {
   std::atomic<App*> _app{nullptr};
   bool _vsync = false;
   bool _sdlStarted = false;
+  bool _padsStarted = false;
+  bool _logToSdl = false;
+  int _offscreenW = 0, _offscreenH = 0;  // the picture's size inside the surface
+  std::array<_SDL_GameController*, 4> _pads{};
   bool _filterInstalled = false;
 };
 

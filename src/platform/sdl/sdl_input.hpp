@@ -4,6 +4,11 @@
 // made it. Finger positions become game-screen pixels through the letterbox mapping (a touch
 // in a black bar is clamped onto the screen, never dropped) and go into a TouchTracker, which
 // gives each frame its touches with phase and movement.
+//
+// Keys and gamepad buttons go into the same tracker, each as the engine key it means (the
+// README's controls table lists them). The d-pad and the left stick are the arrow keys; a
+// press that means one thing to the UI and another in a run (Space, the arrows, the gamepad's
+// A) is recorded with both meanings and the UI takes the first when it can use it.
 #pragma once
 
 #include <optional>
@@ -29,12 +34,23 @@ class SdlInput : public IInput {
   bool KeyPressed(Key key) const override { return _tracker.KeyPressed(key); }
   TouchTracker* tracker() override { return &_tracker; }
 
-  // The engine key for an SDL scancode, if the game reads that key.
-  static std::optional<Key> MapScancode(int scancode);
+  // What a press means: `ui` alone for a plain key, or `ui` for the UI and `game` for the run.
+  struct PressMeaning {
+    Key ui = Key::Count, game = Key::Count;
+    bool operator==(const PressMeaning&) const = default;
+  };
+  // The meaning of an SDL scancode or gamepad button, if the game reads it.
+  static std::optional<PressMeaning> MapScancode(int scancode);
+  static std::optional<PressMeaning> MapPadButton(int button);
+  // The stick's direction for an axis position; it counts as pressed past this much of its range.
+  static constexpr int kStickThreshold = 16000;
 
  private:
   Vector2 ToScreen(float normalizedX, float normalizedY) const;
+  void Press(const PressMeaning& m);
+  void Stick(int axis, int value);
   TouchTracker _tracker;
+  int _stickX = 0, _stickY = 0;  // -1, 0 or 1: where the left stick was last pushed
   PixelRect _viewport{0, 0, 540, 960};
   int _outputWidth = 540, _outputHeight = 960;
   float _toLogical = 1;  // logical screen pixels per viewport pixel

@@ -15,7 +15,7 @@ struct PixelRect {
 };
 
 // The narrowest and widest shapes the game's screen may take (width / height).
-constexpr double kMinScreenAspect = 9.0 / 21.0;
+constexpr double kMinScreenAspect = 9.0 / 22.0;
 constexpr double kMaxScreenAspect = 3.0 / 4.0;
 
 // The largest centred rectangle inside a window of w x h pixels whose aspect lies between

@@ -29,8 +29,8 @@ struct SnappedRect {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir)
-    : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontDir)) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
+    : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {}
 
 SdlRenderer::~SdlRenderer() { _sprites.Clear(); }
 
@@ -233,8 +233,17 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       float w = float(e->width), h = float(e->height);
       float x = d.align == TextAlign::Left ? d.x : d.align == TextAlign::Right ? d.x + d.w - w : d.x + (d.w - w) * 0.5f;
       float y = top + (d.h - h) * 0.5f;
-      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));  // the colour is in the glyphs
       SDL_FRect dst{std::round(x), std::round(y), w, h};
+      // The colours are in the glyphs; only the label's alpha is applied here.
+      if (e->outline) {
+        SDL_SetTextureAlphaMod(e->outline, ToByte(d.color.a));
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(e->outline, nullptr, nullptr, &ow, &oh);
+        const float o = float(e->outlineWidth);
+        SDL_FRect under{dst.x - o, dst.y - o, float(ow), float(oh)};
+        SDL_RenderCopyF(_renderer, e->outline, nullptr, &under);
+      }
+      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));
       SDL_RenderCopyF(_renderer, e->texture, nullptr, &dst);
     }
   }

@@ -26,7 +26,8 @@ namespace gelmo {
 
 class SdlRenderer : public IRenderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontDir = SdlTextCache::kDefaultFontDir);
+  // Without a font path no text is drawn.
+  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontPath = {});
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;

@@ -5,17 +5,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_assets.hpp"
 
 namespace gelmo {
+namespace {
+// Relative luminance of an sRGB colour, as contrast ratios are defined on it.
+float Luminance(const Color& c) {
+  auto lin = [](float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+}  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontDir)
-    : _renderer(renderer), _fontDir(std::move(fontDir)) {
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath)
+    : _renderer(renderer), _fontPath(std::move(fontPath)) {
   _entries.reserve(64);
-  if (TTF_WasInit() || TTF_Init() == 0) _ttfReady = true;
-  else Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+  if (TTF_WasInit() || TTF_Init() == 0)
+    _ttfReady = true;
+  else
+    Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -27,69 +39,106 @@ SdlTextCache::~SdlTextCache() {
 }
 
 void SdlTextCache::Clear() {
-  for (auto& [key, e] : _entries)
+  for (auto& [key, e] : _entries) {
     if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+  }
   _entries.clear();
 }
 
-bool SdlTextCache::fontAvailable() { return Font(24) != nullptr; }
+bool SdlTextCache::fontAvailable() {
+  return Font(24, 0) != nullptr;
+}
 
-TTF_Font* SdlTextCache::Font(float pixelSize) {
-  if (!_ttfReady || _fontFailed) return nullptr;
-  int size = std::max(4, int(std::lround(pixelSize)));
-  bool bold = pixelSize >= kBoldFromSize;
-  int key = bold ? -size : size;
-  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-  std::string path = _fontDir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-  if (!font && bold) {
-    path = _fontDir + "/DejaVuSans.ttf";
-    font = TTF_OpenFont(path.c_str(), size);
-  }
-  if (!font) {
+int SdlTextCache::OutlineWidthFor(float pixelSize) {
+  return std::max(1, int(std::lround(pixelSize * 0.07f)));
+}
+
+Color SdlTextCache::OutlineColorFor(const Color& text) {
+  // Above this luminance black gives the larger contrast, below it white does; at the
+  // crossing both give about 4.58:1.
+  constexpr float kCrossing = 0.179f;
+  return Luminance(text) >= kCrossing ? Color{0, 0, 0, text.a} : Color{1, 1, 1, text.a};
+}
+
+bool SdlTextCache::LoadFontFile() {
+  if (!_fontBytes.empty()) return true;
+  std::string error;
+  if (_fontPath.empty() || !ReadAsset(_fontPath, _fontBytes, &error) || _fontBytes.empty()) {
+    _fontBytes.clear();
     // Said once: a missing font must not flood the log every frame.
     _fontFailed = true;
-    Log::Line("text: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn");
+    Log::Line("text: cannot open the font " + (_fontPath.empty() ? std::string("(none given)") : error) +
+              "; text is not drawn");
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* SdlTextCache::Font(float pixelSize, int outline) {
+  if (!_ttfReady || _fontFailed) return nullptr;
+  int size = std::max(4, int(std::lround(pixelSize)));
+  std::pair<int, int> key{size, outline};
+  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+  if (!LoadFontFile()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(_fontBytes.data(), int(_fontBytes.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (!font) {
+    _fontFailed = true;
+    Log::Line("text: cannot open the font " + _fontPath + " (" + TTF_GetError() + "); text is not drawn");
     return nullptr;
   }
+  if (outline > 0) TTF_SetFontOutline(font, outline);
   _fonts.emplace(key, font);
   return font;
 }
 
-uint32_t SdlTextCache::PackedRgb(const UiDraw& draw) {
+uint32_t SdlTextCache::PackedRgb(const Color& c) {
   auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return byte(draw.color.r) | byte(draw.color.g) << 8 | byte(draw.color.b) << 16;
+  return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16;
+}
+
+SDL_Texture* SdlTextCache::Upload(SDL_Surface* surface) {
+  if (!surface) {
+    Log::Line(std::string("text: render failed: ") + TTF_GetError());
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
 }
 
 void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   if (e.texture) SDL_DestroyTexture(e.texture);
-  e.texture = nullptr;
+  if (e.outline) SDL_DestroyTexture(e.outline);
+  e.texture = e.outline = nullptr;
   e.width = e.height = 0;
   e.fontSize = draw.fontSize;
-  TTF_Font* font = Font(draw.fontSize);
-  if (!font || !draw.text || draw.text->empty()) return;
+  e.outlineWidth = OutlineWidthFor(draw.fontSize);
+  TTF_Font* font = Font(draw.fontSize, 0);
+  TTF_Font* outlined = Font(draw.fontSize, e.outlineWidth);
+  if (!font || !outlined || !draw.text || draw.text->empty()) return;
   ++_renders;
-  int align = draw.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+  int align = draw.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
               : draw.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(font, align);
-  // The glyphs are rendered in the label's own colour: a blit that needs no colour modulation
-  // takes the software renderer's fast blending path (several times cheaper for big titles).
-  e.rgb = PackedRgb(draw);
-  SDL_Color color{uint8_t(e.rgb), uint8_t(e.rgb >> 8), uint8_t(e.rgb >> 16), 255};
+  TTF_SetFontWrappedAlign(outlined, align);
+  e.rgb = PackedRgb(draw.color);
+  const uint32_t ringRgb = PackedRgb(OutlineColorFor(draw.color));
+  SDL_Color ink{uint8_t(e.rgb), uint8_t(e.rgb >> 8), uint8_t(e.rgb >> 16), 255};
+  SDL_Color edge{uint8_t(ringRgb), uint8_t(ringRgb >> 8), uint8_t(ringRgb >> 16), 255};
   // Wrap length 0: lines break only at "\n".
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), color, 0);
-  if (!surface) {
-    Log::Line(std::string("text: render failed: ") + TTF_GetError());
-    return;
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), ink, 0);
+  SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(outlined, draw.text->c_str(), edge, 0);
+  e.texture = Upload(fill);
+  e.outline = Upload(ring);
+  if (e.texture && fill) {
+    e.width = fill->w;
+    e.height = fill->h;
   }
-  e.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  if (e.texture) {
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    e.width = surface->w;
-    e.height = surface->h;
-  }
-  SDL_FreeSurface(surface);
+  if (fill) SDL_FreeSurface(fill);
+  if (ring) SDL_FreeSurface(ring);
 }
 
 const SdlTextCache::Entry* SdlTextCache::Get(const UiDraw& draw, uint64_t frame) {
@@ -100,7 +149,7 @@ const SdlTextCache::Entry* SdlTextCache::Get(const UiDraw& draw, uint64_t frame)
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
   } else if (it->second.revision != draw.textRevision || it->second.fontSize != draw.fontSize ||
-             it->second.rgb != PackedRgb(draw)) {
+             it->second.rgb != PackedRgb(draw.color)) {
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
   }
@@ -113,6 +162,7 @@ void SdlTextCache::Sweep(uint64_t frame) {
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (frame - it->second.lastUsed > kKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
       it = _entries.erase(it);
     } else {
       ++it;

@@ -1,20 +1,28 @@
 // Text labels rendered with SDL2_ttf into textures, one per label (UiDraw::textKey), and
 // rendered again only when the label's revision changes: typing into a label costs one
 // render per change, while a label that stays the same costs a map lookup per frame.
-// Text is rendered white and tinted at draw time. Labels that stop being drawn are dropped
-// after a while. If the font cannot be opened the cache says so once on the log and
-// hands out nothing, so the game runs on without text.
+// Text is rendered in the label's colour, together with an outline of the same glyphs that is
+// drawn behind it in black (or white behind dark text): a label then stands out from whatever
+// the world shows behind it. Both are rendered in their colours rather than tinted when drawn:
+// a blit without colour modulation takes the software renderer's fast blending path. One face, the bold one, at every size, so a label keeps
+// its weight when the window is resized. The font file is read once through SDL_RWops and
+// each size is opened from memory. Labels that stop being drawn are dropped after a while.
+// If the font cannot be read the cache says so once on the log and hands out nothing, so the
+// game runs on without text.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/render.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace gelmo {
@@ -23,15 +31,17 @@ class SdlTextCache {
  public:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    SDL_Texture* outline = nullptr;  // the glyphs grown by `outlineWidth`, drawn underneath
     int width = 0, height = 0;
+    int outlineWidth = 0;  // pixels; the outline texture is 2 x this larger each way
     uint32_t revision = 0;
     float fontSize = 0;  // a resized window changes the size without a new revision
     uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
     uint64_t lastUsed = 0;
   };
 
-  // `fontDir` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
-  SdlTextCache(SDL_Renderer* renderer, std::string fontDir = kDefaultFontDir);
+  // `fontPath` is the TrueType file (the game ships DejaVu Sans Bold in its data folder).
+  SdlTextCache(SDL_Renderer* renderer, std::string fontPath);
   ~SdlTextCache();
   SdlTextCache(const SdlTextCache&) = delete;
   SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -48,19 +58,25 @@ class SdlTextCache {
   size_t size() const { return _entries.size(); }
   bool fontAvailable();
 
-  static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
-  static constexpr float kBoldFromSize = 40;  // pixels
+  // The outline's width for a size in pixels: thick enough to read over any sky or wall.
+  static int OutlineWidthFor(float pixelSize);
+  // The outline's colour for a text colour: black behind light text, white behind dark text.
+  // Either way the two differ by at least 4.5:1 in contrast.
+  static Color OutlineColorFor(const Color& text);
   static constexpr uint64_t kKeepFrames = 120;
 
  private:
-  TTF_Font* Font(float pixelSize);
+  TTF_Font* Font(float pixelSize, int outline);
+  bool LoadFontFile();
+  SDL_Texture* Upload(SDL_Surface* surface);
+  static uint32_t PackedRgb(const Color& c);
   void Render(const UiDraw& draw, Entry& e);
-  static uint32_t PackedRgb(const UiDraw& draw);
 
   SDL_Renderer* _renderer;
-  std::string _fontDir;
+  std::string _fontPath;
+  std::vector<unsigned char> _fontBytes;  // the open fonts read from here
   std::unordered_map<uint64_t, Entry> _entries;
-  std::map<int, TTF_Font*> _fonts;  // pixel size, negative for bold
+  std::map<std::pair<int, int>, TTF_Font*> _fonts;  // pixel size, outline width
   bool _ttfReady = false;
   bool _fontFailed = false;
   int _renders = 0;

@@ -17,9 +17,10 @@ TEST(GameViewport, KeepsAPortraitShapeCentredInAnyWindow) {
       {960, 960, {120, 0, 720, 960}},    // square: bars left and right, 3:4 kept
       {1920, 1080, {555, 0, 810, 1080}}, // landscape
       {720, 960, {0, 0, 720, 960}},      // exactly 3:4
-      {450, 1050, {0, 0, 450, 1050}},    // exactly 9:21
-      {400, 1400, {0, 233, 400, 933}},   // taller than 9:21: bars above and below
-      {201, 4000, {0, 1765, 201, 469}},
+      {450, 1050, {0, 0, 450, 1050}},    // 9:21, a common phone
+      {540, 1320, {0, 0, 540, 1320}},    // exactly 9:22, the tallest shape kept whole
+      {400, 1400, {0, 211, 400, 977}},   // taller than 9:22: bars above and below
+      {201, 4000, {0, 1754, 201, 491}},
   };
   for (const auto& c : cases) {
     PixelRect r = GameViewport(c.w, c.h);

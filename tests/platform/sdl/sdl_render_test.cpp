@@ -57,11 +57,14 @@ namespace {
 
 constexpr uint32_t kWhite = PackRGBA(255, 255, 255);
 
+// The font the build copied into its data folder.
+const std::string kFontPath = std::string(GELMO_BINARY_DIR) + "/data/fonts/DejaVuSans-Bold.ttf";
+
 struct Offscreen {
-  explicit Offscreen(int w = 100, int h = 200, std::string fontDir = SdlTextCache::kDefaultFontDir) {
+  explicit Offscreen(int w = 100, int h = 200, std::string fontPath = kFontPath) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<SdlRenderer>(sdl, fontDir);
+    renderer = std::make_unique<SdlRenderer>(sdl, fontPath);
     renderer->SetViewport(GameViewport(w, h));
   }
   ~Offscreen() {
@@ -186,7 +189,7 @@ UiDraw Text(const std::string& s, uint64_t key, uint32_t revision, float size = 
 TEST(SdlTextCache, RendersALabelAgainOnlyWhenItsRevisionOrSizeChanges) {
   Offscreen o;
   SdlTextCache& cache = o.renderer->text();
-  ASSERT_TRUE(cache.fontAvailable()) << "fonts-dejavu-core is needed for this test";
+  ASSERT_TRUE(cache.fontAvailable()) << "the build copies the font into its data folder";
   std::string text = "Счёт: 12";  // Cyrillic must come out as glyphs, not boxes or nothing
   for (uint64_t frame = 1; frame <= 5; ++frame) ASSERT_NE(cache.Get(Text(text, 7, 1), frame), nullptr);
   EXPECT_EQ(cache.renderCount(), 1);
@@ -217,7 +220,7 @@ TEST(SdlTextCache, RendersALabelAgainOnlyWhenItsRevisionOrSizeChanges) {
 TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
   Log::SetEcho(false);
   Log::Clear();
-  Offscreen o(100, 200, "/nonexistent/fonts");
+  Offscreen o(100, 200, "/nonexistent/fonts/DejaVuSans-Bold.ttf");
   RenderFrame f = CameraFrame();
   std::string s = "hello";
   f.ui.push_back(Text(s, 1, 1));
