@@ -162,6 +162,11 @@ void App::Frame(double realDelta) {
   // 10. render
   if (_services.renderer && _services.renderer->WantsFrame()) {
     BuildRenderFrame(w, sw, sh, _frame, RenderTiming{_stepsLastFrame, _accumulator});
+    _frame.sceneChanged = _loadCount != _drawnLoad;
+    if (_frame.sceneChanged) {
+      _drawnLoad = _loadCount;
+      CollectSceneSprites(w, _frame.sceneSprites);
+    }
     _services.renderer->Render(_frame);
   }
 

@@ -25,6 +25,8 @@ class Component;
 class World;
 class TriggerBox;
 class Routine;
+class SpriteView;
+struct SpriteChoice;
 
 // Slot + generation of a scene object. Generation 0 never names a live object.
 struct ObjectId {
@@ -208,6 +210,9 @@ class Component {
   virtual void OnDestroyed() {}
   // The app went to the background / lost focus (true) or came back (false).
   virtual void OnInterrupted(bool /*paused*/) {}
+  // Pictures this component may put on a SpriteView later (animation frames, a picture per
+  // setting), so the renderer can prepare them when the scene loads rather than mid-play.
+  virtual void ListSprites(std::vector<SpriteChoice>& /*out*/) const {}
 
   SceneObject& owner() const { return *_object; }
   Transform& transform() const { return _object->transform(); }

@@ -52,6 +52,11 @@ class World {
     for (const auto& o : _objects)
       if (!o->_markedForDestroy) f(*o);
   }
+  // The current scene's templates, children included.
+  template <class F>
+  void ForEachTemplate(F&& f) const {
+    for (const auto& o : _templates) f(*o);
+  }
 
   // Frame phases, in the order the App calls them.
   void RunStarts();

@@ -70,10 +70,14 @@ void SdlRenderer::Render(const RenderFrame& frame) {
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
   }
+  bool prepare = frame.sceneChanged;
   if (_spriteRevision != Sprites::Revision()) {
     _sprites.Rebuild();
     _spriteRevision = Sprites::Revision();
+    prepare = true;
   }
+  // A frame boundary: pictures made in the background since the last frame join in.
+  _sprites.Adopt();
   const bool hasScreen = _viewport.w > 0 && _viewport.h > 0;
   WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.halfHeight);
   // Prepared pictures are sized for one screen scale; another one needs them made afresh.
@@ -82,7 +86,10 @@ void SdlRenderer::Render(const RenderFrame& frame) {
     if (frame.hasCamera) _preparedPixelsPerUnit = view.pixelsPerUnit;
     _preparedViewportH = _viewport.h;
     _sprites.ClearPrepared();
+    prepare = true;
   }
+  if (frame.sceneChanged) _sceneSprites = frame.sceneSprites;
+  if (hasScreen && prepare) PrepareScene(frame, view);
 
   SDL_RenderSetViewport(_renderer, nullptr);
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -110,6 +117,61 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   if (frame.hasCamera) DrawSprites(frame, view);
   DrawUi(frame);
   _text.Sweep(_frame);
+}
+
+void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) {
+  _keys.clear();
+  // An edge snapped to whole pixels puts a picture of fractional size at either whole size
+  // next to it, depending on where it stands.
+  auto sized = [&](SpriteId id, float w, float h, bool flipX, bool flipY) {
+    constexpr float kWhole = 1e-3f;
+    int w0 = int(std::floor(w + kWhole)), h0 = int(std::floor(h + kWhole));
+    int w1 = w - float(w0) > kWhole ? w0 + 1 : w0, h1 = h - float(h0) > kWhole ? h0 + 1 : h0;
+    for (int pw : {w0, w1}) {
+      for (int ph : {h0, h1}) {
+        _keys.push_back({id, pw, ph, flipX, flipY});
+        if (h1 == h0) break;
+      }
+      if (w1 == w0) break;
+    }
+  };
+  // Where it stands is known for what this frame draws: exactly the picture it will ask for.
+  auto use = [&](SpriteId id, float a, float b, float c, float d, const float* at) {
+    const SdlSpriteCache::Source* s = _sprites.Get(id);
+    if (!s) return;
+    SpriteOrientation o = DecomposeLinearMap(a, b, c, d);
+    SpritePlacement p = PlaceSprite(view, at ? at[0] : 0, at ? at[1] : 0, o, s->base.width, s->base.height,
+                                    s->pixelsPerUnit, s->pivot);
+    if (p.w <= 0 || p.h <= 0) return;
+    if (o.rotated()) {
+      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), false, false});
+    } else if (at) {
+      SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
+      if (!r.Misses(_viewport.w, _viewport.h)) _keys.push_back({id, r.w(), r.h(), p.flipX, p.flipY});
+    } else {
+      sized(id, p.w, p.h, p.flipX, p.flipY);
+    }
+  };
+  if (frame.hasCamera)
+    for (const SpriteDraw& d : frame.sprites) {
+      const float at[2] = {d.x, d.y};
+      use(d.sprite, d.a, d.b, d.c, d.d, at);
+    }
+  const float screenH = float(_viewport.h);
+  const float k = frame.screenHeight > 0 ? screenH / float(frame.screenHeight) : 1.0f;
+  for (const UiDraw& d : frame.ui) {
+    if (d.kind != UiDrawKind::Image || d.sprite == kNoSprite) continue;
+    float x = d.x * k, w = d.w * k, h = d.h * k, top = screenH - (d.y * k + h);
+    SnappedRect r{int(x), int(top), int(x) + int(w), int(top) + int(h)};
+    _keys.push_back({d.sprite, r.w(), r.h(), false, false});
+  }
+  // What this frame draws is made now, on several threads; what the scene may show later is
+  // made on the background thread, long before it first shows.
+  _sprites.PrepareNow(_keys);
+  _keys.clear();
+  if (frame.hasCamera)
+    for (const SpriteUse& u : _sceneSprites) use(u.sprite, u.a, u.b, u.c, u.d, nullptr);
+  _sprites.PrepareSoon(_keys);
 }
 
 bool SdlRenderer::BackgroundCovered(const RenderFrame& frame, const WorldView& view) {

@@ -51,6 +51,8 @@ class SdlRenderer : public IRenderer {
   bool BackgroundCovered(const RenderFrame& frame, const WorldView& view);
   void DrawSprites(const RenderFrame& frame, const WorldView& view);
   void DrawUi(const RenderFrame& frame);
+  // Prepares every picture the scene can show at the sizes the current screen draws them.
+  void PrepareScene(const RenderFrame& frame, const WorldView& view);
 
   SDL_Renderer* _renderer;
   PixelRect _viewport;
@@ -62,6 +64,8 @@ class SdlRenderer : public IRenderer {
   int _preparedViewportH = 0;
   SdlTextCache _text;
   uint64_t _frame = 0;
+  std::vector<SpriteUse> _sceneSprites;  // of the scene last loaded, for a later resize
+  std::vector<SdlSpriteCache::PictureKey> _keys;
 };
 
 }  // namespace gelmo

@@ -260,6 +260,9 @@ TEST(SdlRenderer, ASteadyFrameAllocatesNothing) {
   for (const Case& c : {Case{"plain copies", plain, true}, Case{"mirrored copies", mixed, true},
                         Case{"mirrored copies and a rotation", turning, false}}) {
     for (int i = 0; i < 3; ++i) o.Draw(c.frame);  // textures and the label are made here
+    // Pictures no scene load foresaw are scaled on the background thread, then taken up.
+    o.renderer->sprites().WaitForBackground();
+    o.Draw(c.frame);
     g_allocations = 0;
     g_sdlAllocations = 0;
     g_counting = true;
