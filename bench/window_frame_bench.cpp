@@ -110,6 +110,7 @@ std::vector<double> FloorFrames(int w, int h, int frames) {
 
 struct Play {
   std::vector<double> frames;    // seconds, the first frame first
+  std::vector<double> frameCpu;  // main thread CPU seconds of each frame
   std::vector<double> loads;     // frames in which a scene loaded
   double firstLoad = 0;          // the menu scene built before the first frame
   int bossFrames = 0;            // frames that ended with a boss alive
@@ -119,7 +120,8 @@ struct Play {
 
 // Plays in a window of w x h: `frames` unpaced frames, or (frames 0) `pacedSeconds` through
 // the front end's paced loop.
-bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pacedSeconds, Play& play) {
+bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pacedSeconds, Play& play,
+                  int maxDrawnWidth = SdlFrontEndConfig::kDefaultMaxDrawnWidth) {
   const SceneData& data = testing::ShippedSceneData();
   Log::SetEchoSubsystemsOnly(true);
   UseSoftwareRenderer(frames == 0);
@@ -129,6 +131,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pace
   config.width = w;
   config.height = h;
   config.sound = false;
+  config.maxDrawnWidth = maxDrawnWidth;
   std::string error;
   if (!frontEnd.Open(config, &error)) {
     state.SkipWithError(error.c_str());
@@ -166,12 +169,13 @@ bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pace
       play.frames.reserve(size_t(frames));
       for (int i = 0; i < frames && !app.quitRequested(); ++i) {
         int loads = Scenes::loadCount();
-        double start = Now();
+        double start = Now(), cpu = ThreadCpuSeconds();
         frontEnd.PumpEvents();
         app.Frame(1.0 / 60.0);
         frontEnd.Present();
         double took = Now() - start;
         play.frames.push_back(took);
+        play.frameCpu.push_back(ThreadCpuSeconds() - cpu);
         if (Scenes::loadCount() != loads) play.loads.push_back(took);
       }
     } else {
@@ -205,6 +209,8 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
   state.counters["floor_p99_ms"] = fl.p99;
   state.counters["floor_max_ms"] = fl.max;
   state.counters["p50_over_floor"] = fl.p50 > 0 ? all.p50 / fl.p50 : 0;
+  state.counters["cpu_p50_ms"] = SpreadOf(play.frameCpu).p50;
+  state.counters["cpu_p99_ms"] = SpreadOf(play.frameCpu).p99;
   state.counters["boss_frames"] = play.bossFrames;
   state.counters["frames"] = double(play.frames.size());
   state.counters["peak_rss_mib"] = PeakRssMiB();
@@ -213,18 +219,20 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
 void BM_WindowFrames(benchmark::State& state) {
   if (!DisplayAvailable(state)) return;
   const int w = int(state.range(0)), h = int(state.range(1));
+  const int cap = state.range(2) ? SdlFrontEndConfig::kDefaultMaxDrawnWidth : 0;
   for (auto _ : state) {
     std::vector<double> floor = FloorFrames(w, h, 600);
     Play play;
-    if (!PlayInWindow(state, w, h, 60 * 45, 0, play)) return;
+    if (!PlayInWindow(state, w, h, 60 * 45, 0, play, cap)) return;
     ReportFrames(state, play, floor);
   }
 }
 BENCHMARK(BM_WindowFrames)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Args({1440, 2560})
-    ->ArgNames({"w", "h"})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Args({1440, 2560, 1})
+    ->Args({1440, 2560, 0})
+    ->ArgNames({"w", "h", "cap"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

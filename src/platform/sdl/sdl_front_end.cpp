@@ -75,6 +75,10 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     }
   }
   _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontDir);
+  SDL_RendererInfo info;
+  if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+      (info.flags & SDL_RENDERER_TARGETTEXTURE))
+    _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth);
   if (!config.offscreen && config.sound) _audio.Open();
   UpdateLayout();
   return true;

@@ -36,6 +36,10 @@ struct SdlFrontEndConfig {
   bool sound = true;
   std::string title = "Gelmo";
   std::string fontDir = SdlTextCache::kDefaultFontDir;
+  // With SDL's software renderer in a window the game draws at most this wide and the
+  // present scales up (0: never capped). Offscreen pictures are always drawn in full.
+  int maxDrawnWidth = kDefaultMaxDrawnWidth;
+  static constexpr int kDefaultMaxDrawnWidth = 1080;
 };
 
 // Frame pacing, apart from SDL so it can be tested exactly. A present that waits for the display

@@ -32,7 +32,6 @@ struct SnappedRect {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir)
     : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontDir)) {}
 
-SdlRenderer::~SdlRenderer() { _sprites.Clear(); }
 
 void SdlRenderer::Tint(Picture& t, const Color& c) {
   uint32_t tint = PackTint(c);
@@ -64,12 +63,62 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
   }
 }
 
+SdlRenderer::~SdlRenderer() {
+  if (_target) SDL_DestroyTexture(_target);
+  _sprites.Clear();
+}
+
+bool SdlRenderer::UseTarget(int w, int h) {
+  if (_target && (_targetW != w || _targetH != h)) {
+    SDL_DestroyTexture(_target);
+    _target = nullptr;
+  }
+  if (!_target) {
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!_target) {
+      Log::Line(std::string("render: cannot draw at a capped size (") + SDL_GetError() + "); drawing at full size");
+      _maxDrawnWidth = 0;
+      return false;
+    }
+    _targetW = w;
+    _targetH = h;
+    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    // Scaled up by less than two: a nearest copy stays sharp and costs a fraction of a smooth one.
+    SDL_SetTextureScaleMode(_target, SDL_ScaleModeNearest);
+  }
+  return SDL_SetRenderTarget(_renderer, _target) == 0;
+}
+
 void SdlRenderer::Render(const RenderFrame& frame) {
   ++_frame;
   if (_resetPending.exchange(false)) {
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
+    if (_target) SDL_DestroyTexture(_target);
+    _target = nullptr;
   }
+  // Past the cap the picture is drawn at the capped size and the present scales it up.
+  const PixelRect window = _viewport;
+  const bool capped = _maxDrawnWidth > 0 && window.w > _maxDrawnWidth && window.h > 0 &&
+                      UseTarget(_maxDrawnWidth, int(std::lround(double(window.h) * _maxDrawnWidth / window.w)));
+  if (capped) _viewport = {0, 0, _targetW, _targetH};
+  Draw(frame, capped);
+  if (!capped) return;
+  _viewport = window;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_RenderSetViewport(_renderer, nullptr);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0) outW = outH = 0;
+  if (window.x > 0 || window.y > 0 || window.x + window.w < outW || window.y + window.h < outH) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
+  SDL_Rect dst{window.x, window.y, window.w, window.h};
+  SDL_RenderCopy(_renderer, _target, nullptr, &dst);
+}
+
+void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   bool prepare = frame.sceneChanged;
   if (_spriteRevision != Sprites::Revision()) {
     _sprites.Rebuild();
@@ -97,7 +146,7 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0) outW = outH = 0;
   // Without bars the game's screen is the whole output, and it is painted all over below.
-  const bool bars = !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
+  const bool bars = toTarget ? !hasScreen : !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
                     _viewport.y + _viewport.h < outH;
   if (bars) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
