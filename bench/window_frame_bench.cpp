@@ -299,11 +299,12 @@ void BM_FirstPicture(benchmark::State& state) {
     config.height = 1920;
     config.sound = false;
     std::string error;
-    BuildContent();
+    ContentBuild content;  // as the executable does: drawn while the window opens
     if (!frontEnd.Open(config, &error)) {
       state.SkipWithError(error.c_str());
       return;
     }
+    content.Wait();
     {
       App app(frontEnd.services(&store));
       frontEnd.Attach(&app);

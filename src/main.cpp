@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "platform/sprite.hpp"
 #include "platform/time.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
@@ -117,7 +118,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   return 0;
 }
 
-int RunScreenshot(const CommandLineOptions& o) {
+int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::unique_ptr<IStore> store = OpenStore(o, true);
@@ -129,6 +130,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   config.sound = false;
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error);
+  content.Wait();
   int status = 0;
   {
     App app(frontEnd.services(store.get()));
@@ -144,7 +146,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   return status;
 }
 
-int RunWindow(const CommandLineOptions& o) {
+int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   std::unique_ptr<IStore> store = OpenStore(o, false);
   SdlFrontEnd frontEnd;
   SdlFrontEndConfig config;
@@ -152,6 +154,7 @@ int RunWindow(const CommandLineOptions& o) {
   config.height = o.windowHeight;
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error + " (try --headless or --screenshot)");
+  content.Wait();
   {
     App app(frontEnd.services(store.get()));
     frontEnd.Attach(&app);
@@ -208,12 +211,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
-  BuildContent();
-
   if (o.headless) {
+    // Nothing is drawn: of the pictures only their sizes are kept.
+    Sprites::SetKeepPixels(false);
+    BuildContent();
     Log::SetEchoSubsystemsOnly(true);
     return FinishTrace(RunHeadless(o, seed));
   }
-  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o));
-  return FinishTrace(RunWindow(o));
+  // Drawn while the window opens.
+  ContentBuild content;
+  if (!o.screenshotPath.empty()) return FinishTrace(RunScreenshot(o, content));
+  return FinishTrace(RunWindow(o, content));
 }
