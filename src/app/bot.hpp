@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/cached_find.hpp"
 #include "platform/input.hpp"
 #include "platform/math.hpp"
 
@@ -101,6 +102,7 @@ class Bot {
   // The boss's motion against the camera, measured over a tenth of a second of game time:
   // bosses keep their own ways of moving, so the bot watches rather than assumes.
   uint64_t _bossSerial = 0;
+  CachedTagged _boss{"Boss"};
   double _bossSince = 0;
   Vector2 _bossAt, _bossVelocity;
   void TrackBoss(World& world, float cameraY);

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/cached_find.hpp"
+#include "score/score_ui.hpp"
+
 namespace gelmo {
 
-class World;
 
 class RunStats {
  public:
@@ -50,6 +52,8 @@ class RunStats {
   int _power = -1;        // last seen AdditionPower in this run
   int _score = 0;         // last seen score in this run
   uint64_t _bossSerial = 0;
+  CachedTagged _boss{"Boss"};
+  CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};
   bool _moneyKnown = false;
   int _expectedMoney = 0;
 };

@@ -170,20 +170,6 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
 
 void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) {
   _keys.clear();
-  // An edge snapped to whole pixels puts a picture of fractional size at either whole size
-  // next to it, depending on where it stands.
-  auto sized = [&](SpriteId id, float w, float h, bool flipX, bool flipY) {
-    constexpr float kWhole = 1e-3f;
-    int w0 = int(std::floor(w + kWhole)), h0 = int(std::floor(h + kWhole));
-    int w1 = w - float(w0) > kWhole ? w0 + 1 : w0, h1 = h - float(h0) > kWhole ? h0 + 1 : h0;
-    for (int pw : {w0, w1}) {
-      for (int ph : {h0, h1}) {
-        _keys.push_back({id, pw, ph, flipX, flipY});
-        if (h1 == h0) break;
-      }
-      if (w1 == w0) break;
-    }
-  };
   // Where it stands is known for what this frame draws: exactly the picture it will ask for.
   auto use = [&](SpriteId id, float a, float b, float c, float d, const float* at) {
     const SdlSpriteCache::Source* s = _sprites.Get(id);
@@ -198,7 +184,15 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) 
       SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
       if (!r.Misses(_viewport.w, _viewport.h)) _keys.push_back({id, r.w(), r.h(), p.flipX, p.flipY});
     } else {
-      sized(id, p.w, p.h, p.flipX, p.flipY);
+      // Its edges are snapped to whole pixels where it stands, which gives a picture of
+      // fractional size either whole size next to it: both are made.
+      constexpr float kWhole = 1e-3f;
+      int w0 = int(std::floor(p.w + kWhole)), h0 = int(std::floor(p.h + kWhole));
+      int w1 = p.w - float(w0) > kWhole ? w0 + 1 : w0, h1 = p.h - float(h0) > kWhole ? h0 + 1 : h0;
+      // Copies are placed on either wall, mirrored for the other side.
+      for (int pw = w0; pw <= w1; ++pw)
+        for (int ph = h0; ph <= h1; ++ph)
+          for (bool flipX : {p.flipX, !p.flipX}) _keys.push_back({id, pw, ph, flipX, p.flipY});
     }
   };
   if (frame.hasCamera)
