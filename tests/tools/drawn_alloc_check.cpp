@@ -102,11 +102,15 @@ int main(int argc, char** argv) {
       pressesBefore = bot.presses();
       g_recordedCount = 0;
       g_recordSizes = true;
-      size_t asked = frontEnd.renderer()->sprites().preparedCount();
+      SdlSpriteCache& pictures = frontEnd.renderer()->sprites();
+      size_t asked = pictures.preparedCount();
+      bool making = pictures.BackgroundBusy();
       uint64_t a0 = HeapAllocations();
       frame();
       uint64_t made = HeapAllocations() - a0;
-      bool newPicture = frontEnd.renderer()->sprites().preparedCount() != asked;
+      // The background thread's allocations count wherever they fall, so the frames it works in
+      // are counted with the frame that asked.
+      bool newPicture = making || pictures.preparedCount() != asked || pictures.BackgroundBusy();
       g_recordSizes = false;
       Census after = Take(app.world());
       bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||

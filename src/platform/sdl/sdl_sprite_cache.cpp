@@ -240,6 +240,11 @@ void SdlSpriteCache::WaitForBackground() {
   _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
 }
 
+bool SdlSpriteCache::BackgroundBusy() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _busy || !_queue.empty() || !_done.empty();
+}
+
 void SdlSpriteCache::Adopt() {
   {
     std::lock_guard<std::mutex> lock(_mutex);

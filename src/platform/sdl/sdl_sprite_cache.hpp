@@ -96,6 +96,8 @@ class SdlSpriteCache {
   void Adopt();
   // Waits until the background thread has nothing left to do (tests, benchmarks).
   void WaitForBackground();
+  // Whether the background thread has pictures to make or made ones not yet taken up.
+  bool BackgroundBusy();
 
   const std::vector<Band>& bands() const { return _bands; }
   uint32_t textureFormat() const { return _textureFormat; }
