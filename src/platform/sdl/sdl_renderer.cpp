@@ -184,15 +184,11 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) 
       SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
       if (!r.Misses(_viewport.w, _viewport.h)) _keys.push_back({id, r.w(), r.h(), p.flipX, p.flipY});
     } else {
-      // Its edges are snapped to whole pixels where it stands, which gives a picture of
-      // fractional size either whole size next to it: both are made.
-      constexpr float kWhole = 1e-3f;
-      int w0 = int(std::floor(p.w + kWhole)), h0 = int(std::floor(p.h + kWhole));
-      int w1 = p.w - float(w0) > kWhole ? w0 + 1 : w0, h1 = p.h - float(h0) > kWhole ? h0 + 1 : h0;
-      // Copies are placed on either wall, mirrored for the other side.
-      for (int pw = w0; pw <= w1; ++pw)
-        for (int ph = h0; ph <= h1; ++ph)
-          for (bool flipX : {p.flipX, !p.flipX}) _keys.push_back({id, pw, ph, flipX, p.flipY});
+      // The nearer whole size, as the scene holds it. Its snapped edges may later give it the
+      // other whole size next to a fractional one, or a copy may stand mirrored: those are made
+      // on first use (drawn from the base texture meanwhile), since making every variant ahead
+      // would take several times the memory.
+      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), p.flipX, p.flipY});
     }
   };
   if (frame.hasCamera)
