@@ -211,6 +211,8 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
   state.counters["p50_over_floor"] = fl.p50 > 0 ? all.p50 / fl.p50 : 0;
   state.counters["cpu_p50_ms"] = SpreadOf(play.frameCpu).p50;
   state.counters["cpu_p99_ms"] = SpreadOf(play.frameCpu).p99;
+  std::vector<double> cpuRest(play.frameCpu.begin() + (play.frameCpu.empty() ? 0 : 1), play.frameCpu.end());
+  state.counters["cpu_max_after_first_ms"] = SpreadOf(cpuRest).max;
   state.counters["boss_frames"] = play.bossFrames;
   state.counters["frames"] = double(play.frames.size());
   state.counters["peak_rss_mib"] = PeakRssMiB();

@@ -233,6 +233,8 @@ void SdlSpriteCache::StopBackground() {
   _stop = false;
   _queue.clear();
   _done.clear();
+  _adopting.clear();
+  _adoptNext = 0;
 }
 
 void SdlSpriteCache::WaitForBackground() {
@@ -242,24 +244,32 @@ void SdlSpriteCache::WaitForBackground() {
 
 bool SdlSpriteCache::BackgroundBusy() {
   std::lock_guard<std::mutex> lock(_mutex);
-  return _busy || !_queue.empty() || !_done.empty();
+  return _busy || !_queue.empty() || !_done.empty() || _adoptNext < _adopting.size();
 }
 
 void SdlSpriteCache::Adopt() {
-  {
+  if (_adoptNext >= _adopting.size()) {
+    _adopting.clear();
+    _adoptNext = 0;
     std::lock_guard<std::mutex> lock(_mutex);
     if (_done.empty()) return;
     _adopting.swap(_done);
   }
-  for (Job& job : _adopting) {
+  // Uploads cost about a copy of their pixels: a scene's worth at once would be a stutter, so
+  // each frame takes up to a budget (and always one picture).
+  size_t pixels = 0;
+  while (_adoptNext < _adopting.size()) {
+    Job& job = _adopting[_adoptNext];
+    if (pixels > 0 && pixels + job.pixels.size() > kAdoptPixelsPerFrame) break;
+    ++_adoptNext;
     if (job.generation != _generation) continue;  // made for sizes since forgotten
     auto it = _prepared.find(job.key);
     if (it == _prepared.end() || !it->second.pending) continue;
+    pixels += job.pixels.size();
     it->second.pending = false;
     Upload(job, it->second);
     ++_backgroundBuilds;
   }
-  _adopting.clear();
 }
 
 void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {

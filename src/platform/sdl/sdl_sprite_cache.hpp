@@ -70,6 +70,8 @@ class SdlSpriteCache {
   static constexpr int kMaxPreparedPerSprite = 12;
   static constexpr int kMaxSide = 8192;
   static constexpr int kBandRows = 16;
+  // Pixels of background-made pictures uploaded per frame at most (about a millisecond).
+  static constexpr size_t kAdoptPixelsPerFrame = 512 * 1024;
 
   explicit SdlSpriteCache(SDL_Renderer* renderer);
   ~SdlSpriteCache();
@@ -145,6 +147,7 @@ class SdlSpriteCache {
   std::mutex _mutex;
   std::condition_variable _wake, _idle;
   std::vector<Job> _queue, _done, _adopting;
+  size_t _adoptNext = 0;  // into _adopting: the next picture to upload
   bool _busy = false, _stop = false;
   std::thread _worker;
 };
