@@ -111,7 +111,9 @@ std::vector<double> FloorFrames(int w, int h, int frames) {
 struct Play {
   std::vector<double> frames;    // seconds, the first frame first
   std::vector<double> frameCpu;  // main thread CPU seconds of each frame
-  std::vector<double> loads;     // frames in which a scene loaded
+  std::vector<double> loads;     // frames in which a scene loaded, and the frame after (its first)
+  std::vector<double> playing;   // every other frame after the first
+  std::vector<double> playingCpu;  // their main thread CPU time
   double firstLoad = 0;          // the menu scene built before the first frame
   int bossFrames = 0;            // frames that ended with a boss alive
   std::vector<double> pacedEnds; // paced runs: when each frame ended
@@ -167,6 +169,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pace
     play.firstLoad = Now() - t0;
     if (frames > 0) {
       play.frames.reserve(size_t(frames));
+      bool loadedLast = false;
       for (int i = 0; i < frames && !app.quitRequested(); ++i) {
         int loads = Scenes::loadCount();
         double start = Now(), cpu = ThreadCpuSeconds();
@@ -176,7 +179,14 @@ bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pace
         double took = Now() - start;
         play.frames.push_back(took);
         play.frameCpu.push_back(ThreadCpuSeconds() - cpu);
-        if (Scenes::loadCount() != loads) play.loads.push_back(took);
+        bool loaded = Scenes::loadCount() != loads;
+        if (loaded || loadedLast) {
+          play.loads.push_back(took);
+        } else if (i > 0) {
+          play.playing.push_back(took);
+          play.playingCpu.push_back(play.frameCpu.back());
+        }
+        loadedLast = loaded;
       }
     } else {
       play.pacedEnds.reserve(size_t(pacedSeconds * 70));
@@ -204,6 +214,8 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
   state.counters["first_ms"] = play.frames.empty() ? 0 : play.frames.front() * 1e3;
   state.counters["max_after_first_ms"] = SpreadOf(rest).max;
   state.counters["max_load_frame_ms"] = SpreadOf(play.loads).max;
+  state.counters["max_play_frame_ms"] = SpreadOf(play.playing).max;
+  state.counters["cpu_max_play_frame_ms"] = SpreadOf(play.playingCpu).max;
   state.counters["menu_build_ms"] = play.firstLoad * 1e3;
   state.counters["floor_p50_ms"] = fl.p50;
   state.counters["floor_p99_ms"] = fl.p99;
@@ -211,8 +223,6 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
   state.counters["p50_over_floor"] = fl.p50 > 0 ? all.p50 / fl.p50 : 0;
   state.counters["cpu_p50_ms"] = SpreadOf(play.frameCpu).p50;
   state.counters["cpu_p99_ms"] = SpreadOf(play.frameCpu).p99;
-  std::vector<double> cpuRest(play.frameCpu.begin() + (play.frameCpu.empty() ? 0 : 1), play.frameCpu.end());
-  state.counters["cpu_max_after_first_ms"] = SpreadOf(cpuRest).max;
   state.counters["boss_frames"] = play.bossFrames;
   state.counters["frames"] = double(play.frames.size());
   state.counters["peak_rss_mib"] = PeakRssMiB();
