@@ -31,6 +31,7 @@
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "platform/sprite.hpp"
 #include "platform/time.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
@@ -159,7 +160,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   return 0;
 }
 
-int RunScreenshot(const CommandLineOptions& o) {
+int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::unique_ptr<IStore> store = OpenStore(o, true);
@@ -172,6 +173,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   config.fontPath = FontPath();
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error);
+  content.Wait();
   int status = 0;
   {
     Services services = frontEnd.services(store.get());
@@ -193,7 +195,7 @@ int RunScreenshot(const CommandLineOptions& o) {
   return status;
 }
 
-int RunWindow(const CommandLineOptions& o) {
+int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   std::unique_ptr<IStore> store = OpenStore(o, false);
   SdlFrontEnd frontEnd;
   SdlFrontEndConfig config;
@@ -206,6 +208,7 @@ int RunWindow(const CommandLineOptions& o) {
     if (error == kNoDisplayMessage) return Fail(error);
     return Fail(error + " (try --headless or --screenshot)");
   }
+  content.Wait();
   {
     Services services = frontEnd.services(store.get());
     services.renderer = g_ads->WrapRenderer(services.renderer);
@@ -284,18 +287,20 @@ int main(int argc, char** argv) {
     if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
     Log::SetFile(g_log);
   }
-  BuildContent();
   SetMenuDeveloperControls(o.dev);
   g_ads = std::make_unique<StandInAds>(o.ads);
 
   int status = 0;
   if (o.headless) {
+    // Nothing is drawn: of the pictures only their sizes are kept.
+    Sprites::SetKeepPixels(false);
+    BuildContent();
     Log::SetEchoSubsystemsOnly(true);
     status = RunHeadless(o, seed);
-  } else if (!o.screenshotPath.empty()) {
-    status = RunScreenshot(o);
   } else {
-    status = RunWindow(o);
+    // Drawn while the window opens.
+    ContentBuild content;
+    status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
   g_ads.reset();  // the network's thread stops here, before anything static is torn down
   return FinishLog(FinishTrace(status), o.logPath);

@@ -207,7 +207,7 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
   Look(world, cameraY, gamePerReal);
 
   Vector2 centre{float(sw) * 0.5f, float(sh) * 0.4f};
-  if (SceneObject* bossObject = world.FindTagged("Boss")) {
+  if (SceneObject* bossObject = _boss.Get(world)) {
     if (auto* q = bossObject->Find<BossSquirrel>()) {
       // Facing the squirrel across the shaft at its height: a swipe towards it is a dash.
       float bx = bossObject->transform().WorldPosition().x;
@@ -272,7 +272,7 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
 }
 
 void Bot::TrackBoss(World& world, float cameraY) {
-  SceneObject* boss = world.FindTagged("Boss");
+  SceneObject* boss = _boss.Get(world);
   if (!boss) {
     _bossSerial = 0;
     return;

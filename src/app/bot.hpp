@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "app/bot_ads.hpp"
+#include "app/cached_find.hpp"
 #include "platform/input.hpp"
 #include "platform/math.hpp"
 
@@ -105,6 +106,7 @@ class Bot {
   // The boss's motion against the camera, measured over a tenth of a second of game time:
   // bosses keep their own ways of moving, so the bot watches rather than assumes.
   uint64_t _bossSerial = 0;
+  CachedTagged _boss{"Boss"};
   double _bossSince = 0;
   Vector2 _bossAt, _bossVelocity;
   void TrackBoss(World& world, float cameraY);

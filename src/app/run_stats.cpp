@@ -45,8 +45,7 @@ void RunStats::Observe(World& world) {
       int power = p->AdditionPower();
       if (_power >= 0 && power < _power) hits += uint64_t(_power - power);
       _power = power;
-      if (SceneObject* o = world.FindNamed("ScoreUI"))
-        if (auto* s = o->Find<ScoreUI>()) _score = s->score;
+      if (ScoreUI* s = _scoreUi.Get(world)) _score = s->score;
       if (_runOver && power > 0 && main->pause > 0.01f) _runOver = false;  // a continue
       if (!_runOver && power == 0 && main->pause <= 0.01f) {
         // The last hit: this is the frame in which the score went to the coins. A continued run
@@ -62,7 +61,7 @@ void RunStats::Observe(World& world) {
         _paidScore = _score;
       }
     }
-    if (SceneObject* boss = world.FindTagged("Boss"); boss && boss->serial() != _bossSerial) {
+    if (SceneObject* boss = _boss.Get(world); boss && boss->serial() != _bossSerial) {
       _bossSerial = boss->serial();
       ++bosses;
     }

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/cached_find.hpp"
+#include "score/score_ui.hpp"
+
 namespace gelmo {
 
-class World;
 
 class RunStats {
  public:
@@ -52,6 +54,8 @@ class RunStats {
   int _paidScore = 0;     // the part of it the run's ends have paid out (a continue ends twice)
   bool _endedBefore = false;
   uint64_t _bossSerial = 0;
+  CachedTagged _boss{"Boss"};
+  CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};
   bool _moneyKnown = false;
   int _expectedMoney = 0;
 };

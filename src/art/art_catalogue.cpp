@@ -1,6 +1,8 @@
 // Sprite names, registration and the art sheet. The name helpers are the single place where the
 // catalogue's spelling lives; `ArtSpriteNames` lists it in the order the drawings register it.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstddef>
 #include <string_view>
 
@@ -122,12 +124,23 @@ std::vector<std::string> ArtSpriteNames() {
 
 namespace art {
 
+namespace {
+// Set on the threads RegisterArt draws on: their pictures wait there to be registered in order.
+thread_local std::vector<SpriteInfo>* t_staged = nullptr;
+}  // namespace
+
 void Put(const std::string& name, const Canvas& canvas, float pixelsPerUnit) {
   SpriteInfo info;
   info.name = name;
-  info.image = canvas.ToImage();
+  if (Sprites::keepsPixels()) {
+    info.image = canvas.ToImage();
+  } else {
+    info.image.width = canvas.Width();
+    info.image.height = canvas.Height();
+  }
   info.pixelsPerUnit = pixelsPerUnit;
-  Sprites::Add(std::move(info));
+  if (t_staged) t_staged->push_back(std::move(info));
+  else Sprites::Add(std::move(info));
 }
 
 float SdStar(P p, P c, float rOuter, float rInner, int points, float rotation) {
@@ -183,12 +196,33 @@ void DrawEye(Canvas& cv, const ArtXform& xf, P c, float r, float lookX, EyeMood 
 }  // namespace art
 
 void RegisterArt() {
-  art::DrawGelmoArt();
-  art::DrawWorldArt();
-  art::DrawHazardArt();
-  art::DrawBossArt();
-  art::DrawUiArt();
-  art::DrawMenuArt();
+  // The drawings are independent, so they are made on several threads; each keeps its pictures
+  // apart, and they are registered in this order, so ids come out as from one thread. The gelmo's
+  // skins are most of the work and are split in four.
+  using Part = void (*)();
+  static constexpr Part kParts[] = {
+      [] { art::DrawGelmoArt(0, 4); },  [] { art::DrawGelmoArt(4, 7); },   [] { art::DrawGelmoArt(7, 10); },
+      [] { art::DrawGelmoArt(10, kSkinCount); }, art::DrawWorldArt, art::DrawHazardArt, art::DrawBossArt,
+      art::DrawUiArt, art::DrawMenuArt,
+  };
+  constexpr size_t kCount = std::size(kParts);
+  std::vector<std::vector<SpriteInfo>> staged(kCount);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < kCount; i = next++) {
+      art::t_staged = &staged[i];
+      kParts[i]();
+      art::t_staged = nullptr;
+    }
+  };
+  // Without pixels to keep there is little to gain and a canvas per thread to hold.
+  size_t threads = Sprites::keepsPixels() ? std::min<size_t>(kCount, std::max(1u, std::thread::hardware_concurrency())) : 1;
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (auto& part : staged)
+    for (SpriteInfo& info : part) Sprites::Add(std::move(info));
 }
 
 Image ComposeArtSheet() {

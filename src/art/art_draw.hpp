@@ -22,7 +22,8 @@ float SdStar(P p, P c, float rOuter, float rInner, int points, float rotation);
 enum class EyeMood { Open, Blink, Happy, Fierce, Hurt };
 void DrawEye(Canvas& cv, const ArtXform& xf, P c, float r, float lookX, EyeMood mood, float linePx);
 
-void DrawGelmoArt();
+// Skins first..end-1 (all by default).
+void DrawGelmoArt(int first = 0, int end = kSkinCount);
 void DrawWorldArt();
 void DrawHazardArt();
 void DrawBossArt();

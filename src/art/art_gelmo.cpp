@@ -415,8 +415,8 @@ void DrawFrame(Canvas& cv, Skin s, const Pose& pose, int frame) {
 
 }  // namespace
 
-void DrawGelmoArt() {
-  for (int skin = 0; skin < kSkinCount; ++skin) {
+void DrawGelmoArt(int first, int end) {
+  for (int skin = first; skin < end; ++skin) {
     for (int f = 0; f < kGelmoFamilyCount; ++f) {
       for (int k = 0; k < kGelmoFrames; ++k) {
         Canvas cv(kW, kH);

@@ -117,6 +117,13 @@ void Animator::Advance(float dt) {
   ApplySprite();
 }
 
+void Animator::ListSprites(std::vector<SpriteChoice>& out) const {
+  const SpriteView* view = Find<SpriteView>();
+  if (!view) return;
+  for (const State& s : _states)
+    for (SpriteId f : s.clip.frames) out.push_back({view, f});
+}
+
 void Animator::ApplySprite() {
   if (_current < 0) return;
   const State& s = _states[size_t(_current)];

@@ -54,6 +54,8 @@ class Animator : public Component {
   const std::string& ClipName() const;
   const std::string& StateName() const;
   int currentState() const { return _current; }
+  // Every frame of every clip, on this object's sprite view.
+  void ListSprites(std::vector<SpriteChoice>& out) const override;
   float speed = 1.0f;
   // Advance on real time instead of game time (menus that animate while the game is frozen).
   bool onRealTime = false;

@@ -169,6 +169,11 @@ void App::Frame(double realDelta) {
   if (_services.renderer && _services.renderer->WantsFrame()) {
     BuildRenderFrame(w, sw, sh, _frame, RenderTiming{_stepsLastFrame, _accumulator});
     _ui.AppendFocusDraws(w, sw, sh, _frame.ui);
+    _frame.sceneChanged = _loadCount != _drawnLoad;
+    if (_frame.sceneChanged) {
+      _drawnLoad = _loadCount;
+      CollectSceneSprites(w, _frame.sceneSprites);
+    }
     _services.renderer->Render(_frame);
   }
 

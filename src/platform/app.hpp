@@ -108,6 +108,7 @@ class App {
   int _pendingLoad = -1;
   int _activeScene = -1;
   int _loadCount = 0;
+  int _drawnLoad = 0;  // the load whose scene was last drawn
   std::atomic<bool> _quit{false};
   std::mutex _eventMutex;
   std::array<AppEvent, 32> _events{};

@@ -207,9 +207,6 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 }
 
 // ---- component -------------------------------------------------------------------------
-bool Component::IsActive() const {
-  return enabled && _object && _object->shown() && !_object->destroyed() && !_object->isTemplate();
-}
 
 void Component::StartRoutine(const Routine& routine) {
   if (!_object || _object->isTemplate()) return;

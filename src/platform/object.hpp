@@ -25,6 +25,10 @@ class Component;
 class World;
 class TriggerBox;
 class Routine;
+class SpriteView;
+// Per-frame hooks a component class overrides (see HooksOf).
+enum HookBits : uint8_t { kHasOnStep = 1, kHasOnFrame = 2, kHasOnAfterFrame = 4, kHasAllHooks = 7 };
+struct SpriteChoice;
 
 // Slot + generation of a scene object. Generation 0 never names a live object.
 struct ObjectId {
@@ -194,6 +198,8 @@ class Component {
 
   // Every concrete component declares GELMO_COMPONENT(ClassName) so copies keep their type.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // The per-frame hooks this class overrides (HookBits); GELMO_COMPONENT fills it in.
+  virtual uint8_t HookMask() const { return kHasAllHooks; }
 
   // Hooks, called by the engine.
   virtual void OnCreate() {}
@@ -208,6 +214,9 @@ class Component {
   virtual void OnDestroyed() {}
   // The app went to the background / lost focus (true) or came back (false).
   virtual void OnInterrupted(bool /*paused*/) {}
+  // Pictures this component may put on a SpriteView later (animation frames, a picture per
+  // setting), so the renderer can prepare them when the scene loads rather than mid-play.
+  virtual void ListSprites(std::vector<SpriteChoice>& /*out*/) const {}
 
   SceneObject& owner() const { return *_object; }
   Transform& transform() const { return _object->transform(); }
@@ -216,7 +225,9 @@ class Component {
     return _object->Find<T>();
   }
   // Enabled and on an object that is active in the hierarchy and not being destroyed.
-  bool IsActive() const;
+  bool IsActive() const {
+    return enabled && _object && _object->shown() && !_object->destroyed() && !_object->isTemplate();
+  }
 
   // Routines (see routine.hpp). Starting runs the routine at once up to its first wait.
   void StartRoutine(const Routine& routine);
@@ -269,8 +280,20 @@ void Component::ScheduleCall(const char* name, T* self, void (T::*op)(), float d
       sizeof(Op), delay, period);
 }
 
-#define GELMO_COMPONENT(Type) \
-  std::unique_ptr<::gelmo::Component> Clone() const override { return std::make_unique<Type>(*this); }
+// Which of the per-frame hooks a class overrides, told by the type of its member pointer: a
+// hook it does not override is still Component's own. The world's hook passes visit only the
+// components whose class has the hook.
+template <class T>
+constexpr uint8_t HooksOf() {
+  using Plain = void (Component::*)();
+  return uint8_t((std::is_same_v<decltype(&T::OnStep), Plain> ? 0 : kHasOnStep) |
+                 (std::is_same_v<decltype(&T::OnFrame), Plain> ? 0 : kHasOnFrame) |
+                 (std::is_same_v<decltype(&T::OnAfterFrame), Plain> ? 0 : kHasOnAfterFrame));
+}
+
+#define GELMO_COMPONENT(Type)                                                                            \
+  std::unique_ptr<::gelmo::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+  uint8_t HookMask() const override { return ::gelmo::HooksOf<Type>(); }
 
 // Game-facing helpers on the current world.
 SceneObject* CreateObject(std::string name, Transform* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
@@ -40,6 +41,29 @@ float SpriteView::Motion::Smooth(float y, int steps, double leftover) {
   seen = true;
   lastY = y;
   return y + velocityY * float(leftover);
+}
+
+void CollectSceneSprites(const World& world, std::vector<SpriteUse>& out) {
+  out.clear();
+  std::vector<SpriteChoice> choices;
+  auto use = [&](const SpriteView& view, SpriteId sprite) {
+    if (sprite == kNoSprite) return;
+    Matrix m = view.transform().LocalToWorld();
+    out.push_back({sprite, m.m[0], m.m[1], m.m[3], m.m[4]});
+  };
+  auto visit = [&](const SceneObject& o) {
+    if (const SpriteView* v = o.Find<SpriteView>()) use(*v, v->sprite);
+    for (const auto& c : o.components()) c->ListSprites(choices);
+  };
+  world.ForEachObject(visit);
+  world.ForEachTemplate(visit);
+  for (const SpriteChoice& c : choices)
+    if (c.view) use(*c.view, c.sprite);
+  auto less = [](const SpriteUse& x, const SpriteUse& y) {
+    return std::tie(x.sprite, x.a, x.b, x.c, x.d) < std::tie(y.sprite, y.a, y.b, y.c, y.d);
+  };
+  std::sort(out.begin(), out.end(), less);
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out,

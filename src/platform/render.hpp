@@ -79,6 +79,19 @@ struct UiDraw {
   TextAlign align = TextAlign::Center;
 };
 
+// A picture a component may show on a sprite view (see Component::ListSprites).
+struct SpriteChoice {
+  const SpriteView* view = nullptr;
+  SpriteId sprite = kNoSprite;
+};
+
+// A sprite the scene can show and the world linear map it would be drawn with.
+struct SpriteUse {
+  SpriteId sprite = kNoSprite;
+  float a = 1, b = 0, c = 0, d = 1;
+  bool operator==(const SpriteUse&) const = default;
+};
+
 struct RenderFrame {
   int screenWidth = 0, screenHeight = 0;
   bool hasCamera = false;
@@ -86,6 +99,10 @@ struct RenderFrame {
   Color background;
   std::vector<SpriteDraw> sprites;  // sorted in draw order
   std::vector<UiDraw> ui;           // in draw order
+  // True on the first frame drawn of a scene; `sceneSprites` then holds every sprite the
+  // scene can show (see CollectSceneSprites), for the renderer to prepare before drawing.
+  bool sceneChanged = false;
+  std::vector<SpriteUse> sceneSprites;
 };
 
 class IRenderer {
@@ -108,6 +125,9 @@ struct RenderTiming {
 };
 
 class World;
+// Every sprite the world's objects and templates show or may show (their views' sprites, and
+// what their components list), each with its object's world map; duplicates dropped.
+void CollectSceneSprites(const World& world, std::vector<SpriteUse>& out);
 // Collects the world's sprites and UI into `out` (reusing its storage).
 void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFrame& out,
                       const RenderTiming& timing = {});

@@ -7,6 +7,7 @@ namespace {
 struct Registry {
   std::deque<SpriteInfo> sprites;  // index id-1; deque keeps references stable
   uint64_t revision = 0;
+  bool keepPixels = true;
 };
 Registry& R() {
   static Registry r;
@@ -17,6 +18,7 @@ Registry& R() {
 SpriteId Sprites::Add(SpriteInfo info) {
   auto& r = R();
   ++r.revision;
+  if (!r.keepPixels) info.image.pixels = {};
   for (size_t i = 0; i < r.sprites.size(); ++i) {
     if (r.sprites[i].name == info.name) {
       r.sprites[i] = std::move(info);
@@ -49,6 +51,9 @@ Vector2 Sprites::WorldSize(SpriteId id) {
 }
 
 uint64_t Sprites::Revision() { return R().revision; }
+
+void Sprites::SetKeepPixels(bool keep) { R().keepPixels = keep; }
+bool Sprites::keepsPixels() { return R().keepPixels; }
 
 void Sprites::Clear() {
   R().sprites.clear();

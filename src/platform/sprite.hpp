@@ -53,6 +53,10 @@ class Sprites {
   // Bumped whenever a picture is added or replaced, so back ends know to upload.
   static uint64_t Revision();
   static void Clear();
+  // A process that never draws keeps only each picture's size (pixels are dropped as they
+  // are added): sizes are all the game itself asks of a sprite.
+  static void SetKeepPixels(bool keep);
+  static bool keepsPixels();
 };
 
 }  // namespace gelmo

@@ -14,6 +14,7 @@ World::World() : _scheduler(std::make_unique<Scheduler>()), _physics(std::make_u
   _previous = g_current;
   g_current = this;
   _components.reserve(1024);
+  for (auto* list : {&_stepHooks, &_frameHooks, &_afterFrameHooks}) list->reserve(512);
   _pendingStart.reserve(256);
   _toDestroy.reserve(256);
   _objects.reserve(1024);
@@ -102,6 +103,10 @@ SceneObject* World::Spawn(const SceneObject* original, Transform* parent) {
 
 void World::Register(Component* c) {
   _components.push_back(c);
+  const uint8_t hooks = c->HookMask();
+  if (hooks & kHasOnStep) _stepHooks.push_back(c);
+  if (hooks & kHasOnFrame) _frameHooks.push_back(c);
+  if (hooks & kHasOnAfterFrame) _afterFrameHooks.push_back(c);
   _pendingStart.push_back(c);
   c->EngineAttach();
   if (!_deferCreate) CreateIfReady(c);
@@ -181,7 +186,8 @@ void World::DestroyMarked() {
     }
   }
   auto dead = [](const Component* c) { return c->_object->_markedForDestroy; };
-  _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+  for (auto* list : {&_components, &_stepHooks, &_frameHooks, &_afterFrameHooks})
+    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
   _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
   // Children before parents do not matter: the destructor unlinks both ways.
   _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
@@ -237,10 +243,10 @@ size_t World::CountTagged(std::string_view tag) const {
 }
 
 template <class F>
-void World::ForEachComponent(F&& f) {
+void World::ForEachStarted(std::vector<Component*>& list, F&& f) {
   // Index loop: components added during the phase are appended and skipped (not started).
-  for (size_t i = 0; i < _components.size(); ++i) {
-    Component* c = _components[i];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->_started && c->IsActive()) f(c);
   }
 }
@@ -265,13 +271,13 @@ void World::RunStarts() {
 }
 
 void World::RunSteps() {
-  ForEachComponent([](Component* c) { c->OnStep(); });
+  ForEachStarted(_stepHooks, [](Component* c) { c->OnStep(); });
 }
 void World::RunFrame() {
-  ForEachComponent([](Component* c) { c->OnFrame(); });
+  ForEachStarted(_frameHooks, [](Component* c) { c->OnFrame(); });
 }
 void World::RunAfterFrame() {
-  ForEachComponent([](Component* c) { c->OnAfterFrame(); });
+  ForEachStarted(_afterFrameHooks, [](Component* c) { c->OnAfterFrame(); });
 }
 void World::RunInterrupted(bool paused) {
   for (size_t i = 0; i < _components.size(); ++i) {

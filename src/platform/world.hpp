@@ -52,6 +52,11 @@ class World {
     for (const auto& o : _objects)
       if (!o->_markedForDestroy) f(*o);
   }
+  // The current scene's templates, children included.
+  template <class F>
+  void ForEachTemplate(F&& f) const {
+    for (const auto& o : _templates) f(*o);
+  }
 
   // Frame phases, in the order the App calls them.
   void RunStarts();
@@ -95,11 +100,13 @@ class World {
   void CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created);
   void SetShownRecursive(SceneObject& o, bool parentActive, bool notify);
   template <class F>
-  void ForEachComponent(F&& f);
+  static void ForEachStarted(std::vector<Component*>& list, F&& f);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;    // live objects in creation order
   std::vector<std::unique_ptr<SceneObject>> _templates;  // templates of the current scene
   std::vector<Component*> _components;                    // components of live objects
+  // Those of them whose class has OnStep / OnFrame / OnAfterFrame, in the same order.
+  std::vector<Component*> _stepHooks, _frameHooks, _afterFrameHooks;
   std::vector<Component*> _pendingStart;
   std::vector<SceneObject*> _toDestroy;
   std::vector<Animator*> _animators;

@@ -50,6 +50,18 @@ void AnimationController::OnAfterFrame() {
   _renderer->sprite = (*frames)[FrameIndex(animProgress, frames->size())];
 }
 
+void AnimationController::ListSprites(std::vector<SpriteChoice>& out) const {
+  if (!_renderer || selectedSkin < 0) return;
+  auto add = [&](const auto& family, auto member) {
+    if (size_t(selectedSkin) < family.animations.size())
+      for (SpriteId s : family.animations[size_t(selectedSkin)].*member) out.push_back({_renderer, s});
+  };
+  add(movement, &MovementAnimationsArray::MovementAnimations);
+  add(jump, &JumpAnimationsArray::JumpAnimations);
+  add(jumpOtherSide, &JumpOtherSideAnimationsArray::JumpOtherSideAnimations);
+  add(attack, &AttackAnimationsArray::AttackAnimations);
+}
+
 int AnimationController::ChangeSkin() {
   int next = selectedSkin + 1;
   if (next == 4 || next == 8) ++next;

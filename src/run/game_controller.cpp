@@ -47,6 +47,13 @@ void GameController::OnStart() {
   CallRepeating("IncreaseTimer", &GameController::IncreaseTimer, 1.0f, 1.0f);
 }
 
+void GameController::ListSprites(std::vector<SpriteChoice>& out) const {
+  SceneObject* background = FindTagged("Background");
+  const SpriteView* picture = background ? background->Find<SpriteView>() : nullptr;
+  if (!picture) return;
+  for (SpriteId s : _backgrounds) out.push_back({picture, s});
+}
+
 void GameController::SetGameState(int value) {
   if (value > 2) value = 0;
   GELMO_ASSERT(value >= 0, "a setting is 0, 1 or 2");

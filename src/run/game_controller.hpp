@@ -50,6 +50,8 @@ class GameController : public Component {
   std::vector<SceneObject*> _rightWalls;  // per setting
 
   void OnStart() override;
+  // The background of every setting, on the Background object's view.
+  void ListSprites(std::vector<SpriteChoice>& out) const override;
 
   // The setting: 0 default, 1 autumn, 2 city. A value above 2 wraps to 0; the background
   // (the SpriteView of the object tagged "Background") changes at once.

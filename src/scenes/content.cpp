@@ -18,4 +18,10 @@ void BuildContent() {
   }
 }
 
+ContentBuild::ContentBuild() : _thread([] { BuildContent(); }) {}
+
+void ContentBuild::Wait() {
+  if (_thread.joinable()) _thread.join();
+}
+
 }  // namespace gelmo

@@ -34,4 +34,9 @@ void StripTiler::OnAfterFrame() {
   }
 }
 
+void StripTiler::ListSprites(std::vector<SpriteChoice>& out) const {
+  for (const SpriteView* tile : _tiles)
+    for (SpriteId s : bySetting) out.push_back({tile, s});
+}
+
 }  // namespace gelmo

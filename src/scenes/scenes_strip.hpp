@@ -26,6 +26,7 @@ class StripTiler : public Component {
 
   void OnStart() override;
   void OnAfterFrame() override;
+  void ListSprites(std::vector<SpriteChoice>& out) const override;
 
  private:
   std::vector<SpriteView*> _tiles;

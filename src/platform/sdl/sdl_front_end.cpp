@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +114,10 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     }
   }
   _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
+  SDL_RendererInfo info;
+  if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+      (info.flags & SDL_RENDERER_TARGETTEXTURE))
+    _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth);
   if (!config.offscreen && config.sound) _audio.Open();
   UpdateLayout();
   return true;
@@ -239,33 +245,45 @@ void SdlFrontEnd::PumpEvents() {
 
 void SdlFrontEnd::Present() { SDL_RenderPresent(_renderer); }
 
+double SdlFrontEnd::FramePeriod() const {
+  // The requested rate, but never faster than the display refreshes (when it says).
+  int rate = _display.EffectiveFrameRate();
+  SDL_DisplayMode mode;
+  if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+    rate = std::min(rate, mode.refresh_rate);
+  return 1.0 / double(rate);
+}
+
 void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
   const double freq = double(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
+  auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+  const double start = now();
+  double last = start;
+  double deadline = start;
   int frames = 0;
+  FramePacer pacer;
   while (!app.quitRequested()) {
-    Uint64 frameStart = SDL_GetPerformanceCounter();
+    double frameStart = now();
     PumpEvents();
-    double delta = double(frameStart - last) / freq;
+    app.Frame(frames == 0 ? 0.0 : frameStart - last);
     last = frameStart;
-    app.Frame(frames == 0 ? 0.0 : delta);
+    double presentStart = now();
     Present();
+    double presentEnd = now();
     ++frames;
     if (limits.frames > 0 && frames >= limits.frames) break;
-    if (limits.seconds && double(SDL_GetPerformanceCounter() - start) / freq >= *limits.seconds) break;
+    if (limits.seconds && presentEnd - start >= *limits.seconds) break;
 
-    // Vsync already held the frame back when it works; the sleep covers a renderer without
-    // it (or a driver that ignores it) and a rate below the display's. With vsync only the
-    // part of the period that it plainly did not wait for is slept.
-    double period = 1.0 / double(_display.EffectiveFrameRate());
-    double target = _vsync ? period * 0.9 : period;
-    double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-    double wait = target - spent;
-    if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000.0));
-    while (double(SDL_GetPerformanceCounter() - frameStart) / freq < target) {
-      // The last millisecond is waited out precisely; SDL_Delay may oversleep.
-    }
+    // Whatever the renderer claims, only a present seen to wait is trusted to pace the loop;
+    // otherwise the loop sleeps until the next frame is due (never spinning).
+    const double period = FramePeriod();
+    pacer.SawPresent(presentEnd - presentStart, period);
+    deadline = pacer.NextDeadline(deadline, presentEnd, period);
+    double wait = deadline - now();
+    if (pacer.presentPaces() || wait <= 0) continue;
+    if (wait > FramePacer::kFinalWait) SDL_Delay(Uint32((wait - FramePacer::kFinalWait) * 1000.0));
+    double rest = deadline - now();
+    if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
   }
 }
 

@@ -9,6 +9,7 @@
 // a frame shows in that frame's picture.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -47,6 +48,33 @@ struct SdlFrontEndConfig {
   Image icon;
   // The TrueType file for text; empty: no text is drawn.
   std::string fontPath;
+  // With SDL's software renderer in a window the game draws at most this wide and the
+  // present scales up (0: never capped). Offscreen pictures are always drawn in full.
+  int maxDrawnWidth = kDefaultMaxDrawnWidth;
+  static constexpr int kDefaultMaxDrawnWidth = 1080;
+};
+
+// Frame pacing, apart from SDL so it can be tested exactly. A present that waits for the display
+// takes most of a period; one that does not returns at once. After a few presents in a row that
+// waited, the present paces the loop; after one that did not, the loop sleeps until the next
+// frame is due. Frames are due on a steady timeline one period apart, so a sleep that ends late
+// does not push every later frame back; a frame that ran long restarts the timeline.
+class FramePacer {
+ public:
+  static constexpr double kFinalWait = 0.002;  // slept precisely rather than with SDL_Delay
+  static constexpr int kTrustAfter = 3;        // waiting presents in a row
+
+  void SawPresent(double presentSeconds, double period) {
+    _waited = presentSeconds > period * 0.25 ? std::min(_waited + 1, kTrustAfter) : 0;
+  }
+  bool presentPaces() const { return _waited >= kTrustAfter; }
+  double NextDeadline(double deadline, double now, double period) const {
+    double next = deadline + period;
+    return next < now - period ? now : next;
+  }
+
+ private:
+  int _waited = 0;
 };
 
 // Stops a loop after so much real time or so many frames (whichever is given and comes first).
@@ -72,8 +100,9 @@ class SdlFrontEnd {
   // Polls pending events into input and the app, and follows the window's size.
   void PumpEvents();
   void Present();
-  // Windowed: frames paced to the requested rate (vsync where the renderer has it), each
-  // given its measured real delta, until the app quits or a limit is reached.
+  // Windowed: frames paced to the requested rate (by a present that is seen to wait for the
+  // display, else by sleeping), each given its measured real delta, until the app quits or a
+  // limit is reached.
   void RunWindowed(App& app, const RunLimits& limits);
   // Offscreen: `frames` frames of 1/60 s each, no waiting.
   void RunOffscreen(App& app, int frames);
@@ -100,6 +129,8 @@ class SdlFrontEnd {
 
  private:
   static int Filter(void* self, SDL_Event* event);
+  // Seconds per frame: the requested rate, capped by the display's refresh rate.
+  double FramePeriod() const;
   void UpdateLayout();
   void Close();
   void OpenPad(int deviceIndex);

@@ -32,7 +32,6 @@ struct SnappedRect {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
     : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {}
 
-SdlRenderer::~SdlRenderer() { _sprites.Clear(); }
 
 void SdlRenderer::Tint(Picture& t, const Color& c) {
   uint32_t tint = PackTint(c);
@@ -83,16 +82,70 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
   }
 }
 
+SdlRenderer::~SdlRenderer() {
+  if (_target) SDL_DestroyTexture(_target);
+  _sprites.Clear();
+}
+
+bool SdlRenderer::UseTarget(int w, int h) {
+  if (_target && (_targetW != w || _targetH != h)) {
+    SDL_DestroyTexture(_target);
+    _target = nullptr;
+  }
+  if (!_target) {
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!_target) {
+      Log::Line(std::string("render: cannot draw at a capped size (") + SDL_GetError() + "); drawing at full size");
+      _maxDrawnWidth = 0;
+      return false;
+    }
+    _targetW = w;
+    _targetH = h;
+    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    // Scaled up by less than two: a nearest copy stays sharp and costs a fraction of a smooth one.
+    SDL_SetTextureScaleMode(_target, SDL_ScaleModeNearest);
+  }
+  return SDL_SetRenderTarget(_renderer, _target) == 0;
+}
+
 void SdlRenderer::Render(const RenderFrame& frame) {
   ++_frame;
   if (_resetPending.exchange(false)) {
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
+    if (_target) SDL_DestroyTexture(_target);
+    _target = nullptr;
   }
+  // Past the cap the picture is drawn at the capped size and the present scales it up.
+  const PixelRect window = _viewport;
+  const bool capped = _maxDrawnWidth > 0 && window.w > _maxDrawnWidth && window.h > 0 &&
+                      UseTarget(_maxDrawnWidth, int(std::lround(double(window.h) * _maxDrawnWidth / window.w)));
+  if (capped) _viewport = {0, 0, _targetW, _targetH};
+  Draw(frame, capped);
+  if (!capped) return;
+  _viewport = window;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_RenderSetViewport(_renderer, nullptr);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0) outW = outH = 0;
+  if (window.x > 0 || window.y > 0 || window.x + window.w < outW || window.y + window.h < outH) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
+  SDL_Rect dst{window.x, window.y, window.w, window.h};
+  SDL_RenderCopy(_renderer, _target, nullptr, &dst);
+}
+
+void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
+  bool prepare = frame.sceneChanged;
   if (_spriteRevision != Sprites::Revision()) {
     _sprites.Rebuild();
     _spriteRevision = Sprites::Revision();
+    prepare = true;
   }
+  // A frame boundary: pictures made in the background since the last frame join in.
+  _sprites.Adopt();
   const bool hasScreen = _viewport.w > 0 && _viewport.h > 0;
   WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.halfHeight);
   // Prepared pictures are sized for one screen scale; another one needs them made afresh.
@@ -101,7 +154,10 @@ void SdlRenderer::Render(const RenderFrame& frame) {
     if (frame.hasCamera) _preparedPixelsPerUnit = view.pixelsPerUnit;
     _preparedViewportH = _viewport.h;
     _sprites.ClearPrepared();
+    prepare = true;
   }
+  if (frame.sceneChanged) _sceneSprites = frame.sceneSprites;
+  if (hasScreen && prepare) PrepareScene(frame, view);
 
   SDL_RenderSetViewport(_renderer, nullptr);
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -109,7 +165,7 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0) outW = outH = 0;
   // Without bars the game's screen is the whole output, and it is painted all over below.
-  const bool bars = !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
+  const bool bars = toTarget ? !hasScreen : !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
                     _viewport.y + _viewport.h < outH;
   if (bars) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -129,6 +185,51 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   if (frame.hasCamera) DrawSprites(frame, view);
   DrawUi(frame);
   _text.Sweep(_frame);
+}
+
+void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) {
+  _keys.clear();
+  // Where it stands is known for what this frame draws: exactly the picture it will ask for.
+  auto use = [&](SpriteId id, float a, float b, float c, float d, const float* at) {
+    const SdlSpriteCache::Source* s = _sprites.Get(id);
+    if (!s) return;
+    SpriteOrientation o = DecomposeLinearMap(a, b, c, d);
+    SpritePlacement p = PlaceSprite(view, at ? at[0] : 0, at ? at[1] : 0, o, s->base.width, s->base.height,
+                                    s->pixelsPerUnit, s->pivot);
+    if (p.w <= 0 || p.h <= 0) return;
+    if (o.rotated()) {
+      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), false, false});
+    } else if (at) {
+      SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
+      if (!r.Misses(_viewport.w, _viewport.h)) _keys.push_back({id, r.w(), r.h(), p.flipX, p.flipY});
+    } else {
+      // The nearer whole size, as the scene holds it. Its snapped edges may later give it the
+      // other whole size next to a fractional one, or a copy may stand mirrored: those are made
+      // on first use (drawn from the base texture meanwhile), since making every variant ahead
+      // would take several times the memory.
+      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), p.flipX, p.flipY});
+    }
+  };
+  if (frame.hasCamera)
+    for (const SpriteDraw& d : frame.sprites) {
+      const float at[2] = {d.x, d.y};
+      use(d.sprite, d.a, d.b, d.c, d.d, at);
+    }
+  const float screenH = float(_viewport.h);
+  const float k = frame.screenHeight > 0 ? screenH / float(frame.screenHeight) : 1.0f;
+  for (const UiDraw& d : frame.ui) {
+    if (d.kind != UiDrawKind::Image || d.sprite == kNoSprite) continue;
+    float x = d.x * k, w = d.w * k, h = d.h * k, top = screenH - (d.y * k + h);
+    SnappedRect r{int(x), int(top), int(x) + int(w), int(top) + int(h)};
+    _keys.push_back({d.sprite, r.w(), r.h(), false, false});
+  }
+  // What this frame draws is made now, on several threads; what the scene may show later is
+  // made on the background thread, long before it first shows.
+  _sprites.PrepareNow(_keys);
+  _keys.clear();
+  if (frame.hasCamera)
+    for (const SpriteUse& u : _sceneSprites) use(u.sprite, u.a, u.b, u.c, u.d, nullptr);
+  _sprites.PrepareSoon(_keys);
 }
 
 bool SdlRenderer::BackgroundCovered(const RenderFrame& frame, const WorldView& view) {

@@ -36,6 +36,11 @@ class SdlRenderer : public IRenderer {
   void SetViewport(const PixelRect& viewport) { _viewport = viewport; }
   const PixelRect& viewport() const { return _viewport; }
   void Render(const RenderFrame& frame) override;
+  // Draws at most this many pixels wide (0: no cap) and scales the picture up to the viewport
+  // when presenting: a renderer that fills pixels on the CPU then holds its frame rate on large
+  // screens. Renderers on a graphics processor need no cap.
+  void SetDrawnWidthCap(int maxWidth) { _maxDrawnWidth = maxWidth; }
+  int drawnWidthCap() const { return _maxDrawnWidth; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
   void NotifyDeviceReset() { _resetPending = true; }
 
@@ -52,6 +57,12 @@ class SdlRenderer : public IRenderer {
   bool BackgroundCovered(const RenderFrame& frame, const WorldView& view);
   void DrawSprites(const RenderFrame& frame, const WorldView& view);
   void DrawUi(const RenderFrame& frame);
+  // The frame, into the current target (the window, or the capped picture).
+  void Draw(const RenderFrame& frame, bool toTarget);
+  // Makes the capped picture of w x h the render target; false when it cannot be had.
+  bool UseTarget(int w, int h);
+  // Prepares every picture the scene can show at the sizes the current screen draws them.
+  void PrepareScene(const RenderFrame& frame, const WorldView& view);
 
   SDL_Renderer* _renderer;
   PixelRect _viewport;
@@ -63,6 +74,11 @@ class SdlRenderer : public IRenderer {
   int _preparedViewportH = 0;
   SdlTextCache _text;
   uint64_t _frame = 0;
+  std::vector<SpriteUse> _sceneSprites;  // of the scene last loaded, for a later resize
+  std::vector<SdlSpriteCache::PictureKey> _keys;
+  int _maxDrawnWidth = 0;
+  SDL_Texture* _target = nullptr;  // the capped picture
+  int _targetW = 0, _targetH = 0;
 };
 
 }  // namespace gelmo

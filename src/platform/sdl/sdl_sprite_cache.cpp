@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_sprite_cache.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 
 #include "platform/log.hpp"
 
@@ -37,6 +39,53 @@ constexpr int kMinGap = 48;
 // A picture whose bands would still cover most of it is copied whole.
 constexpr double kBandedBelow = 0.8;
 
+// The bands of a mostly transparent picture worth copying; `banded` false when they would
+// cover most of it anyway.
+void FindBands(const uint32_t* pixels, int width, int height, std::vector<SDL_Rect>& bands, bool& banded) {
+  constexpr int kBandRows = SdlSpriteCache::kBandRows;
+  bands.clear();
+  std::vector<uint8_t> used(static_cast<size_t>(width));
+  long long area = 0;
+  for (int y0 = 0; y0 < height; y0 += kBandRows) {
+    const int rows = std::min(kBandRows, height - y0);
+    const size_t rowFirst = bands.size();  // runs of this row must not merge with each other
+    std::fill(used.begin(), used.end(), uint8_t(0));
+    for (int y = y0; y < y0 + rows; ++y) {
+      const uint32_t* row = pixels + size_t(y) * width;
+      for (int x = 0; x < width; ++x) used[size_t(x)] |= (row[x] & kAlpha) != 0;
+    }
+    int x = 0;
+    while (x < width) {
+      while (x < width && !used[size_t(x)]) ++x;
+      if (x == width) break;
+      int start = x, end = x;
+      // Extend over gaps too narrow to be worth a second copy.
+      while (x < width) {
+        if (used[size_t(x)]) {
+          end = ++x;
+        } else {
+          int gap = x;
+          while (x < width && !used[size_t(x)]) ++x;
+          if (x == width || x - gap >= kMinGap) break;
+        }
+      }
+      area += (long long)(end - start) * rows;
+      // A run just like one in the band above grows that one instead: fewer copies.
+      bool merged = false;
+      for (size_t i = 0; i < rowFirst && !merged; ++i) {
+        SDL_Rect& b = bands[i];
+        if (b.x == start && b.w == end - start && b.y + b.h == y0) {
+          b.h += rows;
+          merged = true;
+        }
+      }
+      if (!merged) bands.push_back({start, y0, end - start, rows});
+    }
+  }
+  banded = double(area) < kBandedBelow * double(width) * double(height);
+  if (!banded) bands.clear();
+}
+
 }  // namespace
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
@@ -44,9 +93,13 @@ SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
   _prepared.reserve(512);
 }
 
-SdlSpriteCache::~SdlSpriteCache() { Clear(); }
+SdlSpriteCache::~SdlSpriteCache() {
+  StopBackground();
+  Clear();
+}
 
 void SdlSpriteCache::DestroyPrepared() {
+  ++_generation;
   for (auto& [key, p] : _prepared)
     if (p.texture) SDL_DestroyTexture(p.texture);
   _prepared.clear();
@@ -64,6 +117,8 @@ void SdlSpriteCache::Clear() {
 }
 
 void SdlSpriteCache::Rebuild() {
+  // The background thread reads the registry's pixels, which a rebuild may follow a change of.
+  StopBackground();
   Clear();
   uint32_t count = Sprites::Count();
   _sources.resize(size_t(count) + 1);
@@ -102,74 +157,209 @@ uint64_t SdlSpriteCache::Key(SpriteId id, int width, int height, bool flipX, boo
   return uint64_t(id) << 32 | uint64_t(width) << 18 | uint64_t(height) << 4 | (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
 }
 
+bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
+  if (k.width <= 0 || k.height <= 0 || k.width > kMaxSide || k.height > kMaxSide) return false;
+  Source* s = Get(k.id);
+  const SpriteInfo* info = Sprites::Get(k.id);
+  if (!s || !ValidImage(info)) return false;
+  uint64_t key = Key(k.id, k.width, k.height, k.flipX, k.flipY);
+  if (_prepared.count(key) || s->prepared >= kMaxPreparedPerSprite) return false;
+  ++s->prepared;
+  // A failed build is remembered too (as a picture without a texture), so it is tried once.
+  _prepared[key].pending = true;
+  job.key = key;
+  job.generation = _generation;
+  job.picture = k;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(s->base.texture, &mode);
+  job.scaleMode = int(mode);
+  job.source = info->image.pixels.data();
+  job.sourceWidth = info->image.width;
+  job.sourceHeight = info->image.height;
+  return true;
+}
+
 SdlSpriteCache::Picture* SdlSpriteCache::Prepared(SpriteId id, int width, int height, bool flipX, bool flipY) {
   // The key has 14 bits for each side.
   static_assert(kMaxSide <= (1 << 14));
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-  Source* s = Get(id);
-  if (!s) return nullptr;
   uint64_t key = Key(id, width, height, flipX, flipY);
   if (auto it = _prepared.find(key); it != _prepared.end()) return it->second.texture ? &it->second : nullptr;
-  if (s->prepared >= kMaxPreparedPerSprite) return nullptr;
-  ++s->prepared;
-  // A failed build is remembered too (as a picture without a texture), so it is tried once.
-  Picture& p = _prepared[key];
-  if (!Build(id, *s, width, height, flipX, flipY, p)) return nullptr;
-  return &p;
+  Job job;
+  if (MakeJob({id, width, height, flipX, flipY}, job)) Queue(std::move(job));
+  return nullptr;
 }
 
-bool SdlSpriteCache::Build(SpriteId id, const Source& source, int width, int height, bool flipX, bool flipY,
-                           Picture& out) {
-  const SpriteInfo* info = Sprites::Get(id);
-  if (!ValidImage(info)) return false;
-  const int sw = info->image.width, sh = info->image.height;
-  _scratch.resize(size_t(sw) * size_t(sh) + size_t(width) * size_t(height));
-  uint32_t* src = _scratch.data();
-  uint32_t* dst = src + size_t(sw) * size_t(sh);
-  SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_ABGR8888, info->image.pixels.data(), sw * 4, _textureFormat, src, sw * 4);
+void SdlSpriteCache::Queue(Job&& job) {
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
+    _queue.push_back(std::move(job));
+  }
+  _wake.notify_one();
+}
 
+void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
+  for (const PictureKey& k : keys) {
+    Job job;
+    if (MakeJob(k, job)) Queue(std::move(job));
+  }
+}
+
+void SdlSpriteCache::BackgroundLoop() {
+  std::unique_lock<std::mutex> lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+    if (_stop) return;
+    Job job = std::move(_queue.front());
+    _queue.erase(_queue.begin());
+    _busy = true;
+    lock.unlock();
+    MakePixels(_textureFormat, job);
+    lock.lock();
+    _done.push_back(std::move(job));
+    _busy = false;
+    if (_queue.empty()) _idle.notify_all();
+  }
+}
+
+void SdlSpriteCache::StopBackground() {
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stop = true;
+  }
+  _wake.notify_all();
+  if (_worker.joinable()) _worker.join();
+  _stop = false;
+  _queue.clear();
+  _done.clear();
+  _adopting.clear();
+  _adoptNext = 0;
+}
+
+void SdlSpriteCache::WaitForBackground() {
+  std::unique_lock<std::mutex> lock(_mutex);
+  _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+}
+
+bool SdlSpriteCache::BackgroundBusy() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _busy || !_queue.empty() || !_done.empty() || _adoptNext < _adopting.size();
+}
+
+void SdlSpriteCache::Adopt() {
+  if (_adoptNext >= _adopting.size()) {
+    _adopting.clear();
+    _adoptNext = 0;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_done.empty()) return;
+    _adopting.swap(_done);
+  }
+  // Uploads cost about a copy of their pixels: a scene's worth at once would be a stutter, so
+  // each frame takes up to a budget (and always one picture).
+  size_t pixels = 0;
+  while (_adoptNext < _adopting.size()) {
+    Job& job = _adopting[_adoptNext];
+    if (pixels > 0 && pixels + job.pixels.size() > kAdoptPixelsPerFrame) break;
+    ++_adoptNext;
+    if (job.generation != _generation) continue;  // made for sizes since forgotten
+    auto it = _prepared.find(job.key);
+    if (it == _prepared.end() || !it->second.pending) continue;
+    pixels += job.pixels.size();
+    it->second.pending = false;
+    Upload(job, it->second);
+    ++_backgroundBuilds;
+  }
+}
+
+void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
+  std::vector<Job> jobs;
+  jobs.reserve(keys.size());
+  for (const PictureKey& k : keys) {
+    Job job;
+    if (MakeJob(k, job)) jobs.push_back(std::move(job));
+  }
+  if (jobs.empty()) return;
+  // Scaling is the slow part and touches nothing shared; the uploads stay on this thread.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++) MakePixels(_textureFormat, jobs[i]);
+  };
+  size_t threads = std::min<size_t>({jobs.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (Job& job : jobs) {
+    Picture& p = _prepared[job.key];
+    p.pending = false;
+    Upload(job, p);
+  }
+}
+
+void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
+  const int sw = job.sourceWidth, sh = job.sourceHeight;
+  const int width = job.picture.width, height = job.picture.height;
+  std::vector<uint32_t> src(size_t(sw) * size_t(sh));
+  job.pixels.resize(size_t(width) * size_t(height));
+  uint32_t* dst = job.pixels.data();
+  SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_ABGR8888, job.source, sw * 4, format, src.data(), sw * 4);
   if (width == sw && height == sh) {
-    std::copy(src, src + size_t(sw) * size_t(sh), dst);
+    std::copy(src.begin(), src.end(), dst);
   } else {
     // The routine SDL's software renderer scales a copy with for this scale mode, so the
     // prepared picture is the one that renderer would have drawn.
-    SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    SDL_GetTextureScaleMode(source.base.texture, &mode);
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src, sw, sh, 32, sw * 4, _textureFormat);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dst, width, height, 32, width * 4, _textureFormat);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), sw, sh, 32, sw * 4, format);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dst, width, height, 32, width * 4, format);
     int rc = -1;
-    if (from && to) rc = mode == SDL_ScaleModeNearest ? SDL_SoftStretch(from, nullptr, to, nullptr)
-                                                     : SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+    if (from && to)
+      rc = SDL_ScaleMode(job.scaleMode) == SDL_ScaleModeNearest ? SDL_SoftStretch(from, nullptr, to, nullptr)
+                                                                : SDL_SoftStretchLinear(from, nullptr, to, nullptr);
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
-    if (rc != 0) {
-      Log::Line("render: cannot scale " + info->name + ": " + SDL_GetError());
-      return false;
-    }
+    if (rc != 0) return;  // job.ok stays false
   }
-  if (flipX)
+  if (job.picture.flipX)
     for (int y = 0; y < height; ++y) std::reverse(dst + size_t(y) * width, dst + size_t(y + 1) * width);
-  if (flipY)
+  if (job.picture.flipY)
     for (int y = 0; y < height / 2; ++y)
       std::swap_ranges(dst + size_t(y) * width, dst + size_t(y + 1) * width, dst + size_t(height - 1 - y) * width);
+  job.opaque = AllOpaque(dst, job.pixels.size());
+  if (!job.opaque) FindBands(dst, width, height, job.bands, job.banded);
+  if (!job.opaque && !job.banded) job.core = FindCore(dst, width, height);
+  job.ok = true;
+}
 
+void SdlSpriteCache::Upload(Job& job, Picture& out) {
+  const SpriteInfo* info = Sprites::Get(job.picture.id);
+  const std::string name = info ? info->name : std::string("?");
+  if (!job.ok) {
+    Log::Line("render: cannot scale " + name + ": " + SDL_GetError());
+    return;
+  }
+  const int width = job.picture.width, height = job.picture.height;
   out.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!out.texture) {
-    Log::Line("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
-    return false;
+    Log::Line("render: cannot create a texture for " + name + ": " + SDL_GetError());
+    return;
   }
-  SDL_UpdateTexture(out.texture, nullptr, dst, width * 4);
+  SDL_UpdateTexture(out.texture, nullptr, job.pixels.data(), width * 4);
   // Rotated draws of this picture smooth as the base texture would have.
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  if (SDL_GetTextureScaleMode(source.base.texture, &mode) == 0) SDL_SetTextureScaleMode(out.texture, mode);
+  SDL_SetTextureScaleMode(out.texture, SDL_ScaleMode(job.scaleMode));
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   out.width = width;
   out.height = height;
-  out.opaque = AllOpaque(dst, size_t(width) * size_t(height));
-  if (!out.opaque) FindBands(dst, width, height, out);
-  if (!out.opaque && !out.banded) out.core = FindCore(dst, width, height);
+  out.core = job.core;
+  out.opaque = job.opaque;
+  if (job.banded) {
+    out.banded = true;
+    out.firstBand = uint32_t(_bands.size());
+    out.bandCount = uint32_t(job.bands.size());
+    _bands.insert(_bands.end(), job.bands.begin(), job.bands.end());
+  }
+  // The pixels live on in the texture only.
+  job.pixels = {};
   ++_preparedBuilds;
-  return true;
 }
 
 SDL_Rect SdlSpriteCache::FindCore(const uint32_t* pixels, int width, int height) {
@@ -201,55 +391,6 @@ SDL_Rect SdlSpriteCache::FindCore(const uint32_t* pixels, int width, int height)
   SDL_Rect core{left, top, right - left, bottom - top};
   if (double(core.w) * double(core.h) < kCoreAtLeast * double(width) * double(height)) return {0, 0, 0, 0};
   return core;
-}
-
-void SdlSpriteCache::FindBands(const uint32_t* pixels, int width, int height, Picture& out) {
-  const size_t first = _bands.size();
-  std::vector<uint8_t> used(static_cast<size_t>(width));
-  long long area = 0;
-  for (int y0 = 0; y0 < height; y0 += kBandRows) {
-    const int rows = std::min(kBandRows, height - y0);
-    const size_t rowFirst = _bands.size();  // runs of this row must not merge with each other
-    std::fill(used.begin(), used.end(), uint8_t(0));
-    for (int y = y0; y < y0 + rows; ++y) {
-      const uint32_t* row = pixels + size_t(y) * width;
-      for (int x = 0; x < width; ++x) used[size_t(x)] |= (row[x] & kAlpha) != 0;
-    }
-    int x = 0;
-    while (x < width) {
-      while (x < width && !used[size_t(x)]) ++x;
-      if (x == width) break;
-      int start = x, end = x;
-      // Extend over gaps too narrow to be worth a second copy.
-      while (x < width) {
-        if (used[size_t(x)]) {
-          end = ++x;
-        } else {
-          int gap = x;
-          while (x < width && !used[size_t(x)]) ++x;
-          if (x == width || x - gap >= kMinGap) break;
-        }
-      }
-      area += (long long)(end - start) * rows;
-      // A run just like one in the band above grows that one instead: fewer copies.
-      bool merged = false;
-      for (size_t i = first; i < rowFirst && !merged; ++i) {
-        Band& b = _bands[i];
-        if (b.x == start && b.w == end - start && b.y + b.h == y0) {
-          b.h += rows;
-          merged = true;
-        }
-      }
-      if (!merged) _bands.push_back({start, y0, end - start, rows});
-    }
-  }
-  if (double(area) < kBandedBelow * double(width) * double(height)) {
-    out.banded = true;
-    out.firstBand = uint32_t(first);
-    out.bandCount = uint32_t(_bands.size() - first);
-  } else {
-    _bands.resize(first);
-  }
 }
 
 }  // namespace gelmo

@@ -14,6 +14,12 @@
 // scrolls, and both stay cached. Each sprite holds only a few; a sprite drawn at ever new sizes
 // (an animated scale) falls back to the base texture rather than building one per frame.
 //
+// When pictures are made: never inside a frame of play. When a scene loads the renderer asks
+// for every picture the scene can show (PrepareNow), and they are scaled on several threads at
+// once and uploaded before that frame is drawn. A picture asked for later that is not there
+// yet (a size nobody foresaw) is scaled on a background thread while the draw falls back to
+// the base texture, and it is uploaded at the start of a later frame (Adopt).
+//
 // Each picture also knows whether every pixel is opaque (drawn without blending when its tint
 // keeps full alpha) and, when it is mostly transparent, the bands of it that hold anything, so
 // a large sparse layer blits only the part that shows; a mostly solid picture (a button, a card)
@@ -22,7 +28,10 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +53,13 @@ class SdlSpriteCache {
     // A rectangle inside the picture with no transparent pixel (empty when there is none worth
     // having): a button or a card is copied there without blending, and blended only around it.
     SDL_Rect core{0, 0, 0, 0};
+    bool pending = false;                   // being made on the background thread
+  };
+  // One prepared picture to make: a sprite at a pixel size, with its flips.
+  struct PictureKey {
+    SpriteId id = kNoSprite;
+    int width = 0, height = 0;
+    bool flipX = false, flipY = false;
   };
   struct Source {
     Picture base;
@@ -60,6 +76,8 @@ class SdlSpriteCache {
   static constexpr int kBandRows = 16;
   // The smallest share of a picture an opaque core must cover to be drawn apart.
   static constexpr double kCoreAtLeast = 0.4;
+  // Pixels of background-made pictures uploaded per frame at most (about a millisecond).
+  static constexpr size_t kAdoptPixelsPerFrame = 512 * 1024;
 
   explicit SdlSpriteCache(SDL_Renderer* renderer);
   ~SdlSpriteCache();
@@ -74,22 +92,53 @@ class SdlSpriteCache {
 
   // Null for an unknown sprite or one without a texture.
   Source* Get(SpriteId id) { return id < _sources.size() && _sources[id].base.texture ? &_sources[id] : nullptr; }
-  // The sprite at exactly `width` x `height` pixels with the given flips, made on first use.
-  // Null when it cannot or should not be made; draw the base texture then.
+  // The sprite at exactly `width` x `height` pixels with the given flips. Null when it is not
+  // there (it is then made on the background thread) or cannot be made; draw the base texture.
   Picture* Prepared(SpriteId id, int width, int height, bool flipX, bool flipY);
+  // Makes every picture of `keys` that is not there yet, on several threads, and uploads them
+  // before returning (for a scene load).
+  void PrepareNow(const std::vector<PictureKey>& keys);
+  // Queues every picture of `keys` that is not there yet for the background thread.
+  void PrepareSoon(const std::vector<PictureKey>& keys);
+  // Uploads the pictures the background thread has finished (call at a frame boundary).
+  void Adopt();
+  // Waits until the background thread has nothing left to do (tests, benchmarks).
+  void WaitForBackground();
+  // Whether the background thread has pictures to make or made ones not yet taken up.
+  bool BackgroundBusy();
 
   const std::vector<Band>& bands() const { return _bands; }
   uint32_t textureFormat() const { return _textureFormat; }
   int baseUploads() const { return _baseUploads; }
   int preparedBuilds() const { return _preparedBuilds; }
+  int backgroundBuilds() const { return _backgroundBuilds; }
   size_t preparedCount() const { return _prepared.size(); }
 
  private:
+  // A picture's pixels, made off the main thread: only the upload is left.
+  struct Job {
+    uint64_t key = 0;
+    uint64_t generation = 0;
+    PictureKey picture;
+    int scaleMode = 0;
+    const uint32_t* source = nullptr;  // the registry's pixels, sourceWidth x sourceHeight
+    int sourceWidth = 0, sourceHeight = 0;
+    std::vector<uint32_t> pixels;
+    std::vector<Band> bands;
+    SDL_Rect core{0, 0, 0, 0};  // see Picture::core
+    bool banded = false, opaque = false, ok = false;
+  };
   static uint64_t Key(SpriteId id, int width, int height, bool flipX, bool flipY);
-  bool Build(SpriteId id, const Source& source, int width, int height, bool flipX, bool flipY, Picture& out);
   static SDL_Rect FindCore(const uint32_t* pixels, int width, int height);
-  void FindBands(const uint32_t* pixels, int width, int height, Picture& out);
+  // Books the picture as pending and fills the job; false when it is there, cannot or should
+  // not be made.
+  bool MakeJob(const PictureKey& key, Job& job);
+  static void MakePixels(uint32_t format, Job& job);
+  void Upload(Job& job, Picture& out);
   void DestroyPrepared();
+  void StopBackground();
+  void Queue(Job&& job);
+  void BackgroundLoop();
 
   SDL_Renderer* _renderer;
   uint32_t _textureFormat;
@@ -99,6 +148,16 @@ class SdlSpriteCache {
   std::vector<uint32_t> _scratch;  // pixel conversion while building only
   int _baseUploads = 0;
   int _preparedBuilds = 0;
+  int _backgroundBuilds = 0;
+  // Pictures scaled on the background thread. `_generation` moves whenever the prepared
+  // pictures are forgotten, so a late result for a stale size is dropped.
+  uint64_t _generation = 0;
+  std::mutex _mutex;
+  std::condition_variable _wake, _idle;
+  std::vector<Job> _queue, _done, _adopting;
+  size_t _adoptNext = 0;  // into _adopting: the next picture to upload
+  bool _busy = false, _stop = false;
+  std::thread _worker;
 };
 
 }  // namespace gelmo

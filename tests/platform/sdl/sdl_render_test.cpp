@@ -232,6 +232,34 @@ TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
   EXPECT_EQ(o.renderer->text().renderCount(), 0);
 }
 
+// A capped picture is drawn at half the size and scaled up as it is presented: the same scene
+// lands in the same places, inside the letterbox, and the bars stay black.
+TEST(SdlRenderer, ACappedPictureShowsTheSceneWhereTheFullOneDoes) {
+  SpriteId id = TestSprite("test/capped", {0, 0});
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(Draw(id, 1, 2));  // 10..20 right of the middle, y 70..80
+  UiDraw rect;
+  rect.x = 0, rect.y = 0, rect.w = 20, rect.h = 10;
+  rect.color = {0, 1, 0, 1};
+  f.ui.push_back(rect);
+  struct Case {
+    const char* what;
+    int windowW, cap;
+  };
+  for (const Case& c : {Case{"no cap", 100, 0}, Case{"half size", 100, 50}, Case{"letterboxed, half size", 200, 75}}) {
+    Offscreen o(c.windowW, 200);
+    o.renderer->SetDrawnWidthCap(c.cap);
+    o.Draw(f);
+    const int x0 = o.renderer->viewport().x, middle = x0 + o.renderer->viewport().w / 2;
+    EXPECT_EQ(o.Rgb(middle + 14, 74), kRed) << c.what;
+    EXPECT_EQ(o.Rgb(middle, 74), kBlue) << c.what;
+    EXPECT_EQ(o.Rgb(x0 + 5, 195), kGreen) << c.what;
+    if (x0 > 0) {
+      EXPECT_EQ(o.Rgb(x0 / 2, 100), kBlack) << c.what;
+    }
+  }
+}
+
 // SDL's software renderer makes temporary surfaces for every rotated copy (a hardware
 // renderer does not), so SDL's own allocations are only required to be zero without one;
 // the renderer's code must allocate nothing in any case.
@@ -263,6 +291,9 @@ TEST(SdlRenderer, ASteadyFrameAllocatesNothing) {
   for (const Case& c : {Case{"plain copies", plain, true}, Case{"mirrored copies", mixed, true},
                         Case{"mirrored copies and a rotation", turning, false}}) {
     for (int i = 0; i < 3; ++i) o.Draw(c.frame);  // textures and the label are made here
+    // Pictures no scene load foresaw are scaled on the background thread, then taken up.
+    o.renderer->sprites().WaitForBackground();
+    o.Draw(c.frame);
     g_allocations = 0;
     g_sdlAllocations = 0;
     g_counting = true;
