@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/trace_json.hpp"
 #include "audio/audio_controller.hpp"
 #include "bosses/boss.hpp"
 #include "bosses/boss_pigeon.hpp"
@@ -29,35 +30,8 @@ void Field(std::string& out, const char* key) {
   out += "\":";
 }
 
-void Float(std::string& out, float value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  if (value == 0) value = 0;  // no "-0"
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) end = buffer;
-  out.append(buffer, end);
-}
-
-void String(std::string& out, const std::string& s) {
-  out += '"';
-  for (char c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(u));
-      out += esc;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+using trace_json::Float;
+using trace_json::String;
 
 bool PanelShown(const SceneObject& panel) {
   const Animator* animator = panel.Find<Animator>();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/trace_json.hpp"
 #include "menu/menu_audio_controller.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/world.hpp"
@@ -12,23 +13,7 @@ namespace gelmo {
 
 namespace {
 
-void Key(std::string& out, const char* key) {
-  out += '"';
-  out += key;
-  out += "\":";
-}
-
-template <class T>
-void Number(std::string& out, T value) {
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) end = buffer;
-  out.append(buffer, end);
-}
-
-void Bool(std::string& out, bool value) {
-  out += value ? "true" : "false";
-}
+using namespace trace_json;
 
 void Shown(std::string& out, const char* key, const Ref<SceneObject>& o, bool comma = true) {
   Key(out, key);
