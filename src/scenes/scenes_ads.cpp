@@ -72,7 +72,7 @@ void BuildSkinOffers() {
     auto* offer = o->Add<ShowRewardVideo>();
     offer->isGetSkin = true;
     offer->indexSkin = skin;
-    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, 4}, {180, 100}, "WATCH", 44, kInk);
+    SceneObject* caption = Caption(name + "Text", &o->transform(), {0, 4}, {180, 100}, "WATCH", 36, kInk);
     auto* label = o->Add<SkinOfferLabel>();
     label->skinIndex = skin;
     label->text = caption->Find<UiText>();
