@@ -26,7 +26,12 @@ void ScoreUI::OnFrame() {
     game->SetSelectBoss(next);
     needScore = GetNextNeedScore();
   }
-  if (_label) _label->SetText(Format::Decimal(score));
+  if (_label) {
+    _label->SetText(Format::Decimal(score));
+    // While the pause screen or the run-over popup holds the run, their card shows the score;
+    // the label under it would only peek out between the card and its buttons.
+    _label->enabled = !main || main->pause > 0.01f;
+  }
 }
 
 int ScoreUI::GetNextNeedScore() const {
