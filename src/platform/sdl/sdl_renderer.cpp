@@ -156,7 +156,13 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     _sprites.ClearPrepared();
     prepare = true;
   }
-  if (frame.sceneChanged) _sceneSprites = frame.sceneSprites;
+  if (frame.sceneChanged) {
+    _sceneSprites = frame.sceneSprites;
+    // Pictures are made for the scene that shows them: the last scene's go before this one's
+    // are made, so two scenes' worth are never held at once.
+    if (hasScreen) _sprites.ClearPrepared();
+    prepare = true;
+  }
   if (hasScreen && prepare) PrepareScene(frame, view);
 
   SDL_RenderSetViewport(_renderer, nullptr);

@@ -209,7 +209,7 @@ void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
 void SdlSpriteCache::BackgroundLoop() {
   std::unique_lock<std::mutex> lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+    _wake.wait(lock, [this] { return _stop || (!_queue.empty() && (_donePixels < kAheadPixels || _waiters > 0)); });
     if (_stop) return;
     Job job = std::move(_queue.front());
     _queue.erase(_queue.begin());
@@ -217,6 +217,7 @@ void SdlSpriteCache::BackgroundLoop() {
     lock.unlock();
     MakePixels(_textureFormat, job);
     lock.lock();
+    _donePixels += job.pixels.size();
     _done.push_back(std::move(job));
     _busy = false;
     if (_queue.empty()) _idle.notify_all();
@@ -233,13 +234,17 @@ void SdlSpriteCache::StopBackground() {
   _stop = false;
   _queue.clear();
   _done.clear();
+  _donePixels = 0;
   _adopting.clear();
   _adoptNext = 0;
 }
 
 void SdlSpriteCache::WaitForBackground() {
   std::unique_lock<std::mutex> lock(_mutex);
+  ++_waiters;
+  _wake.notify_all();
   _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+  --_waiters;
 }
 
 bool SdlSpriteCache::BackgroundBusy() {
@@ -251,9 +256,13 @@ void SdlSpriteCache::Adopt() {
   if (_adoptNext >= _adopting.size()) {
     _adopting.clear();
     _adoptNext = 0;
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (_done.empty()) return;
-    _adopting.swap(_done);
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_done.empty()) return;
+      _adopting.swap(_done);
+      _donePixels = 0;
+    }
+    _wake.notify_one();  // room to make more while these are taken up
   }
   // Uploads cost about a copy of their pixels: a scene's worth at once would be a stutter, so
   // each frame takes up to a budget (and always one picture).
