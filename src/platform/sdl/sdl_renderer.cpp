@@ -162,6 +162,15 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     // are made, so two scenes' worth are never held at once.
     if (hasScreen) _sprites.ClearPrepared();
     prepare = true;
+  } else if (frame.sceneSpritesChanged) {
+    // The same scene lists other pictures now: those it left behind go, the new ones are made.
+    for (const SpriteUse& u : _sceneSprites) {
+      bool kept = false;
+      for (const SpriteUse& n : frame.sceneSprites) kept = kept || n.sprite == u.sprite;
+      if (!kept) _sprites.DropPrepared(u.sprite);
+    }
+    _sceneSprites = frame.sceneSprites;
+    prepare = true;
   }
   if (hasScreen && prepare) PrepareScene(frame, view);
 

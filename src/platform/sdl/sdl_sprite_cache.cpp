@@ -109,6 +109,20 @@ void SdlSpriteCache::DestroyPrepared() {
 
 void SdlSpriteCache::ClearPrepared() { DestroyPrepared(); }
 
+void SdlSpriteCache::DropPrepared(SpriteId id) {
+  if (id >= _sources.size()) return;
+  for (auto it = _prepared.begin(); it != _prepared.end();) {
+    if (it->first >> 32 != id) {
+      ++it;
+      continue;
+    }
+    // One still being made is dropped too: Adopt skips a result whose picture is gone.
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = _prepared.erase(it);
+  }
+  _sources[id].prepared = 0;
+}
+
 void SdlSpriteCache::Clear() {
   DestroyPrepared();
   for (Source& s : _sources)

@@ -92,6 +92,9 @@ class SdlSpriteCache {
   void Clear();
   // Forgets the prepared pictures (the screen's scale changed, so their sizes are stale).
   void ClearPrepared();
+  // Forgets the prepared pictures of one sprite (the scene no longer shows it). Its bands stay
+  // in bands() until the next ClearPrepared.
+  void DropPrepared(SpriteId id);
 
   // Null for an unknown sprite or one without a texture.
   Source* Get(SpriteId id) { return id < _sources.size() && _sources[id].base.texture ? &_sources[id] : nullptr; }
