@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
@@ -232,6 +235,13 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pixel buffers of megabytes come and go at every scene load (pictures scaled on several
+  // threads, then uploaded and freed). glibc would raise its mmap threshold past their size after
+  // the first is freed and serve the next ones from per-thread heaps, which keep the freed pages:
+  // a fixed threshold maps every large block apart, and freeing it gives the memory back.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   CommandLineResult cl = ParseCommandLine(argc, argv);
   switch (cl.kind) {
     case CommandLineResult::Kind::Help: return PrintOrFail(cl.text);

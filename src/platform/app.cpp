@@ -27,6 +27,9 @@ void Scenes::Load(int index) {
 
 int Scenes::currentIndex() { return g_app ? g_app->_activeScene : -1; }
 int Scenes::loadCount() { return g_app ? g_app->_loadCount : 0; }
+void Scenes::SpritesChanged() {
+  if (g_app) ++g_app->_spriteLists;
+}
 
 App::App(const Services& services) : _services(services) {
   GELMO_ASSERT(!g_app, "only one app at a time");
@@ -170,8 +173,10 @@ void App::Frame(double realDelta) {
     BuildRenderFrame(w, sw, sh, _frame, RenderTiming{_stepsLastFrame, _accumulator});
     _ui.AppendFocusDraws(w, sw, sh, _frame.ui);
     _frame.sceneChanged = _loadCount != _drawnLoad;
-    if (_frame.sceneChanged) {
+    _frame.sceneSpritesChanged = !_frame.sceneChanged && _spriteLists != _drawnSpriteList;
+    if (_frame.sceneChanged || _frame.sceneSpritesChanged) {
       _drawnLoad = _loadCount;
+      _drawnSpriteList = _spriteLists;
       CollectSceneSprites(w, _frame.sceneSprites);
     }
     _services.renderer->Render(_frame);

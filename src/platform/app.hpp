@@ -56,6 +56,9 @@ class Scenes {
   static void Load(int index);
   static int currentIndex();
   static int loadCount();  // scenes loaded so far
+  // What the scene may show has changed (Component::ListSprites answers otherwise now): the
+  // renderer is handed the new list at the next drawn frame.
+  static void SpritesChanged();
 };
 
 class App {
@@ -109,6 +112,7 @@ class App {
   int _activeScene = -1;
   int _loadCount = 0;
   int _drawnLoad = 0;  // the load whose scene was last drawn
+  int _spriteLists = 0, _drawnSpriteList = 0;  // see Scenes::SpritesChanged
   std::atomic<bool> _quit{false};
   std::mutex _eventMutex;
   std::array<AppEvent, 32> _events{};

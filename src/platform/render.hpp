@@ -102,6 +102,8 @@ struct RenderFrame {
   // True on the first frame drawn of a scene; `sceneSprites` then holds every sprite the
   // scene can show (see CollectSceneSprites), for the renderer to prepare before drawing.
   bool sceneChanged = false;
+  // True on a later frame whose `sceneSprites` is a new list for the same scene.
+  bool sceneSpritesChanged = false;
   std::vector<SpriteUse> sceneSprites;
 };
 

@@ -50,14 +50,18 @@ void GameController::OnStart() {
 void GameController::ListSprites(std::vector<SpriteChoice>& out) const {
   SceneObject* background = FindTagged("Background");
   const SpriteView* picture = background ? background->Find<SpriteView>() : nullptr;
-  if (!picture) return;
-  for (SpriteId s : _backgrounds) out.push_back({picture, s});
+  if (!picture || _backgrounds.empty()) return;
+  // As the strips do: the setting shown and the next one.
+  const size_t setting = size_t(_gameState) % _backgrounds.size();
+  out.push_back({picture, _backgrounds[setting]});
+  out.push_back({picture, _backgrounds[(setting + 1) % _backgrounds.size()]});
 }
 
 void GameController::SetGameState(int value) {
   if (value > 2) value = 0;
   GELMO_ASSERT(value >= 0, "a setting is 0, 1 or 2");
   GELMO_ASSERT(_backgrounds.size() >= 3, "the world controller needs a background per setting");
+  if (value != _gameState) Scenes::SpritesChanged();  // the settings listed move on
   _gameState = value;
   SceneObject* background = FindTagged("Background");
   GELMO_ASSERT(background, "the run scene needs an object tagged Background");

@@ -35,8 +35,15 @@ void StripTiler::OnAfterFrame() {
 }
 
 void StripTiler::ListSprites(std::vector<SpriteChoice>& out) const {
-  for (const SpriteView* tile : _tiles)
-    for (SpriteId s : bySetting) out.push_back({tile, s});
+  // The setting shown and the one a beaten boss leads to: a setting further on is listed when
+  // it becomes the next one (the world controller says so), which keeps a third of these large
+  // pictures out of memory.
+  if (bySetting.empty()) return;
+  const size_t setting = size_t(game ? game->GameState() : 0) % bySetting.size();
+  for (const SpriteView* tile : _tiles) {
+    out.push_back({tile, bySetting[setting]});
+    out.push_back({tile, bySetting[(setting + 1) % bySetting.size()]});
+  }
 }
 
 }  // namespace gelmo

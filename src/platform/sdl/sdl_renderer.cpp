@@ -156,7 +156,22 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     _sprites.ClearPrepared();
     prepare = true;
   }
-  if (frame.sceneChanged) _sceneSprites = frame.sceneSprites;
+  if (frame.sceneChanged) {
+    _sceneSprites = frame.sceneSprites;
+    // Pictures are made for the scene that shows them: the last scene's go before this one's
+    // are made, so two scenes' worth are never held at once.
+    if (hasScreen) _sprites.ClearPrepared();
+    prepare = true;
+  } else if (frame.sceneSpritesChanged) {
+    // The same scene lists other pictures now: those it left behind go, the new ones are made.
+    for (const SpriteUse& u : _sceneSprites) {
+      bool kept = false;
+      for (const SpriteUse& n : frame.sceneSprites) kept = kept || n.sprite == u.sprite;
+      if (!kept) _sprites.DropPrepared(u.sprite);
+    }
+    _sceneSprites = frame.sceneSprites;
+    prepare = true;
+  }
   if (hasScreen && prepare) PrepareScene(frame, view);
 
   SDL_RenderSetViewport(_renderer, nullptr);

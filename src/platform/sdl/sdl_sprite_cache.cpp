@@ -109,6 +109,20 @@ void SdlSpriteCache::DestroyPrepared() {
 
 void SdlSpriteCache::ClearPrepared() { DestroyPrepared(); }
 
+void SdlSpriteCache::DropPrepared(SpriteId id) {
+  if (id >= _sources.size()) return;
+  for (auto it = _prepared.begin(); it != _prepared.end();) {
+    if (it->first >> 32 != id) {
+      ++it;
+      continue;
+    }
+    // One still being made is dropped too: Adopt skips a result whose picture is gone.
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = _prepared.erase(it);
+  }
+  _sources[id].prepared = 0;
+}
+
 void SdlSpriteCache::Clear() {
   DestroyPrepared();
   for (Source& s : _sources)
@@ -209,7 +223,7 @@ void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
 void SdlSpriteCache::BackgroundLoop() {
   std::unique_lock<std::mutex> lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+    _wake.wait(lock, [this] { return _stop || (!_queue.empty() && (_donePixels < kAheadPixels || _waiters > 0)); });
     if (_stop) return;
     Job job = std::move(_queue.front());
     _queue.erase(_queue.begin());
@@ -217,6 +231,7 @@ void SdlSpriteCache::BackgroundLoop() {
     lock.unlock();
     MakePixels(_textureFormat, job);
     lock.lock();
+    _donePixels += job.pixels.size();
     _done.push_back(std::move(job));
     _busy = false;
     if (_queue.empty()) _idle.notify_all();
@@ -233,13 +248,17 @@ void SdlSpriteCache::StopBackground() {
   _stop = false;
   _queue.clear();
   _done.clear();
+  _donePixels = 0;
   _adopting.clear();
   _adoptNext = 0;
 }
 
 void SdlSpriteCache::WaitForBackground() {
   std::unique_lock<std::mutex> lock(_mutex);
+  ++_waiters;
+  _wake.notify_all();
   _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+  --_waiters;
 }
 
 bool SdlSpriteCache::BackgroundBusy() {
@@ -251,9 +270,13 @@ void SdlSpriteCache::Adopt() {
   if (_adoptNext >= _adopting.size()) {
     _adopting.clear();
     _adoptNext = 0;
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (_done.empty()) return;
-    _adopting.swap(_done);
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_done.empty()) return;
+      _adopting.swap(_done);
+      _donePixels = 0;
+    }
+    _wake.notify_one();  // room to make more while these are taken up
   }
   // Uploads cost about a copy of their pixels: a scene's worth at once would be a stutter, so
   // each frame takes up to a budget (and always one picture).

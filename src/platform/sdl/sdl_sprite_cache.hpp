@@ -78,6 +78,9 @@ class SdlSpriteCache {
   static constexpr double kCoreAtLeast = 0.4;
   // Pixels of background-made pictures uploaded per frame at most (about a millisecond).
   static constexpr size_t kAdoptPixelsPerFrame = 512 * 1024;
+  // Pixels the background thread keeps made and not yet taken up before it waits: uploads go at
+  // the per-frame budget, so running further ahead would only hold a scene's worth of copies.
+  static constexpr size_t kAheadPixels = 4 * kAdoptPixelsPerFrame;
 
   explicit SdlSpriteCache(SDL_Renderer* renderer);
   ~SdlSpriteCache();
@@ -89,6 +92,9 @@ class SdlSpriteCache {
   void Clear();
   // Forgets the prepared pictures (the screen's scale changed, so their sizes are stale).
   void ClearPrepared();
+  // Forgets the prepared pictures of one sprite (the scene no longer shows it). Its bands stay
+  // in bands() until the next ClearPrepared.
+  void DropPrepared(SpriteId id);
 
   // Null for an unknown sprite or one without a texture.
   Source* Get(SpriteId id) { return id < _sources.size() && _sources[id].base.texture ? &_sources[id] : nullptr; }
@@ -156,6 +162,8 @@ class SdlSpriteCache {
   std::condition_variable _wake, _idle;
   std::vector<Job> _queue, _done, _adopting;
   size_t _adoptNext = 0;  // into _adopting: the next picture to upload
+  size_t _donePixels = 0;  // held by _done
+  int _waiters = 0;        // in WaitForBackground: the thread then makes everything at once
   bool _busy = false, _stop = false;
   std::thread _worker;
 };

@@ -268,5 +268,39 @@ TEST(SdlSpriteCache, ASolidPictureCopiedInItsMiddleLooksAsIfBlendedWhole) {
   EXPECT_NEAR(int(faded & 0xff), 127, 2);
 }
 
+// Pictures are held for the scene that shows them: a scene load drops the last scene's, and a
+// new list for the same scene drops those of the sprites it no longer lists (not the others).
+TEST(SdlSpriteCache, PicturesAreHeldOnlyForWhatTheSceneLists) {
+  Screen100x200 o;
+  SpriteId shown = Gradient("test/cache_scene_shown");
+  SpriteId later = Gradient("test/cache_scene_later");
+  SpriteId gone = Gradient("test/cache_scene_gone");
+  SdlSpriteCache& cache = o.renderer->sprites();
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(At(shown, 0, 0));
+  f.sceneChanged = true;
+  f.sceneSprites = {{shown}, {later}, {gone}};
+  o.Draw(f);
+  cache.WaitForBackground();
+  f.sceneChanged = false;
+  o.Draw(f);
+  EXPECT_EQ(cache.preparedCount(), 3u);
+
+  f.sceneSpritesChanged = true;
+  f.sceneSprites = {{shown}, {later}};
+  o.Draw(f);
+  EXPECT_EQ(cache.preparedCount(), 2u);
+  EXPECT_EQ(o.Rgb(45, 95), GradientAt(0, 0));
+
+  RenderFrame next = CameraFrame();
+  next.sceneChanged = true;
+  next.sceneSprites = {{later}};
+  o.Draw(next);
+  cache.WaitForBackground();
+  next.sceneChanged = false;
+  o.Draw(next);
+  EXPECT_EQ(cache.preparedCount(), 1u);
+}
+
 }  // namespace
 }  // namespace gelmo
