@@ -12,25 +12,12 @@
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 #include "tools/alloc_check.hpp"
+#include "tools/object_census.hpp"
 #include "tools/run_session.hpp"
 
 using namespace gelmo;
 using namespace gelmo::tools;
 
-namespace {
-struct Census {
-  uint64_t newestSerial = 0;
-  size_t live = 0;
-};
-Census Take(World& w) {
-  Census c;
-  w.ForEachObject([&](const SceneObject& o) {
-    ++c.live;
-    if (o.serial() > c.newestSerial) c.newestSerial = o.serial();
-  });
-  return c;
-}
-}  // namespace
 
 int main() {
   // The log's vector grown once, as a long session would have grown it (see run_alloc_check).

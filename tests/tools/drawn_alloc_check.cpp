@@ -22,26 +22,13 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "scenes/scenes.hpp"
+#include "tools/object_census.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 using namespace gelmo;
 using namespace gelmo::tools;
 
-namespace {
-struct Census {
-  uint64_t newestSerial = 0;
-  size_t live = 0;
-};
-Census Take(World& w) {
-  Census c;
-  w.ForEachObject([&](const SceneObject& o) {
-    ++c.live;
-    if (o.serial() > c.newestSerial) c.newestSerial = o.serial();
-  });
-  return c;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 120;

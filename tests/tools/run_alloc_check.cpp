@@ -31,6 +31,7 @@
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
+#include "tools/object_census.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_data.hpp"
 
@@ -38,18 +39,6 @@ using namespace gelmo;
 using namespace gelmo::tools;
 
 namespace {
-struct Census {
-  uint64_t newestSerial = 0;
-  size_t live = 0;
-};
-Census Take(World& w) {
-  Census c;
-  w.ForEachObject([&](const SceneObject& o) {
-    ++c.live;
-    if (o.serial() > c.newestSerial) c.newestSerial = o.serial();
-  });
-  return c;
-}
 // Frames on each menu screen with no allocation after the first two; returns the number of
 // steady frames that allocated.
 long MenuVisit(long& steadyFrames) {
