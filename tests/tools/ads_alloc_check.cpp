@@ -18,7 +18,6 @@
 using namespace gelmo;
 using namespace gelmo::tools;
 
-
 int main() {
   // The log's vector grown once, as a long session would have grown it (see run_alloc_check).
   Log::SetEcho(false);

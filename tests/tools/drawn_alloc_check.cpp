@@ -29,7 +29,6 @@
 using namespace gelmo;
 using namespace gelmo::tools;
 
-
 int main(int argc, char** argv) {
   double seconds = 120;
   if (argc > 1) {
