@@ -34,12 +34,11 @@ int main() {
   World* world = &session.app().world();
   const long frames = 150 * 60;
   long unexplained = 0, cardFrames = 0, offerFrames = 0;
-  Census before = Take(*world);
+  ChangeWatch watch(*world);
   uint64_t pressesBefore = session.bot->presses();
-  bool changedLastFrame = false;
   size_t rewardsBefore = ShowRewardVideo::GrantedRewards().size();
   for (long i = 0; i < frames; ++i) {
-    int loads = Scenes::loadCount();
+    watch.BeforeFrame();
     bool clickFrame = session.bot->presses() != pressesBefore;
     pressesBefore = session.bot->presses();
     g_recordedCount = 0;
@@ -52,12 +51,8 @@ int main() {
     cardFrames += session.ads().showing();
     offerFrames +=
         world->FindNamed("ContinueOfferButton") != nullptr || world->FindNamed("SkinOffer1") != nullptr;
-    Census after = Take(*world);
-    bool changed =
-        after.newestSerial != before.newestSerial || after.live < before.live || Scenes::loadCount() != loads;
-    before = after;
-    bool startFrame = changedLastFrame;
-    changedLastFrame = changed;
+    watch.AfterFrame(*world);
+    const bool changed = watch.changed(), startFrame = watch.startFrame();
     if (made == 0 || changed || startFrame || clickFrame) continue;
     if (++unexplained <= 5) {
       std::fprintf(

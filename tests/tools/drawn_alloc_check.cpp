@@ -79,11 +79,10 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < 60 * 20; ++i) frame();  // into the first run, pictures and labels made
     frontEnd.renderer()->sprites().WaitForBackground();
-    Census before = Take(app.world());
+    ChangeWatch watch(app.world());
     uint64_t pressesBefore = bot.presses();
-    bool changedLastFrame = false;
     for (long i = 0; i < frames; ++i) {
-      int loads = Scenes::loadCount();
+      watch.BeforeFrame();
       bool clickFrame = bot.presses() != pressesBefore;
       pressesBefore = bot.presses();
       g_recordedCount = 0;
@@ -98,14 +97,11 @@ int main(int argc, char** argv) {
       // are counted with the frame that asked.
       bool newPicture = making || pictures.preparedCount() != asked || pictures.BackgroundBusy();
       g_recordSizes = false;
-      Census after = Take(app.world());
-      bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
-                     Scenes::loadCount() != loads;
-      before = after;
+      watch.AfterFrame(app.world());
+      const bool changed = watch.changed();
       spawnFrames += changed;
       total += made;
-      bool startFrame = changedLastFrame;
-      changedLastFrame = changed;
+      const bool startFrame = watch.startFrame();
       if (made == 0) continue;
       ++allocatingFrames;
       if (changed || startFrame || clickFrame) continue;

@@ -117,13 +117,12 @@ int main(int argc, char** argv) {
   World* world = &session.app().world();
   long frames = long(seconds * 60), allocatingFrames = 0, unexplained = 0, spawnFrames = 0;
   uint64_t total = 0, unexplainedAllocations = 0;
-  Census before = Take(*world);
+  ChangeWatch watch(*world);
   uint64_t pressesBefore = session.bot->presses();
   long clickFrames = 0;
   uint64_t clickAllocations = 0;
-  bool changedLastFrame = false;
   for (long i = 0; i < frames; ++i) {
-    int loads = Scenes::loadCount();
+    watch.BeforeFrame();
     bool clickFrame = session.bot->presses() != pressesBefore;
     pressesBefore = session.bot->presses();
     g_recordedCount = 0;
@@ -134,16 +133,13 @@ int main(int argc, char** argv) {
     g_recordSizes = false;
     world = &session.app().world();
     tutorialFrames += TutorialController::IsActive();
-    Census after = Take(*world);
-    bool changed = after.newestSerial != before.newestSerial || after.live < before.live ||
-                   Scenes::loadCount() != loads;
-    before = after;
+    watch.AfterFrame(*world);
+    const bool changed = watch.changed();
     spawnFrames += changed;
     total += made;
     // Components made in a frame start in the next one (their set-up may allocate once), so
     // that frame counts with the spawn too.
-    bool startFrame = changedLastFrame;
-    changedLastFrame = changed;
+    const bool startFrame = watch.startFrame();
     if (made == 0) continue;
     ++allocatingFrames;
     if (changed || startFrame) continue;
