@@ -39,6 +39,21 @@ double ThreadCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The front end both benchmarks draw with: SDL's software renderer offscreen at 540x960, with
+// the game's font, since the labels are part of a frame's cost.
+bool OpenOffscreen(SdlFrontEnd& frontEnd, benchmark::State& state) {
+  SdlFrontEndConfig config;
+  config.width = 540;
+  config.height = 960;
+  config.offscreen = true;
+  config.sound = false;
+  config.fontPath = GELMO_FONT_PATH;
+  std::string error;
+  if (frontEnd.Open(config, &error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
 void BM_BusyRunFrameCpu(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   const SceneData& data = testing::ShippedSceneData();
@@ -50,17 +65,7 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
     store.SetInt("completeTutorial", 1);
     store.SetInt("completeBossTutorial", 1);
     SdlFrontEnd frontEnd;
-    SdlFrontEndConfig config;
-    config.width = 540;
-    config.height = 960;
-    config.offscreen = true;
-    config.sound = false;
-    config.fontPath = GELMO_FONT_PATH;  // the labels are part of the frame's cost
-    std::string error;
-    if (!frontEnd.Open(config, &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!OpenOffscreen(frontEnd, state)) return;
     {
       Random::Seed(5);
       App app(frontEnd.services(&store));
@@ -115,16 +120,7 @@ void BM_MenuFrameCpu(benchmark::State& state) {
     MemoryStore store;
     store.SetInt("skin_5", 1);
     SdlFrontEnd frontEnd;
-    SdlFrontEndConfig config;
-    config.width = 540;
-    config.height = 960;
-    config.offscreen = true;
-    config.sound = false;
-    std::string error;
-    if (!frontEnd.Open(config, &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!OpenOffscreen(frontEnd, state)) return;
     {
       Random::Seed(5);
       App app(frontEnd.services(&store));
