@@ -351,16 +351,10 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       float y = top + (d.h - h) * 0.5f;
       SDL_FRect dst{std::round(x), std::round(y), w, h};
       // The colours are in the glyphs; only the label's alpha is applied here.
-      if (e->outline) {
-        SDL_SetTextureAlphaMod(e->outline, ToByte(d.color.a));
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(e->outline, nullptr, nullptr, &ow, &oh);
-        const float o = float(e->outlineWidth);
-        SDL_FRect under{dst.x - o, dst.y - o, float(ow), float(oh)};
-        SDL_RenderCopyF(_renderer, e->outline, nullptr, &under);
-      }
+      const float o = float(e->outlineWidth);
+      SDL_FRect drawn{dst.x - o, dst.y - o, float(e->drawnWidth), float(e->drawnHeight)};
       SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));
-      SDL_RenderCopyF(_renderer, e->texture, nullptr, &dst);
+      SDL_RenderCopyF(_renderer, e->texture, nullptr, &drawn);
     }
   }
 }

@@ -41,7 +41,6 @@ SdlTextCache::~SdlTextCache() {
 void SdlTextCache::Clear() {
   for (auto& [key, e] : _entries) {
     if (e.texture) SDL_DestroyTexture(e.texture);
-    if (e.outline) SDL_DestroyTexture(e.outline);
   }
   _entries.clear();
 }
@@ -110,8 +109,7 @@ SDL_Texture* SdlTextCache::Upload(SDL_Surface* surface) {
 
 void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   if (e.texture) SDL_DestroyTexture(e.texture);
-  if (e.outline) SDL_DestroyTexture(e.outline);
-  e.texture = e.outline = nullptr;
+  e.texture = nullptr;
   e.width = e.height = 0;
   e.fontSize = draw.fontSize;
   e.outlineWidth = OutlineWidthFor(draw.fontSize);
@@ -131,11 +129,18 @@ void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   // Wrap length 0: lines break only at "\n".
   SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), ink, 0);
   SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(outlined, draw.text->c_str(), edge, 0);
-  e.texture = Upload(fill);
-  e.outline = Upload(ring);
-  if (e.texture && fill) {
-    e.width = fill->w;
-    e.height = fill->h;
+  // The glyphs go onto their outline once here, so a label is one copy a frame, not two.
+  if (fill && ring) {
+    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{e.outlineWidth, e.outlineWidth, fill->w, fill->h};
+    SDL_BlitSurface(fill, nullptr, ring, &at);
+    e.texture = Upload(ring);
+    if (e.texture) {
+      e.width = fill->w;
+      e.height = fill->h;
+      e.drawnWidth = ring->w;
+      e.drawnHeight = ring->h;
+    }
   }
   if (fill) SDL_FreeSurface(fill);
   if (ring) SDL_FreeSurface(ring);
@@ -162,7 +167,6 @@ void SdlTextCache::Sweep(uint64_t frame) {
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (frame - it->second.lastUsed > kKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
       it = _entries.erase(it);
     } else {
       ++it;

@@ -30,10 +30,11 @@ namespace gelmo {
 class SdlTextCache {
  public:
   struct Entry {
+    // The glyphs on their outline (the glyphs grown by `outlineWidth`), one picture.
     SDL_Texture* texture = nullptr;
-    SDL_Texture* outline = nullptr;  // the glyphs grown by `outlineWidth`, drawn underneath
-    int width = 0, height = 0;
-    int outlineWidth = 0;  // pixels; the outline texture is 2 x this larger each way
+    int width = 0, height = 0;              // the glyphs alone: what the label is laid out by
+    int drawnWidth = 0, drawnHeight = 0;    // the texture: the glyphs plus the outline each way
+    int outlineWidth = 0;                   // pixels
     uint32_t revision = 0;
     float fontSize = 0;  // a resized window changes the size without a new revision
     uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
