@@ -75,10 +75,11 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
   }
   const auto& bands = _sprites.bands();
   for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
-    const SDL_Rect& b = bands[i];
-    SDL_Rect dst{x + b.x, y + b.y, b.w, b.h};
+    const SdlSpriteCache::Band& b = bands[i];
+    SDL_Rect dst{x + b.rect.x, y + b.rect.y, b.rect.w, b.rect.h};
     if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= _viewport.w || dst.y >= _viewport.h) continue;
-    SDL_RenderCopy(_renderer, t.texture, &b, &dst);
+    SDL_Rect from{b.fromX, b.fromY, b.rect.w, b.rect.h};
+    SDL_RenderCopy(_renderer, t.texture, &from, &dst);
   }
 }
 
@@ -213,7 +214,7 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) 
                                     s->pixelsPerUnit, s->pivot);
     if (p.w <= 0 || p.h <= 0) return;
     if (o.rotated()) {
-      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), false, false});
+      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), false, false, true});
     } else if (at) {
       SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
       if (!r.Misses(_viewport.w, _viewport.h)) _keys.push_back({id, r.w(), r.h(), p.flipX, p.flipY});
@@ -276,13 +277,15 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
         Copy(*t, r.x0, r.y0);
         continue;
       }
-      Tint(s->base, d.color);
+      Picture* base = _sprites.Base(d.sprite);
+      if (!base) continue;
+      Tint(*base, d.color);
       SDL_FRect dst{float(r.x0), float(r.y0), float(r.w()), float(r.h())};
       if (p.plain) {
-        SDL_RenderCopyF(_renderer, s->base.texture, nullptr, &dst);
+        SDL_RenderCopyF(_renderer, base->texture, nullptr, &dst);
       } else {
         int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(_renderer, s->base.texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(_renderer, base->texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
       }
     } else {
       // A rotated rect stays within the circle around its centre of rotation.
@@ -291,7 +294,7 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
       if (cx + reach < 0 || cy + reach < 0 || cx - reach > viewW || cy - reach > viewH) continue;
       // Turned from the picture prepared at its size, so only the turn is left to SDL.
       int w = int(std::lround(p.w)), h = int(std::lround(p.h));
-      Picture* t = w > 0 && h > 0 ? _sprites.Prepared(d.sprite, w, h, false, false) : nullptr;
+      Picture* t = w > 0 && h > 0 ? _sprites.Prepared(d.sprite, w, h, false, false, true) : nullptr;
       SDL_FRect dst{p.x, p.y, p.w, p.h};
       SDL_FPoint center{p.centerX, p.centerY};
       if (t) {
@@ -299,8 +302,8 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
         center.y *= float(h) / p.h;
         dst.w = float(w);
         dst.h = float(h);
-      } else {
-        t = &s->base;
+      } else if (!(t = _sprites.Base(d.sprite))) {
+        continue;
       }
       Tint(*t, d.color);
       int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -341,8 +344,10 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
         Copy(*t, r.x0, r.y0);
         continue;
       }
-      Tint(s->base, d.color);
-      SDL_RenderCopyF(_renderer, s->base.texture, nullptr, &dst);
+      Picture* base = _sprites.Base(d.sprite);
+      if (!base) continue;
+      Tint(*base, d.color);
+      SDL_RenderCopyF(_renderer, base->texture, nullptr, &dst);
     } else {
       const SdlTextCache::Entry* e = _text.Get(d, _frame);
       if (!e) continue;

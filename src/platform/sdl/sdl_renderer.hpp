@@ -44,7 +44,8 @@ class SdlRenderer : public IRenderer {
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
   void NotifyDeviceReset() { _resetPending = true; }
 
-  int textureUploads() const { return _sprites.baseUploads(); }
+  // How often the sprite registry was taken in (a device reset or new art makes it again).
+  int spriteRebuilds() const { return _sprites.rebuilds(); }
   SdlTextCache& text() { return _text; }
   SdlSpriteCache& sprites() { return _sprites; }
 

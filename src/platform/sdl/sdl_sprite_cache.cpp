@@ -41,7 +41,7 @@ constexpr double kBandedBelow = 0.8;
 
 // The bands of a mostly transparent picture worth copying; `banded` false when they would
 // cover most of it anyway.
-void FindBands(const uint32_t* pixels, int width, int height, std::vector<SDL_Rect>& bands, bool& banded) {
+void FindBands(const uint32_t* pixels, int width, int height, std::vector<SdlSpriteCache::Band>& bands, bool& banded) {
   constexpr int kBandRows = SdlSpriteCache::kBandRows;
   bands.clear();
   std::vector<uint8_t> used(static_cast<size_t>(width));
@@ -73,13 +73,13 @@ void FindBands(const uint32_t* pixels, int width, int height, std::vector<SDL_Re
       // A run just like one in the band above grows that one instead: fewer copies.
       bool merged = false;
       for (size_t i = 0; i < rowFirst && !merged; ++i) {
-        SDL_Rect& b = bands[i];
+        SDL_Rect& b = bands[i].rect;
         if (b.x == start && b.w == end - start && b.y + b.h == y0) {
           b.h += rows;
           merged = true;
         }
       }
-      if (!merged) bands.push_back({start, y0, end - start, rows});
+      if (!merged) bands.push_back({{start, y0, end - start, rows}});
     }
   }
   banded = double(area) < kBandedBelow * double(width) * double(height);
@@ -104,7 +104,59 @@ void SdlSpriteCache::DestroyPrepared() {
     if (p.texture) SDL_DestroyTexture(p.texture);
   _prepared.clear();
   _bands.clear();
-  for (Source& s : _sources) s.prepared = 0;
+  for (Source& s : _sources) {
+    s.prepared = 0;
+    DropBase(s);
+  }
+}
+
+void SdlSpriteCache::DropBase(Source& s) {
+  if (!s.base.made) return;
+  if (s.base.texture) SDL_DestroyTexture(s.base.texture);
+  s.base.texture = nullptr;
+  s.base.made = false;
+  s.base.tint = 0xffffffffu;
+  s.base.blending = true;
+}
+
+SdlSpriteCache::Picture* SdlSpriteCache::Base(SpriteId id) {
+  Source* s = Get(id);
+  if (!s) return nullptr;
+  Picture& t = s->base;
+  if (t.made) return t.texture ? &t : nullptr;
+  t.made = true;  // a texture that cannot be made is tried once per scene
+  const SpriteInfo* info = Sprites::Get(id);
+  if (!ValidImage(info)) return nullptr;
+  t.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+  if (!t.texture) {
+    Log::Line("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  const void* pixels = info->image.pixels.data();
+  const int pitch = t.width * 4;
+  std::vector<uint32_t> converted;
+  if (_textureFormat != SDL_PIXELFORMAT_ABGR8888) {
+    converted.resize(info->image.pixels.size());
+    SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat, converted.data(),
+                      pitch);
+    pixels = converted.data();
+  }
+  SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
+  SDL_SetTextureScaleMode(t.texture, SDL_ScaleMode(_scaleMode));
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  t.tint = 0xffffffffu;
+  t.blending = true;
+  ++_baseUploads;
+  return &t;
+}
+
+size_t SdlSpriteCache::textureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, p] : _prepared)
+    if (p.texture) bytes += size_t(p.textureWidth) * size_t(p.textureHeight) * 4;
+  for (const Source& s : _sources)
+    if (s.base.texture) bytes += size_t(s.base.width) * size_t(s.base.height) * 4;
+  return bytes;
 }
 
 void SdlSpriteCache::ClearPrepared() { DestroyPrepared(); }
@@ -121,12 +173,11 @@ void SdlSpriteCache::DropPrepared(SpriteId id) {
     it = _prepared.erase(it);
   }
   _sources[id].prepared = 0;
+  DropBase(_sources[id]);
 }
 
 void SdlSpriteCache::Clear() {
   DestroyPrepared();
-  for (Source& s : _sources)
-    if (s.base.texture) SDL_DestroyTexture(s.base.texture);
   _sources.clear();
 }
 
@@ -134,41 +185,32 @@ void SdlSpriteCache::Rebuild() {
   // The background thread reads the registry's pixels, which a rebuild may follow a change of.
   StopBackground();
   Clear();
+  // New textures take the scale mode of SDL's hint; prepared pictures are scaled the same way.
+  _scaleMode = int(SDL_ScaleModeNearest);
+  if (SDL_Texture* probe = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(probe, &mode) == 0) _scaleMode = int(mode);
+    SDL_DestroyTexture(probe);
+  }
   uint32_t count = Sprites::Count();
   _sources.resize(size_t(count) + 1);
   for (uint32_t id = 1; id <= count; ++id) {
     const SpriteInfo* info = Sprites::Get(id);
     if (!ValidImage(info)) continue;
     Source& s = _sources[id];
-    Picture& t = s.base;
-    t.width = info->image.width;
-    t.height = info->image.height;
+    s.valid = true;
+    s.base.width = info->image.width;
+    s.base.height = info->image.height;
+    s.base.opaque = AllOpaque(info->image.pixels.data(), info->image.pixels.size());
     s.pixelsPerUnit = info->pixelsPerUnit;
     s.pivot = info->pivot;
-    t.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-    if (!t.texture) {
-      Log::Line("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
-      continue;
-    }
-    const void* pixels = info->image.pixels.data();
-    int pitch = t.width * 4;
-    if (_textureFormat != SDL_PIXELFORMAT_ABGR8888) {
-      _scratch.resize(info->image.pixels.size());
-      SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat, _scratch.data(),
-                        pitch);
-      pixels = _scratch.data();
-    }
-    SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
-    t.opaque = AllOpaque(info->image.pixels.data(), info->image.pixels.size());
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    ++_baseUploads;
   }
-  _scratch.clear();
-  _scratch.shrink_to_fit();
+  ++_rebuilds;
 }
 
-uint64_t SdlSpriteCache::Key(SpriteId id, int width, int height, bool flipX, bool flipY) {
-  return uint64_t(id) << 32 | uint64_t(width) << 18 | uint64_t(height) << 4 | (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
+uint64_t SdlSpriteCache::Key(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole) {
+  return uint64_t(id) << 32 | uint64_t(width) << 18 | uint64_t(height) << 4 | (whole ? 4u : 0u) | (flipX ? 2u : 0u) |
+         (flipY ? 1u : 0u);
 }
 
 bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
@@ -176,7 +218,7 @@ bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
   Source* s = Get(k.id);
   const SpriteInfo* info = Sprites::Get(k.id);
   if (!s || !ValidImage(info)) return false;
-  uint64_t key = Key(k.id, k.width, k.height, k.flipX, k.flipY);
+  uint64_t key = Key(k.id, k.width, k.height, k.flipX, k.flipY, k.whole);
   if (_prepared.count(key) || s->prepared >= kMaxPreparedPerSprite) return false;
   ++s->prepared;
   // A failed build is remembered too (as a picture without a texture), so it is tried once.
@@ -184,23 +226,22 @@ bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
   job.key = key;
   job.generation = _generation;
   job.picture = k;
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(s->base.texture, &mode);
-  job.scaleMode = int(mode);
+  job.scaleMode = _scaleMode;
   job.source = info->image.pixels.data();
   job.sourceWidth = info->image.width;
   job.sourceHeight = info->image.height;
   return true;
 }
 
-SdlSpriteCache::Picture* SdlSpriteCache::Prepared(SpriteId id, int width, int height, bool flipX, bool flipY) {
+SdlSpriteCache::Picture* SdlSpriteCache::Prepared(SpriteId id, int width, int height, bool flipX, bool flipY,
+                                                  bool whole) {
   // The key has 14 bits for each side.
   static_assert(kMaxSide <= (1 << 14));
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-  uint64_t key = Key(id, width, height, flipX, flipY);
+  uint64_t key = Key(id, width, height, flipX, flipY, whole);
   if (auto it = _prepared.find(key); it != _prepared.end()) return it->second.texture ? &it->second : nullptr;
   Job job;
-  if (MakeJob({id, width, height, flipX, flipY}, job)) Queue(std::move(job));
+  if (MakeJob({id, width, height, flipX, flipY, whole}, job)) Queue(std::move(job));
   return nullptr;
 }
 
@@ -348,9 +389,40 @@ void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
     for (int y = 0; y < height / 2; ++y)
       std::swap_ranges(dst + size_t(y) * width, dst + size_t(y + 1) * width, dst + size_t(height - 1 - y) * width);
   job.opaque = AllOpaque(dst, job.pixels.size());
-  if (!job.opaque) FindBands(dst, width, height, job.bands, job.banded);
+  if (!job.opaque && !job.picture.whole) FindBands(dst, width, height, job.bands, job.banded);
   if (!job.opaque && !job.banded) job.core = FindCore(dst, width, height);
+  job.textureWidth = width;
+  job.textureHeight = height;
+  if (job.banded) PackBands(job);
   job.ok = true;
+}
+
+void SdlSpriteCache::PackBands(Job& job) {
+  // Rows of bands, left to right, each row as tall as its tallest band: bands come in the
+  // picture's own order, so a row mostly holds bands of one height.
+  const int width = job.picture.width;
+  int x = 0, y = 0, rowHeight = 0;
+  for (Band& b : job.bands) {
+    if (x + b.rect.w > width) {
+      y += rowHeight;
+      x = rowHeight = 0;
+    }
+    b.fromX = x;
+    b.fromY = y;
+    x += b.rect.w;
+    rowHeight = std::max(rowHeight, b.rect.h);
+  }
+  // At least one pixel, transparent: a picture with nothing in it still has a texture.
+  const int height = std::max(1, y + rowHeight);
+  std::vector<uint32_t> packed(size_t(width) * size_t(height), 0u);
+  for (const Band& b : job.bands)
+    for (int row = 0; row < b.rect.h; ++row) {
+      const uint32_t* from = job.pixels.data() + size_t(b.rect.y + row) * width + b.rect.x;
+      std::copy(from, from + b.rect.w, packed.data() + size_t(b.fromY + row) * width + b.fromX);
+    }
+  job.pixels = std::move(packed);
+  job.textureWidth = width;
+  job.textureHeight = height;
 }
 
 void SdlSpriteCache::Upload(Job& job, Picture& out) {
@@ -361,17 +433,20 @@ void SdlSpriteCache::Upload(Job& job, Picture& out) {
     return;
   }
   const int width = job.picture.width, height = job.picture.height;
-  out.texture = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  out.texture =
+      SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
   if (!out.texture) {
     Log::Line("render: cannot create a texture for " + name + ": " + SDL_GetError());
     return;
   }
-  SDL_UpdateTexture(out.texture, nullptr, job.pixels.data(), width * 4);
+  SDL_UpdateTexture(out.texture, nullptr, job.pixels.data(), job.textureWidth * 4);
   // Rotated draws of this picture smooth as the base texture would have.
   SDL_SetTextureScaleMode(out.texture, SDL_ScaleMode(job.scaleMode));
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   out.width = width;
   out.height = height;
+  out.textureWidth = job.textureWidth;
+  out.textureHeight = job.textureHeight;
   out.core = job.core;
   out.opaque = job.opaque;
   if (job.banded) {

@@ -1,8 +1,9 @@
 // The sprite textures of the SDL renderer, in two kinds.
 //
-// A base texture per registered sprite, at the picture's own size: it serves the rare draws
-// that cannot use a prepared picture (a real rotation is still drawn from a prepared picture
-// when one is at hand, see below).
+// A base texture per sprite, at the picture's own size: it serves the rare draws that cannot
+// use a prepared picture (a real rotation is still drawn from a prepared picture when one is at
+// hand, see below). It is made the first time such a draw needs it and goes with the scene's
+// prepared pictures, so the registry's whole catalogue is never held as textures.
 //
 // Prepared pictures: a sprite already scaled to the pixel size it takes on screen, and mirrored
 // or turned upside down if the draw asks for it, so the draw is a 1:1 copy. SDL's software
@@ -23,7 +24,9 @@
 // Each picture also knows whether every pixel is opaque (drawn without blending when its tint
 // keeps full alpha) and, when it is mostly transparent, the bands of it that hold anything, so
 // a large sparse layer blits only the part that shows; a mostly solid picture (a button, a card)
-// knows the opaque rectangle in its middle, copied without blending.
+// knows the opaque rectangle in its middle, copied without blending. A banded picture's texture
+// holds its bands only, packed in rows (a drifting layer of clouds keeps a few percent of its
+// area), so it is only ever drawn band by band; a rotated draw asks for the whole picture.
 #pragma once
 
 #include <SDL.h>
@@ -44,7 +47,8 @@ class SdlSpriteCache {
  public:
   struct Picture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;                // the picture on screen
+    int textureWidth = 0, textureHeight = 0;  // its texture (smaller when packed in bands)
     bool opaque = false;
     uint32_t tint = 0xffffffffu;  // the colour and alpha modulation last set on the texture
     bool blending = true;         // the blend mode last set on the texture
@@ -54,22 +58,29 @@ class SdlSpriteCache {
     // having): a button or a card is copied there without blending, and blended only around it.
     SDL_Rect core{0, 0, 0, 0};
     bool pending = false;                   // being made on the background thread
+    bool made = false;                      // a base texture made for a draw (goes with the scene)
   };
   // One prepared picture to make: a sprite at a pixel size, with its flips.
   struct PictureKey {
     SpriteId id = kNoSprite;
     int width = 0, height = 0;
     bool flipX = false, flipY = false;
+    bool whole = false;  // every pixel in the texture, never packed in bands (for rotated draws)
   };
   struct Source {
-    Picture base;
+    Picture base;  // its size and opacity always; the texture only once Base() made it
     float pixelsPerUnit = 100;
     Vector2 pivot{0.5f, 0.5f};
     int prepared = 0;  // prepared pictures made of this sprite
+    bool valid = false;
   };
 
-  // A band: the part of a prepared picture worth copying, in the picture's pixels.
-  using Band = SDL_Rect;
+  // A band: the part of a prepared picture worth copying, in the picture's pixels (`rect`), and
+  // where the texture keeps it (`fromX`, `fromY`).
+  struct Band {
+    SDL_Rect rect;
+    int fromX = 0, fromY = 0;
+  };
 
   static constexpr int kMaxPreparedPerSprite = 12;
   static constexpr int kMaxSide = 8192;
@@ -87,7 +98,8 @@ class SdlSpriteCache {
   SdlSpriteCache(const SdlSpriteCache&) = delete;
   SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
-  // Uploads every registered sprite's base texture and forgets the prepared pictures.
+  // Takes in the registry's sprites (sizes and opacity; no texture yet) and forgets every
+  // picture made so far.
   void Rebuild();
   void Clear();
   // Forgets the prepared pictures (the screen's scale changed, so their sizes are stale).
@@ -96,11 +108,15 @@ class SdlSpriteCache {
   // in bands() until the next ClearPrepared.
   void DropPrepared(SpriteId id);
 
-  // Null for an unknown sprite or one without a texture.
-  Source* Get(SpriteId id) { return id < _sources.size() && _sources[id].base.texture ? &_sources[id] : nullptr; }
+  // Null for an unknown sprite or one without pixels.
+  Source* Get(SpriteId id) { return id < _sources.size() && _sources[id].valid ? &_sources[id] : nullptr; }
   // The sprite at exactly `width` x `height` pixels with the given flips. Null when it is not
-  // there (it is then made on the background thread) or cannot be made; draw the base texture.
-  Picture* Prepared(SpriteId id, int width, int height, bool flipX, bool flipY);
+  // there (it is then made on the background thread) or cannot be made; draw Base() instead.
+  // `whole`: every pixel of it in the texture (a rotated draw); otherwise a sparse picture may
+  // come packed in bands, to be drawn only through them.
+  Picture* Prepared(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole = false);
+  // The sprite's base texture, made now if no draw needed it yet; null when it cannot be made.
+  Picture* Base(SpriteId id);
   // Makes every picture of `keys` that is not there yet, on several threads, and uploads them
   // before returning (for a scene load).
   void PrepareNow(const std::vector<PictureKey>& keys);
@@ -116,6 +132,10 @@ class SdlSpriteCache {
   const std::vector<Band>& bands() const { return _bands; }
   uint32_t textureFormat() const { return _textureFormat; }
   int baseUploads() const { return _baseUploads; }
+  // How often the registry was taken in (Rebuild).
+  int rebuilds() const { return _rebuilds; }
+  // Bytes of texture the cache holds (what its textures take in the renderer's memory).
+  size_t textureBytes() const;
   int preparedBuilds() const { return _preparedBuilds; }
   int backgroundBuilds() const { return _backgroundBuilds; }
   size_t preparedCount() const { return _prepared.size(); }
@@ -129,12 +149,14 @@ class SdlSpriteCache {
     int scaleMode = 0;
     const uint32_t* source = nullptr;  // the registry's pixels, sourceWidth x sourceHeight
     int sourceWidth = 0, sourceHeight = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> pixels;  // textureWidth x textureHeight
+    int textureWidth = 0, textureHeight = 0;
     std::vector<Band> bands;
     SDL_Rect core{0, 0, 0, 0};  // see Picture::core
     bool banded = false, opaque = false, ok = false;
   };
-  static uint64_t Key(SpriteId id, int width, int height, bool flipX, bool flipY);
+  static uint64_t Key(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole);
+  static void PackBands(Job& job);
   static SDL_Rect FindCore(const uint32_t* pixels, int width, int height);
   // Books the picture as pending and fills the job; false when it is there, cannot or should
   // not be made.
@@ -142,17 +164,19 @@ class SdlSpriteCache {
   static void MakePixels(uint32_t format, Job& job);
   void Upload(Job& job, Picture& out);
   void DestroyPrepared();
+  static void DropBase(Source& s);
   void StopBackground();
   void Queue(Job&& job);
   void BackgroundLoop();
 
   SDL_Renderer* _renderer;
   uint32_t _textureFormat;
+  int _scaleMode = 0;  // the renderer's default for new textures (from SDL's scale hint)
   std::vector<Source> _sources;  // index: sprite id
   std::unordered_map<uint64_t, Picture> _prepared;
   std::vector<Band> _bands;
-  std::vector<uint32_t> _scratch;  // pixel conversion while building only
   int _baseUploads = 0;
+  int _rebuilds = 0;
   int _preparedBuilds = 0;
   int _backgroundBuilds = 0;
   // Pictures scaled on the background thread. `_generation` moves whenever the prepared

@@ -158,21 +158,21 @@ TEST(SdlRenderer, DrawsInsideTheLetterboxAndPutsUiFromTheBottomLeft) {
   EXPECT_EQ(o.Rgb(170, 5), kGreen);
 }
 
-TEST(SdlRenderer, UploadsTexturesAgainAfterADeviceResetOrNewArt) {
+TEST(SdlRenderer, TakesTheSpritesInAgainAfterADeviceResetOrNewArt) {
   Offscreen o;
   TestSprite("test/reset", {0.5f, 0.5f});
   RenderFrame f = CameraFrame();
   o.Draw(f);
-  int first = o.renderer->textureUploads();
-  EXPECT_EQ(first, int(Sprites::Count()));
+  EXPECT_EQ(o.renderer->spriteRebuilds(), 1);
   o.Draw(f);
-  EXPECT_EQ(o.renderer->textureUploads(), first);
+  EXPECT_EQ(o.renderer->spriteRebuilds(), 1);
   o.renderer->NotifyDeviceReset();
   o.Draw(f);
-  EXPECT_EQ(o.renderer->textureUploads(), 2 * first);
-  TestSprite("test/reset_more", {0.5f, 0.5f});
+  EXPECT_EQ(o.renderer->spriteRebuilds(), 2);
+  SpriteId more = TestSprite("test/reset_more", {0.5f, 0.5f});
   o.Draw(f);
-  EXPECT_EQ(o.renderer->textureUploads(), 3 * first + 1);
+  EXPECT_EQ(o.renderer->spriteRebuilds(), 3);
+  EXPECT_NE(o.renderer->sprites().Get(more), nullptr);
 }
 
 UiDraw Text(const std::string& s, uint64_t key, uint32_t revision, float size = 24) {

@@ -197,6 +197,38 @@ TEST(SdlSpriteCache, ASparsePictureDrawsEveryPartOfIt) {
   EXPECT_EQ(o.Rgb(99, 199), 0xffffffu);
   EXPECT_EQ(o.Rgb(50, 50), kBlue);
   EXPECT_EQ(o.Rgb(20, 5), kBlue);
+  // Its texture keeps the bands only.
+  const SdlSpriteCache::Picture* p = o.renderer->sprites().Prepared(id, 100, 200, false, false);
+  ASSERT_NE(p, nullptr);
+  EXPECT_LT(p->textureWidth * p->textureHeight, 100 * 200 / 4);
+}
+
+TEST(SdlSpriteCache, ASparsePictureTurnedIsDrawnWhole) {
+  Screen100x200 o;
+  // One red blob in a corner of an empty square: a quarter turn carries it to the next corner.
+  SpriteInfo info;
+  info.name = "test/cache_sparse_turned";
+  info.image = Image(100, 100, 0);
+  for (int y = 10; y < 16; ++y)
+    for (int x = 10; x < 16; ++x) info.image.at(x, y) = PackRGBA(255, 0, 0);
+  info.pixelsPerUnit = 10;
+  SpriteId id = Sprites::Add(std::move(info));
+  RenderFrame f = CameraFrame();
+  SpriteDraw turned = At(id, 0, 0);
+  turned.a = 0, turned.b = 1, turned.c = -1, turned.d = 0;
+  f.sprites.push_back(turned);
+  o.Draw(f);
+  o.Draw(f);  // the turned picture, made in the background meanwhile, if it was not at first
+  o.renderer->sprites().WaitForBackground();
+  o.Draw(f);
+  int red = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) red += (o.Rgb(x, y) & 0xff0000u) > 0x800000u && (o.Rgb(x, y) & 0xffu) < 0x80u;
+  EXPECT_GE(red, 20);
+  EXPECT_LE(red, 60);
+  // The picture spans y 50..150 on screen; the blob ends up near one of its two neighbouring corners.
+  const bool left = o.Rgb(12, 137) != kBlue, right = o.Rgb(87, 62) != kBlue;
+  EXPECT_TRUE(left || right);
 }
 
 TEST(SdlSpriteCache, TheBackgroundFillIsLeftOutOnlyWhereSomethingOpaqueCoversIt) {
