@@ -9,6 +9,9 @@
 // more than a busy run frame, so `steady_p99_vs_busy_run` (run p99 / menu p99 outside the
 // two frames after each press, when both ran) is at least 1. `p99_vs_busy_run` counts every
 // frame, the presses' first frames too, where a screen not seen lately rasters its labels.
+// A menu screen at rest is not drawn again (the frame is the same as the last one):
+// `kept_pct` says how many frames were, and `drawn_p50_ms` / `drawn_p99_ms` what the frames
+// that were drawn cost (a slide, the carousel's gelmo, a new screen).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,7 +118,8 @@ BENCHMARK(BM_BusyRunFrameCpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 void BM_MenuFrameCpu(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   const SceneData& data = testing::ShippedSceneData();
-  std::vector<double> samples, steady;
+  std::vector<double> samples, steady, drawn;
+  uint64_t kept = 0;
   for (auto _ : state) {
     MemoryStore store;
     store.SetInt("skin_5", 1);
@@ -143,9 +147,14 @@ void BM_MenuFrameCpu(benchmark::State& state) {
         for (auto op : visit) {
           op(*m);
           for (int i = 0; i < 60; ++i) {
+            const uint64_t keptBefore = frontEnd.renderer()->framesKept();
             double t0 = ThreadCpuSeconds();
             frame();
             samples.push_back(ThreadCpuSeconds() - t0);
+            if (frontEnd.renderer()->framesKept() == keptBefore)
+              drawn.push_back(samples.back());
+            else
+              ++kept;
             // The frames right after a press raster the labels of a screen not seen lately.
             if (i >= 2) steady.push_back(samples.back());
           }
@@ -165,6 +174,12 @@ void BM_MenuFrameCpu(benchmark::State& state) {
   state.counters["max_ms"] = samples.back() * 1e3;
   state.counters["p99_target_ratio"] = 2.1 / pct(0.99);
   if (g_busyRunP99 > 0) state.counters["p99_vs_busy_run"] = g_busyRunP99 / pct(0.99);
+  state.counters["kept_pct"] = 100.0 * double(kept) / double(samples.size());
+  if (!drawn.empty()) {
+    std::sort(drawn.begin(), drawn.end());
+    state.counters["drawn_p50_ms"] = drawn[drawn.size() / 2] * 1e3;
+    state.counters["drawn_p99_ms"] = drawn[std::min(drawn.size() - 1, size_t(0.99 * double(drawn.size())))] * 1e3;
+  }
   std::sort(steady.begin(), steady.end());
   double steadyP99 = steady[std::min(steady.size() - 1, size_t(0.99 * double(steady.size())))] * 1e3;
   state.counters["steady_p99_ms"] = steadyP99;

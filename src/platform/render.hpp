@@ -61,6 +61,7 @@ struct SpriteDraw {
   Color color;
   int order = 0;
   uint64_t serial = 0;
+  bool operator==(const SpriteDraw&) const = default;
 };
 
 enum class UiDrawKind : uint8_t { Image, Text };
@@ -77,6 +78,7 @@ struct UiDraw {
   uint32_t textRevision = 0;   // bumped whenever the text or its style changes
   float fontSize = 0;          // pixels
   TextAlign align = TextAlign::Center;
+  bool operator==(const UiDraw&) const = default;
 };
 
 // A picture a component may show on a sprite view (see Component::ListSprites).

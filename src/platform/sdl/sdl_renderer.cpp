@@ -30,7 +30,33 @@ struct SnappedRect {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {}
+    : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {
+  SDL_RendererInfo info;
+  _keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool SdlRenderer::StillShown(const RenderFrame& frame, bool toTarget) const {
+  if (!_keptValid || !(toTarget || _keepsPixels)) return false;
+  const RenderFrame& k = _kept;
+  return frame.screenWidth == k.screenWidth && frame.screenHeight == k.screenHeight &&
+         frame.hasCamera == k.hasCamera && frame.cameraX == k.cameraX && frame.cameraY == k.cameraY &&
+         frame.halfHeight == k.halfHeight && frame.background == k.background && frame.sprites == k.sprites &&
+         frame.ui == k.ui;
+}
+
+void SdlRenderer::Keep(const RenderFrame& frame) {
+  _kept.screenWidth = frame.screenWidth;
+  _kept.screenHeight = frame.screenHeight;
+  _kept.hasCamera = frame.hasCamera;
+  _kept.cameraX = frame.cameraX;
+  _kept.cameraY = frame.cameraY;
+  _kept.halfHeight = frame.halfHeight;
+  _kept.background = frame.background;
+  // Both keep their storage: no allocation once they have grown to a screen's worth.
+  _kept.sprites.assign(frame.sprites.begin(), frame.sprites.end());
+  _kept.ui.assign(frame.ui.begin(), frame.ui.end());
+  _keptValid = true;
+}
 
 
 void SdlRenderer::Tint(Picture& t, const Color& c) {
@@ -102,6 +128,7 @@ bool SdlRenderer::UseTarget(int w, int h) {
     }
     _targetW = w;
     _targetH = h;
+    _keptValid = false;
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
     // Scaled up by less than two: a nearest copy stays sharp and costs a fraction of a smooth one.
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeNearest);
@@ -112,6 +139,7 @@ bool SdlRenderer::UseTarget(int w, int h) {
 void SdlRenderer::Render(const RenderFrame& frame) {
   ++_frame;
   if (_resetPending.exchange(false)) {
+    _keptValid = false;
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
     if (_target) SDL_DestroyTexture(_target);
@@ -145,8 +173,9 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     _spriteRevision = Sprites::Revision();
     prepare = true;
   }
-  // A frame boundary: pictures made in the background since the last frame join in.
-  _sprites.Adopt();
+  // A frame boundary: pictures made in the background since the last frame join in. One may
+  // take the place of a picture drawn from the base texture: the frame is drawn afresh then.
+  const bool adopted = _sprites.Adopt() > 0;
   const bool hasScreen = _viewport.w > 0 && _viewport.h > 0;
   WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.halfHeight);
   // Prepared pictures are sized for one screen scale; another one needs them made afresh.
@@ -174,6 +203,11 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     prepare = true;
   }
   if (hasScreen && prepare) PrepareScene(frame, view);
+  if (!prepare && !adopted && StillShown(frame, toTarget)) {
+    ++_framesKept;
+    return;
+  }
+  _keptValid = false;
 
   SDL_RenderSetViewport(_renderer, nullptr);
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -201,6 +235,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   if (frame.hasCamera) DrawSprites(frame, view);
   DrawUi(frame);
   _text.Sweep(_frame);
+  Keep(frame);
 }
 
 void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) {

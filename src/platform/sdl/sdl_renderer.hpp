@@ -7,6 +7,10 @@
 // flips slowly, while a plain blit is fast. For the same reason the clear and the background
 // fill are left out when something opaque covers them anyway. Text comes from the text cache.
 // Nothing here allocates per frame once the textures and labels exist.
+//
+// A frame just like the one before (a menu screen at rest) is not drawn again where the output
+// keeps its pixels between presents (SDL's software renderer, and the capped picture): the
+// last picture is presented as it stands.
 #pragma once
 
 #include <atomic>
@@ -33,7 +37,10 @@ class SdlRenderer : public IRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   // Where the game's screen lies in the render output, in output pixels.
-  void SetViewport(const PixelRect& viewport) { _viewport = viewport; }
+  void SetViewport(const PixelRect& viewport) {
+    if (!(viewport == _viewport)) _keptValid = false;
+    _viewport = viewport;
+  }
   const PixelRect& viewport() const { return _viewport; }
   void Render(const RenderFrame& frame) override;
   // Draws at most this many pixels wide (0: no cap) and scales the picture up to the viewport
@@ -47,6 +54,8 @@ class SdlRenderer : public IRenderer {
   // How often the sprite registry was taken in (a device reset or new art makes it again).
   int spriteRebuilds() const { return _sprites.rebuilds(); }
   SdlTextCache& text() { return _text; }
+  // Frames that were the same as the one before and were not drawn again.
+  uint64_t framesKept() const { return _framesKept; }
   SdlSpriteCache& sprites() { return _sprites; }
 
  private:
@@ -64,6 +73,9 @@ class SdlRenderer : public IRenderer {
   bool UseTarget(int w, int h);
   // Prepares every picture the scene can show at the sizes the current screen draws them.
   void PrepareScene(const RenderFrame& frame, const WorldView& view);
+  // Whether the output still shows a frame just like this one (see the top of this file).
+  bool StillShown(const RenderFrame& frame, bool toTarget) const;
+  void Keep(const RenderFrame& frame);
 
   SDL_Renderer* _renderer;
   PixelRect _viewport;
@@ -80,6 +92,11 @@ class SdlRenderer : public IRenderer {
   int _maxDrawnWidth = 0;
   SDL_Texture* _target = nullptr;  // the capped picture
   int _targetW = 0, _targetH = 0;
+  // The last frame drawn, while the output holds its picture.
+  RenderFrame _kept;
+  bool _keptValid = false;
+  bool _keepsPixels = false;  // the window's output keeps its pixels between presents
+  uint64_t _framesKept = 0;
 };
 
 }  // namespace gelmo

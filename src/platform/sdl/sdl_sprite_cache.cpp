@@ -307,13 +307,14 @@ bool SdlSpriteCache::BackgroundBusy() {
   return _busy || !_queue.empty() || !_done.empty() || _adoptNext < _adopting.size();
 }
 
-void SdlSpriteCache::Adopt() {
+int SdlSpriteCache::Adopt() {
+  int adopted = 0;
   if (_adoptNext >= _adopting.size()) {
     _adopting.clear();
     _adoptNext = 0;
     {
       std::lock_guard<std::mutex> lock(_mutex);
-      if (_done.empty()) return;
+      if (_done.empty()) return 0;
       _adopting.swap(_done);
       _donePixels = 0;
     }
@@ -333,7 +334,9 @@ void SdlSpriteCache::Adopt() {
     it->second.pending = false;
     Upload(job, it->second);
     ++_backgroundBuilds;
+    ++adopted;
   }
+  return adopted;
 }
 
 void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {

@@ -122,8 +122,9 @@ class SdlSpriteCache {
   void PrepareNow(const std::vector<PictureKey>& keys);
   // Queues every picture of `keys` that is not there yet for the background thread.
   void PrepareSoon(const std::vector<PictureKey>& keys);
-  // Uploads the pictures the background thread has finished (call at a frame boundary).
-  void Adopt();
+  // Uploads the pictures the background thread has finished (call at a frame boundary); how
+  // many were taken up.
+  int Adopt();
   // Waits until the background thread has nothing left to do (tests, benchmarks).
   void WaitForBackground();
   // Whether the background thread has pictures to make or made ones not yet taken up.

@@ -290,19 +290,63 @@ TEST(SdlRenderer, ASteadyFrameAllocatesNothing) {
   // either; only a real rotation is left to SDL's temporary surfaces.
   for (const Case& c : {Case{"plain copies", plain, true}, Case{"mirrored copies", mixed, true},
                         Case{"mirrored copies and a rotation", turning, false}}) {
-    for (int i = 0; i < 3; ++i) o.Draw(c.frame);  // textures and the label are made here
+    // Two frames apart by one rectangle's colour, drawn by turns: a frame just like the last
+    // one would not be drawn at all.
+    RenderFrame twin = c.frame;
+    twin.ui.back().color.g = 0.5f;
+    for (int i = 0; i < 3; ++i) o.Draw(c.frame), o.Draw(twin);  // textures and the label are made here
     // Pictures no scene load foresaw are scaled on the background thread, then taken up.
     o.renderer->sprites().WaitForBackground();
     o.Draw(c.frame);
+    const uint64_t kept = o.renderer->framesKept();
     g_allocations = 0;
     g_sdlAllocations = 0;
     g_counting = true;
-    for (int i = 0; i < 200; ++i) o.Draw(c.frame);
+    for (int i = 0; i < 200; ++i) o.Draw(i % 2 ? c.frame : twin);
     g_counting = false;
+    EXPECT_EQ(o.renderer->framesKept(), kept) << c.what;
     EXPECT_EQ(g_allocations.load(), 0) << c.what;
     if (c.sdlToo) {
       EXPECT_EQ(g_sdlAllocations.load(), 0) << c.what;
     }
+  }
+}
+
+// A frame just like the last one is not drawn again on a renderer whose output keeps its pixels;
+// any change, a new screen shape or a device reset draws it afresh.
+TEST(SdlRenderer, AFrameLikeTheLastIsPresentedAsItStands) {
+  SpriteId id = TestSprite("test/still", {0, 0});
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(Draw(id, 1, 2));  // x 60..70, y 70..80
+  for (int cap : {0, 50}) {
+    Offscreen o;
+    o.renderer->SetDrawnWidthCap(cap);
+    o.Draw(f);
+    o.Draw(f);
+    o.Draw(f);
+    EXPECT_EQ(o.renderer->framesKept(), 2u) << cap;
+    EXPECT_EQ(o.Rgb(62, 78), kRed) << cap;
+    RenderFrame moved = f;
+    moved.sprites[0].x = -3;  // x 20..30
+    o.Draw(moved);
+    EXPECT_EQ(o.renderer->framesKept(), 2u) << cap;
+    EXPECT_EQ(o.Rgb(62, 78), kBlue) << cap;
+    EXPECT_EQ(o.Rgb(22, 78), kRed) << cap;
+    RenderFrame labelled = moved;
+    std::string label = "Hi";
+    labelled.ui.push_back(Text(label, 7, 1));
+    o.Draw(labelled);
+    label = "Ho";
+    labelled.ui.back().textRevision = 2;
+    o.Draw(labelled);
+    EXPECT_EQ(o.renderer->framesKept(), 2u) << cap;
+    o.renderer->NotifyDeviceReset();
+    o.Draw(labelled);
+    o.renderer->SetViewport(GameViewport(100, 190));
+    o.Draw(labelled);
+    EXPECT_EQ(o.renderer->framesKept(), 2u) << cap;
+    o.Draw(labelled);
+    EXPECT_EQ(o.renderer->framesKept(), 3u) << cap;
   }
 }
 
