@@ -347,21 +347,55 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
     if (MakeJob(k, job)) jobs.push_back(std::move(job));
   }
   if (jobs.empty()) return;
-  // Scaling is the slow part and touches nothing shared; the uploads stay on this thread.
+  // Scaling is the slow part and touches nothing shared, so it runs on several threads; the
+  // uploads must stay on this thread, and each is done as soon as its picture is made, while
+  // the others are still being scaled. The largest go first: they end the wait.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    return size_t(a.picture.width) * size_t(a.picture.height) > size_t(b.picture.width) * size_t(b.picture.height);
+  });
   std::atomic<size_t> next{0};
+  std::mutex doneMutex;
+  std::condition_variable doneChanged;
+  std::vector<size_t> done;
+  done.reserve(jobs.size());
   auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) MakePixels(_textureFormat, jobs[i]);
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      MakePixels(_textureFormat, jobs[i]);
+      {
+        std::lock_guard<std::mutex> lock(doneMutex);
+        done.push_back(i);
+      }
+      doneChanged.notify_one();
+    }
+  };
+  auto upload = [&](size_t i) {
+    Picture& p = _prepared[jobs[i].key];
+    p.pending = false;
+    Upload(jobs[i], p);
   };
   size_t threads = std::min<size_t>({jobs.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
   std::vector<std::thread> helpers;
   for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
-  for (Job& job : jobs) {
-    Picture& p = _prepared[job.key];
-    p.pending = false;
-    Upload(job, p);
+  for (size_t uploaded = 0; uploaded < jobs.size();) {
+    std::unique_lock<std::mutex> lock(doneMutex);
+    if (done.empty() && next < jobs.size()) {
+      // Nothing to upload yet: scale one here too.
+      lock.unlock();
+      if (size_t i = next++; i < jobs.size()) {
+        MakePixels(_textureFormat, jobs[i]);
+        upload(i);
+        ++uploaded;
+      }
+      continue;
+    }
+    doneChanged.wait(lock, [&] { return !done.empty(); });
+    size_t i = done.back();
+    done.pop_back();
+    lock.unlock();
+    upload(i);
+    ++uploaded;
   }
+  for (std::thread& t : helpers) t.join();
 }
 
 void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
