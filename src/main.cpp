@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -27,6 +29,7 @@
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
+#include "platform/quote.hpp"
 #include "platform/random.hpp"
 #include "platform/sdl/sdl_assets.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
@@ -276,8 +279,19 @@ int main(int argc, char** argv) {
     std::string folderError;
     if (auto folder = FindDataFolder(&folderError)) g_dataFolder = *folder;
     if (o.dataPath.empty() && g_dataFolder.empty()) return Fail(folderError, 2);
-    std::string path = o.dataPath.empty() ? g_dataFolder + kDataMarkerFile : o.dataPath;
-    std::optional<SceneData> data = LoadSceneData(path, &error);
+    std::optional<SceneData> data;
+    if (!o.dataPath.empty()) {
+      data = LoadSceneData(o.dataPath, &error);
+    } else {
+      // The shipped file is read through SDL_RWops, as a phone's package assets would be.
+      const std::string path = g_dataFolder + kDataMarkerFile;
+      std::vector<unsigned char> bytes;
+      if (ReadAsset(path, bytes, &error, kMaxSceneDataBytes))
+        data = ParseSceneData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                              EscapeBytes(path), &error);
+      else
+        error = "cannot read the scene data: " + error;
+    }
     if (!data) return Fail(error, 2);
     g_data = std::move(*data);
   }

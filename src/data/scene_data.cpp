@@ -40,7 +40,7 @@ constexpr double kViewHalfHeight = 5.0;
 constexpr double kViewHalfWidth = 5.625 / 2;
 constexpr double kWallSlotHeight = 10.24;
 constexpr int kFirstLaidSlot = 3;
-constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = kMaxSceneDataBytes;
 constexpr std::size_t kMaxNameBytes = 64;
 
 std::string WhereText(const std::string& path) {

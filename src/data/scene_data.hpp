@@ -272,6 +272,9 @@ struct SceneData {
   AdsData ads;
 };
 
+// The largest scene data file read.
+inline constexpr std::uintmax_t kMaxSceneDataBytes = 4 * 1024 * 1024;
+
 // Reads and validates the file at `path`. On failure returns nothing and, when `error` is not
 // null, stores one line: "<path>: <json path>: <what was expected>". Never throws.
 std::optional<SceneData> LoadSceneData(const std::string& path, std::string* error);

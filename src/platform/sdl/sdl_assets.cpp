@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <string>
+
 namespace gelmo {
 
 #ifndef GELMO_INSTALL_DATA_FROM_BIN
@@ -50,8 +53,8 @@ std::optional<std::string> FindDataFolder(std::string* error) {
   return std::nullopt;
 }
 
-bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error) {
-  auto fail = [&](const char* what) {
+bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& what) {
     if (error) *error = path + ": " + what + ": " + SDL_GetError();
     return false;
   };
@@ -61,6 +64,12 @@ bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::st
   if (size < 0) {
     SDL_RWclose(rw);
     return fail("cannot tell its size");
+  }
+  if (uint64_t(size) > maxBytes) {
+    SDL_RWclose(rw);
+    SDL_ClearError();
+    if (error) *error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
   }
   out.resize(size_t(size));
   size_t got = size > 0 ? SDL_RWread(rw, out.data(), 1, out.size()) : 0;

@@ -5,6 +5,7 @@
 // read through SDL_RWops, which on Android reads the package's assets with the same code.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,12 @@ std::optional<std::string> ChooseDataFolder(const std::string& programDir,
 // The data folder of this program, or nothing (the message then names the folders tried).
 std::optional<std::string> FindDataFolder(std::string* error);
 
-// A whole file read through SDL_RWops; false with a reason when it cannot be read.
-bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error);
+// The largest file ReadAsset reads unless told otherwise.
+inline constexpr size_t kMaxAssetBytes = 64u << 20;
+
+// A whole file read through SDL_RWops; false with a reason when it cannot be read or holds more
+// than `maxBytes`.
+bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error,
+               size_t maxBytes = kMaxAssetBytes);
 
 }  // namespace gelmo

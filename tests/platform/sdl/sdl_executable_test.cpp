@@ -1,11 +1,16 @@
 // The built program at its edges: a window run with no display says so and fails instead of
-// playing unseen, and --help / --version fail when their output cannot be written.
+// playing unseen, --help / --version fail when their output cannot be written, and a damaged
+// shipped data file stops the start with one line naming it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace gelmo {
@@ -44,6 +49,35 @@ TEST(GelmoExecutable, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {
     status = std::system(("'" + kExe + "' " + flag + " >/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0) << flag;
   }
+}
+
+TEST(GelmoExecutable, ADamagedShippedSceneDataFileIsRefusedWithOneLine) {
+  if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("gelmo_shipped_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  fs::copy_file(kExe, root / "gelmo");
+  fs::copy(fs::path(GELMO_BINARY_DIR) / "data", root / "data", fs::copy_options::recursive);
+  const fs::path data = root / "data" / "scene_data.json";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;
+  };
+  std::string command = "'";
+  command += (root / "gelmo").string();
+  command += "' --headless --seconds 1";
+  const std::string large(4 * 1024 * 1024 + 1, ' ');
+  for (const Case& c : {Case{"cut short", "{\"player\": ", "scene_data.json: "},
+                        Case{"too large", large, "larger than 4194304 bytes"}}) {
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << c.text;
+    auto [code, err] = RunShell(command);
+    EXPECT_EQ(code, 2) << c.what;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
