@@ -350,8 +350,10 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
   // Scaling is the slow part and touches nothing shared, so it runs on several threads; the
   // uploads must stay on this thread, and each is done as soon as its picture is made, while
   // the others are still being scaled. The largest go first: they end the wait.
-  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-    return size_t(a.picture.width) * size_t(a.picture.height) > size_t(b.picture.width) * size_t(b.picture.height);
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    const size_t pa = size_t(a.picture.width) * size_t(a.picture.height);
+    const size_t pb = size_t(b.picture.width) * size_t(b.picture.height);
+    return pa != pb ? pa > pb : a.key < b.key;
   });
   std::atomic<size_t> next{0};
   std::mutex doneMutex;
