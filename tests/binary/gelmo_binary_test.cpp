@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/log.hpp"
-#include "tools/child_launcher.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "tools/child_launcher.hpp"
 
 namespace gelmo {
 namespace {

@@ -14,7 +14,7 @@ namespace gelmo {
 namespace {
 
 const std::string kExe = std::string(GELMO_BINARY_DIR) + "/gelmo";
-// The program as a shell command starts it, through the emulator in a cross build.
+// The shell words that start the program (through the emulator in a cross build).
 const std::string kRun = ChildLauncherPrefix() + "'" + kExe + "'";
 
 // Exit code and standard error of a shell command.
