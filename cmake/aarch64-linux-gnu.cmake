@@ -1,6 +1,9 @@
 # Cross build for 64-bit ARM (the CPU of nearly every phone) with Debian's cross compiler and
 # the arm64 development packages installed through multiarch. Test programs run under
-# qemu-user-static, which CMake puts in front of them (test discovery included).
+# qemu-user-static, which CMake puts in front of them (test discovery included); the tests
+# start the programs they run through it too (GELMO_CHILD_LAUNCHER). scripts/test-arm64 builds
+# with the game's own mixer (GELMO_SDL_MIXER=OFF): Debian's arm64 SDL2_mixer does not install
+# beside the build machine's own.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)

@@ -25,6 +25,7 @@
 
 #include "platform/log.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "tools/child_launcher.hpp"
 
 namespace gelmo {
 namespace {
@@ -57,7 +58,8 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
                  RunOptions options = {}) {
   // GELMO_TEST_EXE runs the same cases against another build of the game (an older one, say).
   const char* exe = std::getenv("GELMO_TEST_EXE");
-  std::vector<std::string> all{exe ? exe : GELMO_EXE};
+  std::vector<std::string> all = ChildLauncherWords();
+  all.push_back(exe ? exe : GELMO_EXE);
   all.insert(all.end(), args.begin(), args.end());
   // Standard error goes through a pipe: a file could not grow under the file size limit.
   int fds[2];
@@ -81,7 +83,7 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(121);
   }
   ::close(fds[1]);

@@ -9,7 +9,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set_tests_properties(ads_key_configure_check PROPERTIES TIMEOUT 120)
   if(TARGET gelmo)
     add_test(NAME ads_key_run_check
-      COMMAND ${CMAKE_COMMAND} -DMODE=run -DGELMO=$<TARGET_FILE:gelmo> -DKEY=${GELMO_AD_APP_KEY}
+      COMMAND ${CMAKE_COMMAND} -DMODE=run -DGELMO=$<TARGET_FILE:gelmo> "-DLAUNCHER=${GELMO_CHILD_LAUNCHER}" -DKEY=${GELMO_AD_APP_KEY}
               -DOUT=${CMAKE_BINARY_DIR}/ads_key_run -P ${CMAKE_SOURCE_DIR}/tests/tools/ads_key.cmake)
     set_tests_properties(ads_key_run_check PROPERTIES TIMEOUT 120)
   endif()
@@ -41,7 +41,8 @@ if(MODE STREQUAL "configure")
   message(STATUS "every key of the wrong shape stopped the configure step with its message")
 elseif(MODE STREQUAL "run")
   file(WRITE ${OUT}/input.txt "1 click ShopButton\n2 click SkinOffer1\n3 ad close\n5 click SkinOffer2\n6 ad finish\n7 click ShopBackButton\n8 click PlayButton\n8.5 click StartButton\n")
-  execute_process(COMMAND ${GELMO} --headless --seconds 10 --seed 4 --input ${OUT}/input.txt --save ${OUT}/save.db
+  separate_arguments(_launcher UNIX_COMMAND "${LAUNCHER}")
+  execute_process(COMMAND ${_launcher} ${GELMO} --headless --seconds 10 --seed 4 --input ${OUT}/input.txt --save ${OUT}/save.db
                           --trace ${OUT}/trace.jsonl
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   if(NOT _rc EQUAL 0)

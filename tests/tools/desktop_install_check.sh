@@ -3,12 +3,14 @@
 # the program runs (and finds its data and its font) from a moved build, from `cmake --install`
 # into a scratch root and from the .deb unpacked with `dpkg -x`.
 # Usage: desktop_install_check.sh BUILD_DIR
+# GELMO_LAUNCHER, when set, starts the program (a cross build's emulator).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 id=org.gelmo.Gelmo
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "desktop_install_check: $*" >&2; exit 1; }
+read -r -a launch <<<"${GELMO_LAUNCHER:-}"
 
 desktop-file-validate "$build/$id.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net --explain "$build/$id.metainfo.xml" || fail "the metainfo does not validate"
@@ -16,9 +18,9 @@ appstreamcli validate --no-net --explain "$build/$id.metainfo.xml" || fail "the 
 # Runs a gelmo binary a few frames headless and once for a screenshot; the text must be drawn.
 check_runs() {
   local exe=$1 where=$2
-  (cd / && "$exe" --headless --seconds 1 >/dev/null) || fail "$where: a headless run failed"
+  (cd / && "${launch[@]}" "$exe" --headless --seconds 1 >/dev/null) || fail "$where: a headless run failed"
   local log="$scratch/shot.log"
-  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$exe" --screenshot "$scratch/shot.png" --frames 3 \
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "${launch[@]}" "$exe" --screenshot "$scratch/shot.png" --frames 3 \
     >"$log" 2>&1) || { cat "$log" >&2; fail "$where: a screenshot run failed"; }
   [ -s "$scratch/shot.png" ] || fail "$where: no screenshot"
   if grep -q "cannot open the font" "$log"; then cat "$log" >&2; fail "$where: the font was not found"; fi

@@ -6,7 +6,7 @@ if(TARGET gelmo)
   set(_other_builds ${CMAKE_SOURCE_DIR}/build/release ${CMAKE_SOURCE_DIR}/build/asan)
   list(REMOVE_ITEM _other_builds ${CMAKE_BINARY_DIR})
   add_test(NAME trace_check
-    COMMAND ${CMAKE_COMMAND} -DGELMO=$<TARGET_FILE:gelmo> -DOUT=${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -DGELMO=$<TARGET_FILE:gelmo> "-DLAUNCHER=${GELMO_CHILD_LAUNCHER}" -DOUT=${CMAKE_BINARY_DIR}
             -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DMODE=self
             -P ${CMAKE_SOURCE_DIR}/tests/tools/run_trace_check.cmake)
   set_tests_properties(trace_check PROPERTIES TIMEOUT 300 FIXTURES_SETUP trace_file)

@@ -60,7 +60,8 @@ if(MODE STREQUAL "self")
     else()
       set(_file ${OUT}/trace_check_again.jsonl)
     endif()
-    execute_process(COMMAND ${GELMO} --headless --bot --seconds 60 --seed ${_seed} --trace ${_file}
+    separate_arguments(_launcher UNIX_COMMAND "${LAUNCHER}")
+    execute_process(COMMAND ${_launcher} ${GELMO} --headless --bot --seconds 60 --seed ${_seed} --trace ${_file}
                     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
     if(NOT _rc EQUAL 0)
       message(FATAL_ERROR "gelmo exited with ${_rc}:\n${_err}")

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_launcher.hpp"
 #include "platform/log.hpp"
 #include "platform/store/sqlite_store.hpp"
 
@@ -125,9 +126,13 @@ std::string CrashHarness::RunRound() {
   std::string save = _save;
   std::string mode = ModeName(_mode);
   std::string seed = std::to_string(_rng());
-  char* argv[] = {_writer.data(), save.data(), mode.data(), seed.data(), nullptr};
+  std::vector<std::string> words = ChildLauncherWords();
+  words.insert(words.end(), {_writer, save, mode, seed});
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, _writer.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   if (spawned != 0) {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/app.hpp"
-#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_audio_out.hpp"
 #include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_input.hpp"
@@ -125,7 +125,7 @@ class SdlFrontEnd {
   SdlRenderer* renderer() { return _gameRenderer.get(); }
   SdlInput& input() { return _input; }
   SdlDisplay& display() { return _display; }
-  SdlAudio& audio() { return _audio; }
+  SdlAudioOut& audio() { return _audio; }
 
  private:
   static int Filter(void* self, SDL_Event* event);
@@ -143,7 +143,7 @@ class SdlFrontEnd {
   SdlInput _input;
   SdlDisplay _display;
   SdlDevice _device;
-  SdlAudio _audio;
+  SdlAudioOut _audio;
   HeadlessAudio _silentAudio;
   HeadlessDevice _quietDevice;
   std::atomic<App*> _app{nullptr};

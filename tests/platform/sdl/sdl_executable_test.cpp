@@ -13,10 +13,14 @@
 #include <fstream>
 #include <string>
 
+#include "tools/child_launcher.hpp"
+
 namespace gelmo {
 namespace {
 
 const std::string kExe = std::string(GELMO_BINARY_DIR) + "/gelmo";
+// The shell words that start the program (through the emulator in a cross build).
+const std::string kRun = ChildLauncherPrefix() + "'" + kExe + "'";
 
 // Exit code and standard error of a shell command.
 std::pair<int, std::string> RunShell(const std::string& cmd) {
@@ -33,7 +37,7 @@ TEST(GelmoExecutable, AWindowRunWithoutADisplayStopsWithOneLineAndCodeOne) {
   if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
   for (const char* driver : {"dummy", "offscreen"}) {
     auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + std::string(driver) +
-                                " '" + kExe + "' --seconds 5");
+                                " " + kRun + " --seconds 5");
     EXPECT_EQ(code, 1) << driver;
     EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n") << driver;
   }
@@ -43,10 +47,10 @@ TEST(GelmoExecutable, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {
   if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   for (const char* flag : {"--help", "--version"}) {
-    int status = std::system(("'" + kExe + "' " + flag + " >/dev/full 2>/dev/null").c_str());
+    int status = std::system((kRun + " " + flag + " >/dev/full 2>/dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status)) << flag;
     EXPECT_EQ(WEXITSTATUS(status), 1) << flag;
-    status = std::system(("'" + kExe + "' " + flag + " >/dev/null").c_str());
+    status = std::system((kRun + " " + flag + " >/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0) << flag;
   }
 }

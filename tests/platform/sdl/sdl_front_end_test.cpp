@@ -18,6 +18,7 @@
 #include "platform/store/memory_store.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
+#include "tools/child_launcher.hpp"
 
 namespace gelmo {
 namespace {
@@ -165,19 +166,20 @@ TEST_F(SdlFrontEndTest, AScreenshotRunOfTheMenuWritesAPictureOfTheScene) {
 TEST(GelmoExecutable, TakesAScreenshotWithoutADisplayAndRejectsABadFlag) {
   std::string exe = std::string(GELMO_BINARY_DIR) + "/gelmo";
   if (!std::filesystem::exists(exe)) GTEST_SKIP() << "build the gelmo target first";
+  const std::string run = ChildLauncherPrefix() + "'" + exe + "'";
   std::string path = (std::filesystem::temp_directory_path() / "gelmo_exe_shot_test.png").string();
   std::filesystem::remove(path);
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy '" + exe + "' --screenshot '" + path +
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " + run + " --screenshot '" + path +
                     "' --frames 3 --window 360x640 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_TRUE(IsPng(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   std::filesystem::remove(path);
 
-  int rc = std::system(("'" + exe + "' --frames zero 2>/dev/null").c_str());
+  int rc = std::system((run + " --frames zero 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 2);
-  rc = std::system(("'" + exe + "' --version >/dev/null").c_str());
+  rc = std::system((run + " --version >/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0);
 }
 

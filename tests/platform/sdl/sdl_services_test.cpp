@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/log.hpp"
-#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_audio_out.hpp"
 #include "platform/sdl/sdl_device.hpp"
 #include "platform/sdl/sdl_input.hpp"
 
@@ -117,7 +117,7 @@ TEST(SdlDevice, OpensOnlyWebAddresses) {
   }
 }
 
-// The mixer on SDL's dummy audio driver, which plays (silently) in real time.
+// The audio back end of this build on SDL's dummy audio driver, which plays (silently) in real time.
 class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,7 +139,7 @@ class SdlAudioTest : public ::testing::Test {
     }
     return false;
   }
-  SdlAudio audio;
+  SdlAudioOut audio;
   ClipId beep = kNoClip;
 };
 
@@ -182,7 +182,7 @@ TEST_F(SdlAudioTest, PlayStopAndOneShotsCountForTheirPlayer) {
 TEST_F(SdlAudioTest, ManyOneShotsReuseABoundedPool) {
   int a = audio.CreateChannel();
   for (int i = 0; i < 200; ++i) audio.PlayOnce(a, beep, 1.0f);
-  EXPECT_LE(audio.oneShotPoolSize(), size_t(SdlAudio::kMaxOneShots));
+  EXPECT_LE(audio.oneShotPoolSize(), size_t(SdlAudioOut::kMaxOneShots));
   EXPECT_TRUE(audio.IsPlaying(a));
   audio.DestroyChannel(a);
   int again = audio.CreateChannel();
