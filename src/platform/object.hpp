@@ -273,6 +273,7 @@ class Component {
   bool _enabled = true;
   bool _created = false;
   bool _started = false;
+  bool _pending = false;     // waits in the world's start list: active, not started yet
   bool _listed = false;      // in the world's hook lists: started and active
   bool _wasEnabled = false;  // last OnShown/OnHidden state delivered
 };

@@ -15,7 +15,7 @@ World::World() : _scheduler(std::make_unique<Scheduler>()), _physics(std::make_u
   g_current = this;
   _components.reserve(1024);
   for (auto* list : {&_stepHooks, &_frameHooks, &_afterFrameHooks}) list->items.reserve(512);
-  _pendingStart.reserve(256);
+  _pendingStart.items.reserve(256);
   _toDestroy.reserve(256);
   _objects.reserve(1024);
 }
@@ -105,8 +105,8 @@ void World::Register(Component* c) {
   _components.push_back(c);
   c->_order = _nextOrder++;
   c->_hooks = c->HookMask();
-  // It joins the hook lists when it starts.
-  _pendingStart.push_back(c);
+  // It waits for its start if it is active, and joins the hook lists when it starts.
+  Relist(c);
   c->EngineAttach();
   if (!_deferCreate) CreateIfReady(c);
 }
@@ -189,10 +189,9 @@ void World::DestroyMarked() {
       comp->EngineDetach();
     }
   }
-  // The hook lists let go of them when they were marked.
+  // The start and hook lists let go of them when they were marked.
   auto dead = [](const Component* c) { return c->_object->_markedForDestroy; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
-  _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
   // Children before parents do not matter: the destructor unlinks both ways.
   _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
                                 [](const std::unique_ptr<SceneObject>& o) { return o->_markedForDestroy; }),
@@ -247,7 +246,13 @@ size_t World::CountTagged(std::string_view tag) const {
 }
 
 void World::Relist(Component* c) {
-  const bool listed = c->_started && c->IsActive();
+  if (!c->_order) return;  // not registered yet (a copy being made)
+  const bool active = c->IsActive();
+  if (const bool pending = active && !c->_started; pending != c->_pending) {
+    c->_pending = pending;
+    pending ? _pendingStart.Insert(c) : _pendingStart.Remove(c);
+  }
+  const bool listed = active && c->_started;
   if (listed == c->_listed) return;
   c->_listed = listed;
   for (auto [bit, list] : {std::pair{kHasOnStep, &_stepHooks}, std::pair{kHasOnFrame, &_frameHooks},
@@ -269,13 +274,13 @@ void World::HookList::Remove(Component* c) {
   if (running && c->_order <= visited) --next;
 }
 
-template <class F>
-void World::HookList::Run(F&& f) {
+template <bool kLimited, class F>
+void World::HookList::Run(F&& f, uint64_t limit) {
   GELMO_ASSERT(!running, "a hook pass inside itself");
   running = true;
   visited = 0;
-  // Components added during the pass have not started, so they are not here yet.
-  for (next = 0; next < items.size();) {
+  // Components added during a hook pass have not started, so they are not here yet.
+  for (next = 0; next < items.size() && (!kLimited || items[next]->_order < limit);) {
     Component* c = items[next++];
     visited = c->_order;
     f(c);
@@ -284,23 +289,16 @@ void World::HookList::Run(F&& f) {
 }
 
 void World::RunStarts() {
-  if (_pendingStart.empty()) return;
-  size_t keep = 0;
-  size_t n = _pendingStart.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _pendingStart[i];
-    if (c->_object->_markedForDestroy) continue;
-    if (!c->IsActive() || !c->_created) {
-      _pendingStart[keep++] = c;  // starts when it first becomes active
-      continue;
-    }
-    c->_started = true;
-    Relist(c);
-    c->OnStart();
-  }
-  // Components created by the OnStart pass above were appended after n; keep them for next time.
-  for (size_t i = n; i < _pendingStart.size(); ++i) _pendingStart[keep++] = _pendingStart[i];
-  _pendingStart.resize(keep);
+  if (_pendingStart.items.empty()) return;
+  // Components created by the OnStart calls of this pass start in the next one.
+  _pendingStart.Run<true>(
+      [this](Component* c) {
+        if (!c->_created) return;  // starts once created
+        c->_started = true;
+        Relist(c);  // from the start list to the hook lists
+        c->OnStart();
+      },
+      _nextOrder);
 }
 
 void World::RunSteps() {

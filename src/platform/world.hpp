@@ -99,8 +99,9 @@ class World {
   void DestroyNow(SceneObject* o);
   void CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created);
   void SetShownRecursive(SceneObject& o, bool parentActive, bool notify);
-  // Puts a component into its hook lists or takes it out, as it is now started and active or
-  // not; called on every change of either (enabled, shown, started, destroyed).
+  // Puts a component into the start list or its hook lists, or takes it out, as it is now
+  // started and active or not; called on every change of either (registered, enabled, shown,
+  // started, destroyed).
   void Relist(Component* c);
 
   // The started, active components whose class has one per-frame hook, in registration order.
@@ -115,8 +116,9 @@ class World {
     bool running = false;
     void Insert(Component* c);
     void Remove(Component* c);
-    template <class F>
-    void Run(F&& f);
+    // Visits the entries registered before `limit` (an order), if given.
+    template <bool kLimited = false, class F>
+    void Run(F&& f, uint64_t limit = 0);
     static bool Before(const Component* a, const Component* b);
   };
 
@@ -125,7 +127,8 @@ class World {
   std::vector<Component*> _components;                    // components of live objects
   // Those of them started and active whose class has OnStep / OnFrame / OnAfterFrame.
   HookList _stepHooks, _frameHooks, _afterFrameHooks;
-  std::vector<Component*> _pendingStart;
+  // Active components that have not started yet: an inactive one joins when it becomes active.
+  HookList _pendingStart;
   std::vector<SceneObject*> _toDestroy;
   std::vector<Animator*> _animators;
   std::vector<SpriteView*> _spriteViews;

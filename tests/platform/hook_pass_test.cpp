@@ -238,3 +238,84 @@ TEST_F(HookPassChangesTest, ShowingAParentAgainRestoresItsChildrenInCreationOrde
 
 }  // namespace
 }  // namespace gelmo::testing
+
+namespace gelmo::testing {
+namespace {
+
+struct Starter : Component {
+  GELMO_COMPONENT(Starter)
+  std::string name;
+  std::function<void()> act;  // done once, in OnStart
+  void OnStart() override {
+    g_journal->Add("start " + name);
+    if (act) {
+      auto a = std::move(act);
+      act = nullptr;
+      a();
+    }
+  }
+};
+
+// The start pass works like the others: in creation order, a component made able to start
+// later in the order starts in the same pass, one earlier in the next (the frame runs two),
+// and one created during the pass waits for the next pass.
+TEST_F(EngineTest, ComponentsStartInCreationOrderWhenTheyFirstBecomeActive) {
+  Journal journal;
+  g_journal = &journal;
+  using Lines = std::vector<std::string>;
+  using Starters = std::vector<Starter*>;
+  using Objects = std::vector<SceneObject*>;
+  struct Case {
+    const char* what;
+    int disabled, hidden;  // before the first frame (-1: none)
+    int actor;
+    std::function<void(Starters&, Objects&)> act;
+    Lines firstFrame, secondFrame;
+  };
+  const Case cases[] = {
+      {"a enables c", 2, -1, 0, [](Starters& s, Objects&) { s[2]->SetEnabled(true); },
+       {"start a", "start b", "start c", "start d"}, {}},
+      {"c enables a", 0, -1, 2, [](Starters& s, Objects&) { s[0]->SetEnabled(true); },
+       {"start b", "start c", "start d", "start a"}, {}},
+      {"b shows c's object", -1, 2, 1, [](Starters&, Objects& o) { o[2]->SetShown(true); },
+       {"start a", "start b", "start c", "start d"}, {}},
+      {"b hides c's object", -1, -1, 1, [](Starters&, Objects& o) { o[2]->SetShown(false); },
+       {"start a", "start b", "start d"}, {}},
+      {"b disables itself and c", -1, -1, 1, [](Starters& s, Objects&) { s[1]->SetEnabled(false), s[2]->SetEnabled(false); },
+       {"start a", "start b", "start d"}, {}},
+      {"b destroys c", -1, -1, 1, [](Starters&, Objects& o) { Destroy(o[2]); }, {"start a", "start b", "start d"}, {}},
+      {"b adds a starter to a's object", -1, -1, 1, [](Starters&, Objects& o) { o[0]->Add<Starter>()->name = "new"; },
+       {"start a", "start b", "start c", "start d", "start new"}, {}},
+  };
+  for (const Case& k : cases) {
+    Starters starters;
+    Objects objects;
+    for (const char* n : {"a", "b", "c", "d"}) {
+      objects.push_back(CreateObject(n));
+      starters.push_back(objects.back()->Add<Starter>());
+      starters.back()->name = n;
+    }
+    if (k.disabled >= 0) starters[size_t(k.disabled)]->SetEnabled(false);
+    if (k.hidden >= 0) objects[size_t(k.hidden)]->SetShown(false);
+    starters[size_t(k.actor)]->act = [&] { k.act(starters, objects); };
+    journal.lines.clear();
+    Frames(1);
+    EXPECT_EQ(journal.lines, k.firstFrame) << k.what;
+    journal.lines.clear();
+    Frames(1);
+    EXPECT_EQ(journal.lines, k.secondFrame) << k.what << " (the next frame)";
+    // What did not start, starts once it can.
+    const std::vector<Ref<SceneObject>> alive(objects.begin(), objects.end());
+    for (size_t i = 0; i < alive.size(); ++i)
+      if (alive[i]) alive[i]->SetShown(true), starters[i]->SetEnabled(true);
+    journal.lines.clear();
+    Frames(1);
+    for (const std::string& l : journal.lines) EXPECT_TRUE(l == "start c" || l == "start b") << k.what << ": " << l;
+    for (const Ref<SceneObject>& o : alive) Destroy(o.get());
+    Frames(1);
+  }
+  g_journal = nullptr;
+}
+
+}  // namespace
+}  // namespace gelmo::testing
