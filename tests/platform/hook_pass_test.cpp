@@ -295,6 +295,7 @@ TEST_F(EngineTest, ComponentsStartInCreationOrderWhenTheyFirstBecomeActive) {
       starters.push_back(objects.back()->Add<Starter>());
       starters.back()->name = n;
     }
+    const std::vector<Ref<SceneObject>> alive(objects.begin(), objects.end());  // some get destroyed
     if (k.disabled >= 0) starters[size_t(k.disabled)]->SetEnabled(false);
     if (k.hidden >= 0) objects[size_t(k.hidden)]->SetShown(false);
     starters[size_t(k.actor)]->act = [&] { k.act(starters, objects); };
@@ -305,7 +306,6 @@ TEST_F(EngineTest, ComponentsStartInCreationOrderWhenTheyFirstBecomeActive) {
     Frames(1);
     EXPECT_EQ(journal.lines, k.secondFrame) << k.what << " (the next frame)";
     // What did not start, starts once it can.
-    const std::vector<Ref<SceneObject>> alive(objects.begin(), objects.end());
     for (size_t i = 0; i < alive.size(); ++i)
       if (alive[i]) alive[i]->SetShown(true), starters[i]->SetEnabled(true);
     journal.lines.clear();
