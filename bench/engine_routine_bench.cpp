@@ -149,8 +149,8 @@ void BM_SchedulerEndOfFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerEndOfFrame)->Arg(1)->Arg(300);
 
-// For context: the engine's own dispatch of a virtual hook (World::RunFrame: the enabled and
-// started checks, then OnFrame) for the same objects.
+// For context: the engine's own dispatch of a virtual hook (World::RunFrame: a walk of the list
+// of started, active components, then OnFrame) for the same objects.
 class FrameCounter : public Component {
  public:
   GELMO_COMPONENT(FrameCounter)

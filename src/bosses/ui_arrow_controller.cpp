@@ -12,7 +12,7 @@ namespace gelmo {
 void UiArrowController::OnStart() {
   if (instance) {
     // A second controller in the same scene takes no part; its object stays.
-    enabled = false;
+    SetEnabled(false);
     return;
   }
   instance = this;

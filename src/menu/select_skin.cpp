@@ -22,7 +22,7 @@ void SelectSkin::Listen(ComponentEvent& event) {
 }
 
 void SelectSkin::ChangeState() {
-  if (UiImage* image = currentImage.get()) image->enabled = SaveKeys::Read(SaveKeys::KeySkin) == skinIndex;
+  if (UiImage* image = currentImage.get()) image->SetEnabled(SaveKeys::Read(SaveKeys::KeySkin) == skinIndex);
 }
 
 }  // namespace gelmo

@@ -208,6 +208,12 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 
 // ---- component -------------------------------------------------------------------------
 
+void Component::SetEnabled(bool on) {
+  if (_enabled == on) return;
+  _enabled = on;
+  if (_object && !_object->isTemplate()) _object->world().Relist(this);
+}
+
 void Component::StartRoutine(const Routine& routine) {
   if (!_object || _object->isTemplate()) return;
   _object->world().scheduler().Start(this, routine);

@@ -192,7 +192,7 @@ class Component {
   Component() = default;
   // Copies made when a template is instantiated keep the game's fields and the enabled
   // flag, never the engine's bookkeeping.
-  Component(const Component& other) : enabled(other.enabled) {}
+  Component(const Component& other) : _enabled(other._enabled) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -226,8 +226,12 @@ class Component {
   }
   // Enabled and on an object that is active in the hierarchy and not being destroyed.
   bool IsActive() const {
-    return enabled && _object && _object->shown() && !_object->destroyed() && !_object->isTemplate();
+    return _enabled && _object && _object->shown() && !_object->destroyed() && !_object->isTemplate();
   }
+  // A disabled component keeps its object and its routines but gets no per-frame hooks; the
+  // world's hook passes hear of the change at once (see World::Relist).
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool on);
 
   // Routines (see routine.hpp). Starting runs the routine at once up to its first wait.
   void StartRoutine(const Routine& routine);
@@ -249,7 +253,6 @@ class Component {
   void CancelCall();
   bool IsCallPending(const char* name) const;
 
-  bool enabled = true;
 
  protected:
   // Engine components override these to join their subsystem (physics, render lists).
@@ -265,8 +268,13 @@ class Component {
                             size_t opSize, float delay, float period);
 
   SceneObject* _object = nullptr;
+  uint64_t _order = 0;   // registration order in its world: the order of every hook pass
+  uint8_t _hooks = 0;    // HookMask(), read once when registered
+  bool _enabled = true;
   bool _created = false;
   bool _started = false;
+  bool _pending = false;     // waits in the world's start list: active, not started yet
+  bool _listed = false;      // in the world's hook lists: started and active
   bool _wasEnabled = false;  // last OnShown/OnHidden state delivered
 };
 

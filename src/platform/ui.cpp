@@ -41,7 +41,7 @@ void Visit(SceneObject& o, const ScreenRect& parent, float scale, F& f) {
   if (!o.shown() || o.destroyed()) return;
   ScreenRect rect = parent;
   if (auto* r = o.Find<UiRect>()) {
-    if (r->enabled) {
+    if (r->enabled()) {
       rect = Layout(*r, parent, scale);
       f(o, rect);
     }
@@ -113,7 +113,7 @@ void UiSlider::SetValue(float v) {
 void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& out) {
   float scale = UiRect::ScaleFor(sw, sh);
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
-    if (auto* img = o.Find<UiImage>(); img && img->enabled && img->color.a > 0) {
+    if (auto* img = o.Find<UiImage>(); img && img->enabled() && img->color.a > 0) {
       ScreenRect fr = img->keepAspect && img->sprite ? Fit(r, img->sprite) : r;
       UiDraw d;
       d.kind = UiDrawKind::Image;
@@ -122,7 +122,7 @@ void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& ou
       d.color = img->color;
       out.push_back(d);
     }
-    if (auto* s = o.Find<UiSlider>(); s && s->enabled) {
+    if (auto* s = o.Find<UiSlider>(); s && s->enabled()) {
       float t = s->maxValue > s->minValue ? (s->value() - s->minValue) / (s->maxValue - s->minValue) : 0;
       UiDraw track;
       track.x = r.x, track.y = r.y + r.h * 0.4f, track.w = r.w, track.h = r.h * 0.2f;
@@ -138,7 +138,7 @@ void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& ou
       handle.color = {1, 1, 1, 1};
       out.push_back(handle);
     }
-    if (auto* txt = o.Find<UiText>(); txt && txt->enabled && !txt->text().empty() && txt->color.a > 0) {
+    if (auto* txt = o.Find<UiText>(); txt && txt->enabled() && !txt->text().empty() && txt->color.a > 0) {
       UiDraw d;
       d.kind = UiDrawKind::Text;
       d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
@@ -158,7 +158,7 @@ UiButton* UiSystem::ButtonAt(World& world, int sw, int sh, Vector2 point) {
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
     if (!r.Contains(point)) return;
     auto* img = o.Find<UiImage>();
-    bool target = (img && img->enabled && img->takesTouches) || o.Find<UiButton>() ||
+    bool target = (img && img->enabled() && img->takesTouches) || o.Find<UiButton>() ||
                   o.Find<UiSlider>();
     if (target) top = &o;
   });
@@ -174,7 +174,7 @@ UiSlider* UiSystem::SliderAt(World& world, int sw, int sh, Vector2 point) {
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
     if (!r.Contains(point)) return;
     auto* img = o.Find<UiImage>();
-    if ((img && img->enabled && img->takesTouches) || o.Find<UiButton>() || o.Find<UiSlider>())
+    if ((img && img->enabled() && img->takesTouches) || o.Find<UiButton>() || o.Find<UiSlider>())
       top = &o;
   });
   for (SceneObject* o = top; o; o = o->parent()) {

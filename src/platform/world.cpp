@@ -14,8 +14,8 @@ World::World() : _scheduler(std::make_unique<Scheduler>()), _physics(std::make_u
   _previous = g_current;
   g_current = this;
   _components.reserve(1024);
-  for (auto* list : {&_stepHooks, &_frameHooks, &_afterFrameHooks}) list->reserve(512);
-  _pendingStart.reserve(256);
+  for (auto* list : {&_stepHooks, &_frameHooks, &_afterFrameHooks}) list->items.reserve(512);
+  _pendingStart.items.reserve(256);
   _toDestroy.reserve(256);
   _objects.reserve(1024);
 }
@@ -103,11 +103,10 @@ SceneObject* World::Spawn(const SceneObject* original, Transform* parent) {
 
 void World::Register(Component* c) {
   _components.push_back(c);
-  const uint8_t hooks = c->HookMask();
-  if (hooks & kHasOnStep) _stepHooks.push_back(c);
-  if (hooks & kHasOnFrame) _frameHooks.push_back(c);
-  if (hooks & kHasOnAfterFrame) _afterFrameHooks.push_back(c);
-  _pendingStart.push_back(c);
+  c->_order = _nextOrder++;
+  c->_hooks = c->HookMask();
+  // It waits for its start if it is active, and joins the hook lists when it starts.
+  Relist(c);
   c->EngineAttach();
   if (!_deferCreate) CreateIfReady(c);
 }
@@ -117,7 +116,7 @@ void World::CreateIfReady(Component* c) {
   if (c->_created || !o->_shown || o->_markedForDestroy) return;
   c->_created = true;
   c->OnCreate();
-  if (!o->_markedForDestroy && o->_shown && c->enabled && !c->_wasEnabled) {
+  if (!o->_markedForDestroy && o->_shown && c->_enabled && !c->_wasEnabled) {
     c->_wasEnabled = true;
     c->OnShown();
   }
@@ -127,13 +126,15 @@ void World::SetShownRecursive(SceneObject& o, bool parentActive, bool notify) {
   bool was = o._shown;
   o.RefreshActive(parentActive);
   bool now = o._shown;
+  if (was != now)
+    for (auto& c : o._components) Relist(c.get());
   if (notify && was != now) {
     for (auto& c : o._components) {
       Component* comp = c.get();
       if (now) {
         if (!comp->_created) {
           CreateIfReady(comp);
-        } else if (comp->enabled && !comp->_wasEnabled) {
+        } else if (comp->_enabled && !comp->_wasEnabled) {
           comp->_wasEnabled = true;
           comp->OnShown();
         }
@@ -157,7 +158,10 @@ void World::Destroy(SceneObject* object) {
   // Mark the whole subtree; routines stop now, the objects go at the end of the frame.
   object->_markedForDestroy = true;
   _toDestroy.push_back(object);
-  for (auto& c : object->_components) _scheduler->StopOwnedBy(c.get());
+  for (auto& c : object->_components) {
+    Relist(c.get());
+    _scheduler->StopOwnedBy(c.get());
+  }
   for (Transform* child : object->_transform._children) Destroy(child->_owner);
 }
 
@@ -185,10 +189,9 @@ void World::DestroyMarked() {
       comp->EngineDetach();
     }
   }
+  // The start and hook lists let go of them when they were marked.
   auto dead = [](const Component* c) { return c->_object->_markedForDestroy; };
-  for (auto* list : {&_components, &_stepHooks, &_frameHooks, &_afterFrameHooks})
-    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-  _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
+  _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
   // Children before parents do not matter: the destructor unlinks both ways.
   _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
                                 [](const std::unique_ptr<SceneObject>& o) { return o->_markedForDestroy; }),
@@ -242,42 +245,70 @@ size_t World::CountTagged(std::string_view tag) const {
   return n;
 }
 
-template <class F>
-void World::ForEachStarted(std::vector<Component*>& list, F&& f) {
-  // Index loop: components added during the phase are appended and skipped (not started).
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c->_started && c->IsActive()) f(c);
+void World::Relist(Component* c) {
+  if (!c->_order) return;  // not registered yet (a copy being made)
+  const bool active = c->IsActive();
+  if (const bool pending = active && !c->_started; pending != c->_pending) {
+    c->_pending = pending;
+    pending ? _pendingStart.Insert(c) : _pendingStart.Remove(c);
   }
+  const bool listed = active && c->_started;
+  if (listed == c->_listed) return;
+  c->_listed = listed;
+  for (auto [bit, list] : {std::pair{kHasOnStep, &_stepHooks}, std::pair{kHasOnFrame, &_frameHooks},
+                           std::pair{kHasOnAfterFrame, &_afterFrameHooks}})
+    if (c->_hooks & bit) listed ? list->Insert(c) : list->Remove(c);
+}
+
+bool World::HookList::Before(const Component* a, const Component* b) { return a->_order < b->_order; }
+
+void World::HookList::Insert(Component* c) {
+  items.insert(std::lower_bound(items.begin(), items.end(), c, Before), c);
+  if (running && c->_order <= visited) ++next;  // among those visited: its turn is over
+}
+
+void World::HookList::Remove(Component* c) {
+  auto it = std::lower_bound(items.begin(), items.end(), c, Before);
+  GELMO_ASSERT(it != items.end() && *it == c, "a listed component is missing from its hook list");
+  items.erase(it);
+  if (running && c->_order <= visited) --next;
+}
+
+template <bool kLimited, class F>
+void World::HookList::Run(F&& f, uint64_t limit) {
+  GELMO_ASSERT(!running, "a hook pass inside itself");
+  running = true;
+  visited = 0;
+  // Components added during a hook pass have not started, so they are not here yet.
+  for (next = 0; next < items.size() && (!kLimited || items[next]->_order < limit);) {
+    Component* c = items[next++];
+    visited = c->_order;
+    f(c);
+  }
+  running = false;
 }
 
 void World::RunStarts() {
-  if (_pendingStart.empty()) return;
-  size_t keep = 0;
-  size_t n = _pendingStart.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _pendingStart[i];
-    if (c->_object->_markedForDestroy) continue;
-    if (!c->IsActive() || !c->_created) {
-      _pendingStart[keep++] = c;  // starts when it first becomes active
-      continue;
-    }
-    c->_started = true;
-    c->OnStart();
-  }
-  // Components created by the OnStart pass above were appended after n; keep them for next time.
-  for (size_t i = n; i < _pendingStart.size(); ++i) _pendingStart[keep++] = _pendingStart[i];
-  _pendingStart.resize(keep);
+  if (_pendingStart.items.empty()) return;
+  // Components created by the OnStart calls of this pass start in the next one.
+  _pendingStart.Run<true>(
+      [this](Component* c) {
+        if (!c->_created) return;  // starts once created
+        c->_started = true;
+        Relist(c);  // from the start list to the hook lists
+        c->OnStart();
+      },
+      _nextOrder);
 }
 
 void World::RunSteps() {
-  ForEachStarted(_stepHooks, [](Component* c) { c->OnStep(); });
+  _stepHooks.Run([](Component* c) { c->OnStep(); });
 }
 void World::RunFrame() {
-  ForEachStarted(_frameHooks, [](Component* c) { c->OnFrame(); });
+  _frameHooks.Run([](Component* c) { c->OnFrame(); });
 }
 void World::RunAfterFrame() {
-  ForEachStarted(_afterFrameHooks, [](Component* c) { c->OnAfterFrame(); });
+  _afterFrameHooks.Run([](Component* c) { c->OnAfterFrame(); });
 }
 void World::RunInterrupted(bool paused) {
   for (size_t i = 0; i < _components.size(); ++i) {

@@ -99,15 +99,36 @@ class World {
   void DestroyNow(SceneObject* o);
   void CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created);
   void SetShownRecursive(SceneObject& o, bool parentActive, bool notify);
-  template <class F>
-  static void ForEachStarted(std::vector<Component*>& list, F&& f);
+  // Puts a component into the start list or its hook lists, or takes it out, as it is now
+  // started and active or not; called on every change of either (registered, enabled, shown,
+  // started, destroyed).
+  void Relist(Component* c);
+
+  // The started, active components whose class has one per-frame hook, in registration order.
+  // A pass walks it in that order; an entry added or removed among those already visited moves
+  // the pass's index along, so a pass sees what asking every component at its turn would: one
+  // enabled or shown later in the order runs in the same pass, one earlier (or the one running,
+  // disabled and enabled again) waits for the next.
+  struct HookList {
+    std::vector<Component*> items;
+    size_t next = 0;       // while `running`: the index of the next entry to visit
+    uint64_t visited = 0;  // while `running`: the order of the entry visited last
+    bool running = false;
+    void Insert(Component* c);
+    void Remove(Component* c);
+    // Visits the entries registered before `limit` (an order), if given.
+    template <bool kLimited = false, class F>
+    void Run(F&& f, uint64_t limit = 0);
+    static bool Before(const Component* a, const Component* b);
+  };
 
   std::vector<std::unique_ptr<SceneObject>> _objects;    // live objects in creation order
   std::vector<std::unique_ptr<SceneObject>> _templates;  // templates of the current scene
   std::vector<Component*> _components;                    // components of live objects
-  // Those of them whose class has OnStep / OnFrame / OnAfterFrame, in the same order.
-  std::vector<Component*> _stepHooks, _frameHooks, _afterFrameHooks;
-  std::vector<Component*> _pendingStart;
+  // Those of them started and active whose class has OnStep / OnFrame / OnAfterFrame.
+  HookList _stepHooks, _frameHooks, _afterFrameHooks;
+  // Active components that have not started yet: an inactive one joins when it becomes active.
+  HookList _pendingStart;
   std::vector<SceneObject*> _toDestroy;
   std::vector<Animator*> _animators;
   std::vector<SpriteView*> _spriteViews;
@@ -115,6 +136,7 @@ class World {
   std::unique_ptr<Scheduler> _scheduler;
   std::unique_ptr<Physics> _physics;
   uint64_t _nextSerial = 1;
+  uint64_t _nextOrder = 1;  // registration order of components
   bool _componentsDirty = false;
   bool _deferCreate = false;
   World* _previous = nullptr;

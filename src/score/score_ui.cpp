@@ -30,7 +30,7 @@ void ScoreUI::OnFrame() {
     _label->SetText(Format::Decimal(score));
     // While the pause screen or the run-over popup holds the run, their card shows the score;
     // the label under it would only peek out between the card and its buttons.
-    _label->enabled = !main || main->pause > 0.01f;
+    _label->SetEnabled(!main || main->pause > 0.01f);
   }
 }
 

@@ -62,7 +62,7 @@ class OwlTest : public BossTest {
     }
     audio->BossTheme();
     // Out of the owl's way unless a test brings it in: its touch would end the run.
-    gelmoBox->enabled = false;
+    gelmoBox->SetEnabled(false);
   }
 
   // Like the shipped owl: body, box and hit points on the root, the animator on a child
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Freezes, OwlFrozen,
 // The gelmo's shots bring the owl down; the setting moves on, the owl's spawning stops with it
 // and the regular spawner, idle while the owl lived, places hazards again.
 TEST_F(OwlTest, ShotsBeatItAndTheRegularSpawnerTakesOver) {
-  gelmoBox->enabled = true;
+  gelmoBox->SetEnabled(true);
   PlayerController::SetIsEnableNoDeath(true);
   game->InitDelays();
   game->_objectsChances = {1, 1, 1, 1, 1, 1};

@@ -40,7 +40,7 @@ class PigeonTest : public BossTest {
       game->_objects.push_back(t);
     }
     // Out of the pigeon's way unless a test brings it in: its touch would end the run.
-    gelmoBox->enabled = false;
+    gelmoBox->SetEnabled(false);
   }
 
   // Like the shipped pigeon, scaled by 2 with its hands near the walls. The picture starts in
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Freezes, PigeonFrozen,
 // The hands rest by the walls above the gelmo and reach down to its height: at rest they pass
 // it by, in the reach the one on its wall strikes it. The talons follow their areas.
 TEST_F(PigeonCycleTest, TheReachingHandOnTheGelmosWallStrikesIt) {
-  gelmoBox->enabled = true;
+  gelmoBox->SetEnabled(true);
   gelmoBox->size = {0.5f, 0.5f};
   Spawn();
   Enter();

@@ -45,7 +45,7 @@ class SquirrelTest : public BossTest {
     arrows->leftDownArrow = arrowObjects[3];
     Tick();  // the arrows register
     // Out of the squirrel's way unless a test brings it in.
-    gelmoBox->enabled = false;
+    gelmoBox->SetEnabled(false);
   }
 
   // Like the shipped squirrel: body, box and hit points on the root, the animator on a child
@@ -330,7 +330,7 @@ class SquirrelTouch : public SquirrelTest, public ::testing::WithParamInterface<
 
 TEST_P(SquirrelTouch, TheSquirrelThrowsTheGelmoToTheOtherWallOtherBossesOnlyHurtIt) {
   const TouchCase& c = GetParam();
-  gelmoBox->enabled = true;
+  gelmoBox->SetEnabled(true);
   player->SetAdditionPower(3);
   const Vector3 gelmoAt = Gelmo();
   SceneObject* o = BoxAt(c.squirrel ? "BossSquirrel" : "BossOwl", {gelmoAt.x, gelmoAt.y, 10}, "Boss");
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, SquirrelTouch,
 
 // A dash across to its wall strikes it once, and its touch does not hurt the dashing gelmo.
 TEST_F(SquirrelTest, ADashAcrossToItsWallStrikesItAndGoesUnharmed) {
-  gelmoBox->enabled = true;
+  gelmoBox->SetEnabled(true);
   player->attackPower = 1;
   GelmoAt(false, false);  // left, lower: the squirrel takes right, upper
   BossSquirrel* q = SpawnSquirrel();

@@ -150,7 +150,7 @@ TEST_F(ArrowTest, ASecondControllerInTheSameSceneStandsAside) {
   ArrowSet second = ArrowSet::Build("Second");
   Tick();
   EXPECT_EQ(UiArrowController::instance.get(), set.controller);
-  EXPECT_FALSE(second.controller->enabled);
+  EXPECT_FALSE(second.controller->enabled());
   EXPECT_TRUE(second.controller->owner().shownSelf()) << "its object stays";
   UiArrowController::ShowRightUp(UiArrowType::LeftDown, 1);
   EXPECT_EQ(set.Shown(), "0001");

@@ -78,7 +78,7 @@ struct MenuScene {
     return s;
   }
 
-  bool Highlighted(int id) const { return highlights[id]->currentImage->enabled; }
+  bool Highlighted(int id) const { return highlights[id]->currentImage->enabled(); }
   bool Locked(int id) const { return locks[id]->owner().shownSelf(); }
   bool Shown(const Ref<SceneObject>& o) const { return o->shownSelf(); }
 };

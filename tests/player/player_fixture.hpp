@@ -38,7 +38,7 @@ class PlayerTest : public GameTest {
     cam->Add<Camera>();
     camera = cam->Add<CameraController>();
     game = cam->Add<GameController>();
-    game->enabled = false;  // no run start: walls and spawner are not under test here
+    game->SetEnabled(false);  // no run start: walls and spawner are not under test here
     main->SetGameController(game);
 
     SceneObject* gelmo = CreateObject("Gelmo");

@@ -174,7 +174,7 @@ struct RunScene {
     s.cameraObject->transform().position = {0, cameraHeight, -10};
     s.cameraObject->Add<Camera>();
     s.game = s.cameraObject->Add<GameController>();
-    s.game->enabled = startGame;
+    s.game->SetEnabled(startGame);
     s.game->_objects = s.enemies;
     s.game->_objectsDelays = {1, 1, 1, 1, 1, 1};
     s.game->_objectsChances = {0, 0, 0, 0, 0, 0};

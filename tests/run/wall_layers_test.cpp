@@ -65,8 +65,8 @@ TEST_F(WallTest, WallsAreCheckedOnGameTime) {
 TEST_F(WallTest, TheShaftKeepsGrowingAheadOfTheRisingCamera) {
   s.main->pause = 1;
   s.cameraObject->transform().position.y = 0;
-  s.shake->enabled = true;
-  s.game->enabled = true;  // the run start lays the first pair
+  s.shake->SetEnabled(true);
+  s.game->SetEnabled(true);  // the run start lays the first pair
   Frames(1);
   s.shake->OnStart();  // take the moved camera as the start
   RunFor(60);

@@ -68,8 +68,8 @@ TEST_F(MenuSceneTest, AShopPurchaseShowsAtOnceOnTheButtonsAndTheCoins) {
   EXPECT_EQ(store->GetInt("skin"), 5);
   EXPECT_FALSE(Visible("SkinLock5"));
   EXPECT_FALSE(Visible("BuyButton"));
-  EXPECT_TRUE(World::Current().FindNamed("SkinSelect5")->Find<UiImage>()->enabled);
-  EXPECT_FALSE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled);
+  EXPECT_TRUE(World::Current().FindNamed("SkinSelect5")->Find<UiImage>()->enabled());
+  EXPECT_FALSE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled());
   EXPECT_EQ(Text("CoinsText"), "000500");
 }
 

@@ -203,7 +203,10 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     prepare = true;
   }
   if (hasScreen && prepare) PrepareScene(frame, view);
-  if (!prepare && !adopted && StillShown(frame, toTarget)) {
+  if (hasScreen && frame.sceneChanged)
+    _text.PrepareLabels(frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
+  // A label put off last frame has its turn in a frame that is drawn.
+  if (!prepare && !adopted && !_text.labelsPutOff() && StillShown(frame, toTarget)) {
     ++_framesKept;
     return;
   }

@@ -43,6 +43,7 @@ void SdlTextCache::Clear() {
     if (e.texture) SDL_DestroyTexture(e.texture);
   }
   _entries.clear();
+  _waiting = 0;
 }
 
 bool SdlTextCache::fontAvailable() {
@@ -146,20 +147,102 @@ void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
   if (ring) SDL_FreeSurface(ring);
 }
 
+bool SdlTextCache::Stale(const UiDraw& draw, const Entry& e) const {
+  return e.revision != draw.textRevision || e.fontSize != draw.fontSize || e.rgb != PackedRgb(draw.color);
+}
+
+void SdlTextCache::BeginFrame(uint64_t frame) {
+  const uint64_t last = _boundFrame;
+  _boundFrame = frame;
+  _rendersLeft = kRendersPerFrame;
+  _reserved = 0;
+  _turnUpTo = 0;
+  if (_waiting == 0) return;
+  // The kRendersPerFrame oldest put-off labels go first this frame, of those still drawn (one
+  // that stopped showing must not hold back the others).
+  uint64_t oldest[kRendersPerFrame] = {};
+  int n = 0;
+  for (const auto& [key, e] : _entries) {
+    const uint64_t since = e.waitingSince;
+    if (!since || e.lastUsed != last) continue;
+    int i;
+    if (n < kRendersPerFrame) {
+      i = n++;
+    } else if (since < oldest[kRendersPerFrame - 1]) {
+      i = kRendersPerFrame - 1;
+    } else {
+      continue;
+    }
+    for (; i > 0 && oldest[i - 1] > since; --i) oldest[i] = oldest[i - 1];
+    oldest[i] = since;
+  }
+  _reserved = n;
+  _turnUpTo = n ? oldest[n - 1] : 0;
+}
+
+bool SdlTextCache::TakeTurn(Entry& e, uint64_t frame) {
+  const bool first = e.waitingSince && e.waitingSince <= _turnUpTo;
+  if (_rendersLeft > 0 && (first || _rendersLeft > _reserved)) {
+    --_rendersLeft;
+    if (first && _reserved > 0) --_reserved;
+    if (e.waitingSince) {
+      e.waitingSince = 0;
+      --_waiting;
+    }
+    return true;
+  }
+  if (!e.waitingSince) {
+    e.waitingSince = frame;
+    ++_waiting;
+  }
+  _putOffFrame = frame;
+  return false;
+}
+
 const SdlTextCache::Entry* SdlTextCache::Get(const UiDraw& draw, uint64_t frame) {
   if (!draw.text || draw.text->empty()) return nullptr;
+  if (frame != _boundFrame) BeginFrame(frame);
   auto it = _entries.find(draw.textKey);
   if (it == _entries.end()) {
+    // Nothing to show instead: rendered at once, and it counts against the frame's bound.
     it = _entries.emplace(draw.textKey, Entry{}).first;
     Render(draw, it->second);
     it->second.revision = draw.textRevision;
-  } else if (it->second.revision != draw.textRevision || it->second.fontSize != draw.fontSize ||
-             it->second.rgb != PackedRgb(draw.color)) {
-    Render(draw, it->second);
-    it->second.revision = draw.textRevision;
+    --_rendersLeft;
+  } else if (Entry& e = it->second; Stale(draw, e)) {
+    // A new size is rendered at once too: the last picture would stand at the wrong size.
+    const bool resized = e.fontSize != draw.fontSize;
+    if (resized || !e.texture || TakeTurn(e, frame)) {
+      if (resized || !e.texture) --_rendersLeft;
+      if (e.waitingSince) {
+        e.waitingSince = 0;
+        --_waiting;
+      }
+      Render(draw, e);
+      e.revision = draw.textRevision;
+    }
   }
   it->second.lastUsed = frame;
   return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uint64_t frame) {
+  for (const UiDraw& logical : ui) {
+    if (logical.kind != UiDrawKind::Text || !logical.text || logical.text->empty()) continue;
+    UiDraw d = logical;
+    d.fontSize *= scale;
+    auto it = _entries.find(d.textKey);
+    if (it == _entries.end()) it = _entries.emplace(d.textKey, Entry{}).first;
+    Entry& e = it->second;
+    if (e.texture && !Stale(d, e)) continue;
+    if (e.waitingSince) {
+      e.waitingSince = 0;
+      --_waiting;
+    }
+    Render(d, e);
+    e.revision = d.textRevision;
+    e.lastUsed = frame;
+  }
 }
 
 void SdlTextCache::Sweep(uint64_t frame) {
@@ -167,6 +250,7 @@ void SdlTextCache::Sweep(uint64_t frame) {
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (frame - it->second.lastUsed > kKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.waitingSince) --_waiting;
       it = _entries.erase(it);
     } else {
       ++it;

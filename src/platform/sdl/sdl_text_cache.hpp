@@ -9,6 +9,12 @@
 // each size is opened from memory. Labels that stop being drawn are dropped after a while.
 // If the font cannot be read the cache says so once on the log and hands out nothing, so the
 // game runs on without text.
+//
+// Rendering a label takes a while, so a frame of play renders at most kRendersPerFrame labels
+// that changed; the others keep showing their last picture until their turn, oldest change
+// first, so none waits for ever. A label never rendered yet (or drawn at a new size) is rendered
+// at once, since there is nothing to show instead. A scene load renders all of its labels
+// before its first frame is drawn (PrepareLabels), outside that bound.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +45,7 @@ class SdlTextCache {
     float fontSize = 0;  // a resized window changes the size without a new revision
     uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
     uint64_t lastUsed = 0;
+    uint64_t waitingSince = 0;  // the frame its change was first put off, 0 when up to date
   };
 
   // `fontPath` is the TrueType file (the game ships DejaVu Sans Bold in its data folder).
@@ -47,15 +54,21 @@ class SdlTextCache {
   SdlTextCache(const SdlTextCache&) = delete;
   SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-  // The texture for a text draw, rendered if the label is new or its revision changed.
-  // Null when there is nothing to draw (no font, empty text, a failed render).
+  // The texture for a text draw, rendered if the label is new or its revision changed (within
+  // the frame's bound; until its turn the last picture stays). Null when there is nothing to
+  // draw (no font, empty text, a failed render). `frame` numbers the frames drawn.
   const Entry* Get(const UiDraw& draw, uint64_t frame);
+  // Renders every label of `ui` that is new or changed, whatever the bound: a scene's first
+  // frame calls it before drawing. `scale` takes the draws' logical pixels to real ones.
+  void PrepareLabels(const std::vector<UiDraw>& ui, float scale, uint64_t frame);
   // Drops labels not drawn for a while (call once a frame; it only walks the map now and then).
   void Sweep(uint64_t frame);
   // Forgets every texture (after a render device reset they are gone anyway).
   void Clear();
 
   int renderCount() const { return _renders; }
+  // Whether the last frame drawn put off a changed label (it waits for a frame that is drawn).
+  bool labelsPutOff() const { return _putOffFrame != 0 && _putOffFrame == _boundFrame; }
   size_t size() const { return _entries.size(); }
   bool fontAvailable();
 
@@ -65,6 +78,8 @@ class SdlTextCache {
   // Either way the two differ by at least 4.5:1 in contrast.
   static Color OutlineColorFor(const Color& text);
   static constexpr uint64_t kKeepFrames = 120;
+  // Changed labels rendered in one frame of play, at most.
+  static constexpr int kRendersPerFrame = 2;
 
  private:
   TTF_Font* Font(float pixelSize, int outline);
@@ -72,6 +87,11 @@ class SdlTextCache {
   SDL_Texture* Upload(SDL_Surface* surface);
   static uint32_t PackedRgb(const Color& c);
   void Render(const UiDraw& draw, Entry& e);
+  bool Stale(const UiDraw& draw, const Entry& e) const;
+  // Starts a frame's bound: which of the labels put off get the first renders.
+  void BeginFrame(uint64_t frame);
+  // Whether a changed label may be rendered now, counting it against the frame's bound.
+  bool TakeTurn(Entry& e, uint64_t frame);
 
   SDL_Renderer* _renderer;
   std::string _fontPath;
@@ -81,6 +101,12 @@ class SdlTextCache {
   bool _ttfReady = false;
   bool _fontFailed = false;
   int _renders = 0;
+  uint64_t _boundFrame = 0;   // the frame the bound below counts for
+  int _rendersLeft = kRendersPerFrame;
+  uint64_t _turnUpTo = 0;     // labels put off since this frame or earlier have the first turns
+  int _reserved = 0;          // renders of this frame kept for them
+  int _waiting = 0;           // labels put off, not yet rendered
+  uint64_t _putOffFrame = 0;  // the last frame that put one off
 };
 
 }  // namespace gelmo

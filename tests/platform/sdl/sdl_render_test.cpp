@@ -217,6 +217,99 @@ TEST(SdlTextCache, RendersALabelAgainOnlyWhenItsRevisionOrSizeChanges) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
+// Within a frame of play at most kRendersPerFrame changed labels are rendered; the others keep
+// their last picture until their turn, oldest change first. New labels and new sizes are
+// rendered at once, and a scene load renders everything it shows before its first frame.
+TEST(SdlTextCache, RendersAFewChangedLabelsPerFrameAndTheRestInTurn) {
+  constexpr int kBound = SdlTextCache::kRendersPerFrame;
+  static_assert(kBound >= 1 && kBound < 5);
+  Offscreen o;
+  SdlTextCache& cache = o.renderer->text();
+  ASSERT_TRUE(cache.fontAvailable());
+  std::vector<std::string> texts(5, "label 1");
+  std::vector<uint32_t> revision(texts.size(), 1);
+  uint64_t frame = 1;
+  // Each label's revision as drawn in `frame` (0: nothing drawn).
+  auto drawAll = [&](size_t count) {
+    std::vector<uint32_t> shown;
+    for (size_t i = 0; i < count; ++i) {
+      const auto* e = cache.Get(Text(texts[i], 100 + i, revision[i]), frame);
+      shown.push_back(e ? e->revision : 0);
+    }
+    ++frame;
+    return shown;
+  };
+  // New labels have nothing to show instead: all five at once.
+  drawAll(5);
+  EXPECT_EQ(cache.renderCount(), 5);
+
+  // All five change together: kBound a frame, the rest keep their last picture meanwhile.
+  for (size_t i = 0; i < 5; ++i) texts[i] = "label 2", revision[i] = 2;
+  int frames = 0;
+  for (int before = cache.renderCount(); cache.renderCount() < 10; before = cache.renderCount(), ++frames) {
+    std::vector<uint32_t> shown = drawAll(5);
+    EXPECT_EQ(cache.renderCount() - before, std::min(kBound, 10 - before)) << "frame " << frames;
+    for (uint32_t r : shown) EXPECT_TRUE(r == 1 || r == 2);
+    ASSERT_LT(frames, 5);
+  }
+  EXPECT_EQ(frames, (5 + kBound - 1) / kBound);
+  EXPECT_EQ(drawAll(5), std::vector<uint32_t>(5, 2));
+
+  // More labels change every frame than the bound allows: none of them waits for ever.
+  const size_t busy = size_t(kBound) + 1;
+  std::vector<uint64_t> lastFresh(busy, frame);
+  for (int f = 0; f < 30; ++f) {
+    for (size_t i = 0; i < busy; ++i) texts[i] = "busy " + std::to_string(f), ++revision[i];
+    std::vector<uint32_t> shown = drawAll(busy);
+    for (size_t i = 0; i < busy; ++i) {
+      if (shown[i] == revision[i]) lastFresh[i] = frame;
+      EXPECT_LE(frame - lastFresh[i], 3u) << "label " << i << " waited since frame " << lastFresh[i];
+    }
+  }
+
+  // With the bound spent, a label never rendered and one drawn at a new size still come at once.
+  for (size_t i = 0; i < busy; ++i) texts[i] = "spent", ++revision[i];
+  drawAll(busy);
+  std::string fresh = "new label";
+  EXPECT_NE(cache.Get(Text(fresh, 200, 1), frame - 1), nullptr);
+  const auto* bigger = cache.Get(Text(texts[4], 104, revision[4], 40), frame - 1);
+  ASSERT_NE(bigger, nullptr);
+  EXPECT_EQ(bigger->fontSize, 40);
+
+  // A scene load renders every label its first frame shows, changed or new, before drawing.
+  RenderFrame load = CameraFrame();
+  load.screenHeight = 200;  // logical pixels as many as real ones
+  std::vector<std::string> scene(6, "scene");
+  for (size_t i = 0; i < scene.size(); ++i) load.ui.push_back(Text(scene[i], 300 + i, 1));
+  load.ui.push_back(Text(texts[0], 100, revision[0] + 1));
+  load.sceneChanged = true;
+  const int before = cache.renderCount();
+  cache.PrepareLabels(load.ui, 1.0f, frame);
+  EXPECT_EQ(cache.renderCount() - before, 7);
+  for (const UiDraw& d : load.ui) EXPECT_EQ(cache.Get(d, frame)->revision, d.textRevision);
+  EXPECT_EQ(cache.renderCount() - before, 7) << "nothing left for the frame itself";
+}
+
+// A frame the same as the last one is presented as it stands; one whose labels were put off is
+// drawn again until every label shows its latest text.
+TEST(SdlTextCache, LabelsPutOffAreDrawnEvenWhenTheFrameRepeats) {
+  Offscreen o;
+  ASSERT_TRUE(o.renderer->text().fontAvailable());
+  constexpr int kLabels = SdlTextCache::kRendersPerFrame + 1;
+  std::vector<std::string> texts(kLabels, "one");
+  RenderFrame f = CameraFrame();
+  f.screenHeight = 200;
+  for (int i = 0; i < kLabels; ++i) f.ui.push_back(Text(texts[size_t(i)], 500 + uint64_t(i), 1));
+  for (int i = 0; i < 3; ++i) o.Draw(f);
+  const int first = o.renderer->text().renderCount();
+  for (int i = 0; i < kLabels; ++i) texts[size_t(i)] = "two", f.ui[size_t(i)].textRevision = 2;
+  for (int i = 0; i < 4; ++i) o.Draw(f);  // the same frame over and over
+  EXPECT_EQ(o.renderer->text().renderCount() - first, kLabels);
+  const uint64_t kept = o.renderer->framesKept();
+  o.Draw(f);
+  EXPECT_EQ(o.renderer->framesKept(), kept + 1) << "with nothing left to render, the frame is kept";
+}
+
 TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
   Log::SetEcho(false);
   Log::Clear();
