@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/world.hpp"
 
@@ -29,6 +30,47 @@ void TriggerBox::WorldCorners(Vector2 out[4]) const {
     Vector3 w = m.TransformPoint({local[i].x, local[i].y, 0});
     out[i] = {w.x, w.y};
   }
+}
+
+namespace {
+// A transform's inputs to its world map, side by side (see CornerCache).
+void Inputs(const Transform& t, float out[9]) {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float));
+  std::memcpy(out, &t.position, sizeof(Vector3));
+  std::memcpy(out + 3, &t.angles, sizeof(Vector3));
+  std::memcpy(out + 6, &t.scale, sizeof(Vector3));
+}
+}  // namespace
+
+void TriggerBox::CachedWorldCorners(Vector2 out[4]) const {
+  CornerCache& c = _corners;
+  bool same = c.depth >= 0 && std::memcmp(&c.size, &size, sizeof size) == 0 &&
+              std::memcmp(&c.offset, &offset, sizeof offset) == 0;
+  int depth = 0;
+  for (const Transform* t = &transform(); t; t = t->parent(), ++depth) {
+    if (depth == kCachedDepth) {
+      // Too deep to keep: computed each time.
+      c.depth = -1;
+      WorldCorners(out);
+      return;
+    }
+    if (!same) continue;
+    const float* was = c.inputs[depth];
+    same = c.chain[depth] == t && std::memcmp(was, &t->position, sizeof(Vector3)) == 0 &&
+           std::memcmp(was + 3, &t->angles, sizeof(Vector3)) == 0 && std::memcmp(was + 6, &t->scale, sizeof(Vector3)) == 0;
+  }
+  if (!same || depth != c.depth) {
+    WorldCorners(c.corners);
+    c.depth = depth;
+    c.size = size;
+    c.offset = offset;
+    int i = 0;
+    for (const Transform* t = &transform(); t; t = t->parent(), ++i) {
+      c.chain[i] = t;
+      Inputs(*t, c.inputs[i]);
+    }
+  }
+  for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
 }
 
 namespace {
@@ -149,7 +191,7 @@ void Physics::Pass(bool afterFrame) {
     if (!box->IsActive()) continue;
     Entry e;
     e.box = box;
-    box->WorldCorners(e.corners);
+    box->CachedWorldCorners(e.corners);
     e.minX = e.maxX = e.corners[0].x;
     e.minY = e.maxY = e.corners[0].y;
     for (int i = 1; i < 4; ++i) {

@@ -50,6 +50,10 @@ class TriggerBox : public Component {
 
   // Corners in world space, counter-clockwise in local space.
   void WorldCorners(Vector2 out[4]) const;
+  // The same, taken from the last call when neither the box nor any transform from its object up
+  // to the root has changed since (same objects, same positions, angles and scales): the result
+  // is then the one WorldCorners would compute, bit for bit, for a fraction of the work.
+  void CachedWorldCorners(Vector2 out[4]) const;
   bool Overlaps(const TriggerBox& other) const;
   uint32_t serial() const { return _serial; }
 
@@ -60,6 +64,18 @@ class TriggerBox : public Component {
  private:
   friend class Physics;
   uint32_t _serial = 0;
+  // What the cached corners were computed from: the transforms from this object up and their
+  // inputs. A chain deeper than this is never cached.
+  static constexpr int kCachedDepth = 6;
+  struct CornerCache {
+    int depth = -1;  // -1: nothing cached
+    const Transform* chain[kCachedDepth] = {};
+    // Each transform's position, angles and scale, as their bytes: equal bytes give equal results.
+    float inputs[kCachedDepth][9] = {};
+    Vector2 size, offset;
+    Vector2 corners[4];
+  };
+  mutable CornerCache _corners;
 };
 
 class Physics {

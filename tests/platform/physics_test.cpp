@@ -123,6 +123,52 @@ TEST_F(Triggers, HidingABodyEndsItsContacts) {
   EXPECT_EQ(log->enters, 2);
 }
 
+// Corners are reused while nothing they come from has changed: a move of any ancestor, a new
+// parent, a new size or offset must each be seen at the next step.
+TEST_F(Triggers, AnyChangeUpTheChainMovesTheBox) {
+  SceneObject* player = Box("Player", {0, 0, 0});
+  auto* log = player->Add<ContactLog>();
+  SceneObject* far = CreateObject("Far");
+  SceneObject* holder = CreateObject("Holder");
+  holder->transform().SetParent(&far->transform());
+  far->transform().position = {10, 0, 0};
+  SceneObject* spike = Box("Enemy", {0, 0, 0});
+  spike->transform().SetParent(&holder->transform());
+  auto* box = spike->Find<TriggerBox>();
+  auto step = [&](int enters, int exits, const char* what) {
+    Step();
+    EXPECT_EQ(log->enters, enters) << what;
+    EXPECT_EQ(log->exits, exits) << what;
+  };
+  step(0, 0, "far away");
+  far->transform().position = {0, 0, 0};
+  step(1, 0, "the grandparent moved onto the player");
+  holder->transform().position = {0, 5, 0};
+  step(1, 1, "the parent moved away");
+  far->transform().position = {5, 0, 0};
+  holder->transform().position = {0, 0, 0};
+  spike->transform().position = {0, 5, 0};
+  step(1, 1, "at (5, 5)");
+  far->transform().angles = {0, 0, 90};
+  step(2, 1, "the grandparent turned a quarter: (0, 5) under it lands on the origin");
+  SceneObject* near = CreateObject("Near");
+  spike->transform().SetParent(&near->transform());
+  step(2, 2, "the same local place under another parent, at (0, 5)");
+  spike->transform().position = {3, 0, 0};
+  step(2, 2, "at (3, 0)");
+  box->size = {5, 1};
+  step(3, 2, "grown back over the origin");
+  box->offset = {3, 0};
+  step(3, 3, "its offset carries it off");
+  near->transform().position = {2, 0, 0};
+  spike->transform().position = {2, 0, 0};
+  box->offset = {0, 0};
+  box->size = {1, 1};
+  step(3, 3, "at (4, 0)");
+  near->transform().scale = {-1, 1, 1};
+  step(4, 3, "mirrored by its parent: at (0, 0)");
+}
+
 TEST_F(Triggers, ContactsAreEvaluatedAfterEveryStepNotEveryFrame) {
   SceneObject* player = Box("Player", {0, 0, 0});
   auto* log = player->Add<ContactLog>();
