@@ -42,7 +42,7 @@ void Inputs(const Transform& t, float out[9]) {
 }
 }  // namespace
 
-void TriggerBox::CachedWorldCorners(Vector2 out[4]) const {
+void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
   CornerCache& c = _corners;
   bool same = c.depth >= 0 && std::memcmp(&c.size, &size, sizeof size) == 0 &&
               std::memcmp(&c.offset, &offset, sizeof offset) == 0;
@@ -51,15 +51,18 @@ void TriggerBox::CachedWorldCorners(Vector2 out[4]) const {
     if (depth == kCachedDepth) {
       // Too deep to keep: computed each time.
       c.depth = -1;
-      WorldCorners(out);
-      return;
+      WorldCorners(c.corners);
+      depth = -1;
+      break;
     }
     if (!same) continue;
     const float* was = c.inputs[depth];
     same = c.chain[depth] == t && std::memcmp(was, &t->position, sizeof(Vector3)) == 0 &&
            std::memcmp(was + 3, &t->angles, sizeof(Vector3)) == 0 && std::memcmp(was + 6, &t->scale, sizeof(Vector3)) == 0;
   }
-  if (!same || depth != c.depth) {
+  if (depth < 0) {
+    // Computed, not kept.
+  } else if (!same || depth != c.depth) {
     WorldCorners(c.corners);
     c.depth = depth;
     c.size = size;
@@ -69,8 +72,21 @@ void TriggerBox::CachedWorldCorners(Vector2 out[4]) const {
       c.chain[i] = t;
       Inputs(*t, c.inputs[i]);
     }
+  } else {
+    for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
+    for (int i = 0; i < 4; ++i) bounds[i] = c.bounds[i];
+    return;
   }
+  float minX = c.corners[0].x, maxX = minX, minY = c.corners[0].y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, c.corners[i].x);
+    maxX = std::max(maxX, c.corners[i].x);
+    minY = std::min(minY, c.corners[i].y);
+    maxY = std::max(maxY, c.corners[i].y);
+  }
+  c.bounds[0] = minX, c.bounds[1] = maxX, c.bounds[2] = minY, c.bounds[3] = maxY;
   for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
+  for (int i = 0; i < 4; ++i) bounds[i] = c.bounds[i];
 }
 
 namespace {
@@ -191,15 +207,9 @@ void Physics::Pass(bool afterFrame) {
     if (!box->IsActive()) continue;
     Entry e;
     e.box = box;
-    box->CachedWorldCorners(e.corners);
-    e.minX = e.maxX = e.corners[0].x;
-    e.minY = e.maxY = e.corners[0].y;
-    for (int i = 1; i < 4; ++i) {
-      e.minX = std::min(e.minX, e.corners[i].x);
-      e.maxX = std::max(e.maxX, e.corners[i].x);
-      e.minY = std::min(e.minY, e.corners[i].y);
-      e.maxY = std::max(e.maxY, e.corners[i].y);
-    }
+    float bounds[4];
+    box->CachedWorldCorners(e.corners, bounds);
+    e.minX = bounds[0], e.maxX = bounds[1], e.minY = bounds[2], e.maxY = bounds[3];
     _entries.push_back(e);
   }
   _newPairs.clear();

@@ -53,7 +53,8 @@ class TriggerBox : public Component {
   // The same, taken from the last call when neither the box nor any transform from its object up
   // to the root has changed since (same objects, same positions, angles and scales): the result
   // is then the one WorldCorners would compute, bit for bit, for a fraction of the work.
-  void CachedWorldCorners(Vector2 out[4]) const;
+  // `bounds` gets the corners' least and greatest x, then y.
+  void CachedWorldCorners(Vector2 out[4], float bounds[4]) const;
   bool Overlaps(const TriggerBox& other) const;
   uint32_t serial() const { return _serial; }
 
@@ -74,6 +75,7 @@ class TriggerBox : public Component {
     float inputs[kCachedDepth][9] = {};
     Vector2 size, offset;
     Vector2 corners[4];
+    float bounds[4] = {};
   };
   mutable CornerCache _corners;
 };
