@@ -69,7 +69,7 @@ TEST(GelmoExecutable, ADamagedShippedSceneDataFileIsRefusedWithOneLine) {
     std::string text;
     const char* expected;
   };
-  std::string command = "'";
+  std::string command = ChildLauncherPrefix() + "'";
   command += (root / "gelmo").string();
   command += "' --headless --seconds 1";
   const std::string large(4 * 1024 * 1024 + 1, ' ');
