@@ -208,13 +208,15 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   config.width = o.windowWidth;
   config.height = o.windowHeight;
   config.fontPath = FontPath();
-  config.icon = DrawGameIcon(kWindowIconSize);
   std::string error;
   if (!frontEnd.Open(config, &error)) {
     if (error == kNoDisplayMessage) return Fail(error);
     return Fail(error + " (try --headless or --screenshot)");
   }
   content.Wait();
+  // Drawn from the registry, so only once the art thread has filled it: drawn before, the icon
+  // would register the art a second time, from this thread, while that one still writes.
+  frontEnd.SetWindowIcon(DrawGameIcon(kWindowIconSize));
   {
     Services services = frontEnd.services(store.get());
     services.renderer = g_ads->WrapRenderer(services.renderer);

@@ -96,10 +96,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
                                config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window, 180, 320);
-    if (SDL_Surface* icon = WrapImage(config.icon)) {
-      SDL_SetWindowIcon(_window, icon);
-      SDL_FreeSurface(icon);
-    }
+    SetWindowIcon(config.icon);
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_renderer) {
@@ -244,6 +241,14 @@ void SdlFrontEnd::PumpEvents() {
 }
 
 void SdlFrontEnd::Present() { SDL_RenderPresent(_renderer); }
+
+void SdlFrontEnd::SetWindowIcon(const Image& icon) {
+  if (!_window) return;
+  if (SDL_Surface* surface = WrapImage(icon)) {
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+  }
+}
 
 double SdlFrontEnd::FramePeriod() const {
   // The requested rate, but never faster than the display refreshes (when it says).

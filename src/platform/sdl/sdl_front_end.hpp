@@ -99,6 +99,8 @@ class SdlFrontEnd {
 
   // Polls pending events into input and the app, and follows the window's size.
   void PumpEvents();
+  // The window's icon (nothing without a window or with an empty image).
+  void SetWindowIcon(const Image& icon);
   void Present();
   // Windowed: frames paced to the requested rate (by a present that is seen to wait for the
   // display, else by sleeping), each given its measured real delta, until the app quits or a
