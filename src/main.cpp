@@ -166,6 +166,14 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   return 0;
 }
 
+// The art is drawn on several threads, whose heaps keep the pages of every canvas and full
+// picture freed once the registry holds its trimmed copies: those pages go back to the system.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -180,6 +188,7 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   std::string error;
   if (!frontEnd.Open(config, &error)) return Fail(error);
   content.Wait();
+  ReturnFreedMemory();
   int status = 0;
   {
     Services services = frontEnd.services(store.get());
@@ -214,6 +223,7 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     return Fail(error + " (try --headless or --screenshot)");
   }
   content.Wait();
+  ReturnFreedMemory();
   // Drawn from the registry, so only once the art thread has filled it: drawn before, the icon
   // would register the art a second time, from this thread, while that one still writes.
   frontEnd.SetWindowIcon(DrawGameIcon(kWindowIconSize));
@@ -324,7 +334,9 @@ int main(int argc, char** argv) {
     Log::SetEchoSubsystemsOnly(true);
     status = RunHeadless(o, seed);
   } else {
-    // Drawn while the window opens.
+    // Drawn while the window opens. The renderer reads the pictures only to scale them, so the
+    // registry keeps them trimmed of their clear borders.
+    Sprites::SetTrimPixels(true);
     ContentBuild content;
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }

@@ -134,6 +134,8 @@ void Put(const std::string& name, const Canvas& canvas, float pixelsPerUnit) {
   info.name = name;
   if (Sprites::keepsPixels()) {
     info.image = canvas.ToImage();
+    // Trimmed here, on the thread that drew it: the whole picture is never held beyond this.
+    if (Sprites::trimsPixels()) Sprites::Trim(info);
   } else {
     info.image.width = canvas.Width();
     info.image.height = canvas.Height();

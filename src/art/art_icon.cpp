@@ -96,13 +96,20 @@ Image DrawGameIcon(int size) {
     }
   };
   Image layer(size, size, 0);
-  if (const SpriteInfo* wall = Sprites::Get(Sprites::Find(WallSpriteName(0, false)))) {
-    for (float y = -s * 0.5f; y < s; y += s * 0.8f) Stamp(layer, wall->image, s * 0.76f, y, s * 0.24f);
-  }
-  if (const SpriteInfo* gelmo =
-          Sprites::Get(Sprites::Find(GelmoSpriteName(int(Skin::Default), GelmoFamily::Idle, 0)))) {
-    Stamp(layer, gelmo->image, s * 0.1f, s * 0.26f, s * 0.74f);
-  }
+  // The registry may keep its pictures trimmed: each is read back whole.
+  auto whole = [](const SpriteInfo* info) {
+    Image im;
+    if (!info || !Sprites::HasPixels(*info)) return im;
+    im = Image(info->image.width, info->image.height);
+    Sprites::ReadPixels(*info, im.pixels.data());
+    return im;
+  };
+  const Image wall = whole(Sprites::Get(Sprites::Find(WallSpriteName(0, false))));
+  if (wall.width > 0)
+    for (float y = -s * 0.5f; y < s; y += s * 0.8f) Stamp(layer, wall, s * 0.76f, y, s * 0.24f);
+  const Image gelmo =
+      whole(Sprites::Get(Sprites::Find(GelmoSpriteName(int(Skin::Default), GelmoFamily::Idle, 0))));
+  if (gelmo.width > 0) Stamp(layer, gelmo, s * 0.1f, s * 0.26f, s * 0.74f);
   keepInside(layer);
   for (size_t i = 0; i < icon.pixels.size(); ++i)
     if (layer.pixels[i] >> 24) icon.pixels[i] = Over(icon.pixels[i], layer.pixels[i]);

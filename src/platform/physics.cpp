@@ -58,7 +58,8 @@ void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
     if (!same) continue;
     const float* was = c.inputs[depth];
     same = c.chain[depth] == t && std::memcmp(was, &t->position, sizeof(Vector3)) == 0 &&
-           std::memcmp(was + 3, &t->angles, sizeof(Vector3)) == 0 && std::memcmp(was + 6, &t->scale, sizeof(Vector3)) == 0;
+           std::memcmp(was + 3, &t->angles, sizeof(Vector3)) == 0 &&
+           std::memcmp(was + 6, &t->scale, sizeof(Vector3)) == 0;
   }
   if (depth < 0) {
     // Computed, not kept.

@@ -32,11 +32,25 @@ constexpr uint32_t PackRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
   return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
 }
 
+// A picture kept row by row without the clear pixels (zero in every byte) at either end of
+// each row: about half the bytes of the game's art, most of it round shapes on a clear ground.
+struct TrimmedPixels {
+  struct Row {
+    uint32_t offset = 0;             // into `pixels`
+    uint16_t first = 0, length = 0;  // the kept run: columns first .. first + length - 1
+  };
+  std::vector<Row> rows;  // one per row of the picture
+  std::vector<uint32_t> pixels;
+};
+
 struct SpriteInfo {
   std::string name;
-  Image image;
+  Image image;  // its pixels may be empty: see Sprites::SetKeepPixels and SetTrimPixels
   float pixelsPerUnit = 100.0f;  // world size = pixel size / pixelsPerUnit
   Vector2 pivot{0.5f, 0.5f};     // 0..1 from the bottom-left corner of the picture
+  // Set by the registry: every pixel opaque, and the pixels when they are kept trimmed.
+  bool opaque = false;
+  TrimmedPixels trimmed;
 };
 
 class Sprites {
@@ -57,6 +71,17 @@ class Sprites {
   // are added): sizes are all the game itself asks of a sprite.
   static void SetKeepPixels(bool keep);
   static bool keepsPixels();
+  // A process that draws but never reads the registry's pixels in place (the window's and
+  // the screenshot's renderers) keeps them trimmed (see TrimmedPixels), from the next Add on.
+  static void SetTrimPixels(bool trim);
+  static bool trimsPixels();
+  // Trims the picture's pixels now (safe on any thread: it touches only `info`), so that a
+  // picture made on a worker thread is never held whole beyond its making.
+  static void Trim(SpriteInfo& info);
+  // Whether the sprite's pixels are kept, in full or trimmed.
+  static bool HasPixels(const SpriteInfo& info);
+  // Writes the sprite's width * height pixels to `out`, row-major (nothing when it has none).
+  static void ReadPixels(const SpriteInfo& info, uint32_t* out);
 };
 
 }  // namespace gelmo

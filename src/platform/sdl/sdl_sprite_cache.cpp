@@ -23,8 +23,7 @@ uint32_t PickTextureFormat(SDL_Renderer* r) {
 constexpr uint32_t kAlpha = 0xff000000u;
 
 bool ValidImage(const SpriteInfo* info) {
-  return info && info->image.width > 0 && info->image.height > 0 &&
-         info->image.pixels.size() == size_t(info->image.width) * size_t(info->image.height);
+  return info && Sprites::HasPixels(*info);
 }
 
 bool AllOpaque(const uint32_t* p, size_t n) {
@@ -132,11 +131,13 @@ SdlSpriteCache::Picture* SdlSpriteCache::Base(SpriteId id) {
     Log::Line("render: cannot create a texture for " + info->name + ": " + SDL_GetError());
     return nullptr;
   }
-  const void* pixels = info->image.pixels.data();
   const int pitch = t.width * 4;
+  std::vector<uint32_t> read(size_t(t.width) * size_t(t.height));
+  Sprites::ReadPixels(*info, read.data());
+  const void* pixels = read.data();
   std::vector<uint32_t> converted;
   if (_textureFormat != SDL_PIXELFORMAT_ABGR8888) {
-    converted.resize(info->image.pixels.size());
+    converted.resize(read.size());
     SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat, converted.data(),
                       pitch);
     pixels = converted.data();
@@ -201,7 +202,7 @@ void SdlSpriteCache::Rebuild() {
     s.valid = true;
     s.base.width = info->image.width;
     s.base.height = info->image.height;
-    s.base.opaque = AllOpaque(info->image.pixels.data(), info->image.pixels.size());
+    s.base.opaque = info->opaque;
     s.pixelsPerUnit = info->pixelsPerUnit;
     s.pivot = info->pivot;
   }
@@ -227,7 +228,7 @@ bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
   job.generation = _generation;
   job.picture = k;
   job.scaleMode = _scaleMode;
-  job.source = info->image.pixels.data();
+  job.source = info;
   job.sourceWidth = info->image.width;
   job.sourceHeight = info->image.height;
   return true;
@@ -406,7 +407,12 @@ void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
   std::vector<uint32_t> src(size_t(sw) * size_t(sh));
   job.pixels.resize(size_t(width) * size_t(height));
   uint32_t* dst = job.pixels.data();
-  SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_ABGR8888, job.source, sw * 4, format, src.data(), sw * 4);
+  // The registry's pixels, whole (they may be kept trimmed), then in the texture's format.
+  Sprites::ReadPixels(*job.source, src.data());
+  if (format != SDL_PIXELFORMAT_ABGR8888) {
+    std::vector<uint32_t> read = src;
+    SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_ABGR8888, read.data(), sw * 4, format, src.data(), sw * 4);
+  }
   if (width == sw && height == sh) {
     std::copy(src.begin(), src.end(), dst);
   } else {
@@ -495,7 +501,7 @@ void SdlSpriteCache::Upload(Job& job, Picture& out) {
     _bands.insert(_bands.end(), job.bands.begin(), job.bands.end());
   }
   // The pixels live on in the texture only.
-  job.pixels = {};
+  std::vector<uint32_t>().swap(job.pixels);
   ++_preparedBuilds;
 }
 

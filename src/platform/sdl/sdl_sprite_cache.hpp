@@ -148,7 +148,7 @@ class SdlSpriteCache {
     uint64_t generation = 0;
     PictureKey picture;
     int scaleMode = 0;
-    const uint32_t* source = nullptr;  // the registry's pixels, sourceWidth x sourceHeight
+    const SpriteInfo* source = nullptr;  // the registry's picture, sourceWidth x sourceHeight
     int sourceWidth = 0, sourceHeight = 0;
     std::vector<uint32_t> pixels;  // textureWidth x textureHeight
     int textureWidth = 0, textureHeight = 0;
