@@ -73,22 +73,8 @@ void CoreMixer::Play(int channel, ClipId clip, bool loop) {
 
 void CoreMixer::PlayOnce(int channel, ClipId clip, float volumeScale) {
   if (!Valid(channel) || !HasClip(clip)) return;
-  PoolVoice* voice = nullptr;
-  for (auto& v : _pool)
-    if (v.owner < 0 || !Sounding(v.voice)) {
-      voice = &v;
-      break;
-    }
-  if (!voice && _pool.size() < size_t(kMaxOneShots)) {
-    _pool.push_back({});
-    voice = &_pool.back();
-    voice->voice = ReserveVoice();
-  }
-  if (!voice) {
-    // Every voice is busy: the sound that started first gives way.
-    voice = &*std::min_element(_pool.begin(), _pool.end(),
-                               [](const PoolVoice& a, const PoolVoice& b) { return a.started < b.started; });
-  }
+  PoolVoice* voice = &PickOneShotVoice(
+      _pool, size_t(kMaxOneShots), [&](int v) { return Sounding(v); }, [&] { return ReserveVoice(); });
   voice->owner = channel;
   voice->scale = volumeScale;
   voice->started = ++_playSerial;

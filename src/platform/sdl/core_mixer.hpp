@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/clip_bank.hpp"
+#include "platform/sdl/one_shot_pool.hpp"
 
 namespace gelmo {
 
@@ -65,12 +66,7 @@ class CoreMixer {
     float volume = 1;
     bool mute = false;
   };
-  struct PoolVoice {
-    int voice = -1;
-    int owner = -1;  // engine channel, or -1 when free
-    float scale = 1;
-    uint32_t started = 0;  // play order, to reuse the oldest when every voice is busy
-  };
+  using PoolVoice = OneShotVoice;
 
   bool Valid(int channel) const {
     return channel >= 0 && size_t(channel) < _channels.size() && _channels[size_t(channel)].used;

@@ -140,27 +140,13 @@ void SdlAudio::PlayOnce(int channel, ClipId clip, float volumeScale) {
   if (!Valid(channel)) return;
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
-  PoolVoice* voice = nullptr;
-  for (auto& v : _pool)
-    if (v.owner < 0 || !Mix_Playing(v.mixer)) {
-      voice = &v;
-      break;
-    }
-  if (!voice && _pool.size() < size_t(kMaxOneShots)) {
-    _pool.push_back({});
-    voice = &_pool.back();
-    voice->mixer = ReserveMixerChannel();
-  }
-  if (!voice) {
-    // Every voice is busy: the sound that started first gives way.
-    voice = &*std::min_element(_pool.begin(), _pool.end(),
-                               [](const PoolVoice& a, const PoolVoice& b) { return a.started < b.started; });
-  }
+  PoolVoice* voice = &PickOneShotVoice(
+      _pool, size_t(kMaxOneShots), [](int v) { return Mix_Playing(v) != 0; }, [&] { return ReserveMixerChannel(); });
   voice->owner = channel;
   voice->scale = volumeScale;
   voice->started = ++_playSerial;
-  Mix_Volume(voice->mixer, VolumeFor(_channels[size_t(channel)], volumeScale));
-  Mix_PlayChannel(voice->mixer, chunk, 0);
+  Mix_Volume(voice->voice, VolumeFor(_channels[size_t(channel)], volumeScale));
+  Mix_PlayChannel(voice->voice, chunk, 0);
 }
 
 void SdlAudio::Stop(int channel) {
@@ -169,7 +155,7 @@ void SdlAudio::Stop(int channel) {
   Mix_HaltChannel(_channels[size_t(channel)].mixer);
   for (auto& v : _pool)
     if (v.owner == channel) {
-      Mix_HaltChannel(v.mixer);
+      Mix_HaltChannel(v.voice);
       v.owner = -1;
     }
 }
@@ -179,7 +165,7 @@ bool SdlAudio::IsPlaying(int channel) const {
   if (!Valid(channel)) return false;
   if (Mix_Playing(_channels[size_t(channel)].mixer)) return true;
   for (const auto& v : _pool)
-    if (v.owner == channel && Mix_Playing(v.mixer)) return true;
+    if (v.owner == channel && Mix_Playing(v.voice)) return true;
   return false;
 }
 
@@ -191,7 +177,7 @@ void SdlAudio::SetVolume(int channel, float volume, bool mute) {
   c.mute = mute;
   Mix_Volume(c.mixer, VolumeFor(c, 1));
   for (const auto& v : _pool)
-    if (v.owner == channel) Mix_Volume(v.mixer, VolumeFor(c, v.scale));
+    if (v.owner == channel) Mix_Volume(v.voice, VolumeFor(c, v.scale));
 }
 
 int SdlAudio::MixerVolume(int channel) const {

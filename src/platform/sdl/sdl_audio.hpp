@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless.hpp"
+#include "platform/sdl/one_shot_pool.hpp"
 #include "platform/services.hpp"
 
 struct Mix_Chunk;
@@ -54,12 +55,7 @@ class SdlAudio : public IAudioOut {
     float volume = 1;
     bool mute = false;
   };
-  struct PoolVoice {
-    int mixer = -1;
-    int owner = -1;  // engine channel, or -1 when free
-    float scale = 1;
-    uint32_t started = 0;  // play order, to reuse the oldest when every voice is busy
-  };
+  using PoolVoice = OneShotVoice;
   Mix_Chunk* Chunk(ClipId clip);
   int ReserveMixerChannel();
   int VolumeFor(const Channel& c, float scale) const;
