@@ -40,6 +40,16 @@ void Inputs(const Transform& t, float out[9]) {
   std::memcpy(out + 3, &t.angles, sizeof(Vector3));
   std::memcpy(out + 6, &t.scale, sizeof(Vector3));
 }
+// Whether the transform's inputs are the bytes at `was`: one comparison where position, angles
+// and scale lie side by side (they do, declared in a row), three otherwise.
+bool SameInputs(const float* was, const Transform& t) {
+  const char* p = reinterpret_cast<const char*>(&t.position);
+  if (reinterpret_cast<const char*>(&t.angles) == p + sizeof(Vector3) &&
+      reinterpret_cast<const char*>(&t.scale) == p + 2 * sizeof(Vector3))
+    return std::memcmp(was, p, 3 * sizeof(Vector3)) == 0;
+  return std::memcmp(was, &t.position, sizeof(Vector3)) == 0 && std::memcmp(was + 3, &t.angles, sizeof(Vector3)) == 0 &&
+         std::memcmp(was + 6, &t.scale, sizeof(Vector3)) == 0;
+}
 }  // namespace
 
 void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
@@ -56,10 +66,7 @@ void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
       break;
     }
     if (!same) continue;
-    const float* was = c.inputs[depth];
-    same = c.chain[depth] == t && std::memcmp(was, &t->position, sizeof(Vector3)) == 0 &&
-           std::memcmp(was + 3, &t->angles, sizeof(Vector3)) == 0 &&
-           std::memcmp(was + 6, &t->scale, sizeof(Vector3)) == 0;
+    same = c.chain[depth] == t && SameInputs(c.inputs[depth], *t);
   }
   if (depth < 0) {
     // Computed, not kept.
