@@ -47,7 +47,8 @@ bool SameInputs(const float* was, const Transform& t) {
   if (reinterpret_cast<const char*>(&t.angles) == p + sizeof(Vector3) &&
       reinterpret_cast<const char*>(&t.scale) == p + 2 * sizeof(Vector3))
     return std::memcmp(was, p, 3 * sizeof(Vector3)) == 0;
-  return std::memcmp(was, &t.position, sizeof(Vector3)) == 0 && std::memcmp(was + 3, &t.angles, sizeof(Vector3)) == 0 &&
+  return std::memcmp(was, &t.position, sizeof(Vector3)) == 0 &&
+         std::memcmp(was + 3, &t.angles, sizeof(Vector3)) == 0 &&
          std::memcmp(was + 6, &t.scale, sizeof(Vector3)) == 0;
 }
 }  // namespace
