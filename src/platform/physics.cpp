@@ -213,7 +213,8 @@ void Physics::Pass(bool afterFrame) {
   // Broad phase: world corners and bounds of every active box.
   _entries.clear();
   for (TriggerBox* box : _boxes) {
-    if (!box->IsActive()) continue;
+    // The step passes never pair a box that frames move: its place is not needed there.
+    if (!box->IsActive() || (!afterFrame && box->afterFrame)) continue;
     Entry e;
     e.box = box;
     float bounds[4];
