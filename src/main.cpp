@@ -224,6 +224,8 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   }
   content.Wait();
   ReturnFreedMemory();
+  // Every clip is registered now: each is made ready for the mixer before the first frame.
+  frontEnd.audio().LoadClips();
   // Drawn from the registry, so only once the art thread has filled it: drawn before, the icon
   // would register the art a second time, from this thread, while that one still writes.
   frontEnd.SetWindowIcon(DrawGameIcon(kWindowIconSize));

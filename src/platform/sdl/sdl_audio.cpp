@@ -40,7 +40,8 @@ bool SdlAudio::Open() {
   Mix_AllocateChannels(32);
   _channels.reserve(32);
   _pool.reserve(kMaxOneShots);
-  LoadClips();
+  // The clips are converted by LoadClips once they are all registered: the window (and this
+  // device) opens while they are still being synthesized on another thread.
   return true;
 }
 

@@ -51,7 +51,7 @@ bool SdlCoreAudio::Open() {
     return false;
   }
   _device = device;
-  LoadClips();
+  // The clips are converted by LoadClips once they are all registered (see SdlAudio::Open).
   SDL_PauseAudioDevice(_device, 0);
   return true;
 }
