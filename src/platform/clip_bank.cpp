@@ -8,10 +8,12 @@ std::deque<ClipData>& R() {
   static std::deque<ClipData> clips;
   return clips;
 }
+uint64_t g_revision = 0;
 }  // namespace
 
 ClipId ClipBank::Add(ClipData clip) {
   auto& r = R();
+  ++g_revision;
   for (size_t i = 0; i < r.size(); ++i) {
     if (r[i].name == clip.name) {
       r[i] = std::move(clip);
@@ -41,6 +43,11 @@ float ClipBank::Length(ClipId id) {
 }
 
 uint32_t ClipBank::Count() { return uint32_t(R().size()); }
-void ClipBank::Clear() { R().clear(); }
+void ClipBank::Clear() {
+  R().clear();
+  ++g_revision;
+}
+
+uint64_t ClipBank::Revision() { return g_revision; }
 
 }  // namespace gelmo

@@ -32,6 +32,9 @@ class ClipBank {
   static float Length(ClipId id);
   static uint32_t Count();
   static void Clear();
+  // Bumped whenever a clip is added or replaced, or the bank cleared: a back end that plays
+  // straight from the bank's samples knows to let go of them.
+  static uint64_t Revision();
 };
 
 }  // namespace gelmo

@@ -17,9 +17,7 @@ SdlAudio::SdlAudio() = default;
 SdlAudio::~SdlAudio() {
   if (!_open) return;
   Mix_HaltChannel(-1);
-  for (auto& c : _chunks)
-    if (c.chunk) Mix_FreeChunk(c.chunk);
-  _chunks.clear();
+  FreeChunks();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -51,8 +49,19 @@ void SdlAudio::LoadClips() {
   for (ClipId id = 1; id <= count; ++id) Chunk(id);
 }
 
+void SdlAudio::FreeChunks() {
+  for (auto& c : _chunks)
+    if (c.chunk) Mix_FreeChunk(c.chunk);  // halts the channels playing it
+  _chunks.clear();
+}
+
 Mix_Chunk* SdlAudio::Chunk(ClipId clip) {
   if (clip == kNoClip) return nullptr;
+  // Chunks may play the bank's samples in place: a changed bank makes them afresh.
+  if (_bankRevision != ClipBank::Revision()) {
+    FreeChunks();
+    _bankRevision = ClipBank::Revision();
+  }
   if (clip < _chunks.size() && _chunks[clip].chunk) return _chunks[clip].chunk;
   const ClipData* data = ClipBank::Get(clip);
   if (!data || data->samples.empty() || data->sampleRate <= 0 || (data->channels != 1 && data->channels != 2))
@@ -65,6 +74,12 @@ Mix_Chunk* SdlAudio::Chunk(ClipId clip) {
   }
   Converted& out = _chunks[clip];
   size_t len = data->samples.size() * sizeof(int16_t);
+  if (!cvt.needed) {
+    // Already the device's format (the stereo music and ambience): played from the bank's own
+    // samples, which stay put until the bank changes (see above), rather than from a copy.
+    out.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data->samples.data())), Uint32(len));
+    return out.chunk;
+  }
   out.bytes.assign(len * size_t(std::max(1, cvt.len_mult)), 0);
   std::memcpy(out.bytes.data(), data->samples.data(), len);
   cvt.buf = out.bytes.data();

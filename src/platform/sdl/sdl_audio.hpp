@@ -70,9 +70,11 @@ class SdlAudio : public IAudioOut {
   uint32_t _playSerial = 0;
   struct Converted {
     Mix_Chunk* chunk = nullptr;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;  // empty when the chunk plays the bank's own samples
   };
+  void FreeChunks();
   std::vector<Converted> _chunks;  // index: clip id
+  uint64_t _bankRevision = 0;      // of the clip bank the chunks were made from
 };
 
 }  // namespace gelmo

@@ -179,6 +179,28 @@ TEST_F(SdlAudioTest, PlayStopAndOneShotsCountForTheirPlayer) {
   EXPECT_FALSE(audio.IsPlaying(a));
 }
 
+// A clip already in the device's format may be played from the bank's own samples: replacing it
+// in the bank must make it afresh, never play what the bank let go of.
+TEST_F(SdlAudioTest, AClipReplacedInTheBankPlaysItsNewSamples) {
+  ClipData music;
+  music.name = "test/stereo_loop";
+  music.sampleRate = 44100;
+  music.channels = 2;
+  music.samples.assign(44100 / 5 * 2, 500);
+  music.loop = true;
+  ClipId id = ClipBank::Add(music);
+  int channel = audio.CreateChannel();
+  audio.Play(channel, id, true);
+  EXPECT_TRUE(audio.IsPlaying(channel));
+  music.samples.assign(44100 / 10 * 2, -500);  // shorter, and the old buffer goes
+  ASSERT_EQ(ClipBank::Add(music), id);
+  audio.Play(channel, id, false);
+  EXPECT_TRUE(audio.IsPlaying(channel));
+  EXPECT_TRUE(WaitUntilSilent(channel, 3.0)) << "the new 0.1 s clip plays once and ends";
+  audio.Play(channel, beep, false);  // the other clips are made again too
+  EXPECT_TRUE(audio.IsPlaying(channel));
+}
+
 TEST_F(SdlAudioTest, ManyOneShotsReuseABoundedPool) {
   int a = audio.CreateChannel();
   for (int i = 0; i < 200; ++i) audio.PlayOnce(a, beep, 1.0f);
