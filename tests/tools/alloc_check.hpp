@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -171,6 +172,20 @@ inline void BuildMovers(int count, uint32_t seed = 7) {
     m->spin = i % 2 ? rng.Range(-90.0f, 90.0f) : 0.0f;
     m->blinkSeconds = rng.Range(0.05f, 0.3f);
   }
+}
+
+// The checks' one optional argument, a number of seconds (0 < seconds <= 100000); false, with
+// a line on stderr naming the program, when it is something else.
+inline bool ReadSecondsArgument(int argc, char** argv, const char* program, double& seconds) {
+  if (argc < 2) return true;
+  char* end = nullptr;
+  const double value = std::strtod(argv[1], &end);
+  if (!end || *end || !(value > 0 && value <= 1e5)) {
+    std::fprintf(stderr, "%s: expected a number of seconds, got \"%s\"\n", program, argv[1]);
+    return false;
+  }
+  seconds = value;
+  return true;
 }
 
 }  // namespace gelmo::tools

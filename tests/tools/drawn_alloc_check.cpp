@@ -31,14 +31,7 @@ using namespace gelmo::tools;
 
 int main(int argc, char** argv) {
   double seconds = 120;
-  if (argc > 1) {
-    char* end = nullptr;
-    seconds = std::strtod(argv[1], &end);
-    if (!end || *end || !(seconds > 0 && seconds <= 1e5)) {
-      std::fprintf(stderr, "drawn_alloc_check: expected a number of seconds, got \"%s\"\n", argv[1]);
-      return 2;
-    }
-  }
+  if (!ReadSecondsArgument(argc, argv, "drawn_alloc_check", seconds)) return 2;
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   // Grown once, as in run_alloc_check: the log's vector would otherwise grow mid-run.
   Log::SetEcho(false);

@@ -85,14 +85,7 @@ long MenuVisit(long& steadyFrames) {
 
 int main(int argc, char** argv) {
   double seconds = 300;
-  if (argc > 1) {
-    char* end = nullptr;
-    seconds = std::strtod(argv[1], &end);
-    if (!end || *end || !(seconds > 0 && seconds <= 1e5)) {
-      std::fprintf(stderr, "run_alloc_check: expected a number of seconds, got \"%s\"\n", argv[1]);
-      return 2;
-    }
-  }
+  if (!ReadSecondsArgument(argc, argv, "run_alloc_check", seconds)) return 2;
 #ifdef GELMO_SANITIZED
   std::printf("run_alloc_check: sanitizer build; counting through the replaced operator new all the same\n");
 #endif
