@@ -1,5 +1,6 @@
-// The one-shots of every sound player share a pool of extra voices (IAudioOut::PlayOnce); both
-// audio back ends keep the pool the same way. Plain C++: the back end says what a voice is.
+// What the two audio back ends keep alike: the slots of the engine's channels, and the pool of
+// extra voices the one-shots of every sound player share (IAudioOut::PlayOnce). Plain C++: the
+// back end says what a voice is.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,15 @@
 #include <vector>
 
 namespace gelmo {
+
+// The index of the first slot not `used`, a new one appended when every slot is.
+template <class Slot>
+size_t FreeSlot(std::vector<Slot>& slots) {
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (!slots[i].used) return i;
+  slots.push_back({});
+  return slots.size() - 1;
+}
 
 struct OneShotVoice {
   int voice = -1;        // the back end's own voice (a mixer channel)

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/clip_bank.hpp"
-#include "platform/sdl/one_shot_pool.hpp"
+#include "platform/sdl/audio_slots.hpp"
 
 namespace gelmo {
 

@@ -113,13 +113,7 @@ int SdlAudio::VolumeFor(const Channel& c, float scale) const {
 
 int SdlAudio::CreateChannel() {
   if (!_open) return _silent.CreateChannel();
-  size_t index = _channels.size();
-  for (size_t i = 0; i < _channels.size(); ++i)
-    if (!_channels[i].used) {
-      index = i;
-      break;
-    }
-  if (index == _channels.size()) _channels.push_back({});
+  const size_t index = FreeSlot(_channels);
   Channel& c = _channels[index];
   c = Channel{};
   c.used = true;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless.hpp"
-#include "platform/sdl/one_shot_pool.hpp"
+#include "platform/sdl/audio_slots.hpp"
 #include "platform/services.hpp"
 
 struct Mix_Chunk;
