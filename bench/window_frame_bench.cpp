@@ -11,6 +11,7 @@
 //   BM_WindowSession/W/H    300 s of play, unpaced: the worst frame after the first
 //   BM_WindowPaced/W/H      20 s through the front end's own paced loop: frames dropped, and
 //                           how much of the wall time the main thread spent on the CPU
+//                           (GELMO_BENCH_GAPS=1 lists each dropped frame on stderr)
 //   BM_FirstPicture         from nothing made to the first picture presented, the way the
 //                           executable starts
 //
@@ -20,6 +21,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
+#include "platform/sdl/sdl_renderer_choice.hpp"
 #include "platform/sprite.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/world.hpp"
@@ -85,10 +88,19 @@ void UseSoftwareRenderer(bool vsync) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
 }
 
+// The floor shows its pictures the way the front end does on this machine (see
+// sdl_renderer_choice.hpp); SDL_FRAMEBUFFER_ACCELERATION=1 in the environment measures both
+// through SDL's texture path instead.
+RendererChoice PrepareFloorWindow() {
+  UseSoftwareRenderer(false);
+  return ChooseRendererForWindow();
+}
+
 // A bare window that only clears and presents, as fast as it goes.
 std::vector<double> FloorFrames(int w, int h, int frames) {
   std::vector<double> out;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return out;
+  PrepareFloorWindow();
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
   SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (r) {
@@ -117,6 +129,7 @@ struct Play {
   double firstLoad = 0;          // the menu scene built before the first frame
   int bossFrames = 0;            // frames that ended with a boss alive
   std::vector<double> pacedEnds; // paced runs: when each frame ended
+  std::vector<int> pacedLoads;   // paced runs: scenes loaded so far at each frame's end
   double cpu = 0, wall = 0;      // paced runs: main thread CPU time against wall time
 };
 
@@ -161,7 +174,10 @@ bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pace
             pushed = true;
           }
       if (world.FindTagged("Boss")) ++play.bossFrames;
-      if (pacedSeconds > 0) play.pacedEnds.push_back(Now());
+      if (pacedSeconds > 0) {
+        play.pacedEnds.push_back(Now());
+        play.pacedLoads.push_back(Scenes::loadCount());
+      }
     };
     RegisterGameScenes(data);
     double t0 = Now();
@@ -190,6 +206,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pace
       }
     } else {
       play.pacedEnds.reserve(size_t(pacedSeconds * 70));
+      play.pacedLoads.reserve(size_t(pacedSeconds * 70));
       RunLimits limits;
       limits.seconds = pacedSeconds;
       double cpu0 = ThreadCpuSeconds(), wall0 = Now();
@@ -226,6 +243,9 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
   state.counters["boss_frames"] = play.bossFrames;
   state.counters["frames"] = double(play.frames.size());
   state.counters["peak_rss_mib"] = PeakRssMiB();
+  const char* straight = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  state.SetLabel(straight && (*straight == '0' || SDL_strcasecmp(straight, "false") == 0) ? "shown straight"
+                                                                                        : "shown through a texture");
 }
 
 void BM_WindowFrames(benchmark::State& state) {
@@ -269,16 +289,24 @@ void BM_WindowPaced(benchmark::State& state) {
     if (!PlayInWindow(state, w, h, 0, 20, play)) return;
     // A frame is dropped when the picture stood for more than one and a half periods.
     const double period = 1.0 / SdlDisplay::kDefaultFrameRate;
-    int dropped = 0;
+    int dropped = 0, droppedAtLoads = 0;
     std::vector<double> gaps;
     for (size_t i = 2; i < play.pacedEnds.size(); ++i) {  // the first frame builds the menu
       double gap = play.pacedEnds[i] - play.pacedEnds[i - 1];
       gaps.push_back(gap);
-      dropped += gap > period * 1.5;
+      if (gap <= period * 1.5) continue;
+      ++dropped;
+      // A scene loaded in this frame or the one before (the new scene's first frame).
+      droppedAtLoads += play.pacedLoads[i] != play.pacedLoads[i - 2];
+      if (std::getenv("GELMO_BENCH_GAPS"))
+        std::fprintf(stderr, "gap %.1f ms at frame %zu (%.2f s)%s\n", gap * 1e3, i,
+                     play.pacedEnds[i] - play.pacedEnds[0],
+                     play.pacedLoads[i] != play.pacedLoads[i - 2] ? ", a scene load" : "");
     }
     Spread g = SpreadOf(gaps);
     state.counters["fps"] = play.wall > 0 ? double(play.pacedEnds.size()) / play.wall : 0;
     state.counters["dropped"] = dropped;
+    state.counters["dropped_at_loads"] = droppedAtLoads;
     state.counters["dropped_pct"] = gaps.empty() ? 0 : 100.0 * dropped / double(gaps.size());
     state.counters["gap_p50_ms"] = g.p50;
     state.counters["gap_p99_ms"] = g.p99;

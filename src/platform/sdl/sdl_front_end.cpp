@@ -13,6 +13,7 @@
 
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_png.hpp"
+#include "platform/sdl/sdl_renderer_choice.hpp"
 
 namespace gelmo {
 
@@ -97,8 +98,14 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     if (!_window) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window, 180, 320);
     SetWindowIcon(config.icon);
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    const RendererChoice choice = ChooseRendererForWindow();
+    if (choice == RendererChoice::Accelerated) {
+      _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    } else {
+      Log::Line(std::string("render: ") + RendererChoiceName(choice));
+      _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!_renderer) {
       Log::Line(std::string("render: no hardware renderer (") + SDL_GetError() + "); using the software one");
       _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
