@@ -109,6 +109,31 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
   }
 }
 
+SdlRenderer::Picture* SdlRenderer::PictureFor(SpriteId id, int w, int h, bool flipX, bool flipY) {
+  if (Picture* t = _sprites.Ready(id, w, h, flipX, flipY)) return t;
+  if (Picture* t = _sprites.Near(id, w, h, flipX, flipY)) return t;
+  return _sprites.Prepared(id, w, h, flipX, flipY);
+}
+
+void SdlRenderer::CopyInto(Picture& t, int x, int y, int w, int h) {
+  Copy(t, x, y);
+  if (t.banded || (t.width >= w && t.height >= h)) return;
+  // The texture holds the whole picture here; its blend mode is the picture's own again.
+  const int tw = t.width, th = t.height;
+  if (th < h) {
+    SDL_Rect from{0, th - 1, tw, 1}, to{x, y + th, tw, 1};
+    SDL_RenderCopy(_renderer, t.texture, &from, &to);
+  }
+  if (tw < w) {
+    SDL_Rect from{tw - 1, 0, 1, th}, to{x + tw, y, 1, th};
+    SDL_RenderCopy(_renderer, t.texture, &from, &to);
+  }
+  if (tw < w && th < h) {
+    SDL_Rect from{tw - 1, th - 1, 1, 1}, to{x + tw, y + th, 1, 1};
+    SDL_RenderCopy(_renderer, t.texture, &from, &to);
+  }
+}
+
 SdlRenderer::~SdlRenderer() {
   if (_target) SDL_DestroyTexture(_target);
   _sprites.Clear();
@@ -257,11 +282,15 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) 
       SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
       if (!r.Misses(_viewport.w, _viewport.h)) _keys.push_back({id, r.w(), r.h(), p.flipX, p.flipY});
     } else {
-      // The nearer whole size, as the scene holds it. Its snapped edges may later give it the
-      // other whole size next to a fractional one, or a copy may stand mirrored: those are made
-      // on first use (drawn from the base texture meanwhile), since making every variant ahead
+      // The nearer whole size, as the scene holds it; its snapped edges may later give it the
+      // other whole size next to a fractional one, which this picture serves too (see Near).
+      // A small sprite (the gelmo, a spike, a bullet) turns to face either wall: its mirror
+      // image is made as well. A large one seen mirrored is made on first use (drawn from the
+      // base texture meanwhile): the backgrounds and walls never are, and their mirror images
       // would take several times the memory.
-      _keys.push_back({id, int(std::lround(p.w)), int(std::lround(p.h)), p.flipX, p.flipY});
+      const int w = int(std::lround(p.w)), h = int(std::lround(p.h));
+      _keys.push_back({id, w, h, p.flipX, p.flipY});
+      if (size_t(w) * size_t(h) <= kMirroredAheadPixels) _keys.push_back({id, w, h, !p.flipX, p.flipY});
     }
   };
   if (frame.hasCamera)
@@ -310,9 +339,9 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
     if (!o.rotated()) {
       SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
       if (r.Misses(_viewport.w, _viewport.h)) continue;
-      if (Picture* t = _sprites.Prepared(d.sprite, r.w(), r.h(), p.flipX, p.flipY)) {
+      if (Picture* t = PictureFor(d.sprite, r.w(), r.h(), p.flipX, p.flipY)) {
         Tint(*t, d.color);
-        Copy(*t, r.x0, r.y0);
+        CopyInto(*t, r.x0, r.y0, r.w(), r.h());
         continue;
       }
       Picture* base = _sprites.Base(d.sprite);
@@ -377,9 +406,9 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       SnappedRect r{int(d.x), int(top), int(d.x) + int(d.w), int(top) + int(d.h)};
       // Panels waiting off screen are common; SDL would still scale them in full.
       if (r.Misses(_viewport.w, _viewport.h)) continue;
-      if (Picture* t = _sprites.Prepared(d.sprite, r.w(), r.h(), false, false)) {
+      if (Picture* t = PictureFor(d.sprite, r.w(), r.h(), false, false)) {
         Tint(*t, d.color);
-        Copy(*t, r.x0, r.y0);
+        CopyInto(*t, r.x0, r.y0, r.w(), r.h());
         continue;
       }
       Picture* base = _sprites.Base(d.sprite);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/log.hpp"
 
@@ -90,6 +92,9 @@ void FindBands(const uint32_t* pixels, int width, int height, std::vector<SdlSpr
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
     : _renderer(renderer), _textureFormat(PickTextureFormat(renderer)) {
   _prepared.reserve(512);
+  SDL_RendererInfo info;
+  _directWrites = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                  _textureFormat == SDL_PIXELFORMAT_ARGB8888;
 }
 
 SdlSpriteCache::~SdlSpriteCache() {
@@ -221,6 +226,11 @@ bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
   if (!s || !ValidImage(info)) return false;
   uint64_t key = Key(k.id, k.width, k.height, k.flipX, k.flipY, k.whole);
   if (_prepared.count(key) || s->prepared >= kMaxPreparedPerSprite) return false;
+  // A picture a pixel off, made or being made, serves this size too (see Near).
+  if (!k.whole)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if ((dx || dy) && _prepared.count(Key(k.id, k.width + dx, k.height + dy, k.flipX, k.flipY, false))) return false;
   ++s->prepared;
   // A failed build is remembered too (as a picture without a texture), so it is tried once.
   _prepared[key].pending = true;
@@ -246,6 +256,20 @@ SdlSpriteCache::Picture* SdlSpriteCache::Prepared(SpriteId id, int width, int he
   return nullptr;
 }
 
+SdlSpriteCache::Picture* SdlSpriteCache::Ready(SpriteId id, int width, int height, bool flipX, bool flipY,
+                                               bool whole) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  auto it = _prepared.find(Key(id, width, height, flipX, flipY, whole));
+  return it != _prepared.end() && it->second.texture ? &it->second : nullptr;
+}
+
+SdlSpriteCache::Picture* SdlSpriteCache::Near(SpriteId id, int width, int height, bool flipX, bool flipY) {
+  static constexpr int kOff[][2] = {{0, -1}, {-1, 0}, {-1, -1}, {0, 1}, {1, 0}, {1, 1}, {-1, 1}, {1, -1}};
+  for (const auto& o : kOff)
+    if (Picture* p = Ready(id, width + o[0], height + o[1], flipX, flipY)) return p;
+  return nullptr;
+}
+
 void SdlSpriteCache::Queue(Job&& job) {
   {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -267,8 +291,13 @@ void SdlSpriteCache::BackgroundLoop() {
   for (;;) {
     _wake.wait(lock, [this] { return _stop || (!_queue.empty() && (_donePixels < kAheadPixels || _waiters > 0)); });
     if (_stop) return;
-    Job job = std::move(_queue.front());
-    _queue.erase(_queue.begin());
+    // The smallest first: a sprite's animation frames are wanted within moments of a load, the
+    // next setting's backgrounds (the largest) only once a boss is beaten.
+    auto pick = std::min_element(_queue.begin(), _queue.end(), [](const Job& a, const Job& b) {
+      return size_t(a.picture.width) * size_t(a.picture.height) < size_t(b.picture.width) * size_t(b.picture.height);
+    });
+    Job job = std::move(*pick);
+    _queue.erase(pick);
     _busy = true;
     lock.unlock();
     MakePixels(_textureFormat, job);
@@ -291,6 +320,7 @@ void SdlSpriteCache::StopBackground() {
   _queue.clear();
   _done.clear();
   _donePixels = 0;
+  for (Job& job : _adopting) ReleaseStaged(job);
   _adopting.clear();
   _adoptNext = 0;
 }
@@ -326,18 +356,56 @@ int SdlSpriteCache::Adopt() {
   size_t pixels = 0;
   while (_adoptNext < _adopting.size()) {
     Job& job = _adopting[_adoptNext];
-    if (pixels > 0 && pixels + job.pixels.size() > kAdoptPixelsPerFrame) break;
+    auto it = job.generation == _generation ? _prepared.find(job.key) : _prepared.end();
+    if (it == _prepared.end() || !it->second.pending) {
+      // Made for sizes since forgotten, or for a picture dropped since.
+      ReleaseStaged(job);
+      ++_adoptNext;
+      continue;
+    }
+    const size_t size = job.pixels.size();
+    if (size > kAdoptPixelsPerFrame && job.ok) {
+      // A large picture has a frame of its own for each step.
+      if (pixels > 0) break;
+      if (!UploadStep(job, it->second)) break;
+    } else {
+      if (pixels > 0 && pixels + size > kAdoptPixelsPerFrame) break;
+      pixels += size;
+      it->second.pending = false;
+      Upload(job, it->second);
+    }
     ++_adoptNext;
-    if (job.generation != _generation) continue;  // made for sizes since forgotten
-    auto it = _prepared.find(job.key);
-    if (it == _prepared.end() || !it->second.pending) continue;
-    pixels += job.pixels.size();
-    it->second.pending = false;
-    Upload(job, it->second);
     ++_backgroundBuilds;
     ++adopted;
   }
   return adopted;
+}
+
+bool SdlSpriteCache::UploadStep(Job& job, Picture& out) {
+  if (!job.staged) {
+    job.staged = CreateTextureFor(job);
+    if (!job.staged) {
+      // Remembered as a picture without a texture, as Upload does.
+      out.pending = false;
+      std::vector<uint32_t>().swap(job.pixels);
+      return true;
+    }
+    job.stagedRows = 0;
+    return false;
+  }
+  const int w = job.textureWidth, h = job.textureHeight;
+  const int rows = std::min(h - job.stagedRows, std::max(1, int(kAdoptPixelsPerFrame / size_t(w))));
+  const SDL_Rect r{0, job.stagedRows, w, rows};
+  SDL_UpdateTexture(job.staged, &r, job.pixels.data() + size_t(job.stagedRows) * size_t(w), w * 4);
+  job.stagedRows += rows;
+  if (job.stagedRows < h) return false;
+  out.pending = false;
+  Finish(job, std::exchange(job.staged, nullptr), out);
+  return true;
+}
+
+void SdlSpriteCache::ReleaseStaged(Job& job) {
+  if (job.staged) SDL_DestroyTexture(std::exchange(job.staged, nullptr));
 }
 
 void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
@@ -356,6 +424,10 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
     const size_t pb = size_t(b.picture.width) * size_t(b.picture.height);
     return pa != pb ? pa > pb : a.key < b.key;
   });
+  // A picture made straight into its texture waits for this thread to make that texture, which
+  // the helpers do not wait for: they start on the others at once.
+  std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[jobs.size()]);
+  for (size_t i = 0; i < jobs.size(); ++i) ready[i].store(!WantsDirect(jobs[i]), std::memory_order_relaxed);
   std::atomic<size_t> next{0};
   std::mutex doneMutex;
   std::condition_variable doneChanged;
@@ -363,6 +435,7 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
   done.reserve(jobs.size());
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
+      while (!ready[i].load(std::memory_order_acquire)) std::this_thread::yield();
       MakePixels(_textureFormat, jobs[i]);
       {
         std::lock_guard<std::mutex> lock(doneMutex);
@@ -379,6 +452,11 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
   size_t threads = std::min<size_t>({jobs.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
   std::vector<std::thread> helpers;
   for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (!ready[i].load(std::memory_order_relaxed)) {
+      MakeDirect(jobs[i]);
+      ready[i].store(true, std::memory_order_release);
+    }
   for (size_t uploaded = 0; uploaded < jobs.size();) {
     std::unique_lock<std::mutex> lock(doneMutex);
     if (done.empty() && next < jobs.size()) {
@@ -401,12 +479,33 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
   for (std::thread& t : helpers) t.join();
 }
 
+bool SdlSpriteCache::WantsDirect(const Job& job) const {
+  // Only opaque pictures: they are never packed in bands, so the texture is the picture's size
+  // before it is made. Transparent ones are small once packed, and their copy is cheap.
+  return _directWrites && job.source && job.source->opaque;
+}
+
+void SdlSpriteCache::MakeDirect(Job& job) {
+  const int width = job.picture.width, height = job.picture.height;
+  SDL_Texture* t = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!t) return;  // made the usual way, which reports the failure
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 || pitch != width * 4) {
+    if (pixels) SDL_UnlockTexture(t);
+    SDL_DestroyTexture(t);
+    return;
+  }
+  job.directTexture = t;
+  job.direct = static_cast<uint32_t*>(pixels);
+}
+
 void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
   const int sw = job.sourceWidth, sh = job.sourceHeight;
   const int width = job.picture.width, height = job.picture.height;
   std::vector<uint32_t> src(size_t(sw) * size_t(sh));
-  job.pixels.resize(size_t(width) * size_t(height));
-  uint32_t* dst = job.pixels.data();
+  if (!job.direct) job.pixels.resize(size_t(width) * size_t(height));
+  uint32_t* dst = job.direct ? job.direct : job.pixels.data();
   // The registry's pixels, whole (they may be kept trimmed), then in the texture's format.
   Sprites::ReadPixels(*job.source, src.data());
   if (format != SDL_PIXELFORMAT_ABGR8888) {
@@ -433,8 +532,9 @@ void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
   if (job.picture.flipY)
     for (int y = 0; y < height / 2; ++y)
       std::swap_ranges(dst + size_t(y) * width, dst + size_t(y + 1) * width, dst + size_t(height - 1 - y) * width);
-  job.opaque = AllOpaque(dst, job.pixels.size());
-  if (!job.opaque && !job.picture.whole) FindBands(dst, width, height, job.bands, job.banded);
+  job.opaque = AllOpaque(dst, size_t(width) * size_t(height));
+  // A picture made in its texture stays whole (it is opaque anyway, scaled from an opaque one).
+  if (!job.opaque && !job.picture.whole && !job.direct) FindBands(dst, width, height, job.bands, job.banded);
   if (!job.opaque && !job.banded) job.core = FindCore(dst, width, height);
   job.textureWidth = width;
   job.textureHeight = height;
@@ -470,26 +570,48 @@ void SdlSpriteCache::PackBands(Job& job) {
   job.textureHeight = height;
 }
 
-void SdlSpriteCache::Upload(Job& job, Picture& out) {
-  const SpriteInfo* info = Sprites::Get(job.picture.id);
-  const std::string name = info ? info->name : std::string("?");
-  if (!job.ok) {
-    Log::Line("render: cannot scale " + name + ": " + SDL_GetError());
-    return;
-  }
-  const int width = job.picture.width, height = job.picture.height;
-  out.texture =
+SDL_Texture* SdlSpriteCache::CreateTextureFor(const Job& job) {
+  SDL_Texture* t =
       SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
-  if (!out.texture) {
-    Log::Line("render: cannot create a texture for " + name + ": " + SDL_GetError());
+  if (!t) {
+    const SpriteInfo* info = Sprites::Get(job.picture.id);
+    Log::Line("render: cannot create a texture for " + (info ? info->name : std::string("?")) + ": " +
+              SDL_GetError());
+  }
+  return t;
+}
+
+void SdlSpriteCache::Upload(Job& job, Picture& out) {
+  if (!job.ok) {
+    const SpriteInfo* info = Sprites::Get(job.picture.id);
+    Log::Line("render: cannot scale " + (info ? info->name : std::string("?")) + ": " + SDL_GetError());
+    if (job.directTexture) {
+      SDL_UnlockTexture(job.directTexture);
+      SDL_DestroyTexture(std::exchange(job.directTexture, nullptr));
+      job.direct = nullptr;
+    }
     return;
   }
-  SDL_UpdateTexture(out.texture, nullptr, job.pixels.data(), job.textureWidth * 4);
+  SDL_Texture* texture = nullptr;
+  if (job.directTexture) {
+    SDL_UnlockTexture(job.directTexture);
+    texture = std::exchange(job.directTexture, nullptr);
+    job.direct = nullptr;
+  } else {
+    texture = CreateTextureFor(job);
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, job.pixels.data(), job.textureWidth * 4);
+  }
+  Finish(job, texture, out);
+}
+
+void SdlSpriteCache::Finish(Job& job, SDL_Texture* texture, Picture& out) {
+  out.texture = texture;
   // Rotated draws of this picture smooth as the base texture would have.
   SDL_SetTextureScaleMode(out.texture, SDL_ScaleMode(job.scaleMode));
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-  out.width = width;
-  out.height = height;
+  out.width = job.picture.width;
+  out.height = job.picture.height;
   out.textureWidth = job.textureWidth;
   out.textureHeight = job.textureHeight;
   out.core = job.core;

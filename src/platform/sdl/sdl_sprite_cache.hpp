@@ -12,12 +12,16 @@
 // scaling is done with the same SDL routine the renderer would use for the texture's scale mode,
 // so the picture comes out as before. Pictures are keyed by (sprite, width, height, flips): a
 // tile whose edges are snapped to whole pixels may take either of two neighbouring sizes as it
-// scrolls, and both stay cached. Each sprite holds only a few; a sprite drawn at ever new sizes
-// (an animated scale) falls back to the base texture rather than building one per frame.
+// scrolls; the renderer draws the one made for both (Near), a pixel short being made up by
+// copying its last row or column once more. Each sprite holds only a few; a sprite drawn at
+// ever new sizes (an animated scale) falls back to the base texture rather than building one
+// per frame.
 //
 // When pictures are made: never inside a frame of play. When a scene loads the renderer asks
 // for every picture the scene can show (PrepareNow), and they are scaled on several threads at
-// once and uploaded before that frame is drawn. A picture asked for later that is not there
+// once and uploaded before that frame is drawn. On SDL's software renderer an opaque picture
+// (a background as large as the screen) is scaled straight into its texture's memory, so the
+// main thread neither copies it nor waits for the system to hand it fresh memory. A picture asked for later that is not there
 // yet (a size nobody foresaw) is scaled on a background thread while the draw falls back to
 // the base texture, and it is uploaded at the start of a later frame (Adopt).
 //
@@ -87,7 +91,9 @@ class SdlSpriteCache {
   static constexpr int kBandRows = 16;
   // The smallest share of a picture an opaque core must cover to be drawn apart.
   static constexpr double kCoreAtLeast = 0.4;
-  // Pixels of background-made pictures uploaded per frame at most (about a millisecond).
+  // Pixels of background-made pictures uploaded per frame at most (about a millisecond). A
+  // larger picture is taken up over several frames: its texture in one, then its rows at this
+  // budget a frame.
   static constexpr size_t kAdoptPixelsPerFrame = 512 * 1024;
   // Pixels the background thread keeps made and not yet taken up before it waits: uploads go at
   // the per-frame budget, so running further ahead would only hold a scene's worth of copies.
@@ -115,6 +121,12 @@ class SdlSpriteCache {
   // `whole`: every pixel of it in the texture (a rotated draw); otherwise a sparse picture may
   // come packed in bands, to be drawn only through them.
   Picture* Prepared(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole = false);
+  // The picture at exactly this size if it is made; nothing is queued.
+  Picture* Ready(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole = false);
+  // A made picture a pixel off `width` x `height` in either side or both (the smaller sides
+  // first); null when there is none. The snapped edges of a moving sprite give it one of two
+  // neighbouring sizes from frame to frame: the one made serves both.
+  Picture* Near(SpriteId id, int width, int height, bool flipX, bool flipY);
   // The sprite's base texture, made now if no draw needed it yet; null when it cannot be made.
   Picture* Base(SpriteId id);
   // Makes every picture of `keys` that is not there yet, on several threads, and uploads them
@@ -151,6 +163,13 @@ class SdlSpriteCache {
     const SpriteInfo* source = nullptr;  // the registry's picture, sourceWidth x sourceHeight
     int sourceWidth = 0, sourceHeight = 0;
     std::vector<uint32_t> pixels;  // textureWidth x textureHeight
+    // Made straight into this texture's memory instead (see PrepareNow), locked until Upload.
+    SDL_Texture* directTexture = nullptr;
+    uint32_t* direct = nullptr;
+    // A large picture taken up over several frames (see Adopt): its texture, and the rows of
+    // it filled so far.
+    SDL_Texture* staged = nullptr;
+    int stagedRows = 0;
     int textureWidth = 0, textureHeight = 0;
     std::vector<Band> bands;
     SDL_Rect core{0, 0, 0, 0};  // see Picture::core
@@ -164,14 +183,29 @@ class SdlSpriteCache {
   bool MakeJob(const PictureKey& key, Job& job);
   static void MakePixels(uint32_t format, Job& job);
   void Upload(Job& job, Picture& out);
+  // The texture for the job's pixels, with the settings every prepared picture has; null
+  // (logged) when it cannot be made.
+  SDL_Texture* CreateTextureFor(const Job& job);
+  // What Upload does once the job's pixels are in `texture`.
+  void Finish(Job& job, SDL_Texture* texture, Picture& out);
+  // One frame's share of taking up a large picture; true once it is whole.
+  bool UploadStep(Job& job, Picture& out);
+  static void ReleaseStaged(Job& job);
   void DestroyPrepared();
   static void DropBase(Source& s);
   void StopBackground();
   void Queue(Job&& job);
   void BackgroundLoop();
 
+  // Gives the job a texture to be made straight into, when that saves a copy (see PrepareNow).
+  void MakeDirect(Job& job);
+  bool WantsDirect(const Job& job) const;
+
   SDL_Renderer* _renderer;
   uint32_t _textureFormat;
+  // Textures are plain memory in the renderer's own format (SDL's software renderer): a
+  // streaming texture's pixels can be written by any thread while it is locked.
+  bool _directWrites = false;
   int _scaleMode = 0;  // the renderer's default for new textures (from SDL's scale hint)
   std::vector<Source> _sources;  // index: sprite id
   std::unordered_map<uint64_t, Picture> _prepared;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -316,12 +317,13 @@ TEST(SdlSpriteCache, PicturesAreHeldOnlyForWhatTheSceneLists) {
   cache.WaitForBackground();
   f.sceneChanged = false;
   o.Draw(f);
-  EXPECT_EQ(cache.preparedCount(), 3u);
+  // Each with its mirror image: small sprites turn to face either wall.
+  EXPECT_EQ(cache.preparedCount(), 6u);
 
   f.sceneSpritesChanged = true;
   f.sceneSprites = {{shown}, {later}};
   o.Draw(f);
-  EXPECT_EQ(cache.preparedCount(), 2u);
+  EXPECT_EQ(cache.preparedCount(), 4u);
   EXPECT_EQ(o.Rgb(45, 95), GradientAt(0, 0));
 
   RenderFrame next = CameraFrame();
@@ -331,7 +333,101 @@ TEST(SdlSpriteCache, PicturesAreHeldOnlyForWhatTheSceneLists) {
   cache.WaitForBackground();
   next.sceneChanged = false;
   o.Draw(next);
-  EXPECT_EQ(cache.preparedCount(), 1u);
+  EXPECT_EQ(cache.preparedCount(), 2u);
+}
+
+// A moving sprite's snapped edges give it one of two neighbouring sizes from frame to frame:
+// the picture made serves both, a pixel short being made up by its last row or column, and
+// nothing is made or drawn from the base texture for the other size.
+TEST(SdlSpriteCache, ASizeAPixelOffIsDrawnFromThePictureMade) {
+  struct Case {
+    const char* what;
+    float a, d;  // the scale of the second draw: 10 pixels a unit
+    int w, h;    // the rect it fills
+  };
+  const Case cases[] = {{"a pixel wider", 1.1f, 1, 11, 10},
+                        {"a pixel taller", 1, 1.1f, 10, 11},
+                        {"a pixel wider and taller", 1.1f, 1.1f, 11, 11},
+                        {"a pixel narrower", 0.9f, 1, 9, 10}};
+  for (const Case& c : cases) {
+    Screen100x200 o;
+    SpriteId id = Gradient("test/cache_near");
+    RenderFrame f = CameraFrame();
+    f.sprites.push_back(At(id, 0, 0));  // x 45..54, y 95..104
+    o.Draw(f);
+    const SdlSpriteCache& cache = o.renderer->sprites();
+    ASSERT_EQ(cache.preparedBuilds(), 1) << c.what;
+    RenderFrame g = CameraFrame();
+    // The left and top edges stay where they were.
+    g.sprites.push_back(At(id, -0.5f + 0.5f * c.a, 0.5f - 0.5f * c.d, c.a, c.d));
+    o.Draw(g);
+    o.renderer->sprites().WaitForBackground();
+    o.Draw(g);
+    EXPECT_EQ(cache.preparedBuilds(), 1) << c.what;
+    EXPECT_EQ(cache.baseUploads(), 0) << c.what;
+    EXPECT_EQ(o.Rgb(45, 95), GradientAt(0, 0)) << c.what;
+    const int right = std::min(c.w, 10) - 1, bottom = std::min(c.h, 10) - 1;
+    EXPECT_EQ(o.Rgb(45 + c.w - 1, 95 + c.h - 1), GradientAt(right, bottom)) << c.what;
+    EXPECT_EQ(o.Rgb(45 + std::max(c.w, 10), 95), kBlue) << c.what;
+    EXPECT_EQ(o.Rgb(45, 95 + std::max(c.h, 10)), kBlue) << c.what;
+  }
+}
+
+// A small sprite listed by the scene has its mirror image made too; a large one does not.
+TEST(SdlSpriteCache, SmallSpritesHaveTheirMirrorImageMadeAhead) {
+  Screen100x200 o;
+  SpriteId small = Gradient("test/cache_mirror_small");
+  SpriteInfo info;
+  info.name = "test/cache_mirror_large";
+  info.image = Image(10, 10, PackRGBA(0, 200, 0));
+  info.pixelsPerUnit = 0.25f;  // 400 x 400 pixels on screen
+  SpriteId large = Sprites::Add(std::move(info));
+  RenderFrame f = CameraFrame();
+  f.sceneChanged = true;
+  f.sceneSprites = {{small}, {large}};
+  o.Draw(f);
+  SdlSpriteCache& cache = o.renderer->sprites();
+  cache.WaitForBackground();
+  f.sceneChanged = false;
+  for (int i = 0; i < 4; ++i) o.Draw(f);
+  EXPECT_NE(cache.Ready(small, 10, 10, false, false), nullptr);
+  EXPECT_NE(cache.Ready(small, 10, 10, true, false), nullptr);
+  EXPECT_NE(cache.Ready(large, 400, 400, false, false), nullptr);
+  EXPECT_EQ(cache.Ready(large, 400, 400, true, false), nullptr);
+}
+
+// A picture made in the background that is larger than a frame's upload budget is taken up over
+// several frames (its texture, then its rows), and comes out as one made at the scene's load.
+TEST(SdlSpriteCache, ALargePictureMadeInTheBackgroundIsTakenUpOverSeveralFrames) {
+  SpriteId id = Gradient("test/cache_staged");
+  const float a = 100, d = 60;  // 1000 x 600 pixels
+  static_assert(1000 * 600 > SdlSpriteCache::kAdoptPixelsPerFrame);
+  Screen100x200 o;
+  RenderFrame f = CameraFrame();
+  f.sceneChanged = true;
+  f.sceneSprites = {{id, a, 0, 0, d}};
+  o.Draw(f);
+  SdlSpriteCache& cache = o.renderer->sprites();
+  cache.WaitForBackground();
+  f.sceneChanged = false;
+  int frames = 0;
+  while (!cache.Ready(id, 1000, 600, false, false) && frames < 10) {
+    o.Draw(f);
+    ++frames;
+  }
+  EXPECT_GE(frames, 3) << "the texture, then two shares of rows";
+  ASSERT_LT(frames, 10);
+  f.sprites.push_back(At(id, 0, 0, a, d));
+  o.Draw(f);
+
+  Screen100x200 loaded;
+  RenderFrame g = CameraFrame();
+  g.sprites.push_back(At(id, 0, 0, a, d));
+  loaded.Draw(g);
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) wrong += o.Rgb(x, y) != loaded.Rgb(x, y);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
