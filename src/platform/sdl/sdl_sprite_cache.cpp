@@ -271,6 +271,12 @@ SdlSpriteCache::Picture* SdlSpriteCache::Near(SpriteId id, int width, int height
 }
 
 void SdlSpriteCache::Queue(Job&& job) {
+  // An opaque picture on the software renderer is made straight into its texture, which this
+  // thread makes first (in a later Adopt): its pixels are then never held twice.
+  if (WantsDirect(job) && !job.direct) {
+    _awaiting.push_back(std::move(job));
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
@@ -292,10 +298,15 @@ void SdlSpriteCache::BackgroundLoop() {
     _wake.wait(lock, [this] { return _stop || (!_queue.empty() && (_donePixels < kAheadPixels || _waiters > 0)); });
     if (_stop) return;
     // The smallest first: a sprite's animation frames are wanted within moments of a load, the
-    // next setting's backgrounds (the largest) only once a boss is beaten.
-    auto pick = std::min_element(_queue.begin(), _queue.end(), [](const Job& a, const Job& b) {
-      return size_t(a.picture.width) * size_t(a.picture.height) < size_t(b.picture.width) * size_t(b.picture.height);
-    });
+    // next setting's backgrounds (the largest) only once a boss is beaten. But a large opaque
+    // picture goes before all: while it is taken up its pixels and its texture are both held,
+    // and that is best done before everything else is made.
+    auto order = [](const Job& j) {
+      const size_t area = size_t(j.picture.width) * size_t(j.picture.height);
+      return j.source && j.source->opaque && area > kAdoptPixelsPerFrame ? 0 : area;
+    };
+    auto pick = std::min_element(_queue.begin(), _queue.end(),
+                                 [&](const Job& a, const Job& b) { return order(a) < order(b); });
     Job job = std::move(*pick);
     _queue.erase(pick);
     _busy = true;
@@ -317,15 +328,18 @@ void SdlSpriteCache::StopBackground() {
   _wake.notify_all();
   if (_worker.joinable()) _worker.join();
   _stop = false;
+  for (std::vector<Job>* jobs : {&_queue, &_done, &_adopting, &_awaiting})
+    for (Job& job : *jobs) ReleaseStaged(job);
   _queue.clear();
   _done.clear();
+  _awaiting.clear();
   _donePixels = 0;
-  for (Job& job : _adopting) ReleaseStaged(job);
   _adopting.clear();
   _adoptNext = 0;
 }
 
 void SdlSpriteCache::WaitForBackground() {
+  while (!_awaiting.empty()) GiveTexture();
   std::unique_lock<std::mutex> lock(_mutex);
   ++_waiters;
   _wake.notify_all();
@@ -335,7 +349,7 @@ void SdlSpriteCache::WaitForBackground() {
 
 bool SdlSpriteCache::BackgroundBusy() {
   std::lock_guard<std::mutex> lock(_mutex);
-  return _busy || !_queue.empty() || !_done.empty() || _adoptNext < _adopting.size();
+  return _busy || !_queue.empty() || !_done.empty() || _adoptNext < _adopting.size() || !_awaiting.empty();
 }
 
 int SdlSpriteCache::Adopt() {
@@ -346,20 +360,23 @@ int SdlSpriteCache::Adopt() {
     {
       std::lock_guard<std::mutex> lock(_mutex);
       if (_done.empty()) return 0;
+      // Their pixels still count against kAheadPixels until they are taken up: a large picture
+      // taken up over several frames would otherwise let the thread make another few ahead.
       _adopting.swap(_done);
-      _donePixels = 0;
     }
-    _wake.notify_one();  // room to make more while these are taken up
   }
   // Uploads cost about a copy of their pixels: a scene's worth at once would be a stutter, so
   // each frame takes up to a budget (and always one picture).
-  size_t pixels = 0;
+  size_t pixels = 0, released = 0;
+  bool staging = false;
   while (_adoptNext < _adopting.size()) {
     Job& job = _adopting[_adoptNext];
     auto it = job.generation == _generation ? _prepared.find(job.key) : _prepared.end();
     if (it == _prepared.end() || !it->second.pending) {
       // Made for sizes since forgotten, or for a picture dropped since.
       ReleaseStaged(job);
+      released += job.pixels.size();
+      std::vector<uint32_t>().swap(job.pixels);
       ++_adoptNext;
       continue;
     }
@@ -367,6 +384,7 @@ int SdlSpriteCache::Adopt() {
     if (size > kAdoptPixelsPerFrame && job.ok) {
       // A large picture has a frame of its own for each step.
       if (pixels > 0) break;
+      staging = true;
       if (!UploadStep(job, it->second)) break;
     } else {
       if (pixels > 0 && pixels + size > kAdoptPixelsPerFrame) break;
@@ -374,10 +392,20 @@ int SdlSpriteCache::Adopt() {
       it->second.pending = false;
       Upload(job, it->second);
     }
+    released += size;
     ++_adoptNext;
     ++_backgroundBuilds;
     ++adopted;
   }
+  if (released > 0) {
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _donePixels -= std::min(_donePixels, released);
+    }
+    _wake.notify_one();  // room to make more
+  }
+  // Making a texture costs about an upload: one a frame, in a frame that uploaded nothing.
+  if (pixels == 0 && !staging && !_awaiting.empty()) GiveTexture();
   return adopted;
 }
 
@@ -406,6 +434,26 @@ bool SdlSpriteCache::UploadStep(Job& job, Picture& out) {
 
 void SdlSpriteCache::ReleaseStaged(Job& job) {
   if (job.staged) SDL_DestroyTexture(std::exchange(job.staged, nullptr));
+  if (job.directTexture) {
+    SDL_UnlockTexture(job.directTexture);
+    SDL_DestroyTexture(std::exchange(job.directTexture, nullptr));
+    job.direct = nullptr;
+  }
+}
+
+void SdlSpriteCache::GiveTexture() {
+  Job job = std::move(_awaiting.front());
+  _awaiting.erase(_awaiting.begin());
+  auto it = job.generation == _generation ? _prepared.find(job.key) : _prepared.end();
+  if (it == _prepared.end() || !it->second.pending) return;  // forgotten or dropped meanwhile
+  MakeDirect(job);
+  // Without a texture (none could be made) the job is made the usual way, which reports it.
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
+    _queue.push_back(std::move(job));
+  }
+  _wake.notify_one();
 }
 
 void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {

@@ -190,7 +190,10 @@ class SdlSpriteCache {
   void Finish(Job& job, SDL_Texture* texture, Picture& out);
   // One frame's share of taking up a large picture; true once it is whole.
   bool UploadStep(Job& job, Picture& out);
+  // Destroys the textures a job holds (taken up in steps, or locked to be made into).
   static void ReleaseStaged(Job& job);
+  // Makes the texture of the oldest job waiting for one and queues the job (main thread).
+  void GiveTexture();
   void DestroyPrepared();
   static void DropBase(Source& s);
   void StopBackground();
@@ -220,8 +223,9 @@ class SdlSpriteCache {
   std::mutex _mutex;
   std::condition_variable _wake, _idle;
   std::vector<Job> _queue, _done, _adopting;
+  std::vector<Job> _awaiting;  // main thread only: opaque pictures waiting for their texture
   size_t _adoptNext = 0;  // into _adopting: the next picture to upload
-  size_t _donePixels = 0;  // held by _done
+  size_t _donePixels = 0;  // held by _done and by _adopting's jobs not yet taken up
   int _waiters = 0;        // in WaitForBackground: the thread then makes everything at once
   bool _busy = false, _stop = false;
   std::thread _worker;

@@ -54,12 +54,14 @@ SpriteDraw At(SpriteId id, float x, float y, float a = 1, float d = 1, Color c =
 }
 
 // Every pixel different, so a picture drawn the wrong way round or shifted shows.
-SpriteId Gradient(const char* name) {
+// `clearCorner`: its top left pixel transparent, so it is not opaque.
+SpriteId Gradient(const char* name, bool clearCorner = false) {
   SpriteInfo info;
   info.name = name;
   info.image = Image(10, 10);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) info.image.at(x, y) = PackRGBA(uint8_t(20 + x * 23), uint8_t(20 + y * 23), 90);
+  if (clearCorner) info.image.at(0, 0) = 0;
   info.pixelsPerUnit = 10;
   return Sprites::Add(std::move(info));
 }
@@ -396,38 +398,50 @@ TEST(SdlSpriteCache, SmallSpritesHaveTheirMirrorImageMadeAhead) {
   EXPECT_EQ(cache.Ready(large, 400, 400, true, false), nullptr);
 }
 
-// A picture made in the background that is larger than a frame's upload budget is taken up over
-// several frames (its texture, then its rows), and comes out as one made at the scene's load.
+// A picture made in the background that is larger than a frame's upload budget is never taken up
+// in one frame: an opaque one is made straight into a texture made for it first (on the software
+// renderer), one with clear pixels takes a frame for its texture, then its rows over the next
+// frames. Either comes out as one made at the scene's load.
 TEST(SdlSpriteCache, ALargePictureMadeInTheBackgroundIsTakenUpOverSeveralFrames) {
-  SpriteId id = Gradient("test/cache_staged");
-  const float a = 100, d = 60;  // 1000 x 600 pixels
-  static_assert(1000 * 600 > SdlSpriteCache::kAdoptPixelsPerFrame);
-  Screen100x200 o;
-  RenderFrame f = CameraFrame();
-  f.sceneChanged = true;
-  f.sceneSprites = {{id, a, 0, 0, d}};
-  o.Draw(f);
-  SdlSpriteCache& cache = o.renderer->sprites();
-  cache.WaitForBackground();
-  f.sceneChanged = false;
-  int frames = 0;
-  while (!cache.Ready(id, 1000, 600, false, false) && frames < 10) {
+  struct Case {
+    const char* what;
+    bool clearCorner;
+    int minFrames;
+  };
+  const Case cases[] = {{"opaque, made into its texture", false, 1},
+                        {"with a clear pixel, taken up in steps", true, 3}};
+  for (const Case& c : cases) {
+    SpriteId id = Gradient(c.clearCorner ? "test/cache_staged_clear" : "test/cache_staged_opaque", c.clearCorner);
+    ASSERT_EQ(Sprites::Get(id)->opaque, !c.clearCorner);
+    const float a = 100, d = 60;  // 1000 x 600 pixels
+    static_assert(1000 * 600 > SdlSpriteCache::kAdoptPixelsPerFrame);
+    Screen100x200 o;
+    RenderFrame f = CameraFrame();
+    f.sceneChanged = true;
+    f.sceneSprites = {{id, a, 0, 0, d}};
     o.Draw(f);
-    ++frames;
-  }
-  EXPECT_GE(frames, 3) << "the texture, then two shares of rows";
-  ASSERT_LT(frames, 10);
-  f.sprites.push_back(At(id, 0, 0, a, d));
-  o.Draw(f);
+    SdlSpriteCache& cache = o.renderer->sprites();
+    f.sceneChanged = false;
+    int frames = 0;
+    while (!cache.Ready(id, 1000, 600, false, false) && frames < 20) {
+      o.Draw(f);
+      cache.WaitForBackground();
+      ++frames;
+    }
+    EXPECT_GE(frames, c.minFrames) << c.what;
+    ASSERT_LT(frames, 20) << c.what;
+    f.sprites.push_back(At(id, 0, 0, a, d));
+    o.Draw(f);
 
-  Screen100x200 loaded;
-  RenderFrame g = CameraFrame();
-  g.sprites.push_back(At(id, 0, 0, a, d));
-  loaded.Draw(g);
-  int wrong = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 100; ++x) wrong += o.Rgb(x, y) != loaded.Rgb(x, y);
-  EXPECT_EQ(wrong, 0);
+    Screen100x200 loaded;
+    RenderFrame g = CameraFrame();
+    g.sprites.push_back(At(id, 0, 0, a, d));
+    loaded.Draw(g);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 100; ++x) wrong += o.Rgb(x, y) != loaded.Rgb(x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
 }
 
 }  // namespace
