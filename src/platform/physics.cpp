@@ -53,39 +53,33 @@ bool SameInputs(const float* was, const Transform& t) {
 }
 }  // namespace
 
-void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
+bool TriggerBox::CornersCurrent() const {
+  const CornerCache& c = _corners;
+  if (c.depth < 0 || std::memcmp(&c.size, &size, sizeof size) != 0 ||
+      std::memcmp(&c.offset, &offset, sizeof offset) != 0)
+    return false;
+  const Transform* t = &transform();
+  for (int i = 0; i < c.depth; ++i, t = t->parent())
+    if (c.chain[i] != t || !SameInputs(c.inputs[i], *t)) return false;
+  return t == nullptr;
+}
+
+void TriggerBox::RefreshCorners() const {
   CornerCache& c = _corners;
-  bool same = c.depth >= 0 && std::memcmp(&c.size, &size, sizeof size) == 0 &&
-              std::memcmp(&c.offset, &offset, sizeof offset) == 0;
+  WorldCorners(c.corners);
   int depth = 0;
   for (const Transform* t = &transform(); t; t = t->parent(), ++depth) {
     if (depth == kCachedDepth) {
       // Too deep to keep: computed each time.
-      c.depth = -1;
-      WorldCorners(c.corners);
       depth = -1;
       break;
     }
-    if (!same) continue;
-    same = c.chain[depth] == t && SameInputs(c.inputs[depth], *t);
+    c.chain[depth] = t;
+    Inputs(*t, c.inputs[depth]);
   }
-  if (depth < 0) {
-    // Computed, not kept.
-  } else if (!same || depth != c.depth) {
-    WorldCorners(c.corners);
-    c.depth = depth;
-    c.size = size;
-    c.offset = offset;
-    int i = 0;
-    for (const Transform* t = &transform(); t; t = t->parent(), ++i) {
-      c.chain[i] = t;
-      Inputs(*t, c.inputs[i]);
-    }
-  } else {
-    for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
-    for (int i = 0; i < 4; ++i) bounds[i] = c.bounds[i];
-    return;
-  }
+  c.depth = depth;
+  c.size = size;
+  c.offset = offset;
   float minX = c.corners[0].x, maxX = minX, minY = c.corners[0].y, maxY = minY;
   for (int i = 1; i < 4; ++i) {
     minX = std::min(minX, c.corners[i].x);
@@ -94,8 +88,12 @@ void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
     maxY = std::max(maxY, c.corners[i].y);
   }
   c.bounds[0] = minX, c.bounds[1] = maxX, c.bounds[2] = minY, c.bounds[3] = maxY;
-  for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
-  for (int i = 0; i < 4; ++i) bounds[i] = c.bounds[i];
+}
+
+void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
+  if (!CornersCurrent()) RefreshCorners();
+  for (int i = 0; i < 4; ++i) out[i] = _corners.corners[i];
+  for (int i = 0; i < 4; ++i) bounds[i] = _corners.bounds[i];
 }
 
 namespace {
@@ -215,19 +213,16 @@ void Physics::Pass(bool afterFrame) {
   for (TriggerBox* box : _boxes) {
     // The step passes never pair a box that frames move: its place is not needed there.
     if (!box->IsActive() || (!afterFrame && box->afterFrame)) continue;
-    Entry e;
-    e.box = box;
-    float bounds[4];
-    box->CachedWorldCorners(e.corners, bounds);
-    e.minX = bounds[0], e.maxX = bounds[1], e.minY = bounds[2], e.maxY = bounds[3];
-    _entries.push_back(e);
+    if (!box->CornersCurrent()) box->RefreshCorners();
+    const float* b = box->_corners.bounds;
+    _entries.push_back({b[0], b[1], b[2], b[3], box});
   }
   _newPairs.clear();
   auto consider = [&](const Entry& a, const Entry& b) {
     if (b.minX > a.maxX || b.maxX < a.minX || b.minY > a.maxY || b.maxY < a.minY) return;
     if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) return;
     if (&a.box->owner() == &b.box->owner()) return;
-    if (!QuadsOverlap(a.corners, b.corners)) return;
+    if (!QuadsOverlap(a.box->_corners.corners, b.box->_corners.corners)) return;
     uint32_t sa = a.box->_serial, sb = b.box->_serial;
     _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
   };

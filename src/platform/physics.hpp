@@ -64,6 +64,10 @@ class TriggerBox : public Component {
 
  private:
   friend class Physics;
+  // Whether the cached corners still hold (see CachedWorldCorners); cheap, called every pass.
+  bool CornersCurrent() const;
+  // Computes the corners and bounds into the cache, and keeps what they came from.
+  void RefreshCorners() const;
   uint32_t _serial = 0;
   // What the cached corners were computed from: the transforms from this object up and their
   // inputs. A chain deeper than this is never cached.
@@ -103,10 +107,10 @@ class Physics {
     bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
+  // A box in a pass: its bounds, with its corners left in its cache.
   struct Entry {
-    TriggerBox* box = nullptr;
-    Vector2 corners[4];
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    float minX, maxX, minY, maxY;
+    TriggerBox* box;
   };
   TriggerBox* BySerial(uint32_t serial) const;
   void EndContacts(TriggerBox* box);
