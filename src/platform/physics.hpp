@@ -65,7 +65,7 @@ class TriggerBox : public Component {
  private:
   friend class Physics;
   // Whether the cached corners still hold (see CachedWorldCorners); cheap, called every pass.
-  bool CornersCurrent() const;
+  inline bool CornersCurrent() const;
   // Computes the corners and bounds into the cache, and keeps what they came from.
   void RefreshCorners() const;
   uint32_t _serial = 0;
@@ -116,9 +116,11 @@ class Physics {
   void EndContacts(TriggerBox* box);
   static void Notify(TriggerBox& self, TriggerBox& other, bool enter);
   void Pass(bool afterFrame);
+  void SortByLowestPoint();  // sorts _entries for the sweep
   bool InAfterFramePass(const Pair& p) const;
 
   std::vector<TriggerBox*> _boxes;
+  std::vector<TriggerBox*> _sweep;  // every box, in the last step pass's order
   std::vector<Entry> _entries;
   std::vector<Pair> _pairs;      // current contacts, sorted
   std::vector<Pair> _newPairs;   // scratch
