@@ -267,9 +267,7 @@ void UiSystem::HandleKeys(World& world, int sw, int sh) {
   if (!keys) return;
   if (Input::TouchCount() > 0) _showFocus = false;
   constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Left, Key::Right};
-  bool any = false;
-  for (int k = 0; k < int(Key::Count) && !any; ++k) any = keys->KeyPressed(Key(k));
-  if (!any) return;  // the common frame: no walk over the UI
+  if (!keys->AnyKeyPressed()) return;  // the common frame: no walk over the UI
 
   std::array<KeyTarget, 32> targets;
   size_t n = KeyTargets(world, sw, sh, targets);
