@@ -57,6 +57,16 @@ bool TouchTracker::KeyPressed(Key key) const {
   return false;
 }
 
+bool TouchTracker::AnyKeyPressed() const {
+  for (bool pressed : _keysThisFrame)
+    if (pressed) return true;
+  for (int i = 0; i < _pairsThisFrameCount; ++i) {
+    const KeyPair& p = _pairsThisFrame[size_t(i)];
+    if (p.ui != Key::Count || (!p.taken && p.game != Key::Count)) return true;
+  }
+  return false;
+}
+
 bool TouchTracker::TakeKey(Key key) {
   bool pressed = _keysThisFrame[size_t(key)];
   for (int i = 0; i < _pairsThisFrameCount; ++i) {

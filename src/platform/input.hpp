@@ -62,6 +62,8 @@ class TouchTracker {
   int TouchCount() const { return _frameCount; }
   Touch TouchAt(int index) const;
   bool KeyPressed(Key key) const;
+  // Whether KeyPressed holds for any key this frame.
+  bool AnyKeyPressed() const;
   void Reset();
 
  private:

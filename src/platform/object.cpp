@@ -58,11 +58,6 @@ SceneObject* ObjectTable::Resolve(ObjectId id) {
 }
 
 // ---- matrix --------------------------------------------------------------------------
-Vector3 Matrix::TransformPoint(Vector3 p) const {
-  return {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
-          m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
-}
-
 Vector3 Matrix::TransformVector(Vector3 v) const {
   return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
           m[2] * v.x + m[5] * v.y + m[8] * v.z};

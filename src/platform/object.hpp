@@ -54,6 +54,11 @@ struct Matrix {
   static Matrix TRS(Vector3 t, Vector3 eulerDegrees, Vector3 s);
 };
 
+inline Vector3 Matrix::TransformPoint(Vector3 p) const {
+  return {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
+          m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
+}
+
 class Transform {
  public:
   Vector3 position;

@@ -53,39 +53,33 @@ bool SameInputs(const float* was, const Transform& t) {
 }
 }  // namespace
 
-void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
+bool TriggerBox::CornersCurrent() const {
+  const CornerCache& c = _corners;
+  if (c.depth < 0 || std::memcmp(&c.size, &size, sizeof size) != 0 ||
+      std::memcmp(&c.offset, &offset, sizeof offset) != 0)
+    return false;
+  const Transform* t = &transform();
+  for (int i = 0; i < c.depth; ++i, t = t->parent())
+    if (c.chain[i] != t || !SameInputs(c.inputs[i], *t)) return false;
+  return t == nullptr;
+}
+
+void TriggerBox::RefreshCorners() const {
   CornerCache& c = _corners;
-  bool same = c.depth >= 0 && std::memcmp(&c.size, &size, sizeof size) == 0 &&
-              std::memcmp(&c.offset, &offset, sizeof offset) == 0;
+  WorldCorners(c.corners);
   int depth = 0;
   for (const Transform* t = &transform(); t; t = t->parent(), ++depth) {
     if (depth == kCachedDepth) {
       // Too deep to keep: computed each time.
-      c.depth = -1;
-      WorldCorners(c.corners);
       depth = -1;
       break;
     }
-    if (!same) continue;
-    same = c.chain[depth] == t && SameInputs(c.inputs[depth], *t);
+    c.chain[depth] = t;
+    Inputs(*t, c.inputs[depth]);
   }
-  if (depth < 0) {
-    // Computed, not kept.
-  } else if (!same || depth != c.depth) {
-    WorldCorners(c.corners);
-    c.depth = depth;
-    c.size = size;
-    c.offset = offset;
-    int i = 0;
-    for (const Transform* t = &transform(); t; t = t->parent(), ++i) {
-      c.chain[i] = t;
-      Inputs(*t, c.inputs[i]);
-    }
-  } else {
-    for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
-    for (int i = 0; i < 4; ++i) bounds[i] = c.bounds[i];
-    return;
-  }
+  c.depth = depth;
+  c.size = size;
+  c.offset = offset;
   float minX = c.corners[0].x, maxX = minX, minY = c.corners[0].y, maxY = minY;
   for (int i = 1; i < 4; ++i) {
     minX = std::min(minX, c.corners[i].x);
@@ -94,8 +88,12 @@ void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
     maxY = std::max(maxY, c.corners[i].y);
   }
   c.bounds[0] = minX, c.bounds[1] = maxX, c.bounds[2] = minY, c.bounds[3] = maxY;
-  for (int i = 0; i < 4; ++i) out[i] = c.corners[i];
-  for (int i = 0; i < 4; ++i) bounds[i] = c.bounds[i];
+}
+
+void TriggerBox::CachedWorldCorners(Vector2 out[4], float bounds[4]) const {
+  if (!CornersCurrent()) RefreshCorners();
+  for (int i = 0; i < 4; ++i) out[i] = _corners.corners[i];
+  for (int i = 0; i < 4; ++i) bounds[i] = _corners.bounds[i];
 }
 
 namespace {
@@ -135,6 +133,7 @@ bool TriggerBox::Overlaps(const TriggerBox& other) const {
 Physics::Physics() {
   // Room for a busy scene up front, so contacts coming and going never grow these mid-run.
   _boxes.reserve(512);
+  _sweep.reserve(512);
   _entries.reserve(512);
   _pairs.reserve(512);
   _newPairs.reserve(512);
@@ -145,6 +144,7 @@ Physics::Physics() {
 void Physics::Add(TriggerBox* box) {
   box->_serial = _nextSerial++;
   _boxes.push_back(box);
+  _sweep.push_back(box);
   if (_serialIndex.size() <= box->_serial) _serialIndex.resize(box->_serial + 1024, 0);
   _serialIndex[box->_serial] = uint32_t(_boxes.size());
 }
@@ -188,6 +188,7 @@ void Physics::Remove(TriggerBox* box) {
   size_t i = idx - 1;
   // Keep creation order (it decides callback order): erase, then fix the indices after it.
   _boxes.erase(_boxes.begin() + long(i));
+  _sweep.erase(std::find(_sweep.begin(), _sweep.end(), box));
   for (size_t j = i; j < _boxes.size(); ++j) _serialIndex[_boxes[j]->_serial] = uint32_t(j + 1);
 }
 
@@ -209,45 +210,72 @@ bool Physics::InAfterFramePass(const Pair& p) const {
   return (a && a->afterFrame) || (b && b->afterFrame);
 }
 
-void Physics::Pass(bool afterFrame) {
-  // Broad phase: world corners and bounds of every active box.
-  _entries.clear();
-  for (TriggerBox* box : _boxes) {
-    // The step passes never pair a box that frames move: its place is not needed there.
-    if (!box->IsActive() || (!afterFrame && box->afterFrame)) continue;
-    Entry e;
-    e.box = box;
-    float bounds[4];
-    box->CachedWorldCorners(e.corners, bounds);
-    e.minX = bounds[0], e.maxX = bounds[1], e.minY = bounds[2], e.maxY = bounds[3];
-    _entries.push_back(e);
+void Physics::SortByLowestPoint() {
+  // The entries come in the last step's order, and boxes move little from one step to the next:
+  // an insertion sort then does about one comparison an entry. A shuffled list (the first step of
+  // a scene) would cost it quadratic time, so past a few moves an entry it hands over.
+  auto before = [](const Entry& a, const Entry& b) {
+    return a.minY < b.minY || (a.minY == b.minY && a.box->_serial < b.box->_serial);
+  };
+  size_t n = _entries.size(), moves = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (!before(_entries[i], _entries[i - 1])) continue;
+    Entry e = _entries[i];
+    size_t j = i;
+    for (; j > 0 && before(e, _entries[j - 1]); --j) _entries[j] = _entries[j - 1];
+    _entries[j] = e;
+    moves += i - j;
+    if (moves > 4 * n) {
+      std::sort(_entries.begin(), _entries.end(), before);
+      return;
+    }
   }
+}
+
+void Physics::Pass(bool afterFrame) {
+  _entries.clear();
   _newPairs.clear();
   auto consider = [&](const Entry& a, const Entry& b) {
     if (b.minX > a.maxX || b.maxX < a.minX || b.minY > a.maxY || b.maxY < a.minY) return;
     if (!(a.box->category & b.box->mask) || !(b.box->category & a.box->mask)) return;
     if (&a.box->owner() == &b.box->owner()) return;
-    if (!QuadsOverlap(a.corners, b.corners)) return;
+    if (!QuadsOverlap(a.box->_corners.corners, b.box->_corners.corners)) return;
     uint32_t sa = a.box->_serial, sb = b.box->_serial;
     _newPairs.push_back({std::min(sa, sb), std::max(sa, sb)});
   };
   if (afterFrame) {
-    // The few boxes that frames move, each against every box.
+    // The bounds of every active box, then the few boxes that frames move, each against every box.
+    for (TriggerBox* box : _boxes) {
+      if (!box->IsActive()) continue;
+      if (!box->CornersCurrent()) box->RefreshCorners();
+      const float* b = box->_corners.bounds;
+      _entries.push_back({b[0], b[1], b[2], b[3], box});
+    }
     for (const Entry& a : _entries) {
       if (!a.box->afterFrame) continue;
       for (const Entry& b : _entries)
         if (!b.box->afterFrame || a.box->_serial < b.box->_serial) consider(a, b);
     }
   } else {
+    // The bounds of every active box that frames do not move (the step passes never pair the
+    // others), taken in the last step's order of `_sweep`, which then gets this step's order:
+    // the boxes left out first, then the sorted ones.
+    size_t out = 0;
+    for (TriggerBox* box : _sweep) {
+      if (!box->IsActive() || box->afterFrame) {
+        _sweep[out++] = box;
+        continue;
+      }
+      if (!box->CornersCurrent()) box->RefreshCorners();
+      const float* b = box->_corners.bounds;
+      _entries.push_back({b[0], b[1], b[2], b[3], box});
+    }
+    SortByLowestPoint();
+    for (const Entry& e : _entries) _sweep[out++] = e.box;
     // Sweep over the boxes sorted by their lowest point.
-    std::sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
-      return a.minY != b.minY ? a.minY < b.minY : a.box->_serial < b.box->_serial;
-    });
     for (size_t i = 0; i < _entries.size(); ++i) {
       const Entry& a = _entries[i];
-      if (a.box->afterFrame) continue;
-      for (size_t j = i + 1; j < _entries.size() && _entries[j].minY <= a.maxY; ++j)
-        if (!_entries[j].box->afterFrame) consider(a, _entries[j]);
+      for (size_t j = i + 1; j < _entries.size() && _entries[j].minY <= a.maxY; ++j) consider(a, _entries[j]);
     }
   }
   // The other pass's pairs stand as they are until that pass looks at them again.
@@ -280,6 +308,7 @@ void Physics::Pass(bool afterFrame) {
 
 void Physics::Clear() {
   _boxes.clear();
+  _sweep.clear();
   _pairs.clear();
   std::fill(_serialIndex.begin(), _serialIndex.end(), 0);
 }

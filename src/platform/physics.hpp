@@ -64,6 +64,10 @@ class TriggerBox : public Component {
 
  private:
   friend class Physics;
+  // Whether the cached corners still hold (see CachedWorldCorners); cheap, called every pass.
+  inline bool CornersCurrent() const;
+  // Computes the corners and bounds into the cache, and keeps what they came from.
+  void RefreshCorners() const;
   uint32_t _serial = 0;
   // What the cached corners were computed from: the transforms from this object up and their
   // inputs. A chain deeper than this is never cached.
@@ -103,18 +107,20 @@ class Physics {
     bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
+  // A box in a pass: its bounds, with its corners left in its cache.
   struct Entry {
-    TriggerBox* box = nullptr;
-    Vector2 corners[4];
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    float minX, maxX, minY, maxY;
+    TriggerBox* box;
   };
   TriggerBox* BySerial(uint32_t serial) const;
   void EndContacts(TriggerBox* box);
   static void Notify(TriggerBox& self, TriggerBox& other, bool enter);
   void Pass(bool afterFrame);
+  void SortByLowestPoint();  // sorts _entries for the sweep
   bool InAfterFramePass(const Pair& p) const;
 
   std::vector<TriggerBox*> _boxes;
+  std::vector<TriggerBox*> _sweep;  // every box, in the last step pass's order
   std::vector<Entry> _entries;
   std::vector<Pair> _pairs;      // current contacts, sorted
   std::vector<Pair> _newPairs;   // scratch

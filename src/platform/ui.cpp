@@ -153,7 +153,10 @@ void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& ou
   });
 }
 
-UiButton* UiSystem::ButtonAt(World& world, int sw, int sh, Vector2 point) {
+namespace {
+// The topmost object under `point` that takes touches: an image that takes them, a button or a
+// slider. A tap belongs to the button or the slider nearest above it, whichever comes first.
+SceneObject* TouchTargetAt(World& world, int sw, int sh, Vector2 point) {
   SceneObject* top = nullptr;
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
     if (!r.Contains(point)) return;
@@ -162,37 +165,43 @@ UiButton* UiSystem::ButtonAt(World& world, int sw, int sh, Vector2 point) {
                   o.Find<UiSlider>();
     if (target) top = &o;
   });
+  return top;
+}
+UiButton* ButtonOf(SceneObject* top) {
   for (SceneObject* o = top; o; o = o->parent()) {
     if (auto* b = o->Find<UiButton>()) return b->clickable && b->IsActive() ? b : nullptr;
     if (o->Find<UiSlider>()) return nullptr;
   }
   return nullptr;
 }
-
-UiSlider* UiSystem::SliderAt(World& world, int sw, int sh, Vector2 point) {
-  SceneObject* top = nullptr;
-  VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
-    if (!r.Contains(point)) return;
-    auto* img = o.Find<UiImage>();
-    if ((img && img->enabled() && img->takesTouches) || o.Find<UiButton>() || o.Find<UiSlider>())
-      top = &o;
-  });
+UiSlider* SliderOf(SceneObject* top) {
   for (SceneObject* o = top; o; o = o->parent()) {
     if (auto* s = o->Find<UiSlider>()) return s->clickable && s->IsActive() ? s : nullptr;
     if (o->Find<UiButton>()) return nullptr;
   }
   return nullptr;
 }
+}  // namespace
+
+UiButton* UiSystem::ButtonAt(World& world, int sw, int sh, Vector2 point) {
+  return ButtonOf(TouchTargetAt(world, sw, sh, point));
+}
+
+UiSlider* UiSystem::SliderAt(World& world, int sw, int sh, Vector2 point) {
+  return SliderOf(TouchTargetAt(world, sw, sh, point));
+}
 
 void UiSystem::HandleTouches(World& world, int sw, int sh) {
   if (Input::TouchCount() == 0) return;
   Touch t = Input::TouchAt(0);
   switch (t.phase) {
-    case FingerPhase::Down:
+    case FingerPhase::Down: {
       _finger = t.finger;
-      _pressed = ButtonAt(world, sw, sh, t.position);
-      _dragging = SliderAt(world, sw, sh, t.position);
+      SceneObject* top = TouchTargetAt(world, sw, sh, t.position);  // one walk finds both
+      _pressed = ButtonOf(top);
+      _dragging = SliderOf(top);
       [[fallthrough]];
+    }
     case FingerPhase::Move:
     case FingerPhase::Hold:
       if (UiSlider* s = _dragging.get(); s && t.finger == _finger) {
@@ -267,9 +276,7 @@ void UiSystem::HandleKeys(World& world, int sw, int sh) {
   if (!keys) return;
   if (Input::TouchCount() > 0) _showFocus = false;
   constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Left, Key::Right};
-  bool any = false;
-  for (int k = 0; k < int(Key::Count) && !any; ++k) any = keys->KeyPressed(Key(k));
-  if (!any) return;  // the common frame: no walk over the UI
+  if (!keys->AnyKeyPressed()) return;  // the common frame: no walk over the UI
 
   std::array<KeyTarget, 32> targets;
   size_t n = KeyTargets(world, sw, sh, targets);

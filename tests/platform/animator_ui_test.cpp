@@ -213,6 +213,35 @@ TEST(TouchTracker, PhasesAndPerFrameMovement) {
   EXPECT_FALSE(t.KeyPressed(Key::W)) << "pressed this frame only";
 }
 
+// The UI asks once a frame whether any key came; the answer is that of asking key by key.
+TEST(TouchTrackerKeys, AnyKeyPressedIsKeyPressedOfSomeKey) {
+  struct Case {
+    const char* what;
+    std::function<void(TouchTracker&)> press;
+    bool takeUi;  // the UI takes the pair's UI meaning
+  } cases[] = {
+      {"nothing", [](TouchTracker&) {}, false},
+      {"a key", [](TouchTracker& t) { t.PressKey(Key::Escape); }, false},
+      {"the first key", [](TouchTracker& t) { t.PressKey(Key(0)); }, false},
+      {"a pair", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::W); }, false},
+      {"a pair whose UI meaning was taken", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::W); }, true},
+      {"a pair with a game meaning only", [](TouchTracker& t) { t.PressEither(Key::Count, Key::W); }, false},
+      {"a pair with a UI meaning only", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::Count); }, false},
+  };
+  for (const Case& c : cases) {
+    TouchTracker t;
+    c.press(t);
+    t.BeginFrame();
+    if (c.takeUi) t.TakeKey(Key::Enter);
+    bool any = false;
+    for (int k = 0; k < int(Key::Count); ++k) any = any || t.KeyPressed(Key(k));
+    EXPECT_EQ(t.AnyKeyPressed(), any) << c.what;
+    EXPECT_EQ(any, std::string(c.what) != "nothing") << c.what;
+    t.BeginFrame();
+    EXPECT_FALSE(t.AnyKeyPressed()) << c.what << ", a frame later";
+  }
+}
+
 TEST_F(EngineTest, AHeadlessPlayerCountsAsPlayingForItsClipsLength) {
   ClipData c;
   c.name = "beep";

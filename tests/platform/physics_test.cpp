@@ -169,6 +169,69 @@ TEST_F(Triggers, AnyChangeUpTheChainMovesTheBox) {
   step(4, 3, "mirrored by its parent: at (0, 0)");
 }
 
+// Each step's sweep starts from the order the last one left; whatever happens in between (boxes
+// drifting past each other, a shuffle, boxes hidden, shown, destroyed and made), every pair that
+// overlaps touches and no other.
+struct SweepCase {
+  const char* name;
+  float drift;     // greatest move a step, up or down (0: a new place anywhere each step)
+  bool comeAndGo;  // boxes hidden and shown, destroyed and made between the steps
+  int lateEvery;   // every so many boxes are judged after the frame (0: none)
+};
+
+class Sweep : public Triggers, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(Sweep, EveryOverlapTouchesWhateverOrderTheBoxesComeIn) {
+  const SweepCase& c = GetParam();
+  uint32_t seed = 2024;
+  auto unit = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  int made = 0;
+  auto make = [&] {
+    BoxSettings s;
+    s.afterFrame = c.lateEvery > 0 && made % c.lateEvery == 0;
+    ++made;
+    return Box("B", {unit() * 8, unit() * 30, 0}, s);
+  };
+  std::vector<SceneObject*> boxes;
+  for (int i = 0; i < 40; ++i) boxes.push_back(make());
+  const Physics& physics = World::Current().physics();
+  for (int step = 0; step < 60; ++step) {
+    for (SceneObject* o : boxes) {
+      Vector3& p = o->transform().position;
+      p.y = c.drift > 0 ? p.y + (unit() - 0.5f) * 2 * c.drift : unit() * 30;
+      p.x += (unit() - 0.5f) * 0.2f;
+    }
+    if (c.comeAndGo) {
+      SceneObject* o = boxes[size_t(unit() * float(boxes.size()))];
+      o->SetShown(!o->shownSelf());
+      if (step % 4 == 0) {
+        size_t i = size_t(unit() * float(boxes.size()));
+        Destroy(boxes[i]);
+        boxes.erase(boxes.begin() + long(i));
+        boxes.push_back(make());
+      }
+    }
+    Step();
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const TriggerBox& a = *boxes[i]->Find<TriggerBox>();
+        const TriggerBox& b = *boxes[j]->Find<TriggerBox>();
+        bool overlap = a.IsActive() && b.IsActive() && a.Overlaps(b);
+        ASSERT_EQ(physics.Touching(a, b), overlap) << "step " << step << ", boxes " << i << " and " << j;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Sweep,
+                         ::testing::Values(SweepCase{"drifting_past_each_other", 0.3f, false, 0},
+                                           SweepCase{"shuffled_every_step", 0, false, 0},
+                                           SweepCase{"coming_and_going", 0.3f, true, 0},
+                                           SweepCase{"some_judged_after_the_frame", 0.3f, true, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Triggers, ContactsAreEvaluatedAfterEveryStepNotEveryFrame) {
   SceneObject* player = Box("Player", {0, 0, 0});
   auto* log = player->Add<ContactLog>();
