@@ -376,7 +376,7 @@ int SdlSpriteCache::Adopt() {
       // Made for sizes since forgotten, or for a picture dropped since.
       ReleaseStaged(job);
       released += job.pixels.size();
-      std::vector<uint32_t>().swap(job.pixels);
+      PixelBuffer().swap(job.pixels);
       ++_adoptNext;
       continue;
     }
@@ -415,7 +415,7 @@ bool SdlSpriteCache::UploadStep(Job& job, Picture& out) {
     if (!job.staged) {
       // Remembered as a picture without a texture, as Upload does.
       out.pending = false;
-      std::vector<uint32_t>().swap(job.pixels);
+      PixelBuffer().swap(job.pixels);
       return true;
     }
     job.stagedRows = 0;
@@ -551,13 +551,13 @@ void SdlSpriteCache::MakeDirect(Job& job) {
 void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
   const int sw = job.sourceWidth, sh = job.sourceHeight;
   const int width = job.picture.width, height = job.picture.height;
-  std::vector<uint32_t> src(size_t(sw) * size_t(sh));
+  PixelBuffer src(size_t(sw) * size_t(sh));
   if (!job.direct) job.pixels.resize(size_t(width) * size_t(height));
   uint32_t* dst = job.direct ? job.direct : job.pixels.data();
   // The registry's pixels, whole (they may be kept trimmed), then in the texture's format.
   Sprites::ReadPixels(*job.source, src.data());
   if (format != SDL_PIXELFORMAT_ABGR8888) {
-    std::vector<uint32_t> read = src;
+    PixelBuffer read = src;
     SDL_ConvertPixels(sw, sh, SDL_PIXELFORMAT_ABGR8888, read.data(), sw * 4, format, src.data(), sw * 4);
   }
   if (width == sw && height == sh) {
@@ -607,7 +607,7 @@ void SdlSpriteCache::PackBands(Job& job) {
   }
   // At least one pixel, transparent: a picture with nothing in it still has a texture.
   const int height = std::max(1, y + rowHeight);
-  std::vector<uint32_t> packed(size_t(width) * size_t(height), 0u);
+  PixelBuffer packed(size_t(width) * size_t(height), 0u);
   for (const Band& b : job.bands)
     for (int row = 0; row < b.rect.h; ++row) {
       const uint32_t* from = job.pixels.data() + size_t(b.rect.y + row) * width + b.rect.x;
@@ -671,7 +671,7 @@ void SdlSpriteCache::Finish(Job& job, SDL_Texture* texture, Picture& out) {
     _bands.insert(_bands.end(), job.bands.begin(), job.bands.end());
   }
   // The pixels live on in the texture only.
-  std::vector<uint32_t>().swap(job.pixels);
+  PixelBuffer().swap(job.pixels);
   ++_preparedBuilds;
 }
 

@@ -36,16 +36,40 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math.hpp"
 #include "platform/sprite.hpp"
 
 namespace gelmo {
+
+// An allocator whose resize leaves new elements uninitialized: a picture's buffer is written in
+// full by the scaling, and zeroing megabytes first would only cost another pass over them.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBuffer = std::vector<uint32_t, UninitializedAllocator<uint32_t>>;
 
 class SdlSpriteCache {
  public:
@@ -162,7 +186,7 @@ class SdlSpriteCache {
     int scaleMode = 0;
     const SpriteInfo* source = nullptr;  // the registry's picture, sourceWidth x sourceHeight
     int sourceWidth = 0, sourceHeight = 0;
-    std::vector<uint32_t> pixels;  // textureWidth x textureHeight
+    PixelBuffer pixels;  // textureWidth x textureHeight
     // Made straight into this texture's memory instead (see PrepareNow), locked until Upload.
     SDL_Texture* directTexture = nullptr;
     uint32_t* direct = nullptr;
