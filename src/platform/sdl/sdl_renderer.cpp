@@ -117,7 +117,9 @@ SdlRenderer::Picture* SdlRenderer::PictureFor(SpriteId id, int w, int h, bool fl
 
 void SdlRenderer::CopyInto(Picture& t, int x, int y, int w, int h) {
   Copy(t, x, y);
-  if (t.banded || (t.width >= w && t.height >= h)) return;
+  // Only a solid picture can be a tile whose neighbour would show through a missing row; a
+  // sprite with clear surroundings (the gelmo, a spike) a pixel short looks the same.
+  if (t.banded || (t.width >= w && t.height >= h) || !(t.opaque || t.core.w > 0)) return;
   // The texture holds the whole picture here; its blend mode is the picture's own again.
   const int tw = t.width, th = t.height;
   if (th < h) {
@@ -407,8 +409,9 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       // Panels waiting off screen are common; SDL would still scale them in full.
       if (r.Misses(_viewport.w, _viewport.h)) continue;
       if (Picture* t = PictureFor(d.sprite, r.w(), r.h(), false, false)) {
+        // UI pictures stand alone: one a pixel off is copied at its own size.
         Tint(*t, d.color);
-        CopyInto(*t, r.x0, r.y0, r.w(), r.h());
+        Copy(*t, r.x0, r.y0);
         continue;
       }
       Picture* base = _sprites.Base(d.sprite);

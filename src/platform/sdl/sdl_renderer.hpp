@@ -68,8 +68,8 @@ class SdlRenderer : public IRenderer {
   // The picture to copy 1:1 into a `w` x `h` rect: made at that size, or at a neighbouring one
   // (CopyInto makes up the difference); otherwise the exact one is asked for and null returned.
   Picture* PictureFor(SpriteId id, int w, int h, bool flipX, bool flipY);
-  // Copies `t` at (x, y) to fill w x h: a picture a pixel short has its last row or column
-  // copied once more (a banded one, mostly clear, is left as it is); one a pixel over overlaps.
+  // Copies `t` at (x, y) to fill w x h: a solid picture a pixel short has its last row or
+  // column copied once more (one mostly clear is left as it is); one a pixel over overlaps.
   void CopyInto(Picture& t, int x, int y, int w, int h);
   // Whether the frame's first sprite is opaque and covers the whole game screen.
   bool BackgroundCovered(const RenderFrame& frame, const WorldView& view);
