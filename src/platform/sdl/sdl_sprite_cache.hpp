@@ -12,8 +12,8 @@
 // scaling is done with the same SDL routine the renderer would use for the texture's scale mode,
 // so the picture comes out as before. Pictures are keyed by (sprite, width, height, flips): a
 // tile whose edges are snapped to whole pixels may take either of two neighbouring sizes as it
-// scrolls; the renderer draws the one made for both (Near), a pixel short being made up by
-// copying its last row or column once more. Each sprite holds only a few; a sprite drawn at
+// scrolls; the renderer draws the one made for both (Near), a solid one a pixel short being made
+// up by copying its last row or column once more. Each sprite holds only a few; a sprite drawn at
 // ever new sizes (an animated scale) falls back to the base texture rather than building one
 // per frame.
 //
