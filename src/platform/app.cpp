@@ -179,6 +179,8 @@ void App::Frame(double realDelta) {
       _drawnSpriteList = _spriteLists;
       CollectSceneSprites(w, _frame.sceneSprites);
     }
+    _frame.sceneUi.clear();
+    if (_frame.sceneChanged) UiSystem::AppendSceneImages(w, sw, sh, _frame.sceneUi);
     _services.renderer->Render(_frame);
   }
 

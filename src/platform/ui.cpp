@@ -49,6 +49,19 @@ void Visit(SceneObject& o, const ScreenRect& parent, float scale, F& f) {
   for (Transform* child : o.transform().children()) Visit(child->owner(), rect, scale, f);
 }
 
+// The same over hidden objects too (a panel waiting to be shown), each with the rect it would
+// take when shown.
+template <class F>
+void VisitEvery(SceneObject& o, const ScreenRect& parent, float scale, F& f) {
+  if (o.destroyed()) return;
+  ScreenRect rect = parent;
+  if (auto* r = o.Find<UiRect>()) {
+    rect = Layout(*r, parent, scale);
+    f(o, rect);
+  }
+  for (Transform* child : o.transform().children()) VisitEvery(child->owner(), rect, scale, f);
+}
+
 template <class F>
 void VisitAll(World& world, int sw, int sh, F&& f) {
   float scale = UiRect::ScaleFor(sw, sh);
@@ -108,6 +121,22 @@ void UiSlider::SetValue(float v) {
     std::function<void(float)> handler = changeActions[i];
     if (handler) handler(v);
   }
+}
+
+void UiSystem::AppendSceneImages(World& world, int sw, int sh, std::vector<UiDraw>& out) {
+  const float scale = UiRect::ScaleFor(sw, sh);
+  const ScreenRect screen{0, 0, float(sw), float(sh)};
+  auto f = [&](SceneObject& o, const ScreenRect& r) {
+    const auto* img = o.Find<UiImage>();
+    if (!img || img->sprite == kNoSprite) return;
+    ScreenRect fr = img->keepAspect ? Fit(r, img->sprite) : r;
+    UiDraw d;
+    d.kind = UiDrawKind::Image;
+    d.x = fr.x, d.y = fr.y, d.w = fr.w, d.h = fr.h;
+    d.sprite = img->sprite;
+    out.push_back(d);
+  };
+  world.ForEachRoot([&](SceneObject& root) { VisitEvery(root, screen, scale, f); });
 }
 
 void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& out) {

@@ -129,6 +129,9 @@ class UiSlider : public Component {
 class UiSystem {
  public:
   static void AppendDraws(World& world, int screenW, int screenH, std::vector<UiDraw>& out);
+  // Every picture the scene's UI can show where it would stand, hidden panels included (for
+  // the renderer to prepare them before they are first shown): one image draw each.
+  static void AppendSceneImages(World& world, int screenW, int screenH, std::vector<UiDraw>& out);
   // The focus ring, drawn over everything else.
   void AppendFocusDraws(World& world, int screenW, int screenH, std::vector<UiDraw>& out) const;
   // Handles the frame's first touch for buttons and sliders. Called at the start of a frame.

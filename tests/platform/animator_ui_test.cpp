@@ -182,6 +182,42 @@ TEST_F(UiTest, ASliderFollowsTheTouchAndReportsItsValue) {
   EXPECT_FLOAT_EQ(heard, 3);
 }
 
+// A panel waiting to be shown still lists its pictures, where they will stand, so that the
+// renderer can make them before the panel first shows; pictures without a sprite and destroyed
+// objects are left out.
+TEST_F(UiTest, TheSceneImagesIncludeHiddenPanelsAtTheirPlaces) {
+  SpriteInfo info;
+  info.name = "test/ui_scene_tile";
+  info.image = Image(4, 4, PackRGBA(255, 0, 0));
+  const SpriteId tile = Sprites::Add(std::move(info));
+  UiRectSettings panel;
+  panel.size = {400, 400};  // 200 px square, centred on a 540 x 960 screen
+  SceneObject* board = Element("board", panel);
+  board->SetShown(false);
+  UiRectSettings corner;
+  corner.anchorMin = corner.anchorMax = {0, 0};
+  corner.pivot = {0, 0};
+  corner.size = {100, 100};
+  SceneObject* icon = Element("icon", corner, &board->transform());
+  icon->Add<UiImage>()->sprite = tile;
+  Element("blank", corner, &board->transform())->Add<UiImage>();
+  SceneObject* gone = Element("gone", corner, &board->transform());
+  gone->Add<UiImage>()->sprite = tile;
+  Destroy(gone);
+  Frames(1);
+
+  std::vector<UiDraw> shown, scene;
+  UiSystem::AppendDraws(app->world(), 540, 960, shown);
+  UiSystem::AppendSceneImages(app->world(), 540, 960, scene);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(scene.size(), 1u);
+  EXPECT_EQ(scene[0].sprite, tile);
+  EXPECT_FLOAT_EQ(scene[0].x, 170);
+  EXPECT_FLOAT_EQ(scene[0].y, 380);
+  EXPECT_FLOAT_EQ(scene[0].w, 50);
+  EXPECT_FLOAT_EQ(scene[0].h, 50);
+}
+
 TEST(TouchTracker, PhasesAndPerFrameMovement) {
   TouchTracker t;
   t.Down(1, {100, 100});

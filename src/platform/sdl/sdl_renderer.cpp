@@ -314,6 +314,14 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) 
   _keys.clear();
   if (frame.hasCamera)
     for (const SpriteUse& u : _sceneSprites) use(u.sprite, u.a, u.b, u.c, u.d, nullptr);
+  // The UI's pictures that are not shown yet (a panel that slides in, a popup), at the size
+  // they will have.
+  for (const UiDraw& d : frame.sceneUi) {
+    if (d.sprite == kNoSprite) continue;
+    float x = d.x * k, w = d.w * k, h = d.h * k, top = screenH - (d.y * k + h);
+    SnappedRect r{int(x), int(top), int(x) + int(w), int(top) + int(h)};
+    if (r.w() > 0 && r.h() > 0) _keys.push_back({d.sprite, r.w(), r.h(), false, false});
+  }
   _sprites.PrepareSoon(_keys);
 }
 

@@ -338,6 +338,34 @@ TEST(SdlSpriteCache, PicturesAreHeldOnlyForWhatTheSceneLists) {
   EXPECT_EQ(cache.preparedCount(), 2u);
 }
 
+// A UI picture the scene lists but does not show yet (a panel that slides in later) is made
+// ahead: when it shows, it is drawn from the picture made, not from the base texture.
+TEST(SdlSpriteCache, UiPicturesOfHiddenPanelsAreMadeAhead) {
+  Screen100x200 o;
+  SpriteId id = Gradient("test/cache_hidden_ui");
+  RenderFrame f;
+  f.screenWidth = 100;
+  f.screenHeight = 200;
+  f.sceneChanged = true;
+  UiDraw d;
+  d.kind = UiDrawKind::Image;
+  d.sprite = id;
+  d.x = 10, d.y = 20, d.w = 30, d.h = 40;  // x 10..39, y 140..179 from the top
+  f.sceneUi = {d};
+  o.Draw(f);
+  SdlSpriteCache& cache = o.renderer->sprites();
+  cache.WaitForBackground();
+  f.sceneChanged = false;
+  f.sceneUi.clear();
+  f.ui = {d};
+  o.Draw(f);
+  o.Draw(f);
+  EXPECT_EQ(cache.baseUploads(), 0);
+  EXPECT_NE(cache.Ready(id, 30, 40, false, false), nullptr);
+  EXPECT_NE(o.Rgb(12, 142), 0u);
+  EXPECT_EQ(o.Rgb(45, 142), 0u);
+}
+
 // A moving sprite's snapped edges give it one of two neighbouring sizes from frame to frame:
 // the picture made serves both, a pixel short being made up by its last row or column, and
 // nothing is made or drawn from the base texture for the other size.
