@@ -147,7 +147,8 @@ bool SdlRenderer::UseTarget(int w, int h) {
     _target = nullptr;
   }
   if (!_target) {
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // In the output's format: the opaque pictures copy into it, and it into the output, as memory.
+    _target = SDL_CreateTexture(_renderer, _sprites.opaqueFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_target) {
       Log::Line(std::string("render: cannot draw at a capped size (") + SDL_GetError() + "); drawing at full size");
       _maxDrawnWidth = 0;

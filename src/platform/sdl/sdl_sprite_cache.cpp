@@ -21,6 +21,21 @@ uint32_t PickTextureFormat(SDL_Renderer* r) {
   return SDL_PIXELFORMAT_ABGR8888;
 }
 
+// The format of the window SDL's software renderer draws into, when opaque pictures can take
+// it: a copy between surfaces of one format is a plain memory copy, while ARGB8888 into the
+// window's XRGB8888 goes pixel by pixel, masking off the alpha byte (the largest share of a
+// frame's time went there). An opaque ARGB8888 picture is the same bytes in XRGB8888. Any
+// other renderer keeps the one format.
+uint32_t PickOpaqueFormat(SDL_Renderer* r, uint32_t textureFormat) {
+  SDL_RendererInfo info;
+  if (textureFormat != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRendererInfo(r, &info) != 0 ||
+      (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+    return textureFormat;
+  SDL_Window* window = SDL_RenderGetWindow(r);
+  return window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? uint32_t(SDL_PIXELFORMAT_RGB888)
+                                                                             : textureFormat;
+}
+
 // Alpha is the top byte in both formats we upload.
 constexpr uint32_t kAlpha = 0xff000000u;
 
@@ -90,7 +105,9 @@ void FindBands(const uint32_t* pixels, int width, int height, std::vector<SdlSpr
 }  // namespace
 
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
-    : _renderer(renderer), _textureFormat(PickTextureFormat(renderer)) {
+    : _renderer(renderer),
+      _textureFormat(PickTextureFormat(renderer)),
+      _opaqueFormat(PickOpaqueFormat(renderer, _textureFormat)) {
   _prepared.reserve(512);
   SDL_RendererInfo info;
   _directWrites = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
@@ -535,7 +552,7 @@ bool SdlSpriteCache::WantsDirect(const Job& job) const {
 
 void SdlSpriteCache::MakeDirect(Job& job) {
   const int width = job.picture.width, height = job.picture.height;
-  SDL_Texture* t = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(true), SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!t) return;  // made the usual way, which reports the failure
   void* pixels = nullptr;
   int pitch = 0;
@@ -620,7 +637,7 @@ void SdlSpriteCache::PackBands(Job& job) {
 
 SDL_Texture* SdlSpriteCache::CreateTextureFor(const Job& job) {
   SDL_Texture* t =
-      SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
+      SDL_CreateTexture(_renderer, FormatFor(job.opaque), SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
   if (!t) {
     const SpriteInfo* info = Sprites::Get(job.picture.id);
     Log::Line("render: cannot create a texture for " + (info ? info->name : std::string("?")) + ": " +

@@ -168,6 +168,9 @@ class SdlSpriteCache {
 
   const std::vector<Band>& bands() const { return _bands; }
   uint32_t textureFormat() const { return _textureFormat; }
+  // The format of opaque prepared pictures: the output's own where it differs from
+  // textureFormat() only in having no alpha (a copy into the output is then a memory copy).
+  uint32_t opaqueFormat() const { return _opaqueFormat; }
   int baseUploads() const { return _baseUploads; }
   // How often the registry was taken in (Rebuild).
   int rebuilds() const { return _rebuilds; }
@@ -230,6 +233,8 @@ class SdlSpriteCache {
 
   SDL_Renderer* _renderer;
   uint32_t _textureFormat;
+  uint32_t _opaqueFormat;
+  uint32_t FormatFor(bool opaque) const { return opaque ? _opaqueFormat : _textureFormat; }
   // Textures are plain memory in the renderer's own format (SDL's software renderer): a
   // streaming texture's pixels can be written by any thread while it is locked.
   bool _directWrites = false;

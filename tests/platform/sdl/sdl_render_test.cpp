@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
@@ -441,6 +442,66 @@ TEST(SdlRenderer, AFrameLikeTheLastIsPresentedAsItStands) {
     o.Draw(labelled);
     EXPECT_EQ(o.renderer->framesKept(), 3u) << cap;
   }
+}
+
+// On a window, SDL's software renderer draws in the window's own format (XRGB8888 on SDL's
+// dummy video driver, as on most desktops), and opaque pictures are made in it so that copying
+// one is a plain memory copy. The picture must come out exactly as drawn into ARGB8888: opaque,
+// faded and turned copies, clear sprites over them, at full size and capped.
+TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL offers its dummy driver only to a program that asks for it by name in the environment.
+  const char* before = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string driver = before ? before : "";
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const int init = SDL_VideoInit("dummy");
+  if (before)
+    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(init, 0) << SDL_GetError();
+  SpriteId tile = TestSprite("test/own_format_tile", {0, 0});
+  SpriteInfo clear;
+  clear.name = "test/own_format_clear";
+  clear.image = Image(10, 10, PackRGBA(255, 255, 0, 128));
+  clear.image.pixels[0] = 0;  // and one pixel with nothing in it
+  clear.pixelsPerUnit = 10;
+  SpriteId glass = Sprites::Add(std::move(clear));
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(Draw(tile, -5, -10, 10, 20));              // the whole screen
+  f.sprites.push_back(Draw(tile, 0, 0, 2, 2, {0, 1, 0, 0.5f}));  // faded
+  SpriteDraw turned = Draw(tile, -3, 3, 0.7071f, 0.7071f, {1, 1, 1, 1});
+  turned.b = 0.7071f, turned.c = -0.7071f;  // an eighth of a turn
+  f.sprites.push_back(turned);
+  f.sprites.push_back(Draw(glass, 1, 1, 1, 1, {1, 1, 1, 1}));
+  f.sprites.push_back(Draw(glass, -1, -4, 3, 1, {1, 1, 1, 0.75f}));
+  for (int cap : {0, 50}) {
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 100, 200, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    std::vector<uint32_t> shown(100 * 200);
+    {
+      SdlRenderer r(sdl, kFontPath);
+      EXPECT_EQ(r.sprites().opaqueFormat(), uint32_t(SDL_PIXELFORMAT_RGB888));
+      r.SetViewport(GameViewport(100, 200));
+      r.SetDrawnWidthCap(cap);
+      r.Render(f);
+      ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 400), 0)
+          << SDL_GetError();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    Offscreen o;
+    o.renderer->SetDrawnWidthCap(cap);
+    o.Draw(f);
+    int differ = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 100; ++x) differ += (shown[size_t(y) * 100 + x] & 0xffffff) != o.Rgb(x, y);
+    EXPECT_EQ(differ, 0) << "cap " << cap;
+    EXPECT_EQ(o.Rgb(5, 5), kRed) << cap;  // the tile drawn over the whole screen
+  }
+  SDL_VideoQuit();
 }
 
 }  // namespace
