@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_memory.hpp"
 #include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_renderer_choice.hpp"
 
@@ -69,6 +70,8 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // A scene's new textures take the memory of the last scene's (see sdl_memory.hpp).
+  SdlMemory::Install();
 
   if (config.offscreen) {
     // No window: the events subsystem is enough (and needs no display).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_memory.hpp"
 
 namespace gelmo {
 namespace {
@@ -206,19 +207,27 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   const bool adopted = _sprites.Adopt() > 0;
   const bool hasScreen = _viewport.w > 0 && _viewport.h > 0;
   WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.halfHeight);
+  // The pictures made afresh below take the memory of those they replace, which is already the
+  // program's: fresh memory faults in page by page (see sdl_memory.hpp).
+  bool keeping = false;
+  auto clearPrepared = [&] {
+    if (!keeping) SdlMemory::KeepFreedBlocks();
+    keeping = true;
+    _sprites.ClearPrepared();
+  };
   // Prepared pictures are sized for one screen scale; another one needs them made afresh.
   if (hasScreen && ((frame.hasCamera && view.pixelsPerUnit != _preparedPixelsPerUnit) ||
                     _viewport.h != _preparedViewportH)) {
     if (frame.hasCamera) _preparedPixelsPerUnit = view.pixelsPerUnit;
     _preparedViewportH = _viewport.h;
-    _sprites.ClearPrepared();
+    clearPrepared();
     prepare = true;
   }
   if (frame.sceneChanged) {
     _sceneSprites = frame.sceneSprites;
     // Pictures are made for the scene that shows them: the last scene's go before this one's
     // are made, so two scenes' worth are never held at once.
-    if (hasScreen) _sprites.ClearPrepared();
+    if (hasScreen) clearPrepared();
     prepare = true;
   } else if (frame.sceneSpritesChanged) {
     // The same scene lists other pictures now: those it left behind go, the new ones are made.
@@ -233,6 +242,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   if (hasScreen && prepare) PrepareScene(frame, view);
   if (hasScreen && frame.sceneChanged)
     _text.PrepareLabels(frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
+  if (keeping) SdlMemory::ReleaseKept();
   // A label put off last frame has its turn in a frame that is drawn.
   if (!prepare && !adopted && !_text.labelsPutOff() && StillShown(frame, toTarget)) {
     ++_framesKept;

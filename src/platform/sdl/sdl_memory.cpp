@@ -1,0 +1,159 @@
+#include "platform/sdl/sdl_memory.hpp"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace gelmo::SdlMemory {
+namespace {
+
+SDL_malloc_func g_malloc = nullptr;
+SDL_calloc_func g_calloc = nullptr;
+SDL_realloc_func g_realloc = nullptr;
+SDL_free_func g_free = nullptr;
+std::atomic<bool> g_installed{false};
+std::atomic<bool> g_keeping{false};
+std::atomic<size_t> g_reuses{0};
+
+struct Block {
+  void* p;
+  size_t size;
+};
+// Made at Install and never destroyed: SDL may free memory while the program exits.
+struct Books {
+  std::mutex mutex;
+  std::unordered_map<void*, size_t> live;  // large blocks SDL holds, with their sizes
+  std::vector<Block> kept;
+  size_t keptBytes = 0;
+};
+Books* g_books = nullptr;
+
+void Record(void* p, size_t n) {
+  if (!p || n < kLargeBlock) return;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  g_books->live[p] = n;
+}
+
+// The smallest held block of at least `n` bytes, taken out; null when there is none.
+void* TakeKept(size_t n) {
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  std::vector<Block>& kept = g_books->kept;
+  size_t best = kept.size();
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].size >= n && (best == kept.size() || kept[i].size < kept[best].size)) best = i;
+  if (best == kept.size()) return nullptr;
+  Block b = kept[best];
+  kept[best] = kept.back();
+  kept.pop_back();
+  g_books->keptBytes -= b.size;
+  return b.p;
+}
+
+void* Reused(size_t n) {
+  if (n < kLargeBlock || !g_keeping.load(std::memory_order_relaxed)) return nullptr;
+  void* p = TakeKept(n);
+  if (!p) return nullptr;
+  ++g_reuses;
+  // Trimmed in place: the allocator gives the tail back and the pages in front stay.
+  if (void* q = g_realloc(p, n)) return q;
+  g_free(p);
+  return nullptr;
+}
+
+void* SDLCALL Malloc(size_t n) {
+  void* p = Reused(n);
+  if (!p) p = g_malloc(n);
+  Record(p, n);
+  return p;
+}
+
+void* SDLCALL Calloc(size_t count, size_t size) {
+  const size_t n = count * size;
+  const bool large = size != 0 && n / size == count && n >= kLargeBlock;
+  void* p = large ? Reused(n) : nullptr;
+  if (p)
+    SDL_memset(p, 0, n);
+  else
+    p = g_calloc(count, size);
+  if (large) Record(p, n);
+  return p;
+}
+
+// Forgets `p` as a live large block; its size, or 0 when it was not one.
+size_t Forget(void* p) {
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  auto it = g_books->live.find(p);
+  if (it == g_books->live.end()) return 0;
+  size_t n = it->second;
+  g_books->live.erase(it);
+  return n;
+}
+
+void* SDLCALL Realloc(void* p, size_t n) {
+  const size_t old = p ? Forget(p) : 0;
+  void* q = g_realloc(p, n);
+  if (!q && n > 0) {
+    Record(p, old);  // it failed: the old block is still SDL's, as it was
+    return q;
+  }
+  Record(q, n);
+  return q;
+}
+
+void SDLCALL Free(void* p) {
+  if (!p) return;
+  const size_t size = Forget(p);
+  if (size >= kLargeBlock && g_keeping.load(std::memory_order_relaxed)) {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    if (g_keeping.load(std::memory_order_relaxed) && g_books->keptBytes + size <= kMostKept) {
+      g_books->kept.push_back({p, size});
+      g_books->keptBytes += size;
+      return;
+    }
+  }
+  g_free(p);
+}
+
+}  // namespace
+
+void Install() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    g_books = new Books();
+    g_books->kept.reserve(64);
+    SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+    if (SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) == 0) g_installed = true;
+  });
+}
+
+bool Installed() { return g_installed.load(); }
+
+void KeepFreedBlocks() {
+  if (g_installed.load()) g_keeping = true;
+}
+
+void ReleaseKept() {
+  if (!g_installed.load()) return;
+  std::vector<Block> blocks;
+  {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    g_keeping = false;
+    blocks.swap(g_books->kept);
+    g_books->kept.reserve(64);
+    g_books->keptBytes = 0;
+  }
+  for (const Block& b : blocks) g_free(b.p);
+}
+
+size_t keptBytes() {
+  if (!g_installed.load()) return 0;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  return g_books->keptBytes;
+}
+
+size_t reuses() { return g_reuses.load(); }
+
+}  // namespace gelmo::SdlMemory

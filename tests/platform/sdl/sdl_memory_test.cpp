@@ -1,0 +1,80 @@
+// SDL's allocations with large blocks kept across a change of pictures: a block SDL frees
+// while blocks are kept serves its next large request in place, and nothing else changes.
+#include "platform/sdl/sdl_memory.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace gelmo {
+namespace {
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+struct Keeping : ::testing::Test {
+  void SetUp() override {
+    SdlMemory::Install();
+    ASSERT_TRUE(SdlMemory::Installed());
+    SdlMemory::ReleaseKept();
+  }
+  void TearDown() override { SdlMemory::ReleaseKept(); }
+};
+
+TEST_F(Keeping, AFreedLargeBlockServesTheNextLargeRequestItCanHold) {
+  SdlMemory::KeepFreedBlocks();
+  auto* big = static_cast<unsigned char*>(SDL_malloc(4 * kMiB));
+  ASSERT_NE(big, nullptr);
+  std::memset(big, 0xab, 4 * kMiB);
+  SDL_free(big);
+  EXPECT_GE(SdlMemory::keptBytes(), 4 * kMiB);
+  const size_t reuses = SdlMemory::reuses();
+  // Too large for it: a block of its own.
+  void* larger = SDL_malloc(5 * kMiB);
+  EXPECT_NE(larger, big);
+  EXPECT_EQ(SdlMemory::reuses(), reuses);
+  // Held: the same memory, trimmed, and zeroed for a calloc.
+  auto* zeroed = static_cast<unsigned char*>(SDL_calloc(3, kMiB));
+  ASSERT_NE(zeroed, nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(zeroed, big);  // (the address sanitizer moves every block it reallocates)
+#endif
+  EXPECT_EQ(SdlMemory::reuses(), reuses + 1);
+  EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+  size_t nonZero = 0;
+  for (size_t i = 0; i < 3 * kMiB; ++i) nonZero += zeroed[i] != 0;
+  EXPECT_EQ(nonZero, 0u);
+  // Grown, it is still known as large by its new size.
+  auto* grown = static_cast<unsigned char*>(SDL_realloc(zeroed, 6 * kMiB));
+  ASSERT_NE(grown, nullptr);
+  std::memset(grown, 1, 6 * kMiB);
+  SDL_free(grown);
+  EXPECT_GE(SdlMemory::keptBytes(), 6 * kMiB);
+  SDL_free(larger);
+  SdlMemory::ReleaseKept();
+  EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+}
+
+TEST_F(Keeping, OnlyLargeBlocksFreedWhileKeepingAreHeldAndNeverPastTheLimit) {
+  void* before = SDL_malloc(2 * kMiB);
+  void* small = SDL_malloc(1000);
+  SDL_free(before);  // not keeping yet
+  EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+  SdlMemory::KeepFreedBlocks();
+  SDL_free(small);
+  EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+  constexpr size_t kBlock = 8 * kMiB;
+  void* blocks[SdlMemory::kMostKept / kBlock + 2];
+  for (void*& b : blocks) b = SDL_malloc(kBlock);
+  for (void* b : blocks) SDL_free(b);
+  EXPECT_LE(SdlMemory::keptBytes(), SdlMemory::kMostKept);
+  EXPECT_GE(SdlMemory::keptBytes(), SdlMemory::kMostKept - kBlock);
+  SdlMemory::ReleaseKept();
+  EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+  void* after = SDL_malloc(2 * kMiB);
+  SDL_free(after);  // keeping has stopped
+  EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace gelmo
