@@ -24,7 +24,9 @@ float Luminance(const Color& c) {
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath)
     : _renderer(renderer), _fontPath(std::move(fontPath)) {
   _entries.reserve(64);
-  if (TTF_WasInit() || TTF_Init() == 0)
+  // Counted: every cache calls it once and TTF_Quit once, so one cache ending never closes
+  // the library under another's fonts.
+  if (TTF_Init() == 0)
     _ttfReady = true;
   else
     Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());

@@ -311,6 +311,19 @@ TEST(SdlTextCache, LabelsPutOffAreDrawnEvenWhenTheFrameRepeats) {
   EXPECT_EQ(o.renderer->framesKept(), kept + 1) << "with nothing left to render, the frame is kept";
 }
 
+// Two renderers at once (a second window, a test beside the game): one ending leaves the text
+// library to the other, whose labels still render and whose fonts still close.
+TEST(SdlTextCache, OneCacheEndingLeavesTheOtherItsFonts) {
+  std::string label = "still here";
+  auto first = std::make_unique<Offscreen>();
+  {
+    Offscreen second;
+    ASSERT_NE(second.renderer->text().Get(Text(label, 1, 1), 1), nullptr);
+  }
+  ASSERT_NE(first->renderer->text().Get(Text(label, 1, 1), 1), nullptr);
+  first.reset();
+}
+
 TEST(SdlTextCache, AMissingFontIsReportedOnceAndDrawsNothing) {
   Log::SetEcho(false);
   Log::Clear();
