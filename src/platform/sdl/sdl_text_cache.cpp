@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 
 #include "platform/log.hpp"
@@ -110,43 +112,65 @@ SDL_Texture* SdlTextCache::Upload(SDL_Surface* surface) {
   return texture;
 }
 
-void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
+bool SdlTextCache::BeginRender(const UiDraw& draw, Entry& e, Job& job) {
   if (e.texture) SDL_DestroyTexture(e.texture);
   e.texture = nullptr;
   e.width = e.height = 0;
   e.fontSize = draw.fontSize;
   e.outlineWidth = OutlineWidthFor(draw.fontSize);
-  TTF_Font* font = Font(draw.fontSize, 0);
-  TTF_Font* outlined = Font(draw.fontSize, e.outlineWidth);
-  if (!font || !outlined || !draw.text || draw.text->empty()) return;
+  job.font = Font(draw.fontSize, 0);
+  job.outlined = Font(draw.fontSize, e.outlineWidth);
+  if (!job.font || !job.outlined || !draw.text || draw.text->empty()) return false;
   ++_renders;
+  job.draw = draw;
+  job.entry = &e;
+  e.rgb = PackedRgb(draw.color);
+  job.ringRgb = PackedRgb(OutlineColorFor(draw.color));
+  return true;
+}
+
+void SdlTextCache::RenderSurfaces(Job& job) {
+  const UiDraw& draw = job.draw;
   int align = draw.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
               : draw.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER;
-  TTF_SetFontWrappedAlign(font, align);
-  TTF_SetFontWrappedAlign(outlined, align);
-  e.rgb = PackedRgb(draw.color);
-  const uint32_t ringRgb = PackedRgb(OutlineColorFor(draw.color));
-  SDL_Color ink{uint8_t(e.rgb), uint8_t(e.rgb >> 8), uint8_t(e.rgb >> 16), 255};
+  TTF_SetFontWrappedAlign(job.font, align);
+  TTF_SetFontWrappedAlign(job.outlined, align);
+  const uint32_t rgb = job.entry->rgb, ringRgb = job.ringRgb;
+  SDL_Color ink{uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 255};
   SDL_Color edge{uint8_t(ringRgb), uint8_t(ringRgb >> 8), uint8_t(ringRgb >> 16), 255};
   // Wrap length 0: lines break only at "\n".
-  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, draw.text->c_str(), ink, 0);
-  SDL_Surface* ring = TTF_RenderUTF8_Blended_Wrapped(outlined, draw.text->c_str(), edge, 0);
+  job.fill = TTF_RenderUTF8_Blended_Wrapped(job.font, draw.text->c_str(), ink, 0);
+  job.ring = TTF_RenderUTF8_Blended_Wrapped(job.outlined, draw.text->c_str(), edge, 0);
   // The glyphs go onto their outline once here, so a label is one copy a frame, not two.
-  if (fill && ring) {
-    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-    SDL_Rect at{e.outlineWidth, e.outlineWidth, fill->w, fill->h};
-    SDL_BlitSurface(fill, nullptr, ring, &at);
-    e.texture = Upload(ring);
+  if (job.fill && job.ring) {
+    SDL_SetSurfaceBlendMode(job.fill, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{job.entry->outlineWidth, job.entry->outlineWidth, job.fill->w, job.fill->h};
+    SDL_BlitSurface(job.fill, nullptr, job.ring, &at);
+  }
+}
+
+void SdlTextCache::FinishRender(Job& job) {
+  Entry& e = *job.entry;
+  if (job.fill && job.ring) {
+    e.texture = Upload(job.ring);
     if (e.texture) {
-      e.width = fill->w;
-      e.height = fill->h;
-      e.drawnWidth = ring->w;
-      e.drawnHeight = ring->h;
+      e.width = job.fill->w;
+      e.height = job.fill->h;
+      e.drawnWidth = job.ring->w;
+      e.drawnHeight = job.ring->h;
     }
   }
-  if (fill) SDL_FreeSurface(fill);
-  if (ring) SDL_FreeSurface(ring);
+  if (job.fill) SDL_FreeSurface(job.fill);
+  if (job.ring) SDL_FreeSurface(job.ring);
+  job.fill = job.ring = nullptr;
+}
+
+void SdlTextCache::Render(const UiDraw& draw, Entry& e) {
+  Job job;
+  if (!BeginRender(draw, e, job)) return;
+  RenderSurfaces(job);
+  FinishRender(job);
 }
 
 bool SdlTextCache::Stale(const UiDraw& draw, const Entry& e) const {
@@ -229,6 +253,7 @@ const SdlTextCache::Entry* SdlTextCache::Get(const UiDraw& draw, uint64_t frame)
 }
 
 void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uint64_t frame) {
+  std::vector<Job> jobs;
   for (const UiDraw& logical : ui) {
     if (logical.kind != UiDrawKind::Text || !logical.text || logical.text->empty()) continue;
     UiDraw d = logical;
@@ -237,14 +262,39 @@ void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uin
     if (it == _entries.end()) it = _entries.emplace(d.textKey, Entry{}).first;
     Entry& e = it->second;
     if (e.texture && !Stale(d, e)) continue;
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.entry == &e; })) continue;
     if (e.waitingSince) {
       e.waitingSince = 0;
       --_waiting;
     }
-    Render(d, e);
     e.revision = d.textRevision;
     e.lastUsed = frame;
+    Job job;
+    if (BeginRender(d, e, job)) jobs.push_back(job);
   }
+  if (jobs.empty()) return;
+  // A scene's labels come in many sizes, and each size has fonts of its own: the labels of one
+  // size are rendered on one thread, the sizes side by side (the fonts were opened here, one at
+  // a time). Textures are made here once they are done.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.font < b.font; });
+  std::vector<std::pair<size_t, size_t>> sizes;  // ranges of jobs sharing their fonts
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (i == 0 || jobs[i].font != jobs[i - 1].font)
+      sizes.emplace_back(i, i + 1);
+    else
+      sizes.back().second = i + 1;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t g = next++; g < sizes.size(); g = next++)
+      for (size_t i = sizes[g].first; i < sizes[g].second; ++i) RenderSurfaces(jobs[i]);
+  };
+  const size_t threads =
+      std::min<size_t>({sizes.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (Job& job : jobs) FinishRender(job);
 }
 
 void SdlTextCache::Sweep(uint64_t frame) {

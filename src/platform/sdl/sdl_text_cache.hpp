@@ -14,7 +14,9 @@
 // that changed; the others keep showing their last picture until their turn, oldest change
 // first, so none waits for ever. A label never rendered yet (or drawn at a new size) is rendered
 // at once, since there is nothing to show instead. A scene load renders all of its labels
-// before its first frame is drawn (PrepareLabels), outside that bound.
+// before its first frame is drawn (PrepareLabels), outside that bound, the labels of each font
+// size on a thread of their own (fonts are opened on the main thread, one at a time, and each
+// size's pair of fonts is used by one thread only).
 #pragma once
 
 #include <cstdint>
@@ -86,6 +88,21 @@ class SdlTextCache {
   bool LoadFontFile();
   SDL_Texture* Upload(SDL_Surface* surface);
   static uint32_t PackedRgb(const Color& c);
+  // A label's rendering, in three steps: the fonts and the entry (main thread), the pictures
+  // (any thread that has the two fonts to itself), the texture (main thread).
+  struct Job {
+    UiDraw draw;
+    Entry* entry = nullptr;
+    TTF_Font* font = nullptr;
+    TTF_Font* outlined = nullptr;
+    uint32_t ringRgb = 0;
+    SDL_Surface* fill = nullptr;
+    SDL_Surface* ring = nullptr;
+  };
+  // False when there is nothing to render (no font, no text): the entry is left empty.
+  bool BeginRender(const UiDraw& draw, Entry& e, Job& job);
+  static void RenderSurfaces(Job& job);
+  void FinishRender(Job& job);
   void Render(const UiDraw& draw, Entry& e);
   bool Stale(const UiDraw& draw, const Entry& e) const;
   // Starts a frame's bound: which of the labels put off get the first renders.

@@ -36,8 +36,8 @@ TEST_F(Keeping, AFreedLargeBlockServesTheNextLargeRequestItCanHold) {
   // Held: the same memory, trimmed, and zeroed for a calloc.
   auto* zeroed = static_cast<unsigned char*>(SDL_calloc(3, kMiB));
   ASSERT_NE(zeroed, nullptr);
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_EQ(zeroed, big);  // (the address sanitizer moves every block it reallocates)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  EXPECT_EQ(zeroed, big);  // (the sanitizers' allocators move every block they reallocate)
 #endif
   EXPECT_EQ(SdlMemory::reuses(), reuses + 1);
   EXPECT_EQ(SdlMemory::keptBytes(), 0u);

@@ -291,6 +291,38 @@ TEST(SdlTextCache, RendersAFewChangedLabelsPerFrameAndTheRestInTurn) {
   EXPECT_EQ(cache.renderCount() - before, 7) << "nothing left for the frame itself";
 }
 
+// A scene load renders its labels side by side, a thread per font size: each comes out as it
+// does rendered alone, a label listed twice is rendered once, and colours and alignment hold.
+TEST(SdlTextCache, LabelsPreparedTogetherLookAsEachRenderedAlone) {
+  const std::vector<std::string> texts = {"PLAY", "SHOP", "0", "RUN OVER", "Tap a bonus", "AB\nCD"};
+  const float sizes[] = {30, 18, 30, 24, 18, 24};
+  RenderFrame f = CameraFrame();
+  f.screenHeight = 200;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    UiDraw d = Text(texts[i], 500 + i, 1, sizes[i]);
+    d.y = float(i) * 30, d.h = 30;
+    d.color = i % 2 ? Color{1, 1, 0, 1} : Color{0.1f, 0.1f, 0.3f, 1};
+    d.align = i % 3 == 0 ? TextAlign::Left : i % 3 == 1 ? TextAlign::Right : TextAlign::Center;
+    f.ui.push_back(d);
+  }
+  f.ui.push_back(f.ui.front());  // the same label twice
+  Offscreen together, alone;
+  ASSERT_TRUE(together.renderer->text().fontAvailable());
+  together.renderer->text().PrepareLabels(f.ui, 1.0f, 1);
+  EXPECT_EQ(together.renderer->text().renderCount(), int(texts.size()));
+  together.Draw(f);
+  EXPECT_EQ(together.renderer->text().renderCount(), int(texts.size())) << "nothing left for the frame";
+  alone.Draw(f);  // new labels are rendered one by one as the frame draws them
+  int differ = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) differ += together.Rgb(x, y) != alone.Rgb(x, y);
+  EXPECT_EQ(differ, 0);
+  int inked = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) inked += together.Rgb(x, y) != kBlue;
+  EXPECT_GT(inked, 500) << "the labels are drawn";
+}
+
 // A frame the same as the last one is presented as it stands; one whose labels were put off is
 // drawn again until every label shows its latest text.
 TEST(SdlTextCache, LabelsPutOffAreDrawnEvenWhenTheFrameRepeats) {
