@@ -552,7 +552,7 @@ bool SdlSpriteCache::WantsDirect(const Job& job) const {
 
 void SdlSpriteCache::MakeDirect(Job& job) {
   const int width = job.picture.width, height = job.picture.height;
-  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(true), SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(job.picture, true), SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!t) return;  // made the usual way, which reports the failure
   void* pixels = nullptr;
   int pitch = 0;
@@ -637,7 +637,7 @@ void SdlSpriteCache::PackBands(Job& job) {
 
 SDL_Texture* SdlSpriteCache::CreateTextureFor(const Job& job) {
   SDL_Texture* t =
-      SDL_CreateTexture(_renderer, FormatFor(job.opaque), SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
+      SDL_CreateTexture(_renderer, FormatFor(job.picture, job.opaque), SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
   if (!t) {
     const SpriteInfo* info = Sprites::Get(job.picture.id);
     Log::Line("render: cannot create a texture for " + (info ? info->name : std::string("?")) + ": " +

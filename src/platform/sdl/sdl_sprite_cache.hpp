@@ -234,7 +234,11 @@ class SdlSpriteCache {
   SDL_Renderer* _renderer;
   uint32_t _textureFormat;
   uint32_t _opaqueFormat;
-  uint32_t FormatFor(bool opaque) const { return opaque ? _opaqueFormat : _textureFormat; }
+  // A rotated draw is turned by SDL, which smooths the picture's edges into its alpha channel:
+  // a picture for one keeps it.
+  uint32_t FormatFor(const PictureKey& key, bool opaque) const {
+    return opaque && !key.whole ? _opaqueFormat : _textureFormat;
+  }
   // Textures are plain memory in the renderer's own format (SDL's software renderer): a
   // streaming texture's pixels can be written by any thread while it is locked.
   bool _directWrites = false;

@@ -495,6 +495,8 @@ TEST(SdlRenderer, AFrameLikeTheLastIsPresentedAsItStands) {
 // faded and turned copies, clear sprites over them, at full size and capped.
 TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Smooth scaling, as the game asks for: a turned picture's edges are smoothed into alpha.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // SDL offers its dummy driver only to a program that asks for it by name in the environment.
   const char* before = SDL_getenv("SDL_VIDEODRIVER");
   const std::string driver = before ? before : "";
@@ -547,6 +549,7 @@ TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
     EXPECT_EQ(o.Rgb(5, 5), kRed) << cap;  // the tile drawn over the whole screen
   }
   SDL_VideoQuit();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
 }  // namespace
