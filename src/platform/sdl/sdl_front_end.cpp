@@ -121,6 +121,9 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     }
   }
   _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
+  // A window shows the last scene for the frames its new pictures take; a screenshot or an
+  // offscreen picture wants every frame whole.
+  _gameRenderer->SetLoadOverFrames(!config.offscreen);
   SDL_RendererInfo info;
   if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
       (info.flags & SDL_RENDERER_TARGETTEXTURE))

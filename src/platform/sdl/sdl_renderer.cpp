@@ -158,6 +158,7 @@ bool SdlRenderer::UseTarget(int w, int h) {
     _targetW = w;
     _targetH = h;
     _keptValid = false;
+    _pictureShown = false;
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
     // Scaled up by less than two: a nearest copy stays sharp and costs a fraction of a smooth one.
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeNearest);
@@ -169,6 +170,7 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   ++_frame;
   if (_resetPending.exchange(false)) {
     _keptValid = false;
+    _pictureShown = false;
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
     if (_target) SDL_DestroyTexture(_target);
@@ -209,7 +211,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   WorldView view = WorldView::For(_viewport.w, _viewport.h, frame.cameraX, frame.cameraY, frame.halfHeight);
   // The pictures made afresh below take the memory of those they replace, which is already the
   // program's: fresh memory faults in page by page (see sdl_memory.hpp).
-  bool keeping = false;
+  bool keeping = _keepingForLoad;
   auto clearPrepared = [&] {
     if (!keeping) SdlMemory::KeepFreedBlocks();
     keeping = true;
@@ -239,9 +241,25 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     _sceneSprites = frame.sceneSprites;
     prepare = true;
   }
-  if (hasScreen && prepare) PrepareScene(frame, view);
+  if (hasScreen && prepare) PrepareScene(frame, view, toTarget);
   if (hasScreen && frame.sceneChanged)
     _text.PrepareLabels(frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
+  // A scene loaded over frames: the output goes on showing the last picture until every picture
+  // the new scene's first frame draws is made, for a bounded number of frames.
+  if (_sprites.Loading()) {
+    if (!_sprites.PrepareStep()) {
+      if (_heldForLoad < kMostFramesHeldForLoad) {
+        ++_heldForLoad;
+        ++_framesHeldForLoad;
+        _keepingForLoad = keeping;
+        _keptValid = false;
+        return;
+      }
+      _sprites.FinishLoad();
+    }
+  }
+  _heldForLoad = 0;
+  _keepingForLoad = false;
   if (keeping) SdlMemory::ReleaseKept();
   // A label put off last frame has its turn in a frame that is drawn.
   if (!prepare && !adopted && !_text.labelsPutOff() && StillShown(frame, toTarget)) {
@@ -277,9 +295,10 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   DrawUi(frame);
   _text.Sweep(_frame);
   Keep(frame);
+  _pictureShown = true;
 }
 
-void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) {
+void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view, bool toTarget) {
   _keys.clear();
   // Where it stands is known for what this frame draws: exactly the picture it will ask for.
   auto use = [&](SpriteId id, float a, float b, float c, float d, const float* at) {
@@ -321,7 +340,12 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view) 
   }
   // What this frame draws is made now, on several threads; what the scene may show later is
   // made on the background thread, long before it first shows.
-  _sprites.PrepareNow(_keys);
+  // Over frames at a scene load where the output still shows the last picture, if asked for.
+  // Within a scene (a new setting's pictures) play must not stop: those are made at once.
+  if (frame.sceneChanged && _loadOverFrames && _pictureShown && (toTarget || _keepsPixels))
+    _sprites.PrepareBegin(_keys);
+  else
+    _sprites.PrepareNow(_keys);
   _keys.clear();
   if (frame.hasCamera)
     for (const SpriteUse& u : _sceneSprites) use(u.sprite, u.a, u.b, u.c, u.d, nullptr);

@@ -38,7 +38,7 @@ class SdlRenderer : public IRenderer {
 
   // Where the game's screen lies in the render output, in output pixels.
   void SetViewport(const PixelRect& viewport) {
-    if (!(viewport == _viewport)) _keptValid = false;
+    if (!(viewport == _viewport)) _keptValid = _pictureShown = false;
     _viewport = viewport;
   }
   const PixelRect& viewport() const { return _viewport; }
@@ -48,6 +48,14 @@ class SdlRenderer : public IRenderer {
   // screens. Renderers on a graphics processor need no cap.
   void SetDrawnWidthCap(int maxWidth) { _maxDrawnWidth = maxWidth; }
   int drawnWidthCap() const { return _maxDrawnWidth; }
+  // A scene load whose pictures take a while goes on showing the last scene's picture for a few
+  // frames while they are made, where the output keeps its pixels (SDL's software renderer, the
+  // capped picture), rather than spending one long frame on them. A load with nothing shown
+  // before it, or on an output that does not keep its pixels, makes them in its first frame.
+  void SetLoadOverFrames(bool on) { _loadOverFrames = on; }
+  static constexpr int kMostFramesHeldForLoad = 30;
+  // Frames that went on showing the last picture while a scene's pictures were made.
+  uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
   void NotifyDeviceReset() { _resetPending = true; }
 
@@ -80,7 +88,7 @@ class SdlRenderer : public IRenderer {
   // Makes the capped picture of w x h the render target; false when it cannot be had.
   bool UseTarget(int w, int h);
   // Prepares every picture the scene can show at the sizes the current screen draws them.
-  void PrepareScene(const RenderFrame& frame, const WorldView& view);
+  void PrepareScene(const RenderFrame& frame, const WorldView& view, bool toTarget);
   // Whether the output still shows a frame just like this one (see the top of this file).
   bool StillShown(const RenderFrame& frame, bool toTarget) const;
   void Keep(const RenderFrame& frame);
@@ -105,6 +113,11 @@ class SdlRenderer : public IRenderer {
   bool _keptValid = false;
   bool _keepsPixels = false;  // the window's output keeps its pixels between presents
   uint64_t _framesKept = 0;
+  bool _loadOverFrames = false;
+  bool _pictureShown = false;  // the output holds a picture drawn since the last reset or resize
+  int _heldForLoad = 0;        // frames of the load under way that showed the last picture
+  bool _keepingForLoad = false;  // large freed blocks are held for the load under way
+  uint64_t _framesHeldForLoad = 0;
 };
 
 }  // namespace gelmo

@@ -120,6 +120,7 @@ SdlSpriteCache::~SdlSpriteCache() {
 }
 
 void SdlSpriteCache::DestroyPrepared() {
+  AbandonLoad();
   ++_generation;
   for (auto& [key, p] : _prepared)
     if (p.texture) SDL_DestroyTexture(p.texture);
@@ -186,6 +187,8 @@ void SdlSpriteCache::ClearPrepared() { DestroyPrepared(); }
 
 void SdlSpriteCache::DropPrepared(SpriteId id) {
   if (id >= _sources.size()) return;
+  // Its pictures are taken up first (they hold textures); the ones it drops go with the rest.
+  FinishLoad();
   for (auto it = _prepared.begin(); it != _prepared.end();) {
     if (it->first >> 32 != id) {
       ++it;
@@ -474,6 +477,14 @@ void SdlSpriteCache::GiveTexture() {
 }
 
 void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
+  StartLoad(keys, false);
+  FinishLoad();
+}
+
+void SdlSpriteCache::PrepareBegin(const std::vector<PictureKey>& keys) { StartLoad(keys, true); }
+
+void SdlSpriteCache::StartLoad(const std::vector<PictureKey>& keys, bool overFrames) {
+  FinishLoad();
   std::vector<Job> jobs;
   jobs.reserve(keys.size());
   for (const PictureKey& k : keys) {
@@ -489,59 +500,106 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
     const size_t pb = size_t(b.picture.width) * size_t(b.picture.height);
     return pa != pb ? pa > pb : a.key < b.key;
   });
+  _load = std::make_unique<Load>();
+  Load& load = *_load;
+  load.jobs = std::move(jobs);
+  const size_t n = load.jobs.size();
   // A picture made straight into its texture waits for this thread to make that texture, which
   // the helpers do not wait for: they start on the others at once.
-  std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[jobs.size()]);
-  for (size_t i = 0; i < jobs.size(); ++i) ready[i].store(!WantsDirect(jobs[i]), std::memory_order_relaxed);
-  std::atomic<size_t> next{0};
-  std::mutex doneMutex;
-  std::condition_variable doneChanged;
-  std::vector<size_t> done;
-  done.reserve(jobs.size());
-  auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) {
-      while (!ready[i].load(std::memory_order_acquire)) std::this_thread::yield();
-      MakePixels(_textureFormat, jobs[i]);
+  load.ready.reset(new std::atomic<bool>[n]);
+  for (size_t i = 0; i < n; ++i) load.ready[i].store(!WantsDirect(load.jobs[i]), std::memory_order_relaxed);
+  load.done.reserve(n);
+  const uint32_t format = _textureFormat;
+  auto work = [&load, format] {
+    for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) {
+      while (!load.ready[i].load(std::memory_order_acquire)) std::this_thread::yield();
+      MakePixels(format, load.jobs[i]);
       {
-        std::lock_guard<std::mutex> lock(doneMutex);
-        done.push_back(i);
+        std::lock_guard<std::mutex> lock(load.mutex);
+        load.done.push_back(i);
       }
-      doneChanged.notify_one();
+      load.changed.notify_one();
     }
   };
-  auto upload = [&](size_t i) {
-    Picture& p = _prepared[jobs[i].key];
-    p.pending = false;
-    Upload(jobs[i], p);
-  };
-  size_t threads = std::min<size_t>({jobs.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
-  for (size_t i = 0; i < jobs.size(); ++i)
-    if (!ready[i].load(std::memory_order_relaxed)) {
-      MakeDirect(jobs[i]);
-      ready[i].store(true, std::memory_order_release);
+  // Waiting for them, this thread scales too; over frames it has frames to draw.
+  size_t threads = std::min<size_t>({n, size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
+  if (!overFrames) --threads;
+  for (size_t i = 0; i < threads; ++i) load.helpers.emplace_back(work);
+  for (size_t i = 0; i < n; ++i)
+    if (!load.ready[i].load(std::memory_order_relaxed)) {
+      MakeDirect(load.jobs[i]);
+      load.ready[i].store(true, std::memory_order_release);
     }
-  for (size_t uploaded = 0; uploaded < jobs.size();) {
-    std::unique_lock<std::mutex> lock(doneMutex);
-    if (done.empty() && next < jobs.size()) {
+}
+
+void SdlSpriteCache::TakeUp(size_t i) {
+  Job& job = _load->jobs[i];
+  auto it = job.generation == _generation ? _prepared.find(job.key) : _prepared.end();
+  if (it == _prepared.end() || !it->second.pending) {
+    ReleaseStaged(job);  // its picture was dropped meanwhile
+  } else {
+    it->second.pending = false;
+    Upload(job, it->second);
+  }
+  PixelBuffer().swap(job.pixels);
+  ++_load->uploaded;
+}
+
+bool SdlSpriteCache::PrepareStep() {
+  if (!_load) return true;
+  // Uploads up to a budget a frame, as Adopt does (a picture made into its texture costs none).
+  size_t pixels = 0;
+  for (;;) {
+    size_t i = 0;
+    {
+      std::lock_guard<std::mutex> lock(_load->mutex);
+      if (_load->done.empty()) break;
+      i = _load->done.back();
+      const Job& job = _load->jobs[i];
+      const size_t size = job.directTexture ? 0 : size_t(job.textureWidth) * size_t(job.textureHeight);
+      if (pixels > 0 && pixels + size > kAdoptPixelsPerFrame) break;
+      pixels += size;
+      _load->done.pop_back();
+    }
+    TakeUp(i);
+  }
+  if (_load->uploaded < _load->jobs.size()) return false;
+  for (std::thread& t : _load->helpers) t.join();
+  _load.reset();
+  return true;
+}
+
+void SdlSpriteCache::FinishLoad() {
+  if (!_load) return;
+  Load& load = *_load;
+  const size_t n = load.jobs.size();
+  while (load.uploaded < n) {
+    std::unique_lock<std::mutex> lock(load.mutex);
+    if (load.done.empty() && load.next < n) {
       // Nothing to upload yet: scale one here too.
       lock.unlock();
-      if (size_t i = next++; i < jobs.size()) {
-        MakePixels(_textureFormat, jobs[i]);
-        upload(i);
-        ++uploaded;
+      if (size_t i = load.next++; i < n) {
+        MakePixels(_textureFormat, load.jobs[i]);
+        TakeUp(i);
       }
       continue;
     }
-    doneChanged.wait(lock, [&] { return !done.empty(); });
-    size_t i = done.back();
-    done.pop_back();
+    load.changed.wait(lock, [&] { return !load.done.empty(); });
+    size_t i = load.done.back();
+    load.done.pop_back();
     lock.unlock();
-    upload(i);
-    ++uploaded;
+    TakeUp(i);
   }
-  for (std::thread& t : helpers) t.join();
+  for (std::thread& t : load.helpers) t.join();
+  _load.reset();
+}
+
+void SdlSpriteCache::AbandonLoad() {
+  if (!_load) return;
+  _load->next = _load->jobs.size();  // the helpers stop after the picture in hand
+  for (std::thread& t : _load->helpers) t.join();
+  for (Job& job : _load->jobs) ReleaseStaged(job);
+  _load.reset();
 }
 
 bool SdlSpriteCache::WantsDirect(const Job& job) const {

@@ -35,6 +35,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <cstdint>
@@ -156,6 +157,16 @@ class SdlSpriteCache {
   // Makes every picture of `keys` that is not there yet, on several threads, and uploads them
   // before returning (for a scene load).
   void PrepareNow(const std::vector<PictureKey>& keys);
+  // The same over frames: the pictures are scaled on helper threads (opaque ones into textures
+  // made here first), and PrepareStep, called once a frame, uploads those that are done until
+  // all are; meanwhile the output can go on showing the last scene. One load at a time: a
+  // second, or any call that forgets pictures, finishes or abandons the one under way.
+  void PrepareBegin(const std::vector<PictureKey>& keys);
+  // Uploads what the load under way has made; true once nothing of it is left (or none began).
+  bool PrepareStep();
+  // Waits for the load under way and uploads all of it.
+  void FinishLoad();
+  bool Loading() const { return _load != nullptr; }
   // Queues every picture of `keys` that is not there yet for the background thread.
   void PrepareSoon(const std::vector<PictureKey>& keys);
   // Uploads the pictures the background thread has finished (call at a frame boundary); how
@@ -227,6 +238,23 @@ class SdlSpriteCache {
   void Queue(Job&& job);
   void BackgroundLoop();
 
+  // A load's pictures, made by helper threads (PrepareNow, PrepareBegin).
+  struct Load {
+    std::vector<Job> jobs;
+    std::unique_ptr<std::atomic<bool>[]> ready;  // a direct job's texture is made
+    std::atomic<size_t> next{0};                 // the next job a thread takes
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<size_t> done;  // made, not yet uploaded
+    size_t uploaded = 0;       // main thread only
+    std::vector<std::thread> helpers;
+  };
+  void StartLoad(const std::vector<PictureKey>& keys, bool overFrames);
+  // Uploads the load's job `i` (main thread), unless its picture was dropped meanwhile.
+  void TakeUp(size_t i);
+  // Stops the load under way, keeping nothing of it.
+  void AbandonLoad();
+
   // Gives the job a texture to be made straight into, when that saves a copy (see PrepareNow).
   void MakeDirect(Job& job);
   bool WantsDirect(const Job& job) const;
@@ -262,6 +290,7 @@ class SdlSpriteCache {
   int _waiters = 0;        // in WaitForBackground: the thread then makes everything at once
   bool _busy = false, _stop = false;
   std::thread _worker;
+  std::unique_ptr<Load> _load;
 };
 
 }  // namespace gelmo

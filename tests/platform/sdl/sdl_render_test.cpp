@@ -489,6 +489,81 @@ TEST(SdlRenderer, AFrameLikeTheLastIsPresentedAsItStands) {
   }
 }
 
+// A scene load over frames: while the new scene's pictures are made, the output goes on showing
+// the last picture (never a half-made one), and then the new scene comes out as a load in one
+// frame draws it, with nothing drawn from a base texture meanwhile. A second load during the
+// first, and the first picture of all, are handled too.
+TEST(SdlRenderer, ASceneLoadedOverFramesShowsTheLastPictureUntilItsPicturesAreMade) {
+  constexpr int kW = 1000, kH = 2000;  // large enough that making a scene takes a while
+  auto scene = [](SpriteId back, SpriteId front, Color tint) {
+    RenderFrame f = CameraFrame();
+    f.halfHeight = 100;  // 10 pixels per unit again
+    f.sprites.push_back(Draw(back, -50, -100, 100, 200, tint));
+    f.sprites.push_back(Draw(front, 1, 2, 3, 3, {1, 1, 1, 1}));
+    f.sceneChanged = true;
+    f.sceneSprites = {{back, 100, 0, 0, 200}, {front, 3, 0, 0, 3}};
+    return f;
+  };
+  SpriteId wall = TestSprite("test/over_frames_wall", {0, 0});
+  SpriteId other = TestSprite("test/over_frames_other", {0, 0});
+  SpriteInfo clear;
+  clear.name = "test/over_frames_clear";
+  clear.image = Image(10, 10, PackRGBA(255, 0, 255, 100));
+  clear.pixelsPerUnit = 10;
+  SpriteId glass = Sprites::Add(std::move(clear));
+  const RenderFrame a = scene(wall, glass, {1, 0, 0, 1});
+  const RenderFrame b = scene(other, glass, {0, 1, 0, 1});
+  const RenderFrame c = scene(wall, glass, {0, 0, 1, 1});
+  auto picture = [](const Offscreen& o) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < kH; y += 7)
+      for (int x = 0; x < kW; x += 5) p.push_back(o.Rgb(x, y));
+    return p;
+  };
+  auto drawnAtOnce = [&](const RenderFrame& f) {
+    Offscreen o(kW, kH);
+    o.Draw(f);
+    return picture(o);
+  };
+  const std::vector<uint32_t> shownA = drawnAtOnce(a), shownB = drawnAtOnce(b), shownC = drawnAtOnce(c);
+  ASSERT_NE(shownA, shownB);
+
+  Offscreen o(kW, kH);
+  o.renderer->SetLoadOverFrames(true);
+  o.Draw(a);  // nothing shown before it: made at once
+  EXPECT_EQ(o.renderer->framesHeldForLoad(), 0u);
+  EXPECT_EQ(picture(o), shownA);
+  // Loads B, its later frames as the App sends them.
+  auto loadOverFrames = [&](const RenderFrame& first, const std::vector<uint32_t>& before,
+                            const std::vector<uint32_t>& after) {
+    RenderFrame f = first;
+    for (int i = 0; i <= SdlRenderer::kMostFramesHeldForLoad + 1; ++i) {
+      const uint64_t held = o.renderer->framesHeldForLoad();
+      o.Draw(f);
+      f.sceneChanged = false;
+      if (o.renderer->framesHeldForLoad() == held) break;
+      ASSERT_EQ(picture(o), before) << "frame " << i << " of the load shows the last picture";
+    }
+    EXPECT_EQ(picture(o), after);
+  };
+  // Back and forth: a load held for no frame at all (its helpers were quicker than this thread)
+  // is fine, but not every one of them.
+  const uint64_t heldBefore = o.renderer->framesHeldForLoad();
+  for (int i = 0; i < 3; ++i) {
+    loadOverFrames(b, shownA, shownB);
+    loadOverFrames(a, shownB, shownA);
+  }
+  EXPECT_GE(o.renderer->framesHeldForLoad(), heldBefore + 1);
+  EXPECT_EQ(o.renderer->sprites().baseUploads(), 0);
+  // A load that another one follows at once: the second is what comes out.
+  ASSERT_EQ(picture(o), shownA);
+  o.Draw(b);
+  const std::vector<uint32_t> shown = picture(o);  // still A while B is made, or B made at once
+  ASSERT_TRUE(shown == shownA || shown == shownB);
+  loadOverFrames(c, shown, shownC);
+  EXPECT_EQ(o.renderer->sprites().baseUploads(), 0);
+}
+
 // On a window, SDL's software renderer draws in the window's own format (XRGB8888 on SDL's
 // dummy video driver, as on most desktops), and opaque pictures are made in it so that copying
 // one is a plain memory copy. The picture must come out exactly as drawn into ARGB8888: opaque,
