@@ -140,6 +140,7 @@ void SdlRenderer::CopyInto(Picture& t, int x, int y, int w, int h) {
 SdlRenderer::~SdlRenderer() {
   if (_target) SDL_DestroyTexture(_target);
   _sprites.Clear();
+  if (_keepingForLoad) SdlMemory::ReleaseKept();  // a load under way ends with the renderer
 }
 
 bool SdlRenderer::UseTarget(int w, int h) {
