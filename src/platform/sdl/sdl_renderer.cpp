@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log.hpp"
+#include "platform/sdl/pixel_blend.hpp"
 #include "platform/sdl/sdl_memory.hpp"
 
 namespace gelmo {
@@ -34,6 +35,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
     : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {
   SDL_RendererInfo info;
   _keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // SDL's software renderer draws into the window's surface, which the bands can go into too.
+  _ownBlending = _keepsPixels;
+}
+
+SDL_Surface* SdlRenderer::BlendTarget() const {
+  if (!_ownBlending) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(_renderer);
+  SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+  return s && s->format->format == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
 }
 
 bool SdlRenderer::StillShown(const RenderFrame& frame, bool toTarget) const {
@@ -100,6 +110,10 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
     return;
   }
+  if (_blendTarget && !t.pixels.empty() && t.tint == 0xffffffffu) {
+    BlendBands(t, x, y);
+    return;
+  }
   const auto& bands = _sprites.bands();
   for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
     const SdlSpriteCache::Band& b = bands[i];
@@ -108,6 +122,33 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
     SDL_Rect from{b.fromX, b.fromY, b.rect.w, b.rect.h};
     SDL_RenderCopy(_renderer, t.texture, &from, &dst);
   }
+}
+
+void SdlRenderer::BlendBands(const Picture& t, int x, int y) {
+  // What SDL has queued is drawn first: the bands go over it.
+  SDL_RenderFlush(_renderer);
+  SDL_Surface* out = _blendTarget;
+  const bool lock = SDL_MUSTLOCK(out);
+  if (lock && SDL_LockSurface(out) != 0) return;
+  const int pitch = out->pitch / 4;
+  uint32_t* pixels = static_cast<uint32_t*>(out->pixels);
+  const auto& bands = _sprites.bands();
+  for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
+    const SdlSpriteCache::Band& b = bands[i];
+    // The band in the game's screen, cut to it, then in the surface.
+    int x0 = x + b.rect.x, y0 = y + b.rect.y, x1 = x0 + b.rect.w, y1 = y0 + b.rect.h;
+    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    const int cx1 = std::min(x1, _viewport.w), cy1 = std::min(y1, _viewport.h);
+    if (cx1 <= cx0 || cy1 <= cy0) continue;
+    const int ox = _viewport.x + cx0, oy = _viewport.y + cy0;
+    if (ox < 0 || oy < 0 || ox + (cx1 - cx0) > out->w || oy + (cy1 - cy0) > out->h) continue;
+    for (int row = cy0; row < cy1; ++row) {
+      const uint32_t* from = t.pixels.data() + size_t(b.fromY + row - y0) * size_t(t.textureWidth) + size_t(b.fromX + cx0 - x0);
+      BlendRow(pixels + size_t(oy + row - cy0) * size_t(pitch) + size_t(ox), from, cx1 - cx0);
+    }
+  }
+  if (lock) SDL_UnlockSurface(out);
+  ++_ownBlends;
 }
 
 SdlRenderer::Picture* SdlRenderer::PictureFor(SpriteId id, int w, int h, bool flipX, bool flipY) {
@@ -286,6 +327,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   SDL_Rect vp{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
   // The viewport clips as well: nothing is drawn into the bars.
   SDL_RenderSetViewport(_renderer, &vp);
+  _blendTarget = toTarget ? nullptr : BlendTarget();
   if (!BackgroundCovered(frame, view)) {
     const Color bg = frame.hasCamera ? frame.background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
@@ -294,6 +336,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
 
   if (frame.hasCamera) DrawSprites(frame, view);
   DrawUi(frame);
+  _blendTarget = nullptr;
   _text.Sweep(_frame);
   Keep(frame);
   _pictureShown = true;

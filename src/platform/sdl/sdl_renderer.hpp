@@ -25,6 +25,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace gelmo {
 
@@ -54,6 +55,11 @@ class SdlRenderer : public IRenderer {
   // before it, or on an output that does not keep its pixels, makes them in its first frame.
   void SetLoadOverFrames(bool on) { _loadOverFrames = on; }
   static constexpr int kMostFramesHeldForLoad = 30;
+  // Large banded pictures (the drifting layers) blended by the renderer itself, several pixels
+  // at a time, straight into the window's surface where SDL's software renderer draws into it
+  // (not into the capped picture); SDL's blit takes one pixel at a time. On by default there.
+  void SetOwnBlending(bool on) { _ownBlending = on && _keepsPixels; }
+  uint64_t ownBlends() const { return _ownBlends; }
   // Frames that went on showing the last picture while a scene's pictures were made.
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
@@ -71,6 +77,9 @@ class SdlRenderer : public IRenderer {
   // Sprites up to this size on screen have their mirror image made ahead as well.
   static constexpr size_t kMirroredAheadPixels = 300 * 300;
   void Tint(Picture& t, const Color& c);
+  // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
+  SDL_Surface* BlendTarget() const;
+  void BlendBands(const Picture& t, int x, int y);
   // A 1:1 copy of a prepared picture with its top-left at (x, y) in the game's screen.
   void Copy(Picture& t, int x, int y);
   // The picture to copy 1:1 into a `w` x `h` rect: made at that size, or at a neighbouring one
@@ -118,6 +127,9 @@ class SdlRenderer : public IRenderer {
   int _heldForLoad = 0;        // frames of the load under way that showed the last picture
   bool _keepingForLoad = false;  // large freed blocks are held for the load under way
   uint64_t _framesHeldForLoad = 0;
+  bool _ownBlending = false;
+  SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn
+  uint64_t _ownBlends = 0;
 };
 
 }  // namespace gelmo

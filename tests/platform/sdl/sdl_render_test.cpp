@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -622,6 +623,74 @@ TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
       for (int x = 0; x < 100; ++x) differ += (shown[size_t(y) * 100 + x] & 0xffffff) != o.Rgb(x, y);
     EXPECT_EQ(differ, 0) << "cap " << cap;
     EXPECT_EQ(o.Rgb(5, 5), kRed) << cap;  // the tile drawn over the whole screen
+  }
+  SDL_VideoQuit();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+// The drifting layers' bands, blended by the renderer itself into the window (SDL's dummy video
+// driver has the software renderer draw into a surface of the window, as on a desktop): the
+// picture comes out as SDL's own blit draws it, cut by the screen's edge and letterboxed too.
+TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  const char* before = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string driver = before ? before : "";
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const int init = SDL_VideoInit("dummy");
+  if (before)
+    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(init, 0) << SDL_GetError();
+  SpriteId tile = TestSprite("test/own_blend_tile", {0, 0});
+  SpriteInfo clouds;
+  clouds.name = "test/own_blend_layer";
+  clouds.image = Image(40, 80, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 40; ++x)
+      if ((y >= 10 && y < 30) || (y >= 45 && y < 70))
+        clouds.image.pixels[size_t(y) * 40 + size_t(x)] = PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5));
+  clouds.pixelsPerUnit = 4;  // 10 x 20 units: the whole screen
+  clouds.pivot = {0, 0};
+  SpriteId layer = Sprites::Add(std::move(clouds));
+  RenderFrame f = CameraFrame();
+  f.sprites.push_back(Draw(tile, -5, -10, 10, 20));            // opaque, the whole screen
+  f.sprites.push_back(Draw(layer, -6.5f, -9.5f, 1, 1, {1, 1, 1, 1}));  // off the left edge
+  f.sprites.push_back(Draw(layer, -4, -10, 1, 1, {1, 1, 1, 1}));
+  struct Case {
+    const char* what;
+    int w, h;
+  };
+  for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    std::vector<uint32_t> shown(size_t(c.w) * size_t(c.h));
+    {
+      SdlRenderer r(sdl, kFontPath);
+      r.SetViewport(GameViewport(c.w, c.h));
+      r.Render(f);
+      EXPECT_GT(r.ownBlends(), 0u) << c.what;
+      SDL_RenderSetViewport(sdl, nullptr);  // the whole window, bars too
+      ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.w * 4), 0)
+          << SDL_GetError();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    Offscreen o(c.w, c.h);
+    o.Draw(f);
+    int worst = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const uint32_t a = shown[size_t(y) * size_t(c.w) + size_t(x)], b = o.Rgb(x, y);
+        for (int shift = 0; shift < 24; shift += 8)
+          worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+      }
+    // The same sums as SDL's blit; another build of SDL may round a step differently.
+    EXPECT_LE(worst, 1) << c.what;
+    EXPECT_NE(o.Rgb(c.w / 2, c.h / 4), kRed) << "the layer shows";
   }
   SDL_VideoQuit();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);

@@ -1,0 +1,57 @@
+// Blending rows of pixels as SDL's software renderer does: against SDL's own blit of the same
+// pixels, for clear, opaque and translucent pixels, in rows of every length the wide steps and
+// the tail between them make.
+#include "platform/sdl/pixel_blend.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace gelmo {
+namespace {
+
+int ChannelGap(uint32_t a, uint32_t b) {
+  int gap = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    gap = std::max(gap, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+  return gap;
+}
+
+TEST(PixelBlend, RowsComeOutAsSdlBlendsThem) {
+  std::mt19937 random(7);
+  for (int n : {1, 3, 4, 5, 8, 13, 64, 257}) {
+    std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      // A third clear, a third opaque, a third in between (runs of each, and mixes).
+      const uint32_t kind = (random() >> 4) % 3;
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : 1 + random() % 254;
+      src[size_t(i)] = alpha << 24 | (random() & 0xffffff);
+      dst[size_t(i)] = 0xff000000u | (random() & 0xffffff);
+    }
+    if (n >= 8) std::fill(src.begin(), src.begin() + 4, 0u);  // four clear in a row
+    std::vector<uint32_t> ours = dst, sdl = dst, onePixel = dst;
+    BlendRow(ours.data(), src.data(), n);
+    for (int i = 0; i < n; ++i) onePixel[size_t(i)] = BlendPixel(dst[size_t(i)], src[size_t(i)]);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), n, 1, 32, n * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), n, 1, 32, n * 4, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(from && to) << SDL_GetError();
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_BlitSurface(from, nullptr, to, nullptr), 0) << SDL_GetError();
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    for (int i = 0; i < n; ++i) {
+      const uint32_t a = src[size_t(i)] >> 24;
+      EXPECT_EQ(ours[size_t(i)] & 0xffffff, onePixel[size_t(i)] & 0xffffff) << "n " << n << " pixel " << i;
+      // The same sums as SDL's blit; another build of it may round a step differently.
+      EXPECT_LE(ChannelGap(ours[size_t(i)], sdl[size_t(i)]), a == 0 || a == 255 ? 0 : 1)
+          << "n " << n << " pixel " << i << " alpha " << a;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gelmo
