@@ -46,8 +46,9 @@ TEST(PixelBlend, RowsComeOutAsSdlBlendsThem) {
     for (int i = 0; i < n; ++i) {
       const uint32_t a = src[size_t(i)] >> 24;
       EXPECT_EQ(ours[size_t(i)] & 0xffffff, onePixel[size_t(i)] & 0xffffff) << "n " << n << " pixel " << i;
-      // The same sums as SDL's blit; another build of it may round a step differently.
-      EXPECT_LE(ChannelGap(ours[size_t(i)], sdl[size_t(i)]), a == 0 || a == 255 ? 0 : 1)
+      // The sums of SDL's blit on x86; its plain C blit (on arm64) takes one product where these
+      // take two, and the two round apart by up to two steps.
+      EXPECT_LE(ChannelGap(ours[size_t(i)], sdl[size_t(i)]), a == 0 || a == 255 ? 0 : 2)
           << "n " << n << " pixel " << i << " alpha " << a;
     }
   }

@@ -688,8 +688,8 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
         for (int shift = 0; shift < 24; shift += 8)
           worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
       }
-    // The same sums as SDL's blit; another build of SDL may round a step differently.
-    EXPECT_LE(worst, 1) << c.what;
+    // Each blend within two steps of SDL's blit (see the pixel blend test); the two layers overlap.
+    EXPECT_LE(worst, 4) << c.what;
     EXPECT_NE(o.Rgb(c.w / 2, c.h / 4), kRed) << "the layer shows";
   }
   SDL_VideoQuit();
