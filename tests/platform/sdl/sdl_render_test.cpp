@@ -565,24 +565,37 @@ TEST(SdlRenderer, ASceneLoadedOverFramesShowsTheLastPictureUntilItsPicturesAreMa
   EXPECT_EQ(o.renderer->sprites().baseUploads(), 0);
 }
 
+// SDL's dummy video driver, for windows drawn by the software renderer into a surface of their
+// own, as on a desktop; with smooth scaling, as the game asks for (a turned picture's edges are
+// smoothed into alpha).
+struct DummyVideo {
+  DummyVideo() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // SDL offers its dummy driver only to a program that asks for it by name in the environment.
+    const char* before = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string driver = before ? before : "";
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    started = SDL_VideoInit("dummy") == 0;
+    if (before)
+      SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+  }
+  ~DummyVideo() {
+    if (started) SDL_VideoQuit();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+  }
+  bool started = false;
+};
+
 // On a window, SDL's software renderer draws in the window's own format (XRGB8888 on SDL's
 // dummy video driver, as on most desktops), and opaque pictures are made in it so that copying
 // one is a plain memory copy. The picture must come out exactly as drawn into ARGB8888: opaque,
 // faded and turned copies, clear sprites over them, at full size and capped.
 TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Smooth scaling, as the game asks for: a turned picture's edges are smoothed into alpha.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  // SDL offers its dummy driver only to a program that asks for it by name in the environment.
-  const char* before = SDL_getenv("SDL_VIDEODRIVER");
-  const std::string driver = before ? before : "";
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const int init = SDL_VideoInit("dummy");
-  if (before)
-    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
-  ASSERT_EQ(init, 0) << SDL_GetError();
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
   SpriteId tile = TestSprite("test/own_format_tile", {0, 0});
   SpriteInfo clear;
   clear.name = "test/own_format_clear";
@@ -624,25 +637,14 @@ TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
     EXPECT_EQ(differ, 0) << "cap " << cap;
     EXPECT_EQ(o.Rgb(5, 5), kRed) << cap;  // the tile drawn over the whole screen
   }
-  SDL_VideoQuit();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
 // The drifting layers' bands, blended by the renderer itself into the window (SDL's dummy video
 // driver has the software renderer draw into a surface of the window, as on a desktop): the
 // picture comes out as SDL's own blit draws it, cut by the screen's edge and letterboxed too.
 TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  const char* before = SDL_getenv("SDL_VIDEODRIVER");
-  const std::string driver = before ? before : "";
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const int init = SDL_VideoInit("dummy");
-  if (before)
-    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
-  ASSERT_EQ(init, 0) << SDL_GetError();
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
   SpriteId tile = TestSprite("test/own_blend_tile", {0, 0});
   SpriteInfo clouds;
   clouds.name = "test/own_blend_layer";
@@ -692,8 +694,6 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
     EXPECT_LE(worst, 4) << c.what;
     EXPECT_NE(o.Rgb(c.w / 2, c.h / 4), kRed) << "the layer shows";
   }
-  SDL_VideoQuit();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
 }  // namespace
