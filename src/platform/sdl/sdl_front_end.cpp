@@ -174,6 +174,10 @@ int SdlFrontEnd::Filter(void* self, SDL_Event* e) {
         case SDL_WINDOWEVENT_MINIMIZED: post(AppEvent::FocusLost); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: post(AppEvent::FocusGained); break;
+        // The window lost what it showed: the next present shows all of it again.
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (fe->_gameRenderer) fe->_gameRenderer->NotifyExposed();
+          break;
         default: break;
       }
       break;
@@ -253,7 +257,12 @@ void SdlFrontEnd::PumpEvents() {
   UpdateLayout();
 }
 
-void SdlFrontEnd::Present() { SDL_RenderPresent(_renderer); }
+void SdlFrontEnd::Present() {
+  if (_gameRenderer)
+    _gameRenderer->Present();
+  else
+    SDL_RenderPresent(_renderer);
+}
 
 void SdlFrontEnd::SetWindowIcon(const Image& icon) {
   if (!_window) return;

@@ -35,8 +35,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
     : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {
   SDL_RendererInfo info;
   _keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  // SDL's software renderer draws into the window's surface, which the bands can go into too.
+  // SDL's software renderer draws into the window's surface, which the bands can go into too,
+  // and which keeps what was drawn into it: only what changed needs drawing.
   _ownBlending = _keepsPixels;
+  _drawOnlyChanges = _keepsPixels;
 }
 
 SDL_Surface* SdlRenderer::BlendTarget() const {
@@ -70,8 +72,7 @@ void SdlRenderer::Keep(const RenderFrame& frame) {
 }
 
 
-void SdlRenderer::Tint(Picture& t, const Color& c) {
-  uint32_t tint = PackTint(c);
+void SdlRenderer::Tint(Picture& t, uint32_t tint) {
   if (tint != t.tint) {
     t.tint = tint;
     SDL_SetTextureColorMod(t.texture, uint8_t(tint), uint8_t(tint >> 8), uint8_t(tint >> 16));
@@ -135,10 +136,16 @@ void SdlRenderer::BlendBands(const Picture& t, int x, int y) {
   const auto& bands = _sprites.bands();
   for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
     const SdlSpriteCache::Band& b = bands[i];
-    // The band in the game's screen, cut to it, then in the surface.
+    // The band in the game's screen, cut to it (and to the part drawn afresh), then in the surface.
     int x0 = x + b.rect.x, y0 = y + b.rect.y, x1 = x0 + b.rect.w, y1 = y0 + b.rect.h;
-    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
-    const int cx1 = std::min(x1, _viewport.w), cy1 = std::min(y1, _viewport.h);
+    int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    int cx1 = std::min(x1, _viewport.w), cy1 = std::min(y1, _viewport.h);
+    if (_clipping) {
+      cx0 = std::max(cx0, _clip.x);
+      cy0 = std::max(cy0, _clip.y);
+      cx1 = std::min(cx1, _clip.x + _clip.w);
+      cy1 = std::min(cy1, _clip.y + _clip.h);
+    }
     if (cx1 <= cx0 || cy1 <= cy0) continue;
     const int ox = _viewport.x + cx0, oy = _viewport.y + cy0;
     if (ox < 0 || oy < 0 || ox + (cx1 - cx0) > out->w || oy + (cy1 - cy0) > out->h) continue;
@@ -200,6 +207,7 @@ bool SdlRenderer::UseTarget(int w, int h) {
     _targetW = w;
     _targetH = h;
     _keptValid = false;
+    _lastOpsShown = false;
     _pictureShown = false;
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
     // Scaled up by less than two: a nearest copy stays sharp and costs a fraction of a smooth one.
@@ -213,6 +221,7 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   if (_resetPending.exchange(false)) {
     _keptValid = false;
     _pictureShown = false;
+    _lastOpsShown = false;
     _text.Clear();
     _spriteRevision = ~uint64_t(0);
     if (_target) SDL_DestroyTexture(_target);
@@ -240,6 +249,8 @@ void SdlRenderer::Render(const RenderFrame& frame) {
 }
 
 void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
+  _presentInParts = false;
+  _presentRects.clear();
   bool prepare = frame.sceneChanged;
   if (_spriteRevision != Sprites::Revision()) {
     _sprites.Rebuild();
@@ -283,6 +294,8 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
     _sceneSprites = frame.sceneSprites;
     prepare = true;
   }
+  // The last frame's draws name pictures that may be gone: the next frame drawn is drawn whole.
+  if (prepare) _lastOpsShown = false;
   if (hasScreen && prepare) PrepareScene(frame, view, toTarget);
   if (hasScreen && frame.sceneChanged)
     _text.PrepareLabels(frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
@@ -295,6 +308,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
         ++_framesHeldForLoad;
         _keepingForLoad = keeping;
         _keptValid = false;
+        _presentInParts = _lastOpsShown;  // nothing new to show
         return;
       }
       _sprites.FinishLoad();
@@ -306,6 +320,7 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // A label put off last frame has its turn in a frame that is drawn.
   if (!prepare && !adopted && !_text.labelsPutOff() && StillShown(frame, toTarget)) {
     ++_framesKept;
+    _presentInParts = _lastOpsShown;  // nothing new to show
     return;
   }
   _keptValid = false;
@@ -318,25 +333,73 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // Without bars the game's screen is the whole output, and it is painted all over below.
   const bool bars = toTarget ? !hasScreen : !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
                     _viewport.y + _viewport.h < outH;
-  if (bars) {
+  // The window's surface, which may be drawn only where this frame differs from the last.
+  SDL_Surface* surface = !toTarget && _drawOnlyChanges ? WindowSurface() : nullptr;
+  const bool surfaceKept =
+      surface && _lastOpsShown && surface == _shownSurface && surface->w == _shownW && surface->h == _shownH;
+  _lastOpsShown = false;
+  if (!hasScreen) {
+    if (bars) {
+      SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+      SDL_RenderClear(_renderer);
+    }
+    return;
+  }
+
+  _ops.clear();
+  if (!BackgroundCovered(frame, view)) {
+    const Color bg = frame.hasCamera ? frame.background : Color{0, 0, 0, 1};
+    Drawn d;
+    d.tint = PackTint({bg.r, bg.g, bg.b, 1});
+    d.dst = {0, 0, float(_viewport.w), float(_viewport.h)};
+    d.bounds = {0, 0, _viewport.w, _viewport.h};
+    _ops.push_back(d);
+  }
+  if (frame.hasCamera) PlanSprites(frame, view);
+  PlanUi(frame);
+
+  // A new scene, or pictures that took the place of others, are drawn whole.
+  bool inParts = surfaceKept && !prepare && !adopted;
+  if (inParts) {
+    _damage.Reset(_viewport.w, _viewport.h);
+    MarkChanges();
+    inParts = _damage.MarkedShare() <= kWholeFrameAbove;
+  }
+  if (bars && !inParts) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
   }
-  if (!hasScreen) return;
-
   SDL_Rect vp{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
   // The viewport clips as well: nothing is drawn into the bars.
   SDL_RenderSetViewport(_renderer, &vp);
   _blendTarget = toTarget ? nullptr : BlendTarget();
-  if (!BackgroundCovered(frame, view)) {
-    const Color bg = frame.hasCamera ? frame.background : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderFillRect(_renderer, nullptr);
+  if (!inParts) {
+    for (const Drawn& d : _ops) Replay(d);
+    _lastDrawnShare = 1;
+  } else {
+    // Each part from the background up: the draws that reach into it, cut to it.
+    _clipping = true;
+    for (const PixelRect& r : _damage.Rects()) {
+      _clip = {r.x, r.y, r.w, r.h};
+      SDL_RenderSetClipRect(_renderer, &_clip);
+      for (const Drawn& d : _ops)
+        if (SDL_HasIntersection(&d.bounds, &_clip)) Replay(d);
+      _presentRects.push_back({r.x + _viewport.x, r.y + _viewport.y, r.w, r.h});
+    }
+    _clipping = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _presentInParts = true;
+    ++_framesDrawnInPart;
+    _lastDrawnShare = _damage.MarkedShare();
   }
-
-  if (frame.hasCamera) DrawSprites(frame, view);
-  DrawUi(frame);
   _blendTarget = nullptr;
+  if (surface) {
+    _ops.swap(_lastOps);
+    _lastOpsShown = true;
+    _shownSurface = surface;
+    _shownW = surface->w;
+    _shownH = surface->h;
+  }
   _text.Sweep(_frame);
   Keep(frame);
   _pictureShown = true;
@@ -417,7 +480,45 @@ bool SdlRenderer::BackgroundCovered(const RenderFrame& frame, const WorldView& v
   return r.x0 <= -1 && r.y0 <= -1 && r.x1 >= _viewport.w + 1 && r.y1 >= _viewport.h + 1;
 }
 
-void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
+namespace {
+
+SDL_Rect BoundsOf(const SDL_FRect& r, int margin) {
+  const int x0 = int(std::floor(r.x)) - margin, y0 = int(std::floor(r.y)) - margin;
+  const int x1 = int(std::ceil(r.x + r.w)) + margin, y1 = int(std::ceil(r.y + r.h)) + margin;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+}  // namespace
+
+bool SdlRenderer::Same(const Drawn& a, const Drawn& b) {
+  return a.kind == b.kind && a.blend == b.blend && a.plain == b.plain && a.flip == b.flip && a.tint == b.tint &&
+         a.key == b.key && a.what == b.what && a.revision == b.revision && a.x == b.x && a.y == b.y && a.w == b.w &&
+         a.h == b.h && SameRect(a.dst, b.dst) && a.center.x == b.center.x && a.center.y == b.center.y &&
+         a.angle == b.angle && a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y && a.bounds.w == b.bounds.w &&
+         a.bounds.h == b.bounds.h && a.banded == b.banded && a.firstBand == b.firstBand && a.bandCount == b.bandCount;
+}
+
+void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h) {
+  Drawn d;
+  d.kind = kind;
+  d.key = key;
+  d.what = t;
+  d.tint = tint;
+  d.x = x;
+  d.y = y;
+  d.w = w;
+  d.h = h;
+  // A picture a pixel over its rect overlaps; one a pixel short may have its edge copied again.
+  d.bounds = {x, y, std::max(w, t->width), std::max(h, t->height)};
+  d.banded = t->banded;
+  d.firstBand = t->firstBand;
+  d.bandCount = t->bandCount;
+  _ops.push_back(d);
+}
+
+void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
   const float viewW = float(_viewport.w), viewH = float(_viewport.h);
   for (const SpriteDraw& d : frame.sprites) {
     SdlSpriteCache::Source* s = _sprites.Get(d.sprite);
@@ -425,24 +526,27 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
     SpriteOrientation o = DecomposeLinearMap(d.a, d.b, d.c, d.d);
     SpritePlacement p = PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
     if (p.w <= 0 || p.h <= 0) continue;
+    const uint32_t tint = PackTint(d.color);
+    const int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
     if (!o.rotated()) {
       SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
       if (r.Misses(_viewport.w, _viewport.h)) continue;
       if (Picture* t = PictureFor(d.sprite, r.w(), r.h(), p.flipX, p.flipY)) {
-        Tint(*t, d.color);
-        CopyInto(*t, r.x0, r.y0, r.w(), r.h());
+        PlanPicture(Drawn::Kind::Tile, d.sprite, t, tint, r.x0, r.y0, r.w(), r.h());
         continue;
       }
       Picture* base = _sprites.Base(d.sprite);
       if (!base) continue;
-      Tint(*base, d.color);
-      SDL_FRect dst{float(r.x0), float(r.y0), float(r.w()), float(r.h())};
-      if (p.plain) {
-        SDL_RenderCopyF(_renderer, base->texture, nullptr, &dst);
-      } else {
-        int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(_renderer, base->texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
-      }
+      Drawn u;
+      u.kind = Drawn::Kind::Scaled;
+      u.key = d.sprite;
+      u.what = base;
+      u.tint = tint;
+      u.plain = p.plain;
+      u.flip = uint8_t(flip);
+      u.dst = {float(r.x0), float(r.y0), float(r.w()), float(r.h())};
+      u.bounds = BoundsOf(u.dst, 1);
+      _ops.push_back(u);
     } else {
       // A rotated rect stays within the circle around its centre of rotation.
       float reach = std::max(p.centerX, p.w - p.centerX) + std::max(p.centerY, p.h - p.centerY);
@@ -451,28 +555,34 @@ void SdlRenderer::DrawSprites(const RenderFrame& frame, const WorldView& view) {
       // Turned from the picture prepared at its size, so only the turn is left to SDL.
       int w = int(std::lround(p.w)), h = int(std::lround(p.h));
       Picture* t = w > 0 && h > 0 ? _sprites.Prepared(d.sprite, w, h, false, false, true) : nullptr;
-      SDL_FRect dst{p.x, p.y, p.w, p.h};
-      SDL_FPoint center{p.centerX, p.centerY};
+      Drawn u;
+      u.kind = Drawn::Kind::Turned;
+      u.dst = {p.x, p.y, p.w, p.h};
+      u.center = {p.centerX, p.centerY};
       if (t) {
-        center.x *= float(w) / p.w;
-        center.y *= float(h) / p.h;
-        dst.w = float(w);
-        dst.h = float(h);
+        u.center.x *= float(w) / p.w;
+        u.center.y *= float(h) / p.h;
+        u.dst.w = float(w);
+        u.dst.h = float(h);
       } else if (!(t = _sprites.Base(d.sprite))) {
         continue;
       }
-      Tint(*t, d.color);
-      int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
-      SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, p.angle, &center, SDL_RendererFlip(flip));
+      u.key = d.sprite;
+      u.what = t;
+      u.tint = tint;
+      u.flip = uint8_t(flip);
+      u.angle = p.angle;
+      // SDL smooths a turned picture's edges a pixel or so beyond them.
+      u.bounds = BoundsOf({cx - reach, cy - reach, 2 * reach, 2 * reach}, 2);
+      _ops.push_back(u);
     }
   }
 }
 
-void SdlRenderer::DrawUi(const RenderFrame& frame) {
+void SdlRenderer::PlanUi(const RenderFrame& frame) {
   const float screenH = float(_viewport.h);
   // UI arrives in logical screen pixels; draw it (and raster its text) at the real size.
   const float k = frame.screenHeight > 0 ? screenH / float(frame.screenHeight) : 1.0f;
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   for (const UiDraw& logical : frame.ui) {
     UiDraw d = logical;
     d.x *= k;
@@ -482,11 +592,15 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
     d.fontSize *= k;
     // UI rects arrive with a bottom-left origin; SDL counts from the top.
     float top = screenH - (d.y + d.h);
+    Drawn u;
     if (d.kind == UiDrawKind::Image) {
       SDL_FRect dst{d.x, top, d.w, d.h};
       if (d.sprite == kNoSprite) {
-        SDL_SetRenderDrawColor(_renderer, ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b), ToByte(d.color.a));
-        SDL_RenderFillRectF(_renderer, &dst);
+        u.blend = true;
+        u.tint = PackTint(d.color);
+        u.dst = dst;
+        u.bounds = BoundsOf(dst, 1);
+        _ops.push_back(u);
         continue;
       }
       SdlSpriteCache::Source* s = _sprites.Get(d.sprite);
@@ -497,28 +611,137 @@ void SdlRenderer::DrawUi(const RenderFrame& frame) {
       if (r.Misses(_viewport.w, _viewport.h)) continue;
       if (Picture* t = PictureFor(d.sprite, r.w(), r.h(), false, false)) {
         // UI pictures stand alone: one a pixel off is copied at its own size.
-        Tint(*t, d.color);
-        Copy(*t, r.x0, r.y0);
+        PlanPicture(Drawn::Kind::Picture, d.sprite, t, PackTint(d.color), r.x0, r.y0, r.w(), r.h());
         continue;
       }
       Picture* base = _sprites.Base(d.sprite);
       if (!base) continue;
-      Tint(*base, d.color);
-      SDL_RenderCopyF(_renderer, base->texture, nullptr, &dst);
+      u.kind = Drawn::Kind::Scaled;
+      u.key = d.sprite;
+      u.what = base;
+      u.tint = PackTint(d.color);
+      u.plain = true;
+      u.dst = dst;
+      u.bounds = BoundsOf(dst, 1);
+      _ops.push_back(u);
     } else {
       const SdlTextCache::Entry* e = _text.Get(d, _frame);
       if (!e) continue;
       float w = float(e->width), h = float(e->height);
       float x = d.align == TextAlign::Left ? d.x : d.align == TextAlign::Right ? d.x + d.w - w : d.x + (d.w - w) * 0.5f;
       float y = top + (d.h - h) * 0.5f;
-      SDL_FRect dst{std::round(x), std::round(y), w, h};
-      // The colours are in the glyphs; only the label's alpha is applied here.
+      // The colours are in the glyphs; only the label's alpha is applied.
       const float o = float(e->outlineWidth);
-      SDL_FRect drawn{dst.x - o, dst.y - o, float(e->drawnWidth), float(e->drawnHeight)};
-      SDL_SetTextureAlphaMod(e->texture, ToByte(d.color.a));
-      SDL_RenderCopyF(_renderer, e->texture, nullptr, &drawn);
+      u.kind = Drawn::Kind::Text;
+      u.key = d.textKey;
+      u.what = e->texture;
+      u.revision = e->revision;
+      u.tint = uint32_t(ToByte(d.color.a)) << 24;
+      u.dst = {std::round(x) - o, std::round(y) - o, float(e->drawnWidth), float(e->drawnHeight)};
+      u.bounds = BoundsOf(u.dst, 1);
+      _ops.push_back(u);
     }
   }
+}
+
+void SdlRenderer::Replay(const Drawn& d) {
+  switch (d.kind) {
+    case Drawn::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(_renderer, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_renderer, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16), uint8_t(d.tint >> 24));
+      SDL_RenderFillRectF(_renderer, &d.dst);
+      break;
+    case Drawn::Kind::Picture:
+    case Drawn::Kind::Tile: {
+      Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
+      Tint(t, d.tint);
+      if (d.kind == Drawn::Kind::Tile)
+        CopyInto(t, d.x, d.y, d.w, d.h);
+      else
+        Copy(t, d.x, d.y);
+      break;
+    }
+    case Drawn::Kind::Scaled:
+    case Drawn::Kind::Turned: {
+      Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
+      Tint(t, d.tint);
+      if (d.kind == Drawn::Kind::Scaled && d.plain)
+        SDL_RenderCopyF(_renderer, t.texture, nullptr, &d.dst);
+      else if (d.kind == Drawn::Kind::Scaled)
+        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &d.dst, 0, nullptr, SDL_RendererFlip(d.flip));
+      else
+        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &d.dst, d.angle, &d.center, SDL_RendererFlip(d.flip));
+      break;
+    }
+    case Drawn::Kind::Text: {
+      SDL_Texture* texture = static_cast<SDL_Texture*>(const_cast<void*>(d.what));
+      SDL_SetTextureAlphaMod(texture, uint8_t(d.tint >> 24));
+      SDL_RenderCopyF(_renderer, texture, nullptr, &d.dst);
+      break;
+    }
+  }
+}
+
+void SdlRenderer::MarkDamage(const Drawn& d) {
+  if (!d.banded) {
+    _damage.Mark(d.bounds.x, d.bounds.y, d.bounds.x + d.bounds.w, d.bounds.y + d.bounds.h);
+    return;
+  }
+  // Only the bands are drawn. The last frame's are still in bands(): they go only with a load,
+  // which draws the frame whole.
+  const auto& bands = _sprites.bands();
+  for (uint32_t i = d.firstBand, end = d.firstBand + d.bandCount; i < end && i < bands.size(); ++i) {
+    const SDL_Rect& r = bands[i].rect;
+    _damage.Mark(d.x + r.x, d.y + r.y, d.x + r.x + r.w, d.y + r.y + r.h);
+  }
+}
+
+void SdlRenderer::MarkChanges() {
+  // The draws of the two frames are paired in order, a draw left out or put in on either side
+  // skipped over. Wherever no draw of either frame differs from its pair, the two frames draw
+  // the same draws in the same order: the same pixels.
+  const std::vector<Drawn>& was = _lastOps;
+  const std::vector<Drawn>& now = _ops;
+  auto pairs = [](const Drawn& a, const Drawn& b) { return a.kind == b.kind && a.key == b.key; };
+  size_t i = 0, j = 0;
+  while (i < was.size() && j < now.size()) {
+    if (pairs(was[i], now[j])) {
+      if (!Same(was[i], now[j])) {
+        MarkDamage(was[i]);
+        MarkDamage(now[j]);
+      }
+      ++i;
+      ++j;
+    } else if (j + 1 < now.size() && pairs(was[i], now[j + 1])) {
+      MarkDamage(now[j++]);
+    } else if (i + 1 < was.size() && pairs(was[i + 1], now[j])) {
+      MarkDamage(was[i++]);
+    } else {
+      MarkDamage(was[i++]);
+      MarkDamage(now[j++]);
+    }
+  }
+  while (i < was.size()) MarkDamage(was[i++]);
+  while (j < now.size()) MarkDamage(now[j++]);
+}
+
+SDL_Surface* SdlRenderer::WindowSurface() const {
+  SDL_Window* window = SDL_RenderGetWindow(_renderer);
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+void SdlRenderer::Present() {
+  SDL_Window* window = _presentInParts ? SDL_RenderGetWindow(_renderer) : nullptr;
+  if (!window) {
+    _exposed = false;
+    SDL_RenderPresent(_renderer);
+    return;
+  }
+  SDL_RenderFlush(_renderer);
+  if (_exposed.exchange(false))
+    SDL_UpdateWindowSurface(window);
+  else if (!_presentRects.empty())
+    SDL_UpdateWindowSurfaceRects(window, _presentRects.data(), int(_presentRects.size()));
 }
 
 }  // namespace gelmo

@@ -11,6 +11,11 @@
 // A frame just like the one before (a menu screen at rest) is not drawn again where the output
 // keeps its pixels between presents (SDL's software renderer, and the capped picture): the
 // last picture is presented as it stands.
+//
+// In a window drawn by SDL's software renderer, a frame is drawn and shown only where it differs
+// from the one before (see damage_grid.hpp): each frame's draws are listed first, the list is
+// compared with the last frame's, and the rectangles where the two differ are drawn afresh,
+// each from the background up, and put on the screen alone.
 #pragma once
 
 #include <atomic>
@@ -19,9 +24,12 @@
 #include <vector>
 
 #include "platform/render.hpp"
+#include "platform/sdl/damage_grid.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
+
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,7 +47,7 @@ class SdlRenderer : public IRenderer {
 
   // Where the game's screen lies in the render output, in output pixels.
   void SetViewport(const PixelRect& viewport) {
-    if (!(viewport == _viewport)) _keptValid = _pictureShown = false;
+    if (!(viewport == _viewport)) _keptValid = _pictureShown = _lastOpsShown = false;
     _viewport = viewport;
   }
   const PixelRect& viewport() const { return _viewport; }
@@ -64,6 +72,22 @@ class SdlRenderer : public IRenderer {
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
   void NotifyDeviceReset() { _resetPending = true; }
+  // Safe from any thread: the window lost what it showed (it was covered, say); the next present
+  // puts the whole picture on it again.
+  void NotifyExposed() { _exposed = true; }
+
+  // Shows the frame last rendered: where only part of it was drawn afresh, only that part is put
+  // on the window, and a frame with nothing new puts nothing; otherwise SDL presents it.
+  void Present();
+  // Drawing only what changed, in a window drawn by SDL's software renderer (on by default there).
+  void SetDrawOnlyChanges(bool on) { _drawOnlyChanges = on && _keepsPixels; }
+  // Frames drawn in part; the last frame's parts put on the window (in its pixels) and the share
+  // of the screen they cover.
+  uint64_t framesDrawnInPart() const { return _framesDrawnInPart; }
+  const std::vector<SDL_Rect>& lastParts() const { return _presentRects; }
+  double lastDrawnShare() const { return _lastDrawnShare; }
+  // Past this share of the screen changed, the whole frame is drawn (in one pass, not many).
+  static constexpr double kWholeFrameAbove = 0.6;
 
   // How often the sprite registry was taken in (a device reset or new art makes it again).
   int spriteRebuilds() const { return _sprites.rebuilds(); }
@@ -76,7 +100,40 @@ class SdlRenderer : public IRenderer {
   using Picture = SdlSpriteCache::Picture;
   // Sprites up to this size on screen have their mirror image made ahead as well.
   static constexpr size_t kMirroredAheadPixels = 300 * 300;
-  void Tint(Picture& t, const Color& c);
+
+  // One draw of a frame: what Replay needs to draw it, and every pixel it may touch. Two frames
+  // draw the same there when their records are the Same (pointers are compared, never followed
+  // once their frame is over).
+  struct Drawn {
+    enum class Kind : uint8_t { Fill, Picture, Tile, Scaled, Turned, Text };
+    Kind kind = Kind::Fill;
+    bool blend = false;   // Fill: blended over (the UI's), or not (the background)
+    bool plain = false;   // Scaled: neither flip
+    uint8_t flip = 0;     // Scaled, Turned: SDL_RendererFlip
+    uint32_t tint = 0;    // packed RGBA: the colour of a fill, the modulation of a picture
+    uint64_t key = 0;     // what it draws (a sprite, a label), to pair the draws of two frames
+    const void* what = nullptr;  // the Picture, or a label's texture
+    uint32_t revision = 0;       // Text: the label's revision drawn
+    int x = 0, y = 0, w = 0, h = 0;  // Picture, Tile: its top-left and the rect it fills
+    SDL_FRect dst{0, 0, 0, 0};       // Fill, Scaled, Turned, Text
+    SDL_FPoint center{0, 0};         // Turned
+    float angle = 0;
+    SDL_Rect bounds{0, 0, 0, 0};     // in the game's screen
+    bool banded = false;             // Picture, Tile: only its bands are drawn
+    uint32_t firstBand = 0, bandCount = 0;
+  };
+  static bool Same(const Drawn& a, const Drawn& b);
+  void PlanSprites(const RenderFrame& frame, const WorldView& view);
+  void PlanUi(const RenderFrame& frame);
+  void PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h);
+  void Replay(const Drawn& d);
+  // Marks the pixels a draw touches in _damage (a banded picture's bands alone).
+  void MarkDamage(const Drawn& d);
+  // Marks what differs between the last frame's draws and this one's.
+  void MarkChanges();
+  // The window surface SDL's software renderer draws into, or null.
+  SDL_Surface* WindowSurface() const;
+  void Tint(Picture& t, uint32_t tint);
   // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
   SDL_Surface* BlendTarget() const;
   void BlendBands(const Picture& t, int x, int y);
@@ -90,8 +147,6 @@ class SdlRenderer : public IRenderer {
   void CopyInto(Picture& t, int x, int y, int w, int h);
   // Whether the frame's first sprite is opaque and covers the whole game screen.
   bool BackgroundCovered(const RenderFrame& frame, const WorldView& view);
-  void DrawSprites(const RenderFrame& frame, const WorldView& view);
-  void DrawUi(const RenderFrame& frame);
   // The frame, into the current target (the window, or the capped picture).
   void Draw(const RenderFrame& frame, bool toTarget);
   // Makes the capped picture of w x h the render target; false when it cannot be had.
@@ -130,6 +185,22 @@ class SdlRenderer : public IRenderer {
   bool _ownBlending = false;
   SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn
   uint64_t _ownBlends = 0;
+  // This frame's draws, and those of the last frame drawn into the window.
+  std::vector<Drawn> _ops, _lastOps;
+  bool _drawOnlyChanges = false;
+  bool _lastOpsShown = false;  // the window surface holds exactly what _lastOps drew
+  const SDL_Surface* _shownSurface = nullptr;
+  int _shownW = 0, _shownH = 0;
+  DamageGrid _damage;
+  // The part being drawn afresh, in the game's screen (BlendBands keeps within it too).
+  bool _clipping = false;
+  SDL_Rect _clip{0, 0, 0, 0};
+  // What Present puts on the window: these rects alone (none: nothing), or (false) all of it.
+  bool _presentInParts = false;
+  std::vector<SDL_Rect> _presentRects;
+  std::atomic<bool> _exposed{false};
+  uint64_t _framesDrawnInPart = 0;
+  double _lastDrawnShare = 1;
 };
 
 }  // namespace gelmo

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -693,6 +694,128 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
     // Each blend within two steps of SDL's blit (see the pixel blend test); the two layers overlap.
     EXPECT_LE(worst, 4) << c.what;
     EXPECT_NE(o.Rgb(c.w / 2, c.h / 4), kRed) << "the layer shows";
+  }
+}
+
+}  // namespace
+}  // namespace gelmo
+
+namespace gelmo {
+namespace {
+
+// A window shows only what changed: each frame's changed parts are drawn afresh and put on
+// the screen alone. Frame after frame, the window must hold exactly what one drawn whole every
+// frame holds, and nothing may change outside the parts put on the screen: moving, turning and
+// fading sprites, a drifting banded layer, a sprite put in and taken out of the list, a label
+// that changes, UI over it all, full and letterboxed.
+TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  SpriteId tile = TestSprite("test/parts_tile", {0, 0});
+  SpriteInfo clouds;
+  clouds.name = "test/parts_layer";
+  clouds.image = Image(40, 80, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 40; ++x)
+      if ((y >= 10 && y < 20) || (y >= 50 && y < 58))
+        clouds.image.pixels[size_t(y) * 40 + size_t(x)] = PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5));
+  clouds.pixelsPerUnit = 4;
+  clouds.pivot = {0, 0};
+  SpriteId layer = Sprites::Add(std::move(clouds));
+  SpriteInfo ball;
+  ball.name = "test/parts_ball";
+  ball.image = Image(12, 12, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      if ((x - 6) * (x - 6) + (y - 6) * (y - 6) < 30) ball.image.pixels[size_t(y) * 12 + size_t(x)] = PackRGBA(250, 200, 40, 220);
+  ball.pixelsPerUnit = 6;
+  SpriteId spark = Sprites::Add(std::move(ball));
+  std::string label = "0";
+  auto frameAt = [&](int i) {
+    RenderFrame f = CameraFrame();
+    f.sprites.push_back(Draw(tile, -5, -10, 10, 20, {0.3f, 0.6f, 0.9f, 1}));     // the sky, still
+    f.sprites.push_back(Draw(layer, -4, -10 + 0.35f * float(i), 1, 1, {1, 1, 1, 1}));  // drifting
+    f.sprites.push_back(Draw(tile, -5, -10 - 0.5f * float(i % 4), 0.6f, 22, {0.4f, 0.4f, 0.4f, 1}));  // a wall
+    if (i % 5 == 2) f.sprites.push_back(Draw(spark, 2, 3, 1, 1, {1, 1, 1, 1}));   // put in, then out
+    f.sprites.push_back(Draw(spark, -2 + 0.4f * float(i), 1, 1, 1, {1, 1, 1, 1}));  // flying
+    SpriteDraw turned = Draw(spark, 1, -4, std::cos(0.3f * float(i)), std::cos(0.3f * float(i)), {1, 1, 1, 1});
+    turned.b = std::sin(0.3f * float(i)), turned.c = -std::sin(0.3f * float(i));
+    f.sprites.push_back(turned);
+    f.sprites.push_back(Draw(tile, 3, -8, 1, 1, {0, 1, 0, i < 6 ? 1.0f : 0.5f}));  // fades once
+    UiDraw panel;
+    panel.x = 5, panel.y = 150, panel.w = 40, panel.h = 20;
+    panel.color = {0, 0, 0, 0.5f};
+    f.ui.push_back(panel);
+    label = std::to_string(i / 3 * 10);
+    UiDraw score = Text(label, 11, uint32_t(1 + i / 3), 18);
+    score.y = 120;
+    f.ui.push_back(score);
+    return f;
+  };
+  struct Case {
+    const char* what;
+    int w, h;
+  };
+  for (const Case& c : {Case{"full window", 400, 800}, Case{"letterboxed", 720, 800}}) {
+    SDL_Window* windows[2];
+    SDL_Renderer* sdl[2];
+    for (int k = 0; k < 2; ++k) {
+      windows[k] = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
+      ASSERT_NE(windows[k], nullptr) << SDL_GetError();
+      sdl[k] = SDL_CreateRenderer(windows[k], -1, SDL_RENDERER_SOFTWARE);
+      ASSERT_NE(sdl[k], nullptr) << SDL_GetError();
+    }
+    {
+      SdlRenderer parts(sdl[0], kFontPath), whole(sdl[1], kFontPath);
+      whole.SetDrawOnlyChanges(false);
+      parts.SetViewport(GameViewport(c.w, c.h));
+      whole.SetViewport(GameViewport(c.w, c.h));
+      auto pixels = [&](int k) {
+        SDL_Surface* s = SDL_GetWindowSurface(windows[k]);
+        std::vector<uint32_t> out(size_t(c.w) * size_t(c.h));
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x)
+            out[size_t(y) * size_t(c.w) + size_t(x)] = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
+        return out;
+      };
+      std::vector<uint32_t> before = pixels(0);
+      uint64_t inPart = 0;
+      for (int i = 0; i < 16; ++i) {
+        RenderFrame f = frameAt(i);
+        f.sceneChanged = i == 0;
+        parts.Render(f);
+        parts.Present();
+        whole.Render(f);
+        whole.Present();
+        const std::vector<uint32_t> now = pixels(0);
+        ASSERT_EQ(now, pixels(1)) << c.what << ", frame " << i;
+        const bool drawnInPart = parts.framesDrawnInPart() > inPart;
+        inPart = parts.framesDrawnInPart();
+        if (!drawnInPart) {
+          before = now;
+          continue;
+        }
+        // Every pixel that changed lies in a part put on the window.
+        int outside = 0;
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x) {
+            if (now[size_t(y) * size_t(c.w) + size_t(x)] == before[size_t(y) * size_t(c.w) + size_t(x)]) continue;
+            const SDL_Point p{x, y};
+            bool in = false;
+            for (const SDL_Rect& r : parts.lastParts()) in = in || SDL_PointInRect(&p, &r);
+            outside += !in;
+          }
+        EXPECT_EQ(outside, 0) << c.what << ", frame " << i;
+        before = now;
+      }
+      EXPECT_GE(parts.framesDrawnInPart(), 8u) << c.what;
+      EXPECT_EQ(whole.framesDrawnInPart(), 0u) << c.what;
+      EXPECT_GT(parts.ownBlends(), 0u) << c.what;
+    }
+    for (int k = 0; k < 2; ++k) {
+      SDL_DestroyRenderer(sdl[k]);
+      SDL_DestroyWindow(windows[k]);
+    }
   }
 }
 
