@@ -136,7 +136,7 @@ struct Play {
 // Plays in a window of w x h: `frames` unpaced frames, or (frames 0) `pacedSeconds` through
 // the front end's paced loop.
 bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pacedSeconds, Play& play,
-                  int maxDrawnWidth = SdlFrontEndConfig::kDefaultMaxDrawnWidth) {
+                  int maxDrawnWidth = SdlFrontEndConfig::kCapWhereNotShownStraight) {
   const SceneData& data = testing::ShippedSceneData();
   Log::SetEchoSubsystemsOnly(true);
   UseSoftwareRenderer(frames == 0);
