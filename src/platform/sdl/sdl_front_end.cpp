@@ -177,9 +177,10 @@ int SdlFrontEnd::Filter(void* self, SDL_Event* e) {
         case SDL_WINDOWEVENT_MINIMIZED: post(AppEvent::FocusLost); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: post(AppEvent::FocusGained); break;
-        // The window lost what it showed: the next present shows all of it again.
+        // The window lost what it showed, or its surface is new: the next frame is drawn whole.
         case SDL_WINDOWEVENT_EXPOSED:
-          if (fe->_gameRenderer) fe->_gameRenderer->NotifyExposed();
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (fe->_gameRenderer) fe->_gameRenderer->NotifyWindowChanged();
           break;
         default: break;
       }

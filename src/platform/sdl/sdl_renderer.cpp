@@ -218,6 +218,8 @@ bool SdlRenderer::UseTarget(int w, int h) {
 
 void SdlRenderer::Render(const RenderFrame& frame) {
   ++_frame;
+  // The window lost what it showed, or has a new surface: drawn and shown whole.
+  if (_windowChanged.exchange(false)) _lastOpsShown = false;
   if (_resetPending.exchange(false)) {
     _keptValid = false;
     _pictureShown = false;
@@ -733,14 +735,11 @@ SDL_Surface* SdlRenderer::WindowSurface() const {
 void SdlRenderer::Present() {
   SDL_Window* window = _presentInParts ? SDL_RenderGetWindow(_renderer) : nullptr;
   if (!window) {
-    _exposed = false;
     SDL_RenderPresent(_renderer);
     return;
   }
   SDL_RenderFlush(_renderer);
-  if (_exposed.exchange(false))
-    SDL_UpdateWindowSurface(window);
-  else if (!_presentRects.empty())
+  if (!_presentRects.empty())
     SDL_UpdateWindowSurfaceRects(window, _presentRects.data(), int(_presentRects.size()));
 }
 

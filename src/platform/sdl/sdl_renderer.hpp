@@ -72,9 +72,9 @@ class SdlRenderer : public IRenderer {
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
   void NotifyDeviceReset() { _resetPending = true; }
-  // Safe from any thread: the window lost what it showed (it was covered, say); the next present
-  // puts the whole picture on it again.
-  void NotifyExposed() { _exposed = true; }
+  // Safe from any thread: the window lost what it showed (it was covered, say) or changed its
+  // size; the next frame is drawn and shown whole.
+  void NotifyWindowChanged() { _windowChanged = true; }
 
   // Shows the frame last rendered: where only part of it was drawn afresh, only that part is put
   // on the window, and a frame with nothing new puts nothing; otherwise SDL presents it.
@@ -198,7 +198,7 @@ class SdlRenderer : public IRenderer {
   // What Present puts on the window: these rects alone (none: nothing), or (false) all of it.
   bool _presentInParts = false;
   std::vector<SDL_Rect> _presentRects;
-  std::atomic<bool> _exposed{false};
+  std::atomic<bool> _windowChanged{false};
   uint64_t _framesDrawnInPart = 0;
   double _lastDrawnShare = 1;
 };

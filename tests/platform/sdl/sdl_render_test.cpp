@@ -809,6 +809,13 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
         before = now;
       }
       EXPECT_GE(parts.framesDrawnInPart(), 8u) << c.what;
+      // A window that lost what it showed (or was resized) is drawn whole, then in parts again.
+      const uint64_t drawnInPart = parts.framesDrawnInPart();
+      parts.NotifyWindowChanged();
+      parts.Render(frameAt(16));
+      EXPECT_EQ(parts.framesDrawnInPart(), drawnInPart) << c.what;
+      parts.Render(frameAt(17));
+      EXPECT_EQ(parts.framesDrawnInPart(), drawnInPart + 1) << c.what;
       EXPECT_EQ(whole.framesDrawnInPart(), 0u) << c.what;
       EXPECT_GT(parts.ownBlends(), 0u) << c.what;
     }
