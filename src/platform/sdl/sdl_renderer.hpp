@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
+#include "platform/sdl/strip_workers.hpp"
 
 #include <SDL_rect.h>
 
@@ -68,6 +69,12 @@ class SdlRenderer : public IRenderer {
   // (not into the capped picture); SDL's blit takes one pixel at a time. On by default there.
   void SetOwnBlending(bool on) { _ownBlending = on && _keepsPixels; }
   uint64_t ownBlends() const { return _ownBlends; }
+  // The bottom of a frame drawn into the window's surface is composed by the renderer itself,
+  // strip by strip on a few threads (see ComposeOwn); on by default there. Frames so composed:
+  void SetOwnComposing(bool on) { _ownComposing = on; }
+  uint64_t framesComposedOwn() const { return _framesComposedOwn; }
+  // Rows of the screen a thread composes at a time.
+  static constexpr int kStripRows = 64;
   // Frames that went on showing the last picture while a scene's pictures were made.
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
@@ -137,6 +144,21 @@ class SdlRenderer : public IRenderer {
   // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
   SDL_Surface* BlendTarget() const;
   void BlendBands(const Picture& t, int x, int y);
+  // The bands of `t` with its top-left at (x, y), cut to `clip` (in the game's screen), into
+  // `out`, from its packed pixels (`packedPitch` pixels a row).
+  void BlendBandsInto(SDL_Surface* out, const Picture& t, const uint32_t* packed, int packedPitch, int x, int y,
+                      const SDL_Rect& clip) const;
+  // The draws leading the frame that the renderer can compose itself: plain fills, pictures
+  // drawn 1:1 without a tint (opaque ones in the window's format copied as memory, the others
+  // blended, from their locked textures; banded ones band by band, a large one from its kept
+  // pixels), up to the first that is SDL's to make (a turned or scaled picture, a tinted one,
+  // a label, a blended fill). How many; their sources are in _ownSources.
+  size_t OwnLead(SDL_Surface* out);
+  // Composes the leading draws in the parts drawn afresh (or the whole screen), strip by strip
+  // on the helpers, and unlocks their textures.
+  void ComposeOwn(bool inParts);
+  void ComposeIn(const SDL_Rect& strip) const;
+  static void ComposeStrip(void* self, size_t index);
   // A 1:1 copy of a prepared picture with its top-left at (x, y) in the game's screen.
   void Copy(Picture& t, int x, int y);
   // The picture to copy 1:1 into a `w` x `h` rect: made at that size, or at a neighbouring one
@@ -199,6 +221,20 @@ class SdlRenderer : public IRenderer {
   bool _presentInParts = false;
   std::vector<SDL_Rect> _presentRects;
   std::atomic<bool> _windowChanged{false};
+  struct OwnSource {
+    const uint32_t* pixels = nullptr;  // a picture's locked texture
+    int pitch = 0;                     // in pixels
+    bool blend = false;                // blended over (not opaque)
+    bool locked = false;               // pixels is the texture's, locked
+    uint32_t fill = 0;                 // a fill's colour in the window's format
+  };
+  bool _ownComposing = false;
+  std::unique_ptr<StripWorkers> _workers;
+  std::vector<OwnSource> _ownSources;
+  std::vector<SDL_Rect> _strips;
+  size_t _ownLead = 0;
+  SDL_Surface* _ownSurface = nullptr;
+  uint64_t _framesComposedOwn = 0;
   uint64_t _framesDrawnInPart = 0;
   double _lastDrawnShare = 1;
 };

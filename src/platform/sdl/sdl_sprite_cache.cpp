@@ -694,8 +694,9 @@ void SdlSpriteCache::PackBands(Job& job) {
 }
 
 SDL_Texture* SdlSpriteCache::CreateTextureFor(const Job& job) {
-  SDL_Texture* t =
-      SDL_CreateTexture(_renderer, FormatFor(job.picture, job.opaque), SDL_TEXTUREACCESS_STATIC, job.textureWidth, job.textureHeight);
+  // Pictures on the software renderer can be locked: the renderer draws them itself.
+  const int access = _directWrites ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(job.picture, job.opaque), access, job.textureWidth, job.textureHeight);
   if (!t) {
     const SpriteInfo* info = Sprites::Get(job.picture.id);
     Log::Line("render: cannot create a texture for " + (info ? info->name : std::string("?")) + ": " +

@@ -620,6 +620,7 @@ TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
     std::vector<uint32_t> shown(100 * 200);
     {
       SdlRenderer r(sdl, kFontPath);
+      r.SetOwnComposing(false);  // SDL's own copies between the formats are what is looked at
       EXPECT_EQ(r.sprites().opaqueFormat(), uint32_t(SDL_PIXELFORMAT_RGB888));
       r.SetViewport(GameViewport(100, 200));
       r.SetDrawnWidthCap(cap);
@@ -704,14 +705,32 @@ namespace gelmo {
 namespace {
 
 // A window shows only what changed: each frame's changed parts are drawn afresh and put on
-// the screen alone. Frame after frame, the window must hold exactly what one drawn whole every
-// frame holds, and nothing may change outside the parts put on the screen: moving, turning and
-// fading sprites, a drifting banded layer, a sprite put in and taken out of the list, a label
-// that changes, UI over it all, full and letterboxed.
+// the screen alone, all but the turned, tinted and faded draws and the UI composed by the
+// renderer itself on several threads. Frame after frame, the window must hold exactly what one
+// drawn whole every frame holds, and what SDL draws but for its blends' rounding; nothing may
+// change outside the parts put on the screen: moving,
+// turning and fading sprites, a drifting banded layer, a sprite put in and taken out of the
+// list, a label that changes, UI over it all, full and letterboxed.
 TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
   DummyVideo video;
   ASSERT_TRUE(video.started) << SDL_GetError();
   SpriteId tile = TestSprite("test/parts_tile", {0, 0});
+  SpriteInfo sky;  // a picture in every pixel: a copy from the wrong place shows
+  sky.name = "test/parts_sky";
+  sky.image = Image(10, 20, 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 10; ++x) sky.image.pixels[size_t(y) * 10 + size_t(x)] = PackRGBA(uint8_t(x * 25), uint8_t(y * 12), 200);
+  sky.pixelsPerUnit = 1;
+  sky.pivot = {0, 0};
+  SpriteId still = Sprites::Add(std::move(sky));
+  SpriteInfo wall;
+  wall.name = "test/parts_wall";
+  wall.image = Image(40, 100, 0);  // scaled down: each of its columns on screen differs from the next
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 40; ++x) wall.image.pixels[size_t(y) * 40 + size_t(x)] = PackRGBA(uint8_t(40 + x * 5), uint8_t(y * 2), 60);
+  wall.pixelsPerUnit = 40;
+  wall.pivot = {0, 0};
+  SpriteId stone = Sprites::Add(std::move(wall));
   SpriteInfo clouds;
   clouds.name = "test/parts_layer";
   clouds.image = Image(40, 80, 0);
@@ -733,9 +752,10 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
   std::string label = "0";
   auto frameAt = [&](int i) {
     RenderFrame f = CameraFrame();
-    f.sprites.push_back(Draw(tile, -5, -10, 10, 20, {0.3f, 0.6f, 0.9f, 1}));     // the sky, still
+    f.sprites.push_back(Draw(still, -5, -10, 1, 1, {1, 1, 1, 1}));  // the sky, still
     f.sprites.push_back(Draw(layer, -4, -10 + 0.35f * float(i), 1, 1, {1, 1, 1, 1}));  // drifting
-    f.sprites.push_back(Draw(tile, -5, -10 - 0.5f * float(i % 4), 0.6f, 22, {0.4f, 0.4f, 0.4f, 1}));  // a wall
+    // A wall whose snapped height changes by a pixel: the picture made serves both heights.
+    f.sprites.push_back(Draw(stone, -5 + 0.011f * float(i % 3), -10 - 0.37f * float(i % 4), 0.63f, 2.213f, {1, 1, 1, 1}));
     if (i % 5 == 2) f.sprites.push_back(Draw(spark, 2, 3, 1, 1, {1, 1, 1, 1}));   // put in, then out
     f.sprites.push_back(Draw(spark, -2 + 0.4f * float(i), 1, 1, 1, {1, 1, 1, 1}));  // flying
     SpriteDraw turned = Draw(spark, 1, -4, std::cos(0.3f * float(i)), std::cos(0.3f * float(i)), {1, 1, 1, 1});
@@ -757,19 +777,22 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
     int w, h;
   };
   for (const Case& c : {Case{"full window", 400, 800}, Case{"letterboxed", 720, 800}}) {
-    SDL_Window* windows[2];
-    SDL_Renderer* sdl[2];
-    for (int k = 0; k < 2; ++k) {
+    SDL_Window* windows[3];
+    SDL_Renderer* sdl[3];
+    for (int k = 0; k < 3; ++k) {
       windows[k] = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
       ASSERT_NE(windows[k], nullptr) << SDL_GetError();
       sdl[k] = SDL_CreateRenderer(windows[k], -1, SDL_RENDERER_SOFTWARE);
       ASSERT_NE(sdl[k], nullptr) << SDL_GetError();
     }
     {
-      SdlRenderer parts(sdl[0], kFontPath), whole(sdl[1], kFontPath);
+      // Drawn whole every frame; and drawn whole by SDL alone (but for the layers' bands, which
+      // the renderer always blends itself in a window).
+      SdlRenderer parts(sdl[0], kFontPath), whole(sdl[1], kFontPath), bySdl(sdl[2], kFontPath);
       whole.SetDrawOnlyChanges(false);
-      parts.SetViewport(GameViewport(c.w, c.h));
-      whole.SetViewport(GameViewport(c.w, c.h));
+      bySdl.SetDrawOnlyChanges(false);
+      bySdl.SetOwnComposing(false);
+      for (SdlRenderer* r : {&parts, &whole, &bySdl}) r->SetViewport(GameViewport(c.w, c.h));
       auto pixels = [&](int k) {
         SDL_Surface* s = SDL_GetWindowSurface(windows[k]);
         std::vector<uint32_t> out(size_t(c.w) * size_t(c.h));
@@ -787,8 +810,17 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
         parts.Present();
         whole.Render(f);
         whole.Present();
+        bySdl.Render(f);
+        bySdl.Present();
         const std::vector<uint32_t> now = pixels(0);
         ASSERT_EQ(now, pixels(1)) << c.what << ", frame " << i;
+        // Each blend within two steps of SDL's (see the pixel blend test); two blends overlap.
+        const std::vector<uint32_t> sdlDrew = pixels(2);
+        int worst = 0;
+        for (size_t p = 0; p < now.size(); ++p)
+          for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(int((now[p] >> shift) & 0xff) - int((sdlDrew[p] >> shift) & 0xff)));
+        ASSERT_LE(worst, 4) << c.what << ", frame " << i;
         const bool drawnInPart = parts.framesDrawnInPart() > inPart;
         inPart = parts.framesDrawnInPart();
         if (!drawnInPart) {
@@ -817,9 +849,11 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
       parts.Render(frameAt(17));
       EXPECT_EQ(parts.framesDrawnInPart(), drawnInPart + 1) << c.what;
       EXPECT_EQ(whole.framesDrawnInPart(), 0u) << c.what;
+      EXPECT_GE(parts.framesComposedOwn(), 16u) << c.what;
+      EXPECT_EQ(bySdl.framesComposedOwn(), 0u) << c.what;
       EXPECT_GT(parts.ownBlends(), 0u) << c.what;
     }
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
       SDL_DestroyRenderer(sdl[k]);
       SDL_DestroyWindow(windows[k]);
     }
