@@ -32,7 +32,7 @@ void DamageGrid::Mark(int x0, int y0, int x1, int y1) {
 
 void DamageGrid::MarkAll() { Mark(0, 0, _w, _h); }
 
-void DamageGrid::Collect(bool joinRows) {
+void DamageGrid::Collect(int gap) {
   _rects.clear();
   _open.clear();
   for (int r = 0; r < _rows; ++r) {
@@ -45,13 +45,10 @@ void DamageGrid::Collect(bool joinRows) {
         ++c;
         continue;
       }
+      // The run, and any other that starts within `gap` unmarked tiles of its end.
       int end = c + 1;
-      if (joinRows) {
-        end = _cols;
-        while (!row[end - 1]) --end;
-      } else {
-        while (end < _cols && row[end]) ++end;
-      }
+      for (int next = end; next < _cols && next - end <= gap; ++next)
+        if (row[next]) end = next + 1;
       const int x = c * kTile, w = std::min(end * kTile, _w) - x;
       // The same columns as a rect ending just above: that one grows down.
       int joined = -1;
@@ -71,8 +68,11 @@ void DamageGrid::Collect(bool joinRows) {
 }
 
 const std::vector<PixelRect>& DamageGrid::Rects() {
-  Collect(false);
-  if (_rects.size() > kMostRects) Collect(true);
+  for (int gap : {0, 2, 8}) {
+    Collect(gap);
+    if (_rects.size() <= kMostRects) return _rects;
+  }
+  Collect(_cols);
   return _rects;
 }
 

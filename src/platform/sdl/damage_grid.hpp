@@ -16,9 +16,10 @@ namespace gelmo {
 class DamageGrid {
  public:
   static constexpr int kTile = 32;
-  // Rectangles handed out at most; past that each row of tiles gives one, from its first marked
-  // tile to its last (more is drawn, in fewer passes).
-  static constexpr size_t kMostRects = 48;
+  // Rectangles handed out at most, where it can be: past that, runs of marked tiles a few tiles
+  // apart along a row are joined (more is drawn, in fewer passes), then runs further apart,
+  // and at last each row of tiles gives one, from its first marked tile to its last.
+  static constexpr size_t kMostRects = 64;
 
   // A screen of `width` x `height` pixels, nothing marked. Allocates only when the screen grows.
   void Reset(int width, int height);
@@ -29,15 +30,17 @@ class DamageGrid {
   // The share of the screen's tiles marked, 0 to 1.
   double MarkedShare() const { return _tiles.empty() ? 0.0 : double(_marked) / double(_cols * _rows); }
   // Rectangles covering every marked tile (cut to the screen), none overlapping another, runs of
-  // marked tiles along a row joined, and a run joined to the one below it when both span the
-  // same columns. Valid until the next call of any other member.
+  // marked tiles along a row joined (and runs close together, past kMostRects), and a run joined
+  // to the one below it when both span the same columns. Valid until the next call of any other
+  // member.
   const std::vector<PixelRect>& Rects();
 
   int width() const { return _w; }
   int height() const { return _h; }
 
  private:
-  void Collect(bool joinRows);
+  // Rects of the marked runs, those at most `gap` unmarked tiles apart along a row joined.
+  void Collect(int gap);
 
   int _w = 0, _h = 0, _cols = 0, _rows = 0;
   std::vector<uint8_t> _tiles;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace gelmo {
@@ -59,7 +60,7 @@ TEST(DamageGrid, RectsCoverTheMarksOnceAndStayOnTheScreen) {
   }
 }
 
-TEST(DamageGrid, ManyScatteredMarksGiveARectPerRowAtMost) {
+TEST(DamageGrid, ManyScatteredMarksAreJoinedIntoFewRects) {
   DamageGrid g;
   g.Reset(1080, 1920);
   // A checkerboard of marked tiles: hundreds of runs.
@@ -73,6 +74,19 @@ TEST(DamageGrid, ManyScatteredMarksGiveARectPerRowAtMost) {
   for (int v : n) ASSERT_LE(v, 1);
   for (int y = 0; y < 1920; y += T)
     for (int x = (y / T % 2) * T; x < 1080; x += 2 * T) ASSERT_EQ(n[size_t(y) * 1080 + size_t(x)], 1);
+  // Walls changing down both edges, and clouds between them in many runs: past the most rects,
+  // runs close together are joined, but not the walls across the screen.
+  g.Reset(1440, 2560);
+  g.Mark(0, 0, 80, 2560);
+  g.Mark(1360, 0, 1440, 2560);
+  for (int y = 0; y < 2560; y += 2 * T)
+    for (int x = 300; x < 1100; x += 3 * T) g.Mark(x, y, x + T, y + T);
+  const std::vector<PixelRect>& joined = g.Rects();
+  EXPECT_LE(joined.size(), DamageGrid::kMostRects);
+  int64_t area = 0;
+  for (const PixelRect& r : joined) area += int64_t(r.w) * r.h;
+  EXPECT_LT(double(area) / (1440.0 * 2560.0), 0.5);
+  for (int v : Coverage(joined, 1440, 2560)) ASSERT_LE(v, 1);
   // A fresh start forgets the marks.
   g.Reset(1080, 1920);
   EXPECT_TRUE(g.Empty());
