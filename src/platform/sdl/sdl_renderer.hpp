@@ -15,7 +15,9 @@
 // In a window drawn by SDL's software renderer, a frame is drawn and shown only where it differs
 // from the one before (see damage_grid.hpp): each frame's draws are listed first, the list is
 // compared with the last frame's, and the rectangles where the two differ are drawn afresh,
-// each from the background up, and put on the screen alone.
+// each from the background up, and put on the screen alone. The draws at the bottom of such a
+// frame (the sky, the layers, the walls, plain sprites) the renderer composes itself, strip by
+// strip on a few threads; SDL draws the rest over them.
 #pragma once
 
 #include <atomic>
@@ -222,7 +224,7 @@ class SdlRenderer : public IRenderer {
   std::vector<SDL_Rect> _presentRects;
   std::atomic<bool> _windowChanged{false};
   struct OwnSource {
-    const uint32_t* pixels = nullptr;  // a picture's locked texture
+    const uint32_t* pixels = nullptr;  // a picture's: its locked texture, or a banded one's kept pixels
     int pitch = 0;                     // in pixels
     bool blend = false;                // blended over (not opaque)
     bool locked = false;               // pixels is the texture's, locked
