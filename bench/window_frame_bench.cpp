@@ -136,7 +136,7 @@ struct Play {
 // Plays in a window of w x h: `frames` unpaced frames, or (frames 0) `pacedSeconds` through
 // the front end's paced loop.
 bool PlayInWindow(benchmark::State& state, int w, int h, int frames, double pacedSeconds, Play& play,
-                  int maxDrawnWidth = SdlFrontEndConfig::kCapWhereNotShownStraight) {
+                  int maxDrawnWidth = 0) {
   const SceneData& data = testing::ShippedSceneData();
   Log::SetEchoSubsystemsOnly(true);
   UseSoftwareRenderer(frames == 0);
@@ -251,7 +251,7 @@ void ReportFrames(benchmark::State& state, const Play& play, const std::vector<d
 void BM_WindowFrames(benchmark::State& state) {
   if (!DisplayAvailable(state)) return;
   const int w = int(state.range(0)), h = int(state.range(1));
-  const int cap = state.range(2) ? SdlFrontEndConfig::kDefaultMaxDrawnWidth : 0;
+  const int cap = state.range(2) ? SdlFrontEndConfig::kPhoneWidth : 0;
   for (auto _ : state) {
     std::vector<double> floor = FloorFrames(w, h, 600);
     Play play;

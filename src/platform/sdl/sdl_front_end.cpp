@@ -73,7 +73,6 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   // A scene's new textures take the memory of the last scene's (see sdl_memory.hpp).
   SdlMemory::Install();
 
-  RendererChoice choice = RendererChoice::Software;
   if (config.offscreen) {
     // No window: the events subsystem is enough (and needs no display).
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail("cannot start SDL");
@@ -102,7 +101,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     if (!_window) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(_window, 180, 320);
     SetWindowIcon(config.icon);
-    choice = ChooseRendererForWindow();
+    const RendererChoice choice = ChooseRendererForWindow();
     if (choice == RendererChoice::Accelerated) {
       _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
@@ -128,9 +127,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   SDL_RendererInfo info;
   if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
       (info.flags & SDL_RENDERER_TARGETTEXTURE))
-    _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth >= 0 ? config.maxDrawnWidth
-                                    : choice == RendererChoice::SoftwareStraight ? 0
-                                                                                  : SdlFrontEndConfig::kDefaultMaxDrawnWidth);
+    _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth);
   if (!config.offscreen && config.sound) _audio.Open();
   UpdateLayout();
   return true;

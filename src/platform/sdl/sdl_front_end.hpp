@@ -48,15 +48,13 @@ struct SdlFrontEndConfig {
   Image icon;
   // The TrueType file for text; empty: no text is drawn.
   std::string fontPath;
-  // With SDL's software renderer in a window the game draws at most this wide and the
-  // present scales up (0: never capped). By default (kCapWhereNotShownStraight) the cap is
-  // kDefaultMaxDrawnWidth where SDL shows the window's picture through a texture of its own,
-  // and there is none where the picture is put straight into the window: drawn only where it
-  // changed (see sdl_renderer.hpp), the full size costs less there than drawing capped and
-  // scaling every frame up. Offscreen pictures are always drawn in full.
-  int maxDrawnWidth = kCapWhereNotShownStraight;
-  static constexpr int kCapWhereNotShownStraight = -1;
-  static constexpr int kDefaultMaxDrawnWidth = 1080;
+  // With SDL's software renderer in a window the game can draw at most this wide and have the
+  // present scale up (0: never capped, the default: drawn only where it changed, the full size
+  // costs less than drawing capped and scaling every frame up, whichever way SDL shows the
+  // picture). Offscreen pictures are always drawn in full.
+  int maxDrawnWidth = 0;
+  // A phone's width, for a caller that wants a cap.
+  static constexpr int kPhoneWidth = 1080;
 };
 
 // Frame pacing, apart from SDL so it can be tested exactly. A present that waits for the display
