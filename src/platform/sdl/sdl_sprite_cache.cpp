@@ -112,11 +112,19 @@ SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
   SDL_RendererInfo info;
   _directWrites = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                   _textureFormat == SDL_PIXELFORMAT_ARGB8888;
+  // Helper threads wrap pictures in surfaces of these formats to scale them. SDL keeps one
+  // description of a format for all its surfaces, made with the first and freed with the last;
+  // held here, it is made and freed on this thread, not by whichever helper comes first or last
+  // (SDL guards it with a lock of its own, which ThreadSanitizer cannot see).
+  _heldFormats[0] = SDL_AllocFormat(_textureFormat);
+  _heldFormats[1] = SDL_AllocFormat(_opaqueFormat);
 }
 
 SdlSpriteCache::~SdlSpriteCache() {
   StopBackground();
   Clear();
+  for (SDL_PixelFormat* f : _heldFormats)
+    if (f) SDL_FreeFormat(f);
 }
 
 void SdlSpriteCache::DestroyPrepared() {

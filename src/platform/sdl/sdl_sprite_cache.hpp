@@ -267,6 +267,7 @@ class SdlSpriteCache {
   SDL_Renderer* _renderer;
   uint32_t _textureFormat;
   uint32_t _opaqueFormat;
+  SDL_PixelFormat* _heldFormats[2] = {nullptr, nullptr};
   // A rotated draw is turned by SDL, which smooths the picture's edges into its alpha channel:
   // a picture for one keeps it.
   uint32_t FormatFor(const PictureKey& key, bool opaque) const {
