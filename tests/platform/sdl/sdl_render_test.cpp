@@ -704,57 +704,49 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
 namespace gelmo {
 namespace {
 
+// A sprite of w x h pixels, each the colour `paint` gives it.
+template <typename Paint>
+SpriteId PaintedSprite(const char* name, int w, int h, float pixelsPerUnit, Vector2 pivot, Paint paint) {
+  SpriteInfo info;
+  info.name = name;
+  info.image = Image(w, h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) info.image.pixels[size_t(y) * size_t(w) + size_t(x)] = paint(x, y);
+  info.pixelsPerUnit = pixelsPerUnit;
+  info.pivot = pivot;
+  return Sprites::Add(std::move(info));
+}
+
 // A window shows only what changed: each frame's changed parts are drawn afresh and put on
 // the screen alone, all but the turned, tinted and faded draws and the UI composed by the
 // renderer itself on several threads. Frame after frame, the window must hold exactly what one
 // drawn whole every frame holds, and what SDL draws but for its blends' rounding; nothing may
-// change outside the parts put on the screen: moving,
-// turning and fading sprites, a drifting banded layer, a sprite put in and taken out of the
-// list, a label that changes, UI over it all, full and letterboxed.
+// change outside the parts put on the screen: moving, turning and fading sprites, a drifting
+// banded layer, a sprite put in and taken out of the list, a label that changes, UI over it
+// all, full and letterboxed.
 TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
   DummyVideo video;
   ASSERT_TRUE(video.started) << SDL_GetError();
   SpriteId tile = TestSprite("test/parts_tile", {0, 0});
-  SpriteInfo sky;  // a picture in every pixel: a copy from the wrong place shows
-  sky.name = "test/parts_sky";
-  sky.image = Image(10, 20, 0);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 10; ++x) sky.image.pixels[size_t(y) * 10 + size_t(x)] = PackRGBA(uint8_t(x * 25), uint8_t(y * 12), 200);
-  sky.pixelsPerUnit = 1;
-  sky.pivot = {0, 0};
-  SpriteId still = Sprites::Add(std::move(sky));
-  SpriteInfo wall;
-  wall.name = "test/parts_wall";
-  wall.image = Image(40, 100, 0);  // scaled down: each of its columns on screen differs from the next
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 40; ++x) wall.image.pixels[size_t(y) * 40 + size_t(x)] = PackRGBA(uint8_t(40 + x * 5), uint8_t(y * 2), 60);
-  wall.pixelsPerUnit = 40;
-  wall.pivot = {0, 0};
-  SpriteId stone = Sprites::Add(std::move(wall));
-  SpriteInfo clouds;
-  clouds.name = "test/parts_layer";
-  clouds.image = Image(40, 80, 0);
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 40; ++x)
-      if ((y >= 10 && y < 20) || (y >= 50 && y < 58))
-        clouds.image.pixels[size_t(y) * 40 + size_t(x)] = PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5));
-  clouds.pixelsPerUnit = 4;
-  clouds.pivot = {0, 0};
-  SpriteId layer = Sprites::Add(std::move(clouds));
-  SpriteInfo ball;
-  ball.name = "test/parts_ball";
-  ball.image = Image(12, 12, 0);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x)
-      if ((x - 6) * (x - 6) + (y - 6) * (y - 6) < 30) ball.image.pixels[size_t(y) * 12 + size_t(x)] = PackRGBA(250, 200, 40, 220);
-  ball.pixelsPerUnit = 6;
-  SpriteId spark = Sprites::Add(std::move(ball));
+  // A picture in every pixel: a copy from the wrong place shows.
+  SpriteId still = PaintedSprite("test/parts_sky", 10, 20, 1, {0, 0},
+                                 [](int x, int y) { return PackRGBA(uint8_t(x * 25), uint8_t(y * 12), 200); });
+  // Scaled down: each of its columns on screen differs from the next.
+  SpriteId stone = PaintedSprite("test/parts_wall", 40, 100, 40, {0, 0},
+                                 [](int x, int y) { return PackRGBA(uint8_t(40 + x * 5), uint8_t(y * 2), 60); });
+  SpriteId layer = PaintedSprite("test/parts_layer", 40, 80, 4, {0, 0}, [](int x, int y) {
+    const bool cloud = (y >= 10 && y < 20) || (y >= 50 && y < 58);
+    return cloud ? PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5)) : 0u;
+  });
+  SpriteId spark = PaintedSprite("test/parts_ball", 12, 12, 6, {0.5f, 0.5f}, [](int x, int y) {
+    return (x - 6) * (x - 6) + (y - 6) * (y - 6) < 30 ? PackRGBA(250, 200, 40, 220) : 0u;
+  });
   std::string label = "0";
   auto frameAt = [&](int i) {
     RenderFrame f = CameraFrame();
     f.sprites.push_back(Draw(still, -5, -10, 1, 1, {1, 1, 1, 1}));  // the sky, still
     f.sprites.push_back(Draw(layer, -4, -10 + 0.35f * float(i), 1, 1, {1, 1, 1, 1}));  // drifting
-    // A wall whose snapped height changes by a pixel: the picture made serves both heights.
+    // A wall whose snapped size changes by a pixel: the picture made serves both sizes.
     f.sprites.push_back(Draw(stone, -5 + 0.011f * float(i % 3), -10 - 0.37f * float(i % 4), 0.63f, 2.213f, {1, 1, 1, 1}));
     if (i % 5 == 2) f.sprites.push_back(Draw(spark, 2, 3, 1, 1, {1, 1, 1, 1}));   // put in, then out
     f.sprites.push_back(Draw(spark, -2 + 0.4f * float(i), 1, 1, 1, {1, 1, 1, 1}));  // flying
