@@ -248,15 +248,15 @@ void SdlRenderer::ComposeStrip(void* self, size_t index) {
   r->ComposeIn(r->_strips[index]);
 }
 
-void SdlRenderer::ComposeOwn(bool inParts) {
+void SdlRenderer::ComposeOwn(const std::vector<PixelRect>* parts) {
   // SDL's queue (the bars) is drawn first; the helpers write to the surface alone meanwhile.
   SDL_RenderFlush(_renderer);
   _strips.clear();
   auto cut = [&](SDL_Rect r) {
     for (int y = r.y; y < r.y + r.h; y += kStripRows) _strips.push_back({r.x, y, r.w, std::min(kStripRows, r.y + r.h - y)});
   };
-  if (inParts) {
-    for (const PixelRect& r : _damage.Rects()) cut({r.x, r.y, r.w, r.h});
+  if (parts) {
+    for (const PixelRect& r : *parts) cut({r.x, r.y, r.w, r.h});
   } else {
     cut({0, 0, _viewport.w, _viewport.h});
   }
@@ -494,14 +494,15 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // The draws at the bottom of the frame the renderer composes itself, on several threads.
   _ownSurface = _blendTarget;
   _ownLead = OwnLead(_ownSurface);
-  if (_ownLead > 0) ComposeOwn(inParts);
+  const std::vector<PixelRect>* parts = inParts ? &_damage.Rects() : nullptr;
+  if (_ownLead > 0) ComposeOwn(parts);
   if (!inParts) {
     for (size_t n = _ownLead; n < _ops.size(); ++n) Replay(_ops[n]);
     _lastDrawnShare = 1;
   } else {
     // Each part from the background up: the draws that reach into it, cut to it.
     _clipping = true;
-    for (const PixelRect& r : _damage.Rects()) {
+    for (const PixelRect& r : *parts) {
       _clip = {r.x, r.y, r.w, r.h};
       SDL_RenderSetClipRect(_renderer, &_clip);
       for (size_t n = _ownLead; n < _ops.size(); ++n)

@@ -156,9 +156,9 @@ class SdlRenderer : public IRenderer {
   // pixels), up to the first that is SDL's to make (a turned or scaled picture, a tinted one,
   // a label, a blended fill). How many; their sources are in _ownSources.
   size_t OwnLead(SDL_Surface* out);
-  // Composes the leading draws in the parts drawn afresh (or the whole screen), strip by strip
-  // on the helpers, and unlocks their textures.
-  void ComposeOwn(bool inParts);
+  // Composes the leading draws in the parts drawn afresh (null: the whole screen), strip by
+  // strip on the helpers, and unlocks their textures.
+  void ComposeOwn(const std::vector<PixelRect>* parts);
   void ComposeIn(const SDL_Rect& strip) const;
   static void ComposeStrip(void* self, size_t index);
   // A 1:1 copy of a prepared picture with its top-left at (x, y) in the game's screen.
