@@ -98,6 +98,19 @@ SpriteId TestSprite(const char* name, Vector2 pivot) {
   return Sprites::Add(std::move(info));
 }
 
+// A sprite of w x h pixels, each the colour `paint` gives it.
+template <typename Paint>
+SpriteId PaintedSprite(const char* name, int w, int h, float pixelsPerUnit, Vector2 pivot, Paint paint) {
+  SpriteInfo info;
+  info.name = name;
+  info.image = Image(w, h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) info.image.pixels[size_t(y) * size_t(w) + size_t(x)] = paint(x, y);
+  info.pixelsPerUnit = pixelsPerUnit;
+  info.pivot = pivot;
+  return Sprites::Add(std::move(info));
+}
+
 RenderFrame CameraFrame() {
   RenderFrame f;
   f.hasCamera = true;
@@ -648,16 +661,11 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
   DummyVideo video;
   ASSERT_TRUE(video.started) << SDL_GetError();
   SpriteId tile = TestSprite("test/own_blend_tile", {0, 0});
-  SpriteInfo clouds;
-  clouds.name = "test/own_blend_layer";
-  clouds.image = Image(40, 80, 0);
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 40; ++x)
-      if ((y >= 10 && y < 30) || (y >= 45 && y < 70))
-        clouds.image.pixels[size_t(y) * 40 + size_t(x)] = PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5));
-  clouds.pixelsPerUnit = 4;  // 10 x 20 units: the whole screen
-  clouds.pivot = {0, 0};
-  SpriteId layer = Sprites::Add(std::move(clouds));
+  // 10 x 20 units: the whole screen.
+  SpriteId layer = PaintedSprite("test/own_blend_layer", 40, 80, 4, {0, 0}, [](int x, int y) {
+    const bool cloud = (y >= 10 && y < 30) || (y >= 45 && y < 70);
+    return cloud ? PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5)) : 0u;
+  });
   RenderFrame f = CameraFrame();
   f.sprites.push_back(Draw(tile, -5, -10, 10, 20));            // opaque, the whole screen
   f.sprites.push_back(Draw(layer, -6.5f, -9.5f, 1, 1, {1, 1, 1, 1}));  // off the left edge
@@ -696,25 +704,6 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
     EXPECT_LE(worst, 4) << c.what;
     EXPECT_NE(o.Rgb(c.w / 2, c.h / 4), kRed) << "the layer shows";
   }
-}
-
-}  // namespace
-}  // namespace gelmo
-
-namespace gelmo {
-namespace {
-
-// A sprite of w x h pixels, each the colour `paint` gives it.
-template <typename Paint>
-SpriteId PaintedSprite(const char* name, int w, int h, float pixelsPerUnit, Vector2 pivot, Paint paint) {
-  SpriteInfo info;
-  info.name = name;
-  info.image = Image(w, h, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) info.image.pixels[size_t(y) * size_t(w) + size_t(x)] = paint(x, y);
-  info.pixelsPerUnit = pixelsPerUnit;
-  info.pivot = pivot;
-  return Sprites::Add(std::move(info));
 }
 
 // A window shows only what changed: each frame's changed parts are drawn afresh and put on
