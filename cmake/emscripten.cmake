@@ -5,6 +5,8 @@
 if(NOT DEFINED GELMO_WEB_PREFIX)
   set(GELMO_WEB_PREFIX "$ENV{GELMO_WEB_PREFIX}" CACHE PATH "Prefix of the libraries built by scripts/web-deps")
 endif()
+# try_compile projects read this file again: hand them the prefix.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GELMO_WEB_PREFIX)
 if(NOT GELMO_WEB_PREFIX OR NOT EXISTS "${GELMO_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "GELMO_WEB_PREFIX must name the libraries built by scripts/web-deps "
                       "(it prints the prefix on its last line); got '${GELMO_WEB_PREFIX}'")
@@ -30,9 +32,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${GELMO_NODE};--no-experimental-fetch")
 
 # Emscripten's own SDL (version 1) headers would shadow SDL2's. Exceptions are caught (the store,
 # the command line and the tests rely on it); libc++ 13's gaps are filled by the game's own
-# header, put in front of every C++ file.
+# header, put in front of every C++ file. Clang 14 finds the coroutine types under their old
+# names and says so on every coroutine.
 set(_web_dir "${CMAKE_CURRENT_LIST_DIR}/../src/platform/web")
 get_filename_component(_web_dir "${_web_dir}" ABSOLUTE)
 set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
-set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -fexceptions -isystem ${_web_dir}/include -include ${_web_dir}/libcxx_compat.hpp")
+set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -fexceptions -isystem ${_web_dir}/include -include ${_web_dir}/libcxx_compat.hpp -Wno-deprecated-experimental-coroutine")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0 -fexceptions -sALLOW_MEMORY_GROWTH=1")

@@ -43,6 +43,14 @@
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
+#if defined(GELMO_WEB_PAGE)
+#include <emscripten.h>
+
+#include "platform/ui.hpp"
+#include "platform/web/web_page.hpp"
+#include "platform/web/web_saves.hpp"
+#include "platform/world.hpp"
+#endif
 
 namespace {
 
@@ -249,7 +257,112 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   return 0;
 }
 
+#if defined(GELMO_WEB_PAGE)
+// The game on a web page. StartPage opens the canvas, builds the content and starts reading the
+// save folder back from the browser's storage, then returns: from then on the browser calls
+// PageFrame at each animation frame, and the first frame after the folder was read opens the
+// store and the app. Nothing of this is ever torn down: the page ends with its tab.
+struct Page {
+  SdlFrontEnd frontEnd;
+  std::unique_ptr<IStore> store;
+  std::unique_ptr<App> app;
+  double last = 0;
+  int frames = 0;
+};
+
+void StartApp(Page& page) {
+  const bool canSave = web::saveFolderState() == web::SaveFolderState::Ready;
+  std::unique_ptr<IStore> inner;
+  if (canSave)
+    inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
+  else
+    inner = std::make_unique<MemoryStore>();
+  page.store = std::make_unique<web::SyncedStore>(std::move(inner), canSave);
+  page.frontEnd.audio().LoadClips();
+  Services services = page.frontEnd.services(page.store.get());
+  services.renderer = g_ads->WrapRenderer(services.renderer);
+  page.app = std::make_unique<App>(Traced(services));
+  g_ads->Attach(*page.app);
+  page.frontEnd.Attach(page.app.get());
+  AttachTools(*page.app);
+  RegisterScenes();
+  page.app->LoadNow(0);
+}
+
+void PageFrame(void* context) {
+  Page& page = *static_cast<Page*>(context);
+  if (!page.app) {
+    if (web::saveFolderState() == web::SaveFolderState::Loading) return;
+    StartApp(page);
+  }
+  const double now = emscripten_get_now() / 1000.0;
+  page.frontEnd.PumpEvents();
+  page.app->Frame(page.frames == 0 ? 0.0 : now - page.last);
+  page.last = now;
+  page.frontEnd.Present();
+  web::FrameShown(++page.frames, int(g_stats.runs));
+  if (page.app->quitRequested()) {
+    emscripten_cancel_main_loop();
+    page.app->Shutdown();
+  }
+}
+
+Page* g_page = nullptr;
+
+int StartPage(const CommandLineOptions& o) {
+  static Page page;
+  g_page = &page;
+  SdlFrontEndConfig config;
+  config.width = o.windowWidth;
+  config.height = o.windowHeight;
+  config.fontPath = FontPath();
+  std::string error;
+  if (!page.frontEnd.Open(config, &error)) return Fail(error);
+  // A scene's pictures are made at its load, on this thread: there is no other.
+  page.frontEnd.renderer()->SetLoadOverFrames(false);
+  web::StartLoadingSaves();
+  // One thread: the content is made here, while the browser reads the save folder.
+  BuildContent();
+  web::WatchPage(
+      [](void* p) {
+        Page& hidden = *static_cast<Page*>(p);
+        if (hidden.app) hidden.app->PostEvent(AppEvent::WillEnterBackground);
+        web::SyncSaves();
+      },
+      [](void* p) {
+        Page& shown = *static_cast<Page*>(p);
+        if (shown.app) shown.app->PostEvent(AppEvent::DidEnterForeground);
+      },
+      &page);
+  web::RunFrames(PageFrame, &page);
+  return 0;
+}
+#endif
+
 }  // namespace
+
+#if defined(GELMO_WEB_PAGE)
+// Where the centre of the UI object `name` is on the canvas, as fractions of its width and
+// height; {-1, -1} when nothing by that name is on screen. The page's tests touch the buttons
+// there, as a finger would.
+extern "C" EMSCRIPTEN_KEEPALIVE const double* gelmo_web_find_button(const char* name) {
+  static double where[2];
+  where[0] = where[1] = -1;
+  if (!g_page || !g_page->app) return where;
+  SceneObject* o = g_page->app->world().FindNamed(name);
+  UiRect* r = o ? o->Find<UiRect>() : nullptr;
+  int canvasW = 0, canvasH = 0;
+  emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
+  const int sw = Display::width(), sh = Display::height();
+  if (!r || canvasW <= 0 || canvasH <= 0 || sw <= 0 || sh <= 0) return where;
+  const ScreenRect rect = r->ComputeScreenRect(sw, sh);
+  const PixelRect view = GameViewport(canvasW, canvasH);
+  const double cx = (rect.x + rect.w * 0.5) / sw, cy = 1.0 - (rect.y + rect.h * 0.5) / sh;  // from the top
+  where[0] = (view.x + cx * view.w) / canvasW;
+  where[1] = (view.y + cy * view.h) / canvasH;
+  return where;
+}
+#endif
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -339,6 +452,9 @@ int main(int argc, char** argv) {
     // Drawn while the window opens. The renderer reads the pictures only to scale them, so the
     // registry keeps them trimmed of their clear borders.
     Sprites::SetTrimPixels(true);
+#if defined(GELMO_WEB_PAGE)
+    if (o.screenshotPath.empty()) return StartPage(o);  // the browser runs the frames from here on
+#endif
     ContentBuild content;
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }

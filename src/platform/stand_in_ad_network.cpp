@@ -17,7 +17,11 @@ bool IsAppKey(std::string_view key) {
 }  // namespace
 
 StandInAdNetwork::StandInAdNetwork(const StandInAdSettings& settings) : _settings(settings) {
+#ifdef __EMSCRIPTEN__  // one thread on the web: no videos until the network runs in the frame
+  _stop = true;
+#else
   _thread = std::thread([this] { Run(); });
+#endif
 }
 
 StandInAdNetwork::~StandInAdNetwork() {
@@ -28,7 +32,7 @@ StandInAdNetwork::~StandInAdNetwork() {
   }
   _wake.notify_all();
   _drained.notify_all();
-  _thread.join();
+  if (_thread.joinable()) _thread.join();
 }
 
 void StandInAdNetwork::Initialise(std::string_view appKey, int adTypes) {

@@ -307,6 +307,10 @@ void SdlSpriteCache::Queue(Job&& job) {
   }
   {
     std::lock_guard<std::mutex> lock(_mutex);
+#ifdef __EMSCRIPTEN__  // one thread on the web: made at once, until the cache works in slices
+    MakePixels(_textureFormat, job), _donePixels += job.pixels.size(), _done.push_back(std::move(job));
+    return;
+#endif
     if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
     _queue.push_back(std::move(job));
   }
@@ -478,6 +482,10 @@ void SdlSpriteCache::GiveTexture() {
   // Without a texture (none could be made) the job is made the usual way, which reports it.
   {
     std::lock_guard<std::mutex> lock(_mutex);
+#ifdef __EMSCRIPTEN__  // one thread on the web: made at once, until the cache works in slices
+    MakePixels(_textureFormat, job), _donePixels += job.pixels.size(), _done.push_back(std::move(job));
+    return;
+#endif
     if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
     _queue.push_back(std::move(job));
   }

@@ -1,0 +1,52 @@
+# The game as a web page: gelmo.js, gelmo.wasm and gelmo.data (the data folder, preloaded at
+# /data/ where the program looks beside itself) with the page's own files from web/, all in
+# GELMO_WEB_SITE_DIR, ready for any static host. The same game is also built for Node
+# (gelmo_node: headless runs, traces, the icons), with the real file system.
+set(GELMO_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is put together")
+include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
+
+gelmo_library(gelmo_web src/platform/web/*.cpp)
+target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_game)
+target_link_libraries(gelmo PRIVATE gelmo_web)
+add_dependencies(gelmo gelmo_data_folder)
+
+# Emscripten's JavaScript library functions the SDL audio code calls but does not ask for
+# (through a file: CMake would mangle the leading $ on the command line).
+set(_web_library_funcs ${CMAKE_BINARY_DIR}/web_library_funcs.json)
+file(WRITE ${_web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+set_target_properties(gelmo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GELMO_WEB_SITE_DIR})
+target_link_options(gelmo PRIVATE
+  -O3 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864 -lidbfs.js
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_library_funcs}"
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]"
+  --preload-file ${GELMO_DATA_BUILD_DIR}@/data
+  --exclude-file ${GELMO_DATA_BUILD_DIR}/fonts/LICENSE.DejaVu)
+set_property(TARGET gelmo APPEND PROPERTY LINK_DEPENDS ${_web_library_funcs})
+
+# The page's own files, copied beside the program.
+file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(_page_outputs)
+foreach(_f ${_page_files})
+  get_filename_component(_name ${_f} NAME)
+  add_custom_command(OUTPUT ${GELMO_WEB_SITE_DIR}/${_name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_f} ${GELMO_WEB_SITE_DIR}/${_name}
+    DEPENDS ${_f})
+  list(APPEND _page_outputs ${GELMO_WEB_SITE_DIR}/${_name})
+endforeach()
+add_custom_command(OUTPUT ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GELMO_FONT_LICENSE} ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu
+  DEPENDS ${GELMO_FONT_LICENSE})
+
+# The same game under Node: headless runs and traces to compare with the desktop's, and the
+# icons of the page, drawn by the game itself.
+add_executable(gelmo_node src/main.cpp)
+target_link_libraries(gelmo_node PRIVATE gelmo_game gelmo_sdl)
+add_custom_command(OUTPUT ${GELMO_WEB_SITE_DIR}/icon.png
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:gelmo_node> --icon ${GELMO_WEB_SITE_DIR}/icon.png
+  DEPENDS gelmo_node
+  COMMENT "Drawing the page's icon")
+add_custom_target(gelmo_page ALL DEPENDS ${_page_outputs} ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu
+  ${GELMO_WEB_SITE_DIR}/icon.png)
+add_dependencies(gelmo_page gelmo)
+target_compile_definitions(gelmo PRIVATE GELMO_WEB_PAGE=1)

@@ -1,0 +1,48 @@
+// The page around the game: the Module emscripten's output reads, the fullscreen button and the
+// gestures a browser would otherwise take for itself (scroll, zoom, the context menu).
+"use strict";
+(function () {
+  var canvas = document.getElementById("canvas");
+  var loading = document.getElementById("loading");
+  var button = document.getElementById("fullscreen");
+
+  window.Module = {
+    canvas: canvas,
+    arguments: [],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onFirstFrame: function () {
+      loading.remove();
+      window.gelmoFirstFrameMs = performance.now();
+    },
+    onAbort: function (what) {
+      loading.textContent = "The game stopped: " + what;
+    }
+  };
+
+  // No context menu, no pinch or double-tap zoom, no scrolling under a finger.
+  var stop = function (e) { e.preventDefault(); };
+  document.addEventListener("contextmenu", stop);
+  document.addEventListener("gesturestart", stop);
+  document.addEventListener("dblclick", stop);
+  document.addEventListener("touchmove", stop, { passive: false });
+
+  var root = document.documentElement;
+  var request = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (request) {
+    button.classList.add("available");
+    var update = function () {
+      var full = document.fullscreenElement || document.webkitFullscreenElement;
+      button.classList.toggle("hidden", !!full);
+    };
+    document.addEventListener("fullscreenchange", update);
+    document.addEventListener("webkitfullscreenchange", update);
+    button.addEventListener("click", function () {
+      var result = request.call(root, { navigationUI: "hide" });
+      if (result && result.catch) result.catch(function () {});
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function () {});
+      canvas.focus();
+    });
+  }
+  canvas.addEventListener("pointerdown", function () { canvas.focus(); });
+})();
