@@ -19,7 +19,7 @@ set_target_properties(gelmo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GELMO_WEB_SITE
 target_link_options(gelmo PRIVATE
   -O3 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864 -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_library_funcs}"
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\"]"
   --preload-file ${GELMO_DATA_BUILD_DIR}@/data
   --exclude-file ${GELMO_DATA_BUILD_DIR}/fonts/LICENSE.DejaVu)
 set_property(TARGET gelmo APPEND PROPERTY LINK_DEPENDS ${_web_library_funcs})

@@ -45,6 +45,7 @@
 #include "sound/sound.hpp"
 #if defined(GELMO_WEB_PAGE)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/ui.hpp"
 #include "platform/web/web_page.hpp"

@@ -1,0 +1,189 @@
+// The built page in headless Chromium, played as on a phone: waits for the first picture, taps
+// PLAY and START with touch events, swipes, checks that the run is on, turns the music off in
+// the settings, reloads and finds the coins and the setting kept. Then the same by mouse in a
+// desktop-sized tab. Screenshots go to the output folder to be looked at.
+//   node page_test.js SITE_DIR OUT_DIR
+// Prints one line per check and "N passed, N failed" at the end; exits 1 on any failure.
+"use strict";
+const path = require("path");
+const b = require("./browser.js");
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error("usage: node page_test.js SITE_DIR OUT_DIR");
+  process.exit(2);
+}
+require("fs").mkdirSync(out, { recursive: true });
+
+let passed = 0, failed = 0;
+function check(ok, what, detail) {
+  if (ok) {
+    passed++;
+    console.log(`ok: ${what}`);
+  } else {
+    failed++;
+    console.log(`FAILED: ${what}${detail ? ` (${detail})` : ""}`);
+  }
+}
+
+// The centre of a named button in CSS pixels of the tab, or null when it is not on screen.
+async function button(tab, name) {
+  const at = await b.evaluate(tab, `(() => {
+    const p = Module.ccall("gelmo_web_find_button", "number", ["string"], [${JSON.stringify(name)}]) >> 3;
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    const fx = Module.HEAPF64[p], fy = Module.HEAPF64[p + 1];
+    return fx < 0 ? null : [r.left + fx * r.width, r.top + fy * r.height];
+  })()`);
+  return at;
+}
+
+// Waits until the button is on screen and has stopped moving (panels slide in).
+async function waitButton(tab, name, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  for (;;) {
+    const at = await button(tab, name);
+    if (at && last && Math.abs(at[0] - last[0]) < 0.5 && Math.abs(at[1] - last[1]) < 0.5) return at;
+    last = at;
+    if (Date.now() > end) throw new Error(`no ${name} on screen\n${tab.logs.join("\n")}`);
+    await b.sleep(100);
+  }
+}
+
+async function frames(tab) { return b.evaluate(tab, "Module.gelmoFrames || 0"); }
+
+// A touch held for a few frames, as a finger's tap is.
+async function tap(tab, [x, y]) {
+  const { Input } = tab;
+  if (tab.view.touch) {
+    await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+    await b.sleep(80);
+    await Input.dispatchTouchEvent({ type: "touchEnd", touchPoints: [] });
+  } else {
+    await Input.dispatchMouseEvent({ type: "mouseMoved", x, y });
+    await Input.dispatchMouseEvent({ type: "mousePressed", x, y, button: "left", buttons: 1, clickCount: 1 });
+    await b.sleep(80);
+    await Input.dispatchMouseEvent({ type: "mouseReleased", x, y, button: "left", buttons: 0, clickCount: 1 });
+  }
+  await b.sleep(150);
+}
+
+// A quick swipe of `dx`, `dy` CSS pixels over a few frames.
+async function swipe(tab, [x, y], dx, dy) {
+  const { Input } = tab;
+  const steps = 5;
+  if (tab.view.touch) {
+    await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ x, y, id: 2 }] });
+    for (let i = 1; i <= steps; i++) {
+      await b.sleep(16);
+      await Input.dispatchTouchEvent({ type: "touchMove", touchPoints: [{ x: x + dx * i / steps, y: y + dy * i / steps, id: 2 }] });
+    }
+    await Input.dispatchTouchEvent({ type: "touchEnd", touchPoints: [] });
+  } else {
+    await Input.dispatchMouseEvent({ type: "mousePressed", x, y, button: "left", buttons: 1, clickCount: 1 });
+    for (let i = 1; i <= steps; i++) {
+      await b.sleep(16);
+      await Input.dispatchMouseEvent({ type: "mouseMoved", x: x + dx * i / steps, y: y + dy * i / steps, button: "left", buttons: 1 });
+    }
+    await Input.dispatchMouseEvent({ type: "mouseReleased", x: x + dx, y: y + dy, button: "left", buttons: 0, clickCount: 1 });
+  }
+  await b.sleep(250);
+}
+
+async function saved(tab, key) {
+  return b.evaluate(tab, `(() => {
+    const v = Module.ccall("gelmo_web_saved_value", "number", ["string"], [${JSON.stringify(key)}]);
+    return Number.isNaN(v) ? null : v;
+  })()`);
+}
+
+async function load(tab, url) {
+  const started = Date.now();
+  await tab.Page.navigate({ url });
+  await b.waitFor(tab, "window.Module && Module.gelmoFrames >= 1", 30, "the first picture");
+  const firstMs = await b.evaluate(tab, "window.gelmoFirstFrameMs");
+  return { firstMs, wallMs: Date.now() - started };
+}
+
+// Plays by touch (or by mouse) in a tab of the given size; `name` prefixes the screenshots.
+async function play(port, url, view, name) {
+  const tab = await b.openTab(port, view);
+  try {
+    const first = await load(tab, url);
+    console.log(`${name}: first picture ${first.firstMs.toFixed(0)} ms after navigation`);
+    await waitButton(tab, "PlayButton");
+    await b.sleep(300);
+    await b.screenshot(tab, path.join(out, `${name}-menu.png`));
+    const canvasSize = await b.evaluate(tab, "[canvas.width, canvas.height, devicePixelRatio]");
+    check(canvasSize[0] === Math.round(view.width * (view.scale || 1)) && canvasSize[1] === Math.round(view.height * (view.scale || 1)),
+      `${name}: the canvas fills the viewport at the pixel ratio`, canvasSize.join("x"));
+
+    // Settings first: the music off (kept after the reload below).
+    await tap(tab, await waitButton(tab, "LayoutButton"));
+    await tap(tab, await waitButton(tab, "MusicButton"));
+    const music = await saved(tab, "MusicVolume");
+    await b.screenshot(tab, path.join(out, `${name}-settings.png`));
+    check(music === 0, `${name}: the music button turns the music off`, `MusicVolume ${music}`);
+    const close = await button(tab, "LayoutButton");
+    if (close) await tap(tab, close);
+
+    await tap(tab, await waitButton(tab, "PlayButton"));
+    await tap(tab, await waitButton(tab, "StartButton"));
+    await b.waitFor(tab, "Module.gelmoRuns >= 1", 15, "the run to start");
+    check(true, `${name}: PLAY and START start a run`);
+    const centre = [view.width / 2, view.height * 0.6];
+    const before = await frames(tab);
+    // As the first run's lessons ask: across to the other wall, a hop, a climb, back across.
+    const moves = [[0.3, 0], null, [0, -0.25], [-0.3, 0], [0, -0.25], [0.3, 0]];
+    for (const move of moves) {
+      if (move) await swipe(tab, centre, move[0] * view.width, move[1] * view.height);
+      else await tap(tab, centre);
+      await b.sleep(700);
+    }
+    await b.sleep(1000);
+    await b.screenshot(tab, path.join(out, `${name}-run.png`));
+    const after = await frames(tab);
+    check(after > before + 30, `${name}: the run goes on frame after frame`, `${after - before} frames`);
+    check(!(await button(tab, "PlayButton")), `${name}: the frame shows the run, not the menu`);
+
+    // Reloaded straight away: what the run earned so far must be written out as the page goes.
+    const coins = await saved(tab, "money");
+    const synced = await b.evaluate(tab, "Module.gelmoSavesSynced");
+    check(synced >= 1, `${name}: the save was written to IndexedDB`, `${synced} writes`);
+    const reload = await load(tab, url);
+    await waitButton(tab, "PlayButton");
+    const coinsAfter = await saved(tab, "money");
+    const musicAfter = await saved(tab, "MusicVolume");
+    check(coinsAfter === coins, `${name}: the coins are kept across a reload`, `${coins} -> ${coinsAfter}`);
+    check(musicAfter === 0, `${name}: the music setting is kept across a reload`, `${musicAfter}`);
+    check(await b.evaluate(tab, "Module.gelmoSaveState") === "ready", `${name}: the save lives in IndexedDB`);
+    await b.screenshot(tab, path.join(out, `${name}-reloaded.png`));
+    const errors = tab.logs.filter((l) => /^(error|exception)/.test(l));
+    check(errors.length === 0, `${name}: no errors on the console`, errors.join("; "));
+    return { first, reload };
+  } finally {
+    await tab.close();
+  }
+}
+
+(async () => {
+  const { server, url } = await b.serve(site);
+  const chrome = await b.launch();
+  try {
+    // Each size in a fresh origin of its own (another port), so each starts from an empty save.
+    await play(chrome.port, url, { width: 390, height: 844, scale: 2, touch: true }, "phone-390x844");
+    const second = await b.serve(site);
+    await play(chrome.port, second.url, { width: 1080, height: 1920, scale: 1, touch: true }, "touch-1080x1920");
+    second.server.close();
+    const third = await b.serve(site);
+    await play(chrome.port, third.url, { width: 540, height: 960, scale: 1, touch: false }, "mouse-540x960");
+    third.server.close();
+  } catch (e) {
+    check(false, "the page plays", e.stack || String(e));
+  } finally {
+    chrome.stop();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();
