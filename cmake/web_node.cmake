@@ -8,3 +8,12 @@ foreach(_t ${_targets})
     target_link_options(${_t} PRIVATE -O1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   endif()
 endforeach()
+
+# The crash writers are child processes the desktop's tests start and kill; Node starts no
+# child process of a wasm program, so those tests are left out below and the writers' one
+# Linux-only call (the parent-death signal) stays unresolved.
+foreach(_t store_crash_writer run_crash_writer)
+  if(TARGET ${_t})
+    target_link_options(${_t} PRIVATE -sERROR_ON_UNDEFINED_SYMBOLS=0)
+  endif()
+endforeach()
