@@ -319,8 +319,6 @@ int StartPage(const CommandLineOptions& o) {
   config.fontPath = FontPath();
   std::string error;
   if (!page.frontEnd.Open(config, &error)) return Fail(error);
-  // A scene's pictures are made at its load, on this thread: there is no other.
-  page.frontEnd.renderer()->SetLoadOverFrames(false);
   web::StartLoadingSaves();
   // One thread: the content is made here, while the browser reads the save folder.
   BuildContent();
@@ -459,6 +457,6 @@ int main(int argc, char** argv) {
     ContentBuild content;
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
-  g_ads.reset();  // the network's thread stops here, before anything static is torn down
+  g_ads.reset();  // the network goes before anything static is torn down
   return FinishLog(FinishTrace(status), o.logPath);
 }
