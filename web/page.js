@@ -11,6 +11,9 @@
     arguments: [],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () {
+      window.gelmoRuntimeMs = performance.now();  // the program is loaded; main() runs next
+    },
     onFirstFrame: function () {
       loading.remove();
       window.gelmoFirstFrameMs = performance.now();
