@@ -8,7 +8,29 @@ include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
 gelmo_library(gelmo_web src/platform/web/*.cpp)
 target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_game)
 target_link_libraries(gelmo PRIVATE gelmo_web)
-add_dependencies(gelmo gelmo_data_folder)
+
+# The page's data folder: the scene data, and the font cut to the characters the game writes
+# (Latin with its accents, the Cyrillic of the developer panel, common punctuation), about 47 KB
+# of the font's 705 KB. The tests read the whole font from the build's own data folder.
+set(GELMO_PAGE_DATA_DIR ${CMAKE_BINARY_DIR}/page-data)
+set(_page_font ${GELMO_PAGE_DATA_DIR}/fonts/DejaVuSans-Bold.ttf)
+set(_page_data ${GELMO_PAGE_DATA_DIR}/scene_data.json ${_page_font})
+find_program(GELMO_PYFTSUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH)
+if(GELMO_PYFTSUBSET)
+  set(_font_command ${GELMO_PYFTSUBSET} ${GELMO_FONT_FILE}
+    "--unicodes=U+0020-007E,U+00A0-00FF,U+0400-045F,U+2010-2027,U+2030-203A,U+20AC"
+    --output-file=${_page_font})
+else()
+  message(WARNING "pyftsubset (Debian's fonttools) is missing: the page carries the whole font")
+  set(_font_command ${CMAKE_COMMAND} -E copy_if_different ${GELMO_FONT_FILE} ${_page_font})
+endif()
+add_custom_command(OUTPUT ${_page_data}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GELMO_PAGE_DATA_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/scene_data.json ${GELMO_PAGE_DATA_DIR}/scene_data.json
+  COMMAND ${_font_command}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/scene_data.json ${GELMO_FONT_FILE}
+  COMMENT "Making the page's data folder")
+add_custom_target(gelmo_page_data DEPENDS ${_page_data})
 
 # Emscripten's JavaScript library functions the SDL audio code calls but does not ask for
 # (through a file: CMake would mangle the leading $ on the command line).
@@ -20,9 +42,9 @@ target_link_options(gelmo PRIVATE
   -O3 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864 -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_library_funcs}"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\"]"
-  --preload-file ${GELMO_DATA_BUILD_DIR}@/data
-  --exclude-file ${GELMO_DATA_BUILD_DIR}/fonts/LICENSE.DejaVu)
-set_property(TARGET gelmo APPEND PROPERTY LINK_DEPENDS ${_web_library_funcs})
+  --preload-file ${GELMO_PAGE_DATA_DIR}@/data)
+set_property(TARGET gelmo APPEND PROPERTY LINK_DEPENDS ${_web_library_funcs} ${_page_data})
+add_dependencies(gelmo gelmo_page_data)
 
 # The page's own files, copied beside the program.
 file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

@@ -296,12 +296,13 @@ void PageFrame(void* context) {
     if (web::saveFolderState() == web::SaveFolderState::Loading) return;
     StartApp(page);
   }
-  const double now = emscripten_get_now() / 1000.0;
+  const double startMs = emscripten_get_now();
+  const double now = startMs / 1000.0;
   page.frontEnd.PumpEvents();
   page.app->Frame(page.frames == 0 ? 0.0 : now - page.last);
   page.last = now;
   page.frontEnd.Present();
-  web::FrameShown(++page.frames, int(g_stats.runs));
+  web::FrameShown(++page.frames, int(g_stats.runs), emscripten_get_now() - startMs);
   if (page.app->quitRequested()) {
     emscripten_cancel_main_loop();
     page.app->Shutdown();

@@ -8,7 +8,8 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: [],
+    // The game's own flags, for trying things out: index.html?arg=--bot&arg=--seed=7
+    arguments: new URLSearchParams(location.search).getAll("arg"),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {

@@ -20,9 +20,10 @@ EM_JS(void, gelmo_web_watch_page, (), {
   window.addEventListener("pagehide", function() { Module["_gelmo_web_page_hidden"](); });
 });
 
-EM_JS(void, gelmo_web_frame_shown, (int frames, int runs), {
+EM_JS(void, gelmo_web_frame_shown, (int frames, int runs, double workMs), {
   Module["gelmoFrames"] = frames;
   Module["gelmoRuns"] = runs;
+  if (Module["gelmoWorkMs"]) Module["gelmoWorkMs"].push(workMs);
   if (frames === 1 && Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
 // clang-format on
@@ -50,6 +51,6 @@ void WatchPage(PageCallback hidden, PageCallback shown, void* context) {
   gelmo_web_watch_page();
 }
 
-void FrameShown(int frames, int runs) { gelmo_web_frame_shown(frames, runs); }
+void FrameShown(int frames, int runs, double workMs) { gelmo_web_frame_shown(frames, runs, workMs); }
 
 }  // namespace gelmo::web

@@ -13,7 +13,9 @@ void RunFrames(PageCallback frame, void* context);
 // `hidden` when the page is hidden or left, `shown` when it shows again.
 void WatchPage(PageCallback hidden, PageCallback shown, void* context);
 // Tells the page that a frame was shown (Module.gelmoFrames; the first takes the loading notice
-// away) and how many runs were started (Module.gelmoRuns), for the page's tests.
-void FrameShown(int frames, int runs);
+// away), how many runs were started (Module.gelmoRuns) and how long the game's work for the
+// frame took (appended to Module.gelmoWorkMs when the page keeps such a list), for the page's
+// tests and measurements.
+void FrameShown(int frames, int runs, double workMs);
 
 }  // namespace gelmo::web
