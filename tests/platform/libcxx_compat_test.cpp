@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -100,25 +101,27 @@ TEST(LibcxxCompat, TooSmallABufferIsRefused) {
   EXPECT_EQ(result.ptr, buffer + sizeof buffer);
 }
 
+// Reads `text` both ways as a T: the same end, the same error, the same value, and a failed
+// read leaves the value alone.
+template <class T>
+void ReadsAlike(const char* text) {
+  const char* end = text + std::strlen(text);
+  T mine = 99, theirs = 99;
+  auto a = ParseFloating(text, end, mine);
+  auto b = std::from_chars(text, end, theirs);
+  EXPECT_EQ(a.ec, b.ec) << text;
+  EXPECT_EQ(a.ptr - text, b.ptr - text) << text;
+  if (a.ec == std::errc() && !std::isnan(theirs)) EXPECT_EQ(mine, theirs) << text;
+  if (a.ec != std::errc()) EXPECT_EQ(mine, T(99)) << text << ": a failed read leaves the value";
+}
+
 TEST(LibcxxCompat, ReadsWhatTheLibraryReads) {
   const char* texts[] = {"2.5",   "-0.125", "1e10",  "1E-5", "7.",   ".5",       "12abc", "3e",
                          "3e+",   "inf",    "-Infinity", "nan", "nan(x1)", "1e400", "1e-400",
                          "+1",    " 1",     "0x10",  "-",    "",     "abc",      "1.5e3x"};
   for (const char* text : texts) {
-    const char* end = text + std::strlen(text);
-    double mine = 99, theirs = 99;
-    auto a = ParseFloating(text, end, mine);
-    auto b = std::from_chars(text, end, theirs);
-    EXPECT_EQ(a.ec, b.ec) << text;
-    EXPECT_EQ(a.ptr - text, b.ptr - text) << text;
-    if (a.ec == std::errc() && !std::isnan(theirs)) EXPECT_EQ(mine, theirs) << text;
-    if (a.ec != std::errc()) EXPECT_EQ(mine, 99) << text << ": a failed read leaves the value";
-    float mineF = 99, theirsF = 99;
-    auto c = ParseFloating(text, end, mineF);
-    auto d = std::from_chars(text, end, theirsF);
-    EXPECT_EQ(c.ec, d.ec) << text;
-    EXPECT_EQ(c.ptr - text, d.ptr - text) << text;
-    if (c.ec == std::errc() && !std::isnan(theirsF)) EXPECT_EQ(mineF, theirsF) << text;
+    ReadsAlike<double>(text);
+    ReadsAlike<float>(text);
   }
 }
 
