@@ -6,7 +6,34 @@
   var loading = document.getElementById("loading");
   var button = document.getElementById("fullscreen");
 
+  // Without a real GPU (WebGL drawn in software, as by SwiftShader or llvmpipe, or no WebGL at
+  // all) SDL's software renderer shown straight into the canvas is several times faster than
+  // its WebGL renderer. ?renderer=software or ?renderer=accelerated decides instead.
+  function gpuIsSoftware() {
+    try {
+      var gl = document.createElement("canvas").getContext("webgl");
+      if (!gl) return true;
+      var info = gl.getExtension("WEBGL_debug_renderer_info");
+      var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+      var lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software/i.test(String(name));
+    } catch (e) {
+      return true;
+    }
+  }
+  var asked = new URLSearchParams(location.search).get("renderer");
+  var software = asked ? asked === "software" : gpuIsSoftware();
+
   window.Module = {
+    preRun: [function () {
+      if (software && typeof ENV !== "undefined") {
+        ENV.SDL_RENDER_DRIVER = "software";
+        ENV.SDL_FRAMEBUFFER_ACCELERATION = "0";
+        // SDL's picture shown straight has the canvas's CSS size: the browser scales it up.
+        ENV.SDL_VIDEO_HIGHDPI_DISABLED = "1";
+      }
+    }],
     canvas: canvas,
     // The game's own flags, for trying things out: index.html?arg=--bot&arg=--seed=7
     arguments: new URLSearchParams(location.search).getAll("arg"),

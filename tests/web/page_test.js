@@ -114,9 +114,19 @@ async function play(port, url, view, name) {
     await waitButton(tab, "PlayButton");
     await b.sleep(300);
     await b.screenshot(tab, path.join(out, `${name}-menu.png`));
-    const canvasSize = await b.evaluate(tab, "[canvas.width, canvas.height, devicePixelRatio]");
-    check(canvasSize[0] === Math.round(view.width * (view.scale || 1)) && canvasSize[1] === Math.round(view.height * (view.scale || 1)),
-      `${name}: the canvas fills the viewport at the pixel ratio`, canvasSize.join("x"));
+    const canvasSize = await b.evaluate(tab, "[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]");
+    check(canvasSize[2] === view.width && canvasSize[3] === view.height && canvasSize[0] / canvasSize[2] === canvasSize[1] / canvasSize[3],
+      `${name}: the canvas fills the viewport`, canvasSize.join(" "));
+    // The game's picture reaches the canvas's far corner (not drawn into a corner of it).
+    const corner = await b.evaluate(tab, `(() => {
+      const c = document.createElement("canvas");
+      c.width = canvas.width; c.height = canvas.height;
+      const g = c.getContext("2d");
+      g.drawImage(canvas, 0, 0);
+      const d = g.getImageData(Math.floor(canvas.width * 0.9), Math.floor(canvas.height * 0.95), 1, 1).data;
+      return d[0] + d[1] + d[2];
+    })()`);
+    check(corner > 60, `${name}: the picture fills the canvas`, `colour sum ${corner} near the bottom right`);
 
     // Settings first: the music off (kept after the reload below).
     await tap(tab, await waitButton(tab, "LayoutButton"));
