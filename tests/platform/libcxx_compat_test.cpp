@@ -80,7 +80,9 @@ TEST(LibcxxCompat, RandomValuesMatchTheLibrary) {
     if (!std::isfinite(f)) continue;
     ASSERT_EQ(Stand(f), Library(f)) << std::bit_cast<uint32_t>(f);
     float g = std::bit_cast<float>(uint32_t(random() & 0xff800000u) | uint32_t(random() & 3));
-    if (std::isfinite(g)) ASSERT_EQ(Stand(g), Library(g)) << std::bit_cast<uint32_t>(g);
+    if (std::isfinite(g)) {
+      ASSERT_EQ(Stand(g), Library(g)) << std::bit_cast<uint32_t>(g);
+    }
   }
   for (int i = 0; i < 50000; ++i) {
     double d = std::bit_cast<double>(uint64_t(random()));
@@ -111,8 +113,12 @@ void ReadsAlike(const char* text) {
   auto b = std::from_chars(text, end, theirs);
   EXPECT_EQ(a.ec, b.ec) << text;
   EXPECT_EQ(a.ptr - text, b.ptr - text) << text;
-  if (a.ec == std::errc() && !std::isnan(theirs)) EXPECT_EQ(mine, theirs) << text;
-  if (a.ec != std::errc()) EXPECT_EQ(mine, T(99)) << text << ": a failed read leaves the value";
+  if (a.ec == std::errc() && !std::isnan(theirs)) {
+    EXPECT_EQ(mine, theirs) << text;
+  }
+  if (a.ec != std::errc()) {
+    EXPECT_EQ(mine, T(99)) << text << ": a failed read leaves the value";
+  }
 }
 
 TEST(LibcxxCompat, ReadsWhatTheLibraryReads) {
