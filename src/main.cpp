@@ -278,7 +278,7 @@ void StartApp(Page& page) {
     inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
   else
     inner = std::make_unique<MemoryStore>();
-  page.store = std::make_unique<web::SyncedStore>(std::move(inner), canSave);
+  page.store = std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves);
   page.frontEnd.audio().LoadClips();
   Services services = page.frontEnd.services(page.store.get());
   services.renderer = g_ads->WrapRenderer(services.renderer);

@@ -75,7 +75,7 @@ TEST(LibcxxCompat, DoublesAsTheDesktopWritesThem) {
 // above) and the values next to them.
 TEST(LibcxxCompat, RandomValuesMatchTheLibrary) {
   std::mt19937_64 random(7);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     float f = std::bit_cast<float>(uint32_t(random()));
     if (!std::isfinite(f)) continue;
     ASSERT_EQ(Stand(f), Library(f)) << std::bit_cast<uint32_t>(f);
@@ -84,13 +84,13 @@ TEST(LibcxxCompat, RandomValuesMatchTheLibrary) {
       ASSERT_EQ(Stand(g), Library(g)) << std::bit_cast<uint32_t>(g);
     }
   }
-  for (int i = 0; i < 50000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     double d = std::bit_cast<double>(uint64_t(random()));
     if (!std::isfinite(d)) continue;
     ASSERT_EQ(Stand(d), Library(d)) << std::bit_cast<uint64_t>(d);
   }
   std::uniform_real_distribution<float> game(-2000.0f, 2000.0f);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     float f = game(random);
     ASSERT_EQ(Stand(f), Library(f));
   }

@@ -93,12 +93,4 @@ void SyncSaves() {
   gelmo_web_write_saves();
 }
 
-bool SyncedStore::Synced(bool committed) {
-  if (committed && _changed) {
-    _changed = false;
-    SyncSaves();
-  }
-  return committed && _canSave;
-}
-
 }  // namespace gelmo::web

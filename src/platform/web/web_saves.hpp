@@ -25,16 +25,17 @@ void SyncSaves();
 // Writes finished so far (for the page's tests, also as Module.gelmoSavesSynced).
 int savesSynced();
 
-// The store the game gets on a page: the real one, with the folder written out after each
-// commit that changed something.
+// The store the game gets on a page: the real one, with the folder written out (`sync`,
+// SyncSaves on a page) after each commit that changed something.
 class SyncedStore final : public IStore {
  public:
   // `canSave` false: IndexedDB is not to be had, whatever the inner store manages in memory.
-  SyncedStore(std::unique_ptr<IStore> inner, bool canSave) : _inner(std::move(inner)), _canSave(canSave) {}
+  SyncedStore(std::unique_ptr<IStore> inner, bool canSave, void (*sync)())
+      : _inner(std::move(inner)), _canSave(canSave), _sync(sync) {}
 
   bool HasKey(std::string_view key) const override { return _inner->HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback) const override { return _inner->GetInt(key, fallback); }
-  float GetFloat(std::string_view key, float fallback) const override { return _inner->GetFloat(key, fallback); }
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const override { return _inner->GetInt(key, fallback); }
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override { return _inner->GetFloat(key, fallback); }
   void SetInt(std::string_view key, int32_t value) override {
     _inner->SetInt(key, value);
     _changed = true;
@@ -48,10 +49,17 @@ class SyncedStore final : public IStore {
   bool CanSave() const override { return _canSave && _inner->CanSave(); }
 
  private:
-  bool Synced(bool committed);
+  bool Synced(bool committed) {
+    if (committed && _changed) {
+      _changed = false;
+      _sync();
+    }
+    return committed && _canSave;
+  }
 
   std::unique_ptr<IStore> _inner;
   bool _canSave;
+  void (*_sync)();
   bool _changed = false;
 };
 
