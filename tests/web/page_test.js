@@ -138,6 +138,8 @@ async function play(port, url, view, name) {
     if (close) await tap(tab, close);
 
     await tap(tab, await waitButton(tab, "PlayButton"));
+    const audio = await b.evaluate(tab, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    check(audio === "running", `${name}: sound runs once the page was touched`, audio);
     await tap(tab, await waitButton(tab, "StartButton"));
     await b.waitFor(tab, "Module.gelmoRuns >= 1", 15, "the run to start");
     check(true, `${name}: PLAY and START start a run`);
@@ -176,6 +178,28 @@ async function play(port, url, view, name) {
   }
 }
 
+// A browser that gives the page no IndexedDB (a private window, storage blocked): the game
+// plays from memory and shows its notice.
+async function noStorage(port, url) {
+  const tab = await b.openTab(port, { width: 390, height: 844, scale: 2, touch: true });
+  try {
+    await tab.Page.addScriptToEvaluateOnNewDocument({ source: `for (const name of ["indexedDB", "webkitIndexedDB", "mozIndexedDB", "msIndexedDB"])
+      Object.defineProperty(window, name, { get() { return undefined; }, configurable: true });` });
+    await load(tab, url);
+    await waitButton(tab, "PlayButton");
+    check(await b.evaluate(tab, "Module.gelmoSaveState") === "unavailable", "no storage: the page knows it cannot save");
+    await b.sleep(500);
+    await b.screenshot(tab, path.join(out, "no-storage-390x844.png"));
+    await tap(tab, await waitButton(tab, "LayoutButton"));
+    await tap(tab, await waitButton(tab, "MusicButton"));
+    check(await saved(tab, "MusicVolume") === 0, "no storage: the game plays on from memory");
+    const errors = tab.logs.filter((l) => /^(error|exception)/.test(l));
+    check(errors.length === 0, "no storage: no errors on the console", errors.join("; "));
+  } finally {
+    await tab.close();
+  }
+}
+
 (async () => {
   const { server, url } = await b.serve(site);
   const chrome = await b.launch();
@@ -188,6 +212,7 @@ async function play(port, url, view, name) {
     const third = await b.serve(site);
     await play(chrome.port, third.url, { width: 540, height: 960, scale: 1, touch: false }, "mouse-540x960");
     third.server.close();
+    await noStorage(chrome.port, url);
   } catch (e) {
     check(false, "the page plays", e.stack || String(e));
   } finally {

@@ -18,6 +18,13 @@ int g_synced = 0;
 // clang-format off
 EM_JS(void, gelmo_web_mount_saves, (const char* folder), {
   var path = UTF8ToString(folder);
+  // IDBFS stops the whole program when the browser has no IndexedDB at all: ask first.
+  var idb = typeof window === "object" &&
+            (window.indexedDB || window.mozIndexedDB || window.webkitIndexedDB || window.msIndexedDB);
+  if (!idb) {
+    Module["_gelmo_web_saves_loaded"](0);
+    return;
+  }
   try {
     try { FS.mkdir(path); } catch (e) {}
     FS.mount(IDBFS, {}, path);
