@@ -55,9 +55,6 @@ class PlayerController : public Component {
   float targetPositionX = 0;
   float timeoutHit = 0.5f;
   float lastTimeHit = 0;
-  // The score at the run's last end, and the part of it paid out before the run was continued.
-  int _endScore = 0;
-  int _paidScore = 0;
 
   Routine JumpCoroutine;
   Routine RightCoroutine;
