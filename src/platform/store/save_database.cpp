@@ -309,6 +309,9 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
   }
 
   if ((rc = db->PrepareStatements(&message)) != SQLITE_OK) return abandon(rc, message, std::move(loaded));
+  // A log left by a process that ended without folding it in (a save from an older version of
+  // the game keeps many commits there) is folded into the database now.
+  db->FoldLog();
   *values = std::move(loaded);
   return db;
 }
@@ -394,8 +397,16 @@ int SaveDatabase::Write(const std::vector<ValueTable::Entry*>& entries, std::str
   if (rc != SQLITE_OK) {
     *error = failure;
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
   }
+  FoldLog();
   return rc;
+}
+
+void SaveDatabase::FoldLog() {
+  // The commit is durable in the log already; a checkpoint that fails (a full disk) leaves it
+  // there, and the next commit folds both in.
+  sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 }  // namespace gelmo

@@ -3,6 +3,10 @@
 // reports the damage, with whatever values could still be read, and the store (SqliteStore)
 // moves the file aside and carries those values over.
 //
+// Every commit goes through the write-ahead log and is folded into the database file at once
+// (a checkpoint that empties the log), so at rest the database file alone holds every value and
+// the log holds at most the one commit a process was killed in the middle of folding in.
+//
 // Recovery is SQLite's own: it verifies every frame of the write-ahead log (salts and running
 // checksums) and replays committed transactions up to the first frame it cannot verify, so a
 // damaged frame rolls the save back to the last commit before it, and a log that is not a log
@@ -55,6 +59,9 @@ class SaveDatabase {
   // Writes the entries in one durable transaction. Returns an SQLite result code
   // (SQLITE_OK on success) and the reason in `error` on failure.
   int Write(const std::vector<ValueTable::Entry*>& entries, std::string* error);
+
+  // Copies every commit in the write-ahead log into the database file and empties the log.
+  void FoldLog();
 
   // Closes without the checkpoint SQLite does on the last close, so a damaged file and its
   // log are left exactly as they were found.

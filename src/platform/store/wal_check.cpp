@@ -39,12 +39,6 @@ Checksum Stored(const unsigned char* p) {
   return {Big32(p), Big32(p + 4)};
 }
 
-bool AllZero(const unsigned char* p, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (p[i] != 0) return false;
-  return true;
-}
-
 struct Log {
   const unsigned char* data;
   size_t size;
@@ -81,15 +75,19 @@ struct Log {
 std::string WalCheck::FindDamage(std::string_view wal) {
   const auto* data = reinterpret_cast<const unsigned char*>(wal.data());
   const size_t size = wal.size();
-  // A log SQLite ignores as a whole: nothing in it is replayed, so nothing is dropped unseen.
-  if (size < kHeaderSize || AllZero(data, kHeaderSize)) return {};
+  // A log cut inside its header holds no frame: nothing in it could be replayed.
+  if (size <= kHeaderSize) return {};
+  // SQLite ignores a log whose header fails its check as a whole, frames and commits included.
+  // The header is written and synced before the first frame of its generation, so frames
+  // behind a header that fails its check mean the header was damaged afterwards.
   const uint32_t magic = Big32(data);
-  if ((magic & ~1u) != kMagic || Big32(data + 4) != kVersion) return {};
   const uint32_t pageSize = Big32(data + 8);
-  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return {};
   const bool bigEndian = (magic & 1u) != 0;
   const Checksum headerSum = Sum(bigEndian, data, 24, {});
-  if (!(headerSum == Stored(data + 24))) return {};
+  const bool headerValid = (magic & ~1u) == kMagic && Big32(data + 4) == kVersion && pageSize >= 512 &&
+                           pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 &&
+                           headerSum == Stored(data + 24);
+  if (!headerValid) return "the write-ahead log's header fails its check, so none of its frames can be replayed";
 
   const Log log{data, size, bigEndian, pageSize, data + 16};
   const size_t frames = log.FullFrames();
