@@ -16,6 +16,8 @@
 #include <malloc.h>
 #endif
 
+#include <SDL.h>
+
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
 #include "app/command_line_files.hpp"
@@ -136,8 +138,21 @@ std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun
   return std::make_unique<SqliteStore>(path);
 }
 
+constexpr char kAlreadyRunning[] = "Gelmo is already running";
+
+// Whether another running copy of the game holds the save: then this one says so once (on
+// screen when it would have opened a window, else in one line) and stops with exit code 1.
+bool SecondCopy(const IStore& store, bool window) {
+  const auto* save = dynamic_cast<const SqliteStore*>(&store);
+  if (!save || !save->AlreadyRunning()) return false;
+  if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Gelmo", kAlreadyRunning, nullptr) != 0)
+    Fail(std::string(kAlreadyRunning) + " (its save " + EscapeBytes(save->Path()) + " is in use)");
+  return true;
+}
+
 int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   std::unique_ptr<IStore> store = OpenStore(o, true);
+  if (SecondCopy(*store, false)) return 1;
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
@@ -178,6 +193,7 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::unique_ptr<IStore> store = OpenStore(o, true);
+  if (SecondCopy(*store, false)) return 1;
   SdlFrontEnd frontEnd;
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
@@ -212,6 +228,7 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
 
 int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   std::unique_ptr<IStore> store = OpenStore(o, false);
+  if (SecondCopy(*store, true)) return 1;
   SdlFrontEnd frontEnd;
   SdlFrontEndConfig config;
   config.width = o.windowWidth;

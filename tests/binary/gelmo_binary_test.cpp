@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,7 @@ struct Outcome {
 struct RunOptions {
   std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to: a full disk
   bool unprivileged = false;            // as a user that permissions hold for, when run as root
+  bool noDisplay = false;               // without DISPLAY and WAYLAND_DISPLAY: no desktop to show on
 };
 
 Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*folder*/,
@@ -80,6 +82,10 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
     }
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (options.noDisplay) {
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+    }
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -359,6 +365,80 @@ TEST_F(Binary, AWriteThatFailsIsExitOneAndLeavesNoPartialFile) {
   }
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+// Starts the game in the background; the caller waits for it or kills it.
+pid_t StartGelmo(const std::vector<std::string>& args) {
+  const char* exe = std::getenv("GELMO_TEST_EXE");
+  std::vector<std::string> all = ChildLauncherWords();
+  all.push_back(exe ? exe : GELMO_EXE);
+  all.insert(all.end(), args.begin(), args.end());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(121);
+  }
+  return pid;
+}
+
+// Whether the process holds a whole-file lock taken with flock (from the kernel's list).
+bool HoldsAFileLock(pid_t pid) {
+  std::ifstream in("/proc/locks");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string number, type, mode, access, holder;
+    words >> number >> type >> mode >> access >> holder;
+    if (type == "FLOCK" && holder == std::to_string(pid)) return true;
+  }
+  return false;
+}
+
+bool WaitForTheLock(pid_t pid) {
+  for (int i = 0; i < 1200; ++i) {
+    if (HoldsAFileLock(pid)) return true;
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;  // it ended
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A double click on the launcher: two copies on one save. The second touches nothing and says
+// so, the first keeps playing and saving; a copy killed while it plays leaves no lock behind.
+TEST_F(Binary, ASecondCopyOnTheSameSaveIsRefusedAndAKilledCopyLeavesNoLock) {
+  const std::string save = GoodSave();
+  fs::create_symlink(save, File("link.db"));
+  const pid_t first = StartGelmo({"--headless", "--bot", "--seconds", "100000", "--seed", "3", "--save", save});
+  ASSERT_TRUE(WaitForTheLock(first));
+  const std::string trace = File("second.jsonl");
+  for (const std::string& path : {save, File("link.db")}) {
+    SCOPED_TRACE(path);
+    const Outcome headless = RunGelmo(Play(path, trace), folder);
+    EXPECT_EQ(headless.code, 1) << headless.err;
+    EXPECT_EQ(Lines(headless.err), 1) << headless.err;
+    EXPECT_NE(headless.err.find("Gelmo is already running"), std::string::npos) << headless.err;
+    // A window with no desktop to show the notice on says it on standard error.
+    const Outcome window = RunGelmo({"--save", path, "--frames", "2"}, folder, {std::nullopt, false, true});
+    EXPECT_EQ(window.code, 1) << window.err;
+    EXPECT_NE(window.err.find("Gelmo is already running"), std::string::npos) << window.err;
+  }
+  EXPECT_EQ(Lines(ReadFile(trace)), 0) << "the second copy stopped before it played a frame";
+
+  // The first copy plays on, paying the runs it finishes into the save; killed, it keeps them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+  const Outcome next = RunGelmo(Play(save, trace), folder);
+  EXPECT_EQ(next.code, 0) << next.err;
+  EXPECT_GE(TracedMoney(trace).value_or(0), kMoney) << "nothing lost";
+  EXPECT_FALSE(AnythingSetAside(folder));
 }
 
 }  // namespace
