@@ -15,7 +15,8 @@
 // journal beside it) that is not a regular file, a database emptied under its log, a damaged
 // header byte that would make SQLite open a good save read-only or not at all, and commits in
 // the log that replay would drop without a word (WalCheck): then the files are moved aside
-// so the dropped commits stay on disk, and the recovered values are carried over.
+// so the dropped commits stay on disk, and the recovered values are carried over (for a log
+// header with one flipped bit, read through a mended copy of the log: every commit).
 //
 // Layout: one table kv(key BLOB, kind, value, check). Keys are blobs so any byte string
 // round-trips and compares exactly. Floats are kept as their 32-bit pattern, so every float

@@ -1,6 +1,7 @@
 #include "platform/store/wal_check.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace gelmo {
 namespace {
@@ -70,7 +71,39 @@ struct Log {
   }
 };
 
+// Whether `header`, in front of the frames of `wal`, is a valid log header whose generation the
+// first frame belongs to and verifies in.
+bool OpensFirstFrame(const std::string& header, std::string_view wal) {
+  const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+  const uint32_t magic = Big32(h);
+  const uint32_t pageSize = Big32(h + 8);
+  if ((magic & ~1u) != kMagic || Big32(h + 4) != kVersion || pageSize < 512 || pageSize > 65536 ||
+      (pageSize & (pageSize - 1)) != 0 || wal.size() < kHeaderSize + kFrameHeaderSize + pageSize)
+    return false;
+  const bool bigEndian = (magic & 1u) != 0;
+  const Checksum headerSum = Sum(bigEndian, h, 24, {});
+  if (!(headerSum == Stored(h + 24))) return false;
+  const Log log{reinterpret_cast<const unsigned char*>(wal.data()), wal.size(), bigEndian, pageSize, h + 16};
+  return log.Valid(0, headerSum);
+}
+
 }  // namespace
+
+std::optional<std::string> WalCheck::MendHeader(std::string_view wal) {
+  if (wal.size() <= kHeaderSize) return std::nullopt;
+  std::string header(wal.substr(0, kHeaderSize));
+  std::optional<std::string> mended;
+  for (size_t bit = 0; bit < kHeaderSize * 8; ++bit) {
+    const char mask = static_cast<char>(1u << (bit % 8));
+    header[bit / 8] ^= mask;
+    if (OpensFirstFrame(header, wal)) {
+      if (mended) return std::nullopt;  // two ways to read it: neither is trusted
+      mended = header;
+    }
+    header[bit / 8] ^= mask;
+  }
+  return mended;
+}
 
 std::string WalCheck::FindDamage(std::string_view wal) {
   const auto* data = reinterpret_cast<const unsigned char*>(wal.data());

@@ -14,6 +14,7 @@
 // inside its header (it holds no frame).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ class WalCheck {
  public:
   // Returns an empty string when SQLite replays every commit the log holds, else why not.
   static std::string FindDamage(std::string_view wal);
+
+  // For a log whose header fails its check: the header with one bit flipped back, when exactly
+  // one such flip makes it a valid header that the log's first frame verifies against (every
+  // frame's checksum is chained from the header's, so a wrong guess does not verify). Nothing
+  // when no single flip does, or more than one.
+  static std::optional<std::string> MendHeader(std::string_view wal);
 };
 
 }  // namespace gelmo

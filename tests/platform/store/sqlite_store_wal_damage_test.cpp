@@ -1,9 +1,10 @@
 // Damage to the write-ahead log of a save whose process died with five commits in it: a bit
 // flipped in every byte of the log header and in every field of every frame header, a flipped
-// bit in a page, junk and cut logs. SQLite's recovery decides what a damaged log still holds; the store must show
-// exactly that (never 0 coins while the database holds some, never half a commit), and when the
-// log still holds commits that recovery drops, move the files aside with one log line so those
-// commits stay on disk.
+// bit in a page, junk and cut logs. SQLite's recovery decides what a damaged log still holds (a
+// header with one flipped bit is mended in a copy first); the store must show exactly that
+// (never 0 coins while the database holds some, never half a commit), and when the log still
+// holds commits that recovery drops, move the files aside with one log line so those commits
+// stay on disk.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -155,7 +156,10 @@ TEST_F(WalDamageTable, EveryCaseShowsWhatRecoveryKeepsAndSetsAsideOnlyDroppedCom
     const char* dropped = damage.make(path + "-wal");
     const std::string database = ReadFile(path);
     const std::string log = ReadFile(path + "-wal");
-    const auto [money, round] = RecoveredBySqlite(path, path + ".oracle");
+    // A header with one flipped bit is mended in a copy, and every commit behind it is read.
+    const bool mended = damage.name.rfind("HeaderByte", 0) == 0;
+    const auto [money, round] =
+        mended ? std::pair<int, int>{kMoney[kCommits - 1], kCommits} : RecoveredBySqlite(path, path + ".oracle");
 
     Log::Clear();
     {
@@ -169,10 +173,12 @@ TEST_F(WalDamageTable, EveryCaseShowsWhatRecoveryKeepsAndSetsAsideOnlyDroppedCom
         ASSERT_EQ(Log::Lines().size(), 1u);
         const std::string& line = Log::Lines().front();
         EXPECT_NE(line.find(dropped), std::string::npos) << line;
+        EXPECT_EQ(line.find("mended copy") != std::string::npos, mended) << line;
         const size_t at = line.find("moved it to ") + 12;
         const std::string aside = line.substr(at, line.find(' ', at) - at);
         EXPECT_EQ(ReadFile(aside), database);
         EXPECT_EQ(ReadFile(aside + "-wal"), log) << "the dropped commits stay on disk";
+        for (const std::string& name : folder.Names()) EXPECT_EQ(name.find(".mend-"), std::string::npos) << name;
       } else {
         EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
       }
