@@ -16,8 +16,6 @@
 #include <malloc.h>
 #endif
 
-#include <SDL.h>
-
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
 #include "app/command_line_files.hpp"
@@ -37,6 +35,7 @@
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
+#include "platform/sdl/sdl_notice.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
@@ -139,13 +138,15 @@ std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun
 
 constexpr char kAlreadyRunning[] = "Gelmo is already running";
 
+constexpr double kAlreadyRunningSeconds = 4;
+
 // Whether another running copy of the game holds the save: then this one says so once (on
-// screen when it would have opened a window, else in one line) and stops with exit code 1.
+// screen too when it would have opened a window) and stops with exit code 1.
 bool SecondCopy(const IStore& store, bool window) {
   const auto* save = dynamic_cast<const SqliteStore*>(&store);
   if (!save || !save->AlreadyRunning()) return false;
-  if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Gelmo", kAlreadyRunning, nullptr) != 0)
-    Fail(std::string(kAlreadyRunning) + " (its save " + EscapeBytes(save->Path()) + " is in use)");
+  Fail(std::string(kAlreadyRunning) + " (its save " + EscapeBytes(save->Path()) + " is in use)");
+  if (window) ShowNoticeWindow(FontPath(), kAlreadyRunning, kAlreadyRunningSeconds);
   return true;
 }
 
