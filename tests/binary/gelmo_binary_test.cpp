@@ -51,6 +51,8 @@ struct Outcome {
 };
 
 struct RunOptions {
+  RunOptions(std::optional<rlim_t> limit = std::nullopt, bool asUser = false)
+      : fileSizeLimit(limit), unprivileged(asUser) {}
   std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to: a full disk
   bool unprivileged = false;            // as a user that permissions hold for, when run as root
   bool noDisplay = false;               // without DISPLAY and WAYLAND_DISPLAY: no desktop to show on
@@ -155,6 +157,18 @@ class Binary : public ::testing::Test {
     fs::remove_all(folder, ec);
   }
   std::string File(const std::string& name) const { return folder + "/" + name; }
+
+  // Each command line is refused: exit code 2 and one line.
+  void ExpectBadCommandLines(const std::vector<std::vector<std::string>>& cases) {
+    for (const auto& args : cases) {
+      std::string shown;
+      for (const std::string& a : args) shown += a + " ";
+      SCOPED_TRACE(shown);
+      const Outcome out = RunGelmo(args, folder);
+      EXPECT_EQ(out.code, 2) << out.err;
+      EXPECT_EQ(Lines(out.err), 1) << out.err;
+    }
+  }
 
   // A save closed normally by the game's store, holding 8580 coins.
   std::string GoodSave(const std::string& name = "s.db") {
@@ -311,14 +325,7 @@ TEST_F(Binary, CommandLineFilesThatAreNotRegularFilesAreABadCommandLine) {
   fs::create_symlink(File("nowhere/x"), File("dangling"));
   fs::create_symlink(dir, File("to-dir"));
   fs::create_symlink(File("loop"), File("loop"));
-  for (const auto& args : cases) {
-    std::string shown;
-    for (const std::string& a : args) shown += a + " ";
-    SCOPED_TRACE(shown);
-    const Outcome out = RunGelmo(args, folder);
-    EXPECT_EQ(out.code, 2) << out.err;
-    EXPECT_EQ(Lines(out.err), 1) << out.err;
-  }
+  ExpectBadCommandLines(cases);
   EXPECT_TRUE(fs::exists(fs::symlink_status(device))) << "the device node is still there";
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_TRUE(fs::is_empty(dir));
@@ -340,14 +347,7 @@ TEST_F(Binary, TwoOutputsOnOneFileOrTwoFlagsThatEachEndTheProgramAreABadCommandL
       {"--screenshot", File("out"), "--trace", File("out")},
       {"--art-sheet", File("a.png"), "--icon", File("b.png")},
   };
-  for (const auto& args : cases) {
-    std::string shown;
-    for (const std::string& a : args) shown += a + " ";
-    SCOPED_TRACE(shown);
-    const Outcome out = RunGelmo(args, folder);
-    EXPECT_EQ(out.code, 2) << out.err;
-    EXPECT_EQ(Lines(out.err), 1) << out.err;
-  }
+  ExpectBadCommandLines(cases);
   EXPECT_EQ(ReadFile(save), before);
   EXPECT_EQ(ReadFile(File("x.txt")), "mine");
   for (const char* name : {"out", "a.png", "b.png"}) EXPECT_FALSE(fs::exists(File(name))) << name;
@@ -553,7 +553,9 @@ TEST_F(Binary, ASecondCopyOnTheSameSaveIsRefusedAndAKilledCopyLeavesNoLock) {
     EXPECT_EQ(Lines(headless.err), 1) << headless.err;
     EXPECT_NE(headless.err.find("Gelmo is already running"), std::string::npos) << headless.err;
     // A window with no desktop to show the notice on says it on standard error.
-    const Outcome window = RunGelmo({"--save", path, "--frames", "2"}, folder, {std::nullopt, false, true});
+    RunOptions noDesktop;
+    noDesktop.noDisplay = true;
+    const Outcome window = RunGelmo({"--save", path, "--frames", "2"}, folder, noDesktop);
     EXPECT_EQ(window.code, 1) << window.err;
     EXPECT_NE(window.err.find("Gelmo is already running"), std::string::npos) << window.err;
   }
