@@ -108,7 +108,6 @@ int FinishTrace(int status) {
 
 void RegisterScenes() { RegisterGameScenes(g_data); }
 
-constexpr int kIconSize = 256;        // the install's hicolor icon
 constexpr int kWindowIconSize = 64;   // what window managers show in title bars and switchers
 
 // The data folder beside the program (or the install's), found once; empty when there is none.
@@ -300,7 +299,7 @@ int main(int argc, char** argv) {
   }
   if (!o.iconPath.empty()) {
     std::string error;
-    if (!SavePng(DrawGameIcon(kIconSize), o.iconPath, &error)) return Fail("cannot write the icon: " + error);
+    if (!SavePng(DrawGameIcon(o.iconSize), o.iconPath, &error)) return Fail("cannot write the icon: " + error);
     return 0;
   }
   if (!o.inputPath.empty()) {

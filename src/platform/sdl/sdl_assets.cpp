@@ -14,9 +14,15 @@ namespace gelmo {
 #ifndef GELMO_INSTALL_DATA_FROM_BIN
 #define GELMO_INSTALL_DATA_FROM_BIN "../share/gelmo/"
 #endif
+#ifndef GELMO_PACKAGE_DATA_FROM_BIN
+#define GELMO_PACKAGE_DATA_FROM_BIN "../share/games/gelmo/"
+#endif
 
 std::vector<std::string> DataFolderCandidates(const std::string& programDir) {
-  return {programDir + "data/", programDir + GELMO_INSTALL_DATA_FROM_BIN};
+  std::vector<std::string> folders{programDir + "data/", programDir + GELMO_INSTALL_DATA_FROM_BIN};
+  std::string package = programDir + GELMO_PACKAGE_DATA_FROM_BIN;
+  if (package != folders.back()) folders.push_back(std::move(package));
+  return folders;
 }
 
 std::optional<std::string> ChooseDataFolder(const std::string& programDir,

@@ -1,5 +1,6 @@
 // Where the game's files are: the data folder beside the program (a build tree keeps it in
-// `data/` next to the executable) or the install's `share/gelmo` one level up from `bin/`.
+// `data/` next to the executable), the install's `share/gelmo` one level up from `bin/`, or
+// the Debian package's `/usr/share/games/gelmo` for a program in `/usr/games`.
 // Both are found from the program's own folder (SDL_GetBasePath), never from a path compiled
 // into the binary, so a moved build or an install under any prefix finds its files. Files are
 // read through SDL_RWops, which on Android reads the package's assets with the same code; on a

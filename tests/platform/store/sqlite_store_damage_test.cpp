@@ -66,9 +66,6 @@ void Truncate(const std::string& path, size_t size) {
   fs::resize_file(path, size);
 }
 
-constexpr size_t kWalHeader = 32;
-constexpr size_t kFrameHeader = 24;
-
 struct Damage {
   const char* name;
   std::function<void(const std::string& path)> make;
