@@ -177,7 +177,7 @@ TEST_F(MenuSceneTest, PreGameBuysABonusAndStartCountsTheRun) {
 TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
   SetMenuDeveloperControls(true);
   for (auto size : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
-    const int w = size.first, h = size.second;  // plain names: clang 14 captures no structured binding
+    const int w = size.first, h = size.second;  // plain names: the lambda below captures them
     app.reset();
     platform = std::make_unique<HeadlessPlatform>();
     platform->display.SetSize(w, h);
