@@ -64,11 +64,16 @@ add_custom_command(OUTPUT ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu
 # icons of the page, drawn by the game itself.
 add_executable(gelmo_node src/main.cpp)
 target_link_libraries(gelmo_node PRIVATE gelmo_game gelmo_sdl)
-add_custom_command(OUTPUT ${GELMO_WEB_SITE_DIR}/icon.png
-  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:gelmo_node> --icon ${GELMO_WEB_SITE_DIR}/icon.png
-  DEPENDS gelmo_node
-  COMMENT "Drawing the page's icon")
-add_custom_target(gelmo_page ALL DEPENDS ${_page_outputs} ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu
-  ${GELMO_WEB_SITE_DIR}/icon.png)
+# The sizes launchers and "Add to home screen" ask a web app for.
+set(_icons)
+foreach(_size 192 512)
+  set(_icon ${GELMO_WEB_SITE_DIR}/icon-${_size}.png)
+  add_custom_command(OUTPUT ${_icon}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:gelmo_node> --icon ${_icon} --icon-size ${_size}
+    DEPENDS gelmo_node
+    COMMENT "Drawing the page's ${_size}-pixel icon")
+  list(APPEND _icons ${_icon})
+endforeach()
+add_custom_target(gelmo_page ALL DEPENDS ${_page_outputs} ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu ${_icons})
 add_dependencies(gelmo_page gelmo)
 target_compile_definitions(gelmo PRIVATE GELMO_WEB_PAGE=1)

@@ -20,6 +20,17 @@ foreach(_t store_crash_writer run_crash_writer store_tests)
   endif()
 endforeach()
 
+# Death tests (*_death_test.cpp) run their case in a child process: GoogleTest has none under
+# emscripten, so those files are left out of the web build's test programs.
+foreach(_t ${_targets})
+  get_target_property(_type ${_t} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    get_target_property(_sources ${_t} SOURCES)
+    list(FILTER _sources EXCLUDE REGEX "_death_test\\.cpp$")
+    set_property(TARGET ${_t} PROPERTY SOURCES ${_sources})
+  endif()
+endforeach()
+
 # What the web build does not run under Node, and why. Each test program runs once, with the
 # tests below left out through GTEST_FILTER; whole programs are disabled.
 set(_web_left_out

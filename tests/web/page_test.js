@@ -213,6 +213,13 @@ async function noStorage(port, url) {
     await play(chrome.port, third.url, { width: 540, height: 960, scale: 1, touch: false }, "mouse-540x960");
     third.server.close();
     await noStorage(chrome.port, url);
+    // "Add to home screen": the manifest and every icon it names are there.
+    const manifest = await (await fetch(new URL("manifest.webmanifest", url))).json();
+    for (const icon of manifest.icons) {
+      const got = await fetch(new URL(icon.src, url));
+      check(got.ok && (await got.arrayBuffer()).byteLength > 1000, `the manifest's icon ${icon.src} is there`);
+    }
+    check(manifest.display === "fullscreen", "the manifest asks for full screen");
   } catch (e) {
     check(false, "the page plays", e.stack || String(e));
   } finally {
