@@ -20,14 +20,12 @@ foreach(_t store_crash_writer run_crash_writer store_tests)
   endif()
 endforeach()
 
-# Death tests (*_death_test.cpp) run their case in a child process: GoogleTest has none under
-# emscripten, so those files are left out of the web build's test programs.
+# Death tests run their case in a child process, which GoogleTest has not under emscripten:
+# each EXPECT_DEATH is reported as unsupported there (tests/web/death_tests.hpp).
 foreach(_t ${_targets})
-  get_target_property(_type ${_t} TYPE)
-  if(_type STREQUAL "EXECUTABLE")
-    get_target_property(_sources ${_t} SOURCES)
-    list(FILTER _sources EXCLUDE REGEX "_death_test\\.cpp$")
-    set_property(TARGET ${_t} PROPERTY SOURCES ${_sources})
+  get_target_property(_libs ${_t} LINK_LIBRARIES)
+  if(_libs MATCHES "GTest::")
+    target_compile_options(${_t} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/web/death_tests.hpp)
   endif()
 endforeach()
 
