@@ -44,6 +44,9 @@ set(_web_left_out
   "store_tests:Recovery.ACompanionThatIsNotARegularFileIsNeverReadNorMovedAndTheValuesStillShow:Recovery.AGoodSaveOnAFullDiskShowsItsValuesAndSaysOnceThatItCannotSave"
   # Child processes (the crash writers started and killed): Node starts none from a wasm program.
   "store_tests:StoreCrash.*"
+  # File locks: emscripten's file systems keep none, so a second store on a save in use is not
+  # told (a page has one program; two tabs of the game share IndexedDB, see docs/web.md).
+  "store_tests:Recovery.ASecondStoreOnASaveInUseTouchesNothing"
   # SDL's emscripten port plays sound through the browser's Web Audio only, which Node lacks
   # (no dummy or disk driver to listen to).
   "sdl_tests:SdlAudioTest.*:SdlCoreAudioTest.*:SdlCoreAudioOutput.*")
