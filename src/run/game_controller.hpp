@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "data/bosses.hpp"
 #include "data/counts.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
@@ -26,9 +27,9 @@ class GameController : public Component {
   GELMO_COMPONENT(GameController)
 
   // Enemy types the game refers to by number (indices into `_objects`).
-  static constexpr int kOwlType = kOwlEnemyType;
-  static constexpr int kPigeonType = kPigeonEnemyType;
-  static constexpr int kSquirrelType = kSquirrelEnemyType;
+  static constexpr int kOwlType = BossOf(BossId::Owl).enemyType;
+  static constexpr int kPigeonType = BossOf(BossId::Pigeon).enemyType;
+  static constexpr int kSquirrelType = BossOf(BossId::Squirrel).enemyType;
   static constexpr int kSplitType = kSplitEnemyType;
   static constexpr int kEnemyTypeCount = gelmo::kEnemyTypeCount;
   static constexpr int kSlotCount = kSpawnSlotCount;
