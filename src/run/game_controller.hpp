@@ -62,8 +62,9 @@ class GameController : public Component {
   void SetAutumn() { SetGameState(1); }
   void SetCity() { SetGameState(2); }
 
-  // The boss last selected: -1 none, 0 owl, 1 squirrel, 2 pigeon. Writing 3 selects the owl;
-  // every write creates the selected boss at once.
+  // The boss last selected, by its row in the boss table: -1 none, 0 owl, 1 squirrel,
+  // 2 pigeon. Writing one past the last row selects the first; every write creates the
+  // selected boss at once.
   int SelectBoss() const { return _selectBoss; }
   void SetSelectBoss(int value);
   void CreateBoss();

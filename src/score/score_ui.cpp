@@ -1,5 +1,6 @@
 #include "score/score_ui.hpp"
 
+#include "data/bosses.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/random.hpp"
@@ -22,7 +23,7 @@ void ScoreUI::OnFrame() {
   GameController* game = main ? main->GameController() : nullptr;
   if (game && score > needScore && !game->IsBossAlive()) {
     // Only 1 means Random; any other stored value plays the bosses in turn.
-    int next = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? Random::Int(0, 3) : game->SelectBoss() + 1;
+    int next = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? Random::Int(0, kBossCount) : game->SelectBoss() + 1;
     game->SetSelectBoss(next);
     needScore = GetNextNeedScore();
   }
