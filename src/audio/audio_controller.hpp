@@ -10,6 +10,7 @@
 // Volumes are read from the store every time, never from a player.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/clip_bank.hpp"
@@ -80,8 +81,14 @@ class AudioController : public Component {
   // Plays the clip once on the first idle player of the pool; dropped when all are busy.
   void PlayClip(ClipId clip);
 
+  // The clip field named `name` ("owlDeath", as the field is spelled), or nullptr for a name
+  // that is no single clip field: how a table outside the audio names a clip.
+  static ClipId AudioController::*ClipField(std::string_view name);
+
   // --- static one-shots ---------------------------------------------------------------
   static void PlayOnce(ClipId audioClip);
+  // The clip of the field named `field`, once; nothing for a name that is no clip field.
+  static void PlayNamed(std::string_view field);
   static void PlayRandomSquirrelLanding();
   static void PlayOwlAttack();
   static void PlaySquirrelJump();
