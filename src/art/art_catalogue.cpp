@@ -36,14 +36,8 @@ const char* GelmoFamilyName(GelmoFamily f) {
   }
   return "?";
 }
-const char* BossKindName(BossKind k) {
-  switch (k) {
-    case BossKind::Owl: return "owl";
-    case BossKind::Squirrel: return "squirrel";
-    case BossKind::Pigeon: return "pigeon";
-  }
-  return "?";
-}
+// The row's art name is a literal, so its characters end in a NUL.
+const char* BossKindName(BossKind k) { return BossOf(k).artName.data(); }
 const char* BossAnimName(BossAnim a) {
   switch (a) {
     case BossAnim::Idle: return "idle";
