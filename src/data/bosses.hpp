@@ -38,6 +38,10 @@ inline constexpr std::array<BossInfo, 3> kBosses = {{
 // clang-format on
 
 inline constexpr int kBossCount = int(kBosses.size());
+// The world controller's templates, by enemy type: the hazards' and one per boss, the bosses'
+// among them at the types of their rows.
+inline constexpr int kEnemyTypeCount = kHazardTypeCount + kBossCount;
+static_assert(kSplitEnemyType >= 0 && kSplitEnemyType < kEnemyTypeCount);
 
 constexpr const BossInfo& BossOf(BossId id) { return kBosses[std::size_t(id)]; }
 

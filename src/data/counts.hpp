@@ -5,7 +5,9 @@ namespace gelmo {
 
 inline constexpr int kSkinCount = 13;          // skin ids 0 to 12
 inline constexpr int kSettingCount = 3;        // default, autumn, city
-inline constexpr int kEnemyTypeCount = 17;     // enemy templates 0 to 16
+// Enemy templates that are no boss (hazards, the power-up, the owl's feathers); with one
+// template per boss (data/bosses.hpp: kEnemyTypeCount) they are enemy types 0 to 16.
+inline constexpr int kHazardTypeCount = 14;
 inline constexpr int kSpawnSlotCount = 6;
 // The enemy type the code creates by number besides the bosses (data/bosses.hpp).
 inline constexpr int kSplitEnemyType = 4;
@@ -14,7 +16,5 @@ inline constexpr int kSplitEnemyType = 4;
 inline constexpr int kBirdVoiceClips = 4;
 inline constexpr int kGelmoLandingClips = 4;
 inline constexpr int kSquirrelLandingClips = 3;
-
-static_assert(kSplitEnemyType < kEnemyTypeCount);
 
 }  // namespace gelmo

@@ -33,13 +33,13 @@ float PauseFactor() {
 }
 
 // The bosses come only from CreateBoss and the Create… entry points, never from a slot.
-constexpr bool NoSlotPlacesABoss() {
+constexpr bool SlotsPlaceHazardsOnly() {
   for (const auto& types : kSlotTypes)
     for (int type : types)
-      if (BossOfEnemyType(type)) return false;
+      if (type < 0 || type >= kEnemyTypeCount || BossOfEnemyType(type)) return false;
   return true;
 }
-static_assert(NoSlotPlacesABoss(), "a spawn slot's enemy type is a boss's");
+static_assert(SlotsPlaceHazardsOnly(), "a spawn slot's enemy type is out of range or a boss's");
 
 // Whether the living boss, if any, is this one.
 bool IsAlive(BossId id) {
