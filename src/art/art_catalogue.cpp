@@ -37,7 +37,9 @@ const char* GelmoFamilyName(GelmoFamily f) {
   return "?";
 }
 // The row's art name is a literal, so its characters end in a NUL.
-const char* BossKindName(BossKind k) { return BossOf(k).artName.data(); }
+const char* BossKindName(BossKind k) {
+  return BossOf(k).artName.data();
+}
 const char* BossAnimName(BossAnim a) {
   switch (a) {
     case BossAnim::Idle: return "idle";

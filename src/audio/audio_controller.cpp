@@ -39,7 +39,8 @@ constexpr bool EveryBossDeathIsAClipField() {
   }
   return true;
 }
-static_assert(EveryBossDeathIsAClipField(), "a boss's death clip names no clip field of the audio controller");
+static_assert(EveryBossDeathIsAClipField(),
+              "a boss's death clip names no clip field of the audio controller");
 
 }  // namespace
 

@@ -43,7 +43,9 @@ inline constexpr int kBossCount = int(kBosses.size());
 inline constexpr int kEnemyTypeCount = kHazardTypeCount + kBossCount;
 static_assert(kSplitEnemyType >= 0 && kSplitEnemyType < kEnemyTypeCount);
 
-constexpr const BossInfo& BossOf(BossId id) { return kBosses[std::size_t(id)]; }
+constexpr const BossInfo& BossOf(BossId id) {
+  return kBosses[std::size_t(id)];
+}
 
 // The boss the score counter's selection number stands for, or nullptr for any other number.
 constexpr const BossInfo* BossSelected(int selection) {
@@ -84,7 +86,8 @@ constexpr bool RowsAreSound() {
   for (int i = 0; i < kBossCount; ++i) {
     const BossInfo& b = kBosses[std::size_t(i)];
     if (int(b.id) != i) return false;  // a row's id is its place
-    if (b.nameFragment.empty() || b.component.empty() || b.artName.empty() || b.deathClip.empty()) return false;
+    if (b.nameFragment.empty() || b.component.empty() || b.artName.empty() || b.deathClip.empty())
+      return false;
     if (b.enemyType < 0 || b.enemyType >= kEnemyTypeCount || b.enemyType == kSplitEnemyType) return false;
     if (b.skin < 0 || b.skin >= kSkinCount) return false;
     for (int j = 0; j < kBossCount; ++j) {

@@ -115,16 +115,20 @@ void ReadSpawner(const ObjectReader& root, SpawnerData* out) {
 
 // The hazards' and the power-up's component names.
 constexpr std::pair<std::string_view, EnemyComponent> kHazardComponents[] = {
-    {"Power", EnemyComponent::Power},   {"Spike", EnemyComponent::Spike},
-    {"SpikeMoving", EnemyComponent::SpikeMoving}, {"Bullet", EnemyComponent::Bullet},
-    {"BulletSin", EnemyComponent::BulletSin},     {"BulletSplit", EnemyComponent::BulletSplit},
+    {"Power", EnemyComponent::Power},
+    {"Spike", EnemyComponent::Spike},
+    {"SpikeMoving", EnemyComponent::SpikeMoving},
+    {"Bullet", EnemyComponent::Bullet},
+    {"BulletSin", EnemyComponent::BulletSin},
+    {"BulletSplit", EnemyComponent::BulletSplit},
 };
 
 // The boss rows in the order of their enemy types, as the file lists the templates.
 std::vector<const BossInfo*> BossesByEnemyType() {
   std::vector<const BossInfo*> rows;
   for (const BossInfo& b : kBosses) rows.push_back(&b);
-  std::sort(rows.begin(), rows.end(), [](const BossInfo* a, const BossInfo* b) { return a->enemyType < b->enemyType; });
+  std::sort(rows.begin(), rows.end(),
+            [](const BossInfo* a, const BossInfo* b) { return a->enemyType < b->enemyType; });
   return rows;
 }
 
@@ -199,8 +203,9 @@ EnemyTemplateData ReadEnemy(const Node& node, int type) {
     }
     for (const BossInfo& other : kBosses) {
       if (&other != boss && NamesBoss(t.name, other.id)) {
-        e.Get("name").Fail("expected a name without " + Quote(other.nameFragment) + " (it would pass for the " +
-                           std::string(other.nameFragment) + " boss), got " + Quote(t.name));
+        e.Get("name").Fail("expected a name without " + Quote(other.nameFragment) +
+                           " (it would pass for the " + std::string(other.nameFragment) + " boss), got " +
+                           Quote(t.name));
       }
     }
   } else {

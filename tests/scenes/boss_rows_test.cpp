@@ -100,7 +100,8 @@ TEST_F(BossRowsTest, EachBossIsTheOneItsNumberSelectsAndItsDefeatPaysWhatTheShop
       EXPECT_EQ(audio->musicPlayer->clip, audio->gameLoop);
       const int next = (setting + 1) % kSettingCount;
       EXPECT_EQ(game->GameState(), next);
-      EXPECT_EQ(FindTagged("Background")->Find<SpriteView>()->sprite, Sprites::Find(BackgroundSpriteName(next)));
+      EXPECT_EQ(FindTagged("Background")->Find<SpriteView>()->sprite,
+                Sprites::Find(BackgroundSpriteName(next)));
       Frames(1);
       EXPECT_FALSE(beaten.alive());
       EXPECT_FALSE(game->IsBossAlive());
