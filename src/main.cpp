@@ -39,6 +39,7 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#include "run/game_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
     Log::SetFile(g_log);
   }
   SetMenuDeveloperControls(o.dev);
+  GameController::startSetting = o.dev ? o.startSetting : 0;
   g_ads = std::make_unique<StandInAds>(o.ads);
 
   int status = 0;
