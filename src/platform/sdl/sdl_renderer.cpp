@@ -643,6 +643,12 @@ void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32
   _ops.push_back(d);
 }
 
+void SdlRenderer::NoteScaled(SpriteId id, const SDL_FRect& dst) {
+  if (double(dst.w) * double(dst.h) <= double(kMostScaledPixels)) return;
+  ++_largeScaledDraws;
+  _lastLargeScaled = id;
+}
+
 void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
   const float viewW = float(_viewport.w), viewH = float(_viewport.h);
   for (const SpriteDraw& d : frame.sprites) {
@@ -671,6 +677,7 @@ void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
       u.flip = uint8_t(flip);
       u.dst = {float(r.x0), float(r.y0), float(r.w()), float(r.h())};
       u.bounds = BoundsOf(u.dst, 1);
+      NoteScaled(d.sprite, u.dst);
       _ops.push_back(u);
     } else {
       // A rotated rect stays within the circle around its centre of rotation.
@@ -691,6 +698,8 @@ void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
         u.dst.h = float(h);
       } else if (!(t = _sprites.Base(d.sprite))) {
         continue;
+      } else {
+        NoteScaled(d.sprite, u.dst);
       }
       u.key = d.sprite;
       u.what = t;
@@ -748,6 +757,7 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
       u.plain = true;
       u.dst = dst;
       u.bounds = BoundsOf(dst, 1);
+      NoteScaled(d.sprite, dst);
       _ops.push_back(u);
     } else {
       const SdlTextCache::Entry* e = _text.Get(d, _frame);

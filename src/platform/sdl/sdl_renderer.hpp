@@ -99,6 +99,13 @@ class SdlRenderer : public IRenderer {
   // Past this share of the screen changed, the whole frame is drawn (in one pass, not many).
   static constexpr double kWholeFrameAbove = 0.6;
 
+  // Draws SDL was asked to scale from a sprite's own picture (none was made at the size drawn)
+  // over more than kMostScaledPixels on screen: each costs a slow pass over its pixels, in
+  // every frame it lasts, and a scene must have every picture it draws that large made ahead.
+  static constexpr size_t kMostScaledPixels = 128 * 128;
+  uint64_t largeScaledDraws() const { return _largeScaledDraws; }
+  SpriteId lastLargeScaled() const { return _lastLargeScaled; }
+
   // How often the sprite registry was taken in (a device reset or new art makes it again).
   int spriteRebuilds() const { return _sprites.rebuilds(); }
   SdlTextCache& text() { return _text; }
@@ -136,6 +143,8 @@ class SdlRenderer : public IRenderer {
   void PlanSprites(const RenderFrame& frame, const WorldView& view);
   void PlanUi(const RenderFrame& frame);
   void PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h);
+  // Counts a draw SDL scales from the sprite's own picture to `dst`.
+  void NoteScaled(SpriteId id, const SDL_FRect& dst);
   void Replay(const Drawn& d);
   // Marks the pixels a draw touches in _damage (a banded picture's bands alone).
   void MarkDamage(const Drawn& d);
@@ -239,6 +248,8 @@ class SdlRenderer : public IRenderer {
   SDL_Surface* _ownSurface = nullptr;
   uint64_t _framesComposedOwn = 0;
   uint64_t _framesDrawnInPart = 0;
+  uint64_t _largeScaledDraws = 0;
+  SpriteId _lastLargeScaled = kNoSprite;
   double _lastDrawnShare = 1;
 };
 
