@@ -169,6 +169,9 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
     const Drawn& d = _ops[n];
     OwnSource src;
     if (d.kind == Drawn::Kind::Fill && !d.blend) {
+      // Composed over its bounds, which are the fill's own rect only when it is the screen.
+      if (!(d.bounds.x == 0 && d.bounds.y == 0 && d.bounds.w == _viewport.w && d.bounds.h == _viewport.h) && !Covers(d))
+        break;
       src.fill = SDL_MapRGB(out->format, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16));
     } else if ((d.kind == Drawn::Kind::Tile || d.kind == Drawn::Kind::Picture) && d.tint == 0xffffffffu) {
       Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
@@ -477,6 +480,8 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   }
   if (frame.hasCamera) PlanSprites(frame, view);
   PlanUi(frame);
+  DropCovered();
+  _lastDraws = _ops.size();
 
   // A new scene, or pictures that took the place of others, are drawn whole.
   bool inParts = surfaceKept && !prepare && !adopted;
@@ -730,8 +735,9 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
     if (d.kind == UiDrawKind::Image) {
       SDL_FRect dst{d.x, top, d.w, d.h};
       if (d.sprite == kNoSprite) {
-        u.blend = true;
         u.tint = PackTint(d.color);
+        // At full alpha a blend gives the fill's own colour: filled without one, far faster.
+        u.blend = (u.tint >> 24) != 0xffu;
         u.dst = dst;
         u.bounds = BoundsOf(dst, 1);
         _ops.push_back(u);
@@ -777,6 +783,32 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
       _ops.push_back(u);
     }
   }
+}
+
+bool SdlRenderer::Covers(const Drawn& d) const {
+  switch (d.kind) {
+    case Drawn::Kind::Fill:
+      return !d.blend && d.dst.x <= 0 && d.dst.y <= 0 && d.dst.x + d.dst.w >= float(_viewport.w) &&
+             d.dst.y + d.dst.h >= float(_viewport.h);
+    case Drawn::Kind::Picture:
+    case Drawn::Kind::Tile: {
+      const Picture& t = *static_cast<const Picture*>(d.what);
+      return t.opaque && !t.banded && (d.tint >> 24) == 0xffu && d.x <= 0 && d.y <= 0 && d.x + t.width >= _viewport.w &&
+             d.y + t.height >= _viewport.h;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlRenderer::DropCovered() {
+  // Whatever lies under an opaque draw over the whole screen (a card, a panel, the sky) cannot
+  // show: it is not drawn at all.
+  for (size_t n = _ops.size(); n-- > 1;)
+    if (Covers(_ops[n])) {
+      _ops.erase(_ops.begin(), _ops.begin() + std::ptrdiff_t(n));
+      return;
+    }
 }
 
 void SdlRenderer::Replay(const Drawn& d) {

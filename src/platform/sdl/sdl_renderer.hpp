@@ -96,6 +96,8 @@ class SdlRenderer : public IRenderer {
   uint64_t framesDrawnInPart() const { return _framesDrawnInPart; }
   const std::vector<SDL_Rect>& lastParts() const { return _presentRects; }
   double lastDrawnShare() const { return _lastDrawnShare; }
+  // Draws the last frame drawn made (those under an opaque cover of the screen left out).
+  size_t lastDraws() const { return _lastDraws; }
   // Past this share of the screen changed, the whole frame is drawn (in one pass, not many).
   static constexpr double kWholeFrameAbove = 0.6;
 
@@ -146,6 +148,10 @@ class SdlRenderer : public IRenderer {
   // Counts a draw SDL scales from the sprite's own picture to `dst`.
   void NoteScaled(SpriteId id, const SDL_FRect& dst);
   void Replay(const Drawn& d);
+  // Whether the draw paints every pixel of the screen, opaque.
+  bool Covers(const Drawn& d) const;
+  // Leaves out the draws under the last one that Covers the screen.
+  void DropCovered();
   // Marks the pixels a draw touches in _damage (a banded picture's bands alone).
   void MarkDamage(const Drawn& d);
   // Marks what differs between the last frame's draws and this one's.
@@ -249,6 +255,7 @@ class SdlRenderer : public IRenderer {
   uint64_t _framesComposedOwn = 0;
   uint64_t _framesDrawnInPart = 0;
   uint64_t _largeScaledDraws = 0;
+  size_t _lastDraws = 0;
   SpriteId _lastLargeScaled = kNoSprite;
   double _lastDrawnShare = 1;
 };
