@@ -27,7 +27,9 @@
 // Two cores: taskset -c 0,1 bench/window_frame_bench (the helpers follow the cores given).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -60,21 +62,37 @@
 
 // Every heap call of the process, on any thread, from the C library's allocator down: the
 // game's own, SDL's, the X library's.
+// GELMO_BENCH_HEAP_STACKS=N prints where the first N heap calls of measured frames came from.
 std::atomic<uint64_t> g_heapCalls{0};
+std::atomic<int> g_stacksLeft{0};
+std::atomic<bool> g_measuring{false};
+thread_local bool t_inStack = false;
+void NoteHeapCall() {
+  g_heapCalls.fetch_add(1, std::memory_order_relaxed);
+  if (!g_measuring.load(std::memory_order_relaxed) || t_inStack || g_stacksLeft.load(std::memory_order_relaxed) <= 0) return;
+  if (g_stacksLeft.fetch_sub(1) <= 0) return;
+  t_inStack = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  static const char kLine[] = "--- heap call in a measured frame\n";
+  if (write(2, kLine, sizeof kLine - 1) < 0) {}
+  backtrace_symbols_fd(frames, n, 2);
+  t_inStack = false;
+}
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
 void* malloc(size_t n) {
-  g_heapCalls.fetch_add(1, std::memory_order_relaxed);
+  NoteHeapCall();
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
-  g_heapCalls.fetch_add(1, std::memory_order_relaxed);
+  NoteHeapCall();
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
-  g_heapCalls.fetch_add(1, std::memory_order_relaxed);
+  NoteHeapCall();
   return __libc_realloc(p, n);
 }
 }
@@ -317,6 +335,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
             break;
         }
         const int loads = Scenes::loadCount();
+        g_measuring = at >= 0;
         const uint64_t heap = HeapCalls();
         const double start = Now(), cpu = ThreadCpuSeconds(), all = ProcessCpuSeconds();
         frontEnd.PumpEvents();
@@ -333,6 +352,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
         }
         loadedLast = loaded;
       }
+      g_measuring = false;
     } else {
       play.pacedEnds.reserve(size_t(pacedSeconds * 70));
       play.pacedLoads.reserve(size_t(pacedSeconds * 70));
@@ -518,4 +538,15 @@ BENCHMARK(BM_FirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* n = std::getenv("GELMO_BENCH_HEAP_STACKS")) {
+    void* warm[2];
+    backtrace(warm, 2);  // its first call loads what it needs, itself from the heap
+    g_stacksLeft = std::atoi(n);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
