@@ -161,7 +161,12 @@ RendererChoice PrepareFloorWindow() {
 // A bare window that only clears and presents, as fast as it goes.
 std::vector<double> FloorFrames(int w, int h, int frames) {
   std::vector<double> out;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return out;
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) SDL_Delay(500);
+  }
+  if (!started) return out;
   PrepareFloorWindow();
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
   SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
@@ -204,6 +209,7 @@ struct Play {
   std::vector<double> pacedEnds;   // paced runs: when each frame ended
   std::vector<int> pacedLoads;     // paced runs: scenes loaded so far at each frame's end
   double cpu = 0, allCpuTotal = 0, wall = 0;  // paced runs
+  uint64_t drawnInPart = 0, drawn = 0;  // measured frames drawn in parts, and drawn at all
 };
 
 const std::string& FontPath() {
@@ -247,7 +253,13 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
   config.fontPath = FontPath();
   config.pool = drawing.pool;
   std::string error;
-  if (!frontEnd.Open(config, &error)) {
+  // On a busy machine Xvfb now and then turns a connection away for a moment.
+  bool opened = false;
+  for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+    opened = frontEnd.Open(config, &error);
+    if (!opened) SDL_Delay(500);
+  }
+  if (!opened) {
     state.SkipWithError(error.c_str());
     return false;
   }
@@ -304,6 +316,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
         v->reserve(size_t(frames));
       bool loadedLast = false;
       int menuStep = 0;
+      uint64_t keptBefore = 0;
       for (int i = 0; i < warmUp + frames && !app.quitRequested(); ++i) {
         const int at = i - warmUp;  // frames into the measured part
         World& world = app.world();
@@ -335,6 +348,10 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
             break;
         }
         const int loads = Scenes::loadCount();
+        if (at == 0) {
+          play.drawnInPart = frontEnd.renderer()->framesDrawnInPart();
+          keptBefore = frontEnd.renderer()->framesKept();
+        }
         g_measuring = at >= 0;
         const uint64_t heap = HeapCalls();
         const double start = Now(), cpu = ThreadCpuSeconds(), all = ProcessCpuSeconds();
@@ -353,6 +370,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
         loadedLast = loaded;
       }
       g_measuring = false;
+      play.drawn = uint64_t(frames) - (frontEnd.renderer()->framesKept() - keptBefore);
     } else {
       play.pacedEnds.reserve(size_t(pacedSeconds * 70));
       play.pacedLoads.reserve(size_t(pacedSeconds * 70));
@@ -364,6 +382,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
       play.allCpuTotal = ProcessCpuSeconds() - all0;
       play.wall = Now() - wall0;
     }
+    play.drawnInPart = frontEnd.renderer()->framesDrawnInPart() - play.drawnInPart;
     app.Shutdown();
     ads.Detach();
     frontEnd.Attach(nullptr);
@@ -411,6 +430,14 @@ void BM_Scenario(benchmark::State& state) {
     state.counters["whole_main_cpu_ms"] = Mean(whole.mainCpu) * 1e3;
     // What every thread spent against what the main thread alone spends drawing whole.
     state.counters["all_over_whole"] = Mean(whole.mainCpu) > 0 ? Mean(shipped.allCpu) / Mean(whole.mainCpu) : 0;
+    // The worst frames in CPU over every thread: what drawing in parts costs at worst against
+    // drawing whole (the wall clock's worst frames on a shared machine are the scheduler's).
+    const Spread cpu = SpreadOf(shipped.allCpu), wholeCpu = SpreadOf(whole.allCpu);
+    state.counters["all_cpu_p99_ms"] = cpu.p99;
+    state.counters["all_cpu_max_ms"] = cpu.max;
+    state.counters["whole_cpu_p99_ms"] = wholeCpu.p99;
+    state.counters["whole_cpu_max_ms"] = wholeCpu.max;
+    state.counters["in_part_pct"] = shipped.drawn ? 100.0 * double(shipped.drawnInPart) / double(shipped.drawn) : 0;
     state.counters["heap_calls"] = Mean(shipped.heapCalls);
     state.counters["heap_frames_pct"] =
         100.0 * double(std::count_if(shipped.heapCalls.begin(), shipped.heapCalls.end(), [](double c) { return c > 3.5; })) /

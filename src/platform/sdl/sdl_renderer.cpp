@@ -265,7 +265,11 @@ void SdlRenderer::ComposeOwn(const std::vector<PixelRect>* parts) {
   } else {
     cut({0, 0, _viewport.w, _viewport.h});
   }
-  _pool.ForEach(_strips.size(), &SdlRenderer::ComposeStrip, this);
+  // A helper earns its wake-up, its share of the caches and the wait for the last strip only
+  // over a large area: a frame's few changed parts are composed here alone.
+  size_t pixels = 0;
+  for (const SDL_Rect& s : _strips) pixels += size_t(s.w) * size_t(s.h);
+  _pool.ForEach(_strips.size(), &SdlRenderer::ComposeStrip, this, int(pixels / kPixelsPerHelper));
   for (size_t n = 0; n < _ownLead; ++n) {
     const Drawn& d = _ops[n];
     if (d.kind == Drawn::Kind::Fill) continue;
@@ -485,10 +489,14 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
 
   // A new scene, or pictures that took the place of others, are drawn whole.
   bool inParts = surfaceKept && !prepare && !adopted;
+  const std::vector<PixelRect>* parts = nullptr;
   if (inParts) {
     _damage.Reset(_viewport.w, _viewport.h);
     MarkChanges();
     inParts = _damage.MarkedShare() <= kWholeFrameAbove;
+    if (inParts) parts = &_damage.Rects();  // asked for once: they are worked out afresh each time
+    inParts = inParts && PartsPay(*parts);
+    if (!inParts) parts = nullptr;
   }
   if (bars && !inParts) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -501,7 +509,6 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // The draws at the bottom of the frame the renderer composes itself, on several threads.
   _ownSurface = _blendTarget;
   _ownLead = OwnLead(_ownSurface);
-  const std::vector<PixelRect>* parts = inParts ? &_damage.Rects() : nullptr;
   if (_ownLead > 0) ComposeOwn(parts);
   if (!inParts) {
     for (size_t n = _ownLead; n < _ops.size(); ++n) Replay(_ops[n]);
@@ -783,6 +790,29 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
       _ops.push_back(u);
     }
   }
+}
+
+bool SdlRenderer::PartsPay(const std::vector<PixelRect>& parts) const {
+  // The cost of each, in pixels touched: a plain copy costs the pixels it covers in the parts
+  // it reaches, but SDL turns or scales the whole picture in every pass that draws any of it,
+  // and each part has a cost of its own (its clip, its put on the window). Under a shake the
+  // walls and the clouds change in many small parts while the sky stands: what was cheap in
+  // few parts costs more than the frame whole.
+  const SDL_Rect screen{0, 0, _viewport.w, _viewport.h};
+  double whole = 0, inParts = double(parts.size()) * kPixelsPerPart;
+  for (const Drawn& d : _ops) {
+    SDL_Rect on;
+    if (!SDL_IntersectRect(&d.bounds, &screen, &on)) continue;
+    const bool transformed = d.kind == Drawn::Kind::Turned || d.kind == Drawn::Kind::Scaled;
+    const double pass = transformed ? double(d.dst.w) * double(d.dst.h) * kTransformedPixelCost : 0;
+    whole += transformed ? pass : double(on.w) * double(on.h);
+    for (const PixelRect& p : parts) {
+      const SDL_Rect part{p.x, p.y, p.w, p.h};
+      SDL_Rect cut;
+      if (SDL_IntersectRect(&on, &part, &cut)) inParts += transformed ? pass : double(cut.w) * double(cut.h);
+    }
+  }
+  return inParts < whole * kPartsAtMost;
 }
 
 bool SdlRenderer::Covers(const Drawn& d) const {

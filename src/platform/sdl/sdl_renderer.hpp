@@ -78,6 +78,8 @@ class SdlRenderer : public IRenderer {
   uint64_t framesComposedOwn() const { return _framesComposedOwn; }
   // Rows of the screen a thread composes at a time.
   static constexpr int kStripRows = 64;
+  // Pixels composed a frame for each helper that joins the main thread.
+  static constexpr size_t kPixelsPerHelper = 512 * 1024;
   // Frames that went on showing the last picture while a scene's pictures were made.
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
@@ -100,6 +102,13 @@ class SdlRenderer : public IRenderer {
   size_t lastDraws() const { return _lastDraws; }
   // Past this share of the screen changed, the whole frame is drawn (in one pass, not many).
   static constexpr double kWholeFrameAbove = 0.6;
+  // Below it the frame is drawn in parts only where they pay (PartsPay): their cost at most
+  // this share of the whole frame's, a part costing kPixelsPerPart pixels of copying besides
+  // what it draws, and a picture SDL turns or scales kTransformedPixelCost a pixel of it in
+  // every part it reaches.
+  static constexpr double kPartsAtMost = 0.75;
+  static constexpr double kPixelsPerPart = 6000;
+  static constexpr double kTransformedPixelCost = 4;
 
   // Draws SDL was asked to scale from a sprite's own picture (none was made at the size drawn)
   // over more than kMostScaledPixels on screen: each costs a slow pass over its pixels, in
@@ -148,6 +157,8 @@ class SdlRenderer : public IRenderer {
   // Counts a draw SDL scales from the sprite's own picture to `dst`.
   void NoteScaled(SpriteId id, const SDL_FRect& dst);
   void Replay(const Drawn& d);
+  // Whether drawing the frame in these parts costs less than drawing it whole.
+  bool PartsPay(const std::vector<PixelRect>& parts) const;
   // Whether the draw paints every pixel of the screen, opaque.
   bool Covers(const Drawn& d) const;
   // Leaves out the draws under the last one that Covers the screen.
