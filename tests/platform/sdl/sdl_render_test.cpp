@@ -855,6 +855,41 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
   }
 }
 
+TEST(SdlRenderer, AFrameWhosePartsWouldTurnAPictureManyTimesOverIsDrawnWhole) {
+  // SDL turns the whole picture in every part that reaches it. Bars moving beside it give each
+  // row of the grid a span of its own, so the parts cut the turned picture row by row.
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  MovingScene scene;
+  struct Case {
+    bool turned;
+    bool inParts;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SoftwareWindow window(400, 800);
+    ASSERT_NE(window.sdl, nullptr) << SDL_GetError();
+    SdlRenderer r(window.sdl, kFontPath);
+    r.SetViewport(GameViewport(400, 800));
+    for (int i = 0; i < 8; ++i) {
+      RenderFrame f = CameraFrame();
+      f.sceneChanged = i == 0;
+      f.sprites.push_back(Draw(scene.still, -5, -10, 1, 1, {1, 1, 1, 1}));
+      if (c.turned) {
+        SpriteDraw t = Draw(scene.spark, 0, 0, 1.5f * std::cos(0.2f * float(i)), 1.5f * std::cos(0.2f * float(i)), {1, 1, 1, 1});
+        t.b = 1.5f * std::sin(0.2f * float(i)), t.c = -1.5f * std::sin(0.2f * float(i));
+        f.sprites.push_back(t);
+      }
+      for (int k = 0; k < 8; ++k) {
+        const float left = -3.3f - 0.25f * float(k);
+        f.sprites.push_back(Draw(scene.tile, left, -3 + 0.8f * float(k) + 0.05f * float(i), -2.9f - left, 0.3f, {1, 1, 1, 1}));
+      }
+      r.Render(f);
+      r.Present();
+    }
+    EXPECT_EQ(r.framesDrawnInPart() > 0, c.inParts) << (c.turned ? "with" : "without") << " the turned picture";
+  }
+}
+
 TEST(SdlRenderer, WhatAnOpaqueCardOverTheWholeScreenHidesIsNotDrawn) {
   // The ad card's backdrop: the game goes on under it, and none of its draws could show.
   DummyVideo video;
