@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstring>
 #if defined(__GLIBC__) || defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 #include <malloc.h>
@@ -208,6 +210,19 @@ size_t keptBytes() {
 size_t reuses() { return g_reuses.load(); }
 
 size_t scratchReuses() { return g_scratchReuses.load(); }
+
+void ReleaseScratch() {
+  if (!g_installed.load()) return;
+  Block held[kScratchBlocks];
+  {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    std::copy(std::begin(g_books->scratch), std::end(g_books->scratch), held);
+    std::fill(std::begin(g_books->scratch), std::end(g_books->scratch), Block{});
+    g_books->scratchBytes = 0;
+  }
+  for (const Block& b : held)
+    if (b.p) g_free(b.p);
+}
 
 size_t scratchBytes() {
   if (!g_installed.load()) return 0;

@@ -42,5 +42,7 @@ size_t reuses();
 // Requests served from the scratch blocks so far, and the bytes they hold now.
 size_t scratchReuses();
 size_t scratchBytes();
+// Frees the scratch blocks held now.
+void ReleaseScratch();
 
 }  // namespace gelmo::SdlMemory
