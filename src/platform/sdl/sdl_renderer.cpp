@@ -492,10 +492,11 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   const std::vector<PixelRect>* parts = nullptr;
   if (inParts) {
     _damage.Reset(_viewport.w, _viewport.h);
-    MarkChanges();
+    // The last frame's bands are still in bands(): they go only with a load, drawn whole.
+    MarkChangedDraws(_lastOps, _ops, _sprites.bands(), _damage);
     inParts = _damage.MarkedShare() <= kWholeFrameAbove;
     if (inParts) parts = &_damage.Rects();  // asked for once: they are worked out afresh each time
-    inParts = inParts && PartsPay(*parts);
+    inParts = inParts && PartsPay(_ops, *parts, _viewport.w, _viewport.h);
     if (!inParts) parts = nullptr;
   }
   if (bars && !inParts) {
@@ -625,17 +626,7 @@ SDL_Rect BoundsOf(const SDL_FRect& r, int margin) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
 }  // namespace
-
-bool SdlRenderer::Same(const Drawn& a, const Drawn& b) {
-  return a.kind == b.kind && a.blend == b.blend && a.plain == b.plain && a.flip == b.flip && a.tint == b.tint &&
-         a.key == b.key && a.what == b.what && a.revision == b.revision && a.x == b.x && a.y == b.y && a.w == b.w &&
-         a.h == b.h && SameRect(a.dst, b.dst) && a.center.x == b.center.x && a.center.y == b.center.y &&
-         a.angle == b.angle && a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y && a.bounds.w == b.bounds.w &&
-         a.bounds.h == b.bounds.h && a.banded == b.banded && a.firstBand == b.firstBand && a.bandCount == b.bandCount;
-}
 
 void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h) {
   Drawn d;
@@ -792,29 +783,6 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
   }
 }
 
-bool SdlRenderer::PartsPay(const std::vector<PixelRect>& parts) const {
-  // The cost of each, in pixels touched: a plain copy costs the pixels it covers in the parts
-  // it reaches, but SDL turns or scales the whole picture in every pass that draws any of it,
-  // and each part has a cost of its own (its clip, its put on the window). Under a shake the
-  // walls and the clouds change in many small parts while the sky stands: what was cheap in
-  // few parts costs more than the frame whole.
-  const SDL_Rect screen{0, 0, _viewport.w, _viewport.h};
-  double whole = 0, inParts = double(parts.size()) * kPixelsPerPart;
-  for (const Drawn& d : _ops) {
-    SDL_Rect on;
-    if (!SDL_IntersectRect(&d.bounds, &screen, &on)) continue;
-    const bool transformed = d.kind == Drawn::Kind::Turned || d.kind == Drawn::Kind::Scaled;
-    const double pass = transformed ? double(d.dst.w) * double(d.dst.h) * kTransformedPixelCost : 0;
-    whole += transformed ? pass : double(on.w) * double(on.h);
-    for (const PixelRect& p : parts) {
-      const SDL_Rect part{p.x, p.y, p.w, p.h};
-      SDL_Rect cut;
-      if (SDL_IntersectRect(&on, &part, &cut)) inParts += transformed ? pass : double(cut.w) * double(cut.h);
-    }
-  }
-  return inParts < whole * kPartsAtMost;
-}
-
 bool SdlRenderer::Covers(const Drawn& d) const {
   switch (d.kind) {
     case Drawn::Kind::Fill:
@@ -877,49 +845,6 @@ void SdlRenderer::Replay(const Drawn& d) {
       break;
     }
   }
-}
-
-void SdlRenderer::MarkDamage(const Drawn& d) {
-  if (!d.banded) {
-    _damage.Mark(d.bounds.x, d.bounds.y, d.bounds.x + d.bounds.w, d.bounds.y + d.bounds.h);
-    return;
-  }
-  // Only the bands are drawn. The last frame's are still in bands(): they go only with a load,
-  // which draws the frame whole.
-  const auto& bands = _sprites.bands();
-  for (uint32_t i = d.firstBand, end = d.firstBand + d.bandCount; i < end && i < bands.size(); ++i) {
-    const SDL_Rect& r = bands[i].rect;
-    _damage.Mark(d.x + r.x, d.y + r.y, d.x + r.x + r.w, d.y + r.y + r.h);
-  }
-}
-
-void SdlRenderer::MarkChanges() {
-  // The draws of the two frames are paired in order, a draw left out or put in on either side
-  // skipped over. Wherever no draw of either frame differs from its pair, the two frames draw
-  // the same draws in the same order: the same pixels.
-  const std::vector<Drawn>& was = _lastOps;
-  const std::vector<Drawn>& now = _ops;
-  auto pairs = [](const Drawn& a, const Drawn& b) { return a.kind == b.kind && a.key == b.key; };
-  size_t i = 0, j = 0;
-  while (i < was.size() && j < now.size()) {
-    if (pairs(was[i], now[j])) {
-      if (!Same(was[i], now[j])) {
-        MarkDamage(was[i]);
-        MarkDamage(now[j]);
-      }
-      ++i;
-      ++j;
-    } else if (j + 1 < now.size() && pairs(was[i], now[j + 1])) {
-      MarkDamage(now[j++]);
-    } else if (i + 1 < was.size() && pairs(was[i + 1], now[j])) {
-      MarkDamage(was[i++]);
-    } else {
-      MarkDamage(was[i++]);
-      MarkDamage(now[j++]);
-    }
-  }
-  while (i < was.size()) MarkDamage(was[i++]);
-  while (j < now.size()) MarkDamage(now[j++]);
 }
 
 SDL_Surface* SdlRenderer::WindowSurface() const {

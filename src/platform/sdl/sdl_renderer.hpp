@@ -28,6 +28,7 @@
 #include "platform/render.hpp"
 #include "platform/worker_pool.hpp"
 #include "platform/sdl/damage_grid.hpp"
+#include "platform/sdl/frame_diff.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
@@ -102,13 +103,7 @@ class SdlRenderer : public IRenderer {
   size_t lastDraws() const { return _lastDraws; }
   // Past this share of the screen changed, the whole frame is drawn (in one pass, not many).
   static constexpr double kWholeFrameAbove = 0.6;
-  // Below it the frame is drawn in parts only where they pay (PartsPay): their cost at most
-  // this share of the whole frame's, a part costing kPixelsPerPart pixels of copying besides
-  // what it draws, and a picture SDL turns or scales kTransformedPixelCost a pixel of it in
-  // every part it reaches.
-  static constexpr double kPartsAtMost = 0.75;
-  static constexpr double kPixelsPerPart = 6000;
-  static constexpr double kTransformedPixelCost = 4;
+  // Below it the frame is drawn in parts only where they pay (PartsPay in frame_diff.hpp).
 
   // Draws SDL was asked to scale from a sprite's own picture (none was made at the size drawn)
   // over more than kMostScaledPixels on screen: each costs a slow pass over its pixels, in
@@ -129,44 +124,18 @@ class SdlRenderer : public IRenderer {
   // Sprites up to this size on screen have their mirror image made ahead as well.
   static constexpr size_t kMirroredAheadPixels = 300 * 300;
 
-  // One draw of a frame: what Replay needs to draw it, and every pixel it may touch. Two frames
-  // draw the same there when their records are the Same (pointers are compared, never followed
-  // once their frame is over).
-  struct Drawn {
-    enum class Kind : uint8_t { Fill, Picture, Tile, Scaled, Turned, Text };
-    Kind kind = Kind::Fill;
-    bool blend = false;   // Fill: blended over (the UI's), or not (the background)
-    bool plain = false;   // Scaled: neither flip
-    uint8_t flip = 0;     // Scaled, Turned: SDL_RendererFlip
-    uint32_t tint = 0;    // packed RGBA: the colour of a fill, the modulation of a picture
-    uint64_t key = 0;     // what it draws (a sprite, a label), to pair the draws of two frames
-    const void* what = nullptr;  // the Picture, or a label's texture
-    uint32_t revision = 0;       // Text: the label's revision drawn
-    int x = 0, y = 0, w = 0, h = 0;  // Picture, Tile: its top-left and the rect it fills
-    SDL_FRect dst{0, 0, 0, 0};       // Fill, Scaled, Turned, Text
-    SDL_FPoint center{0, 0};         // Turned
-    float angle = 0;
-    SDL_Rect bounds{0, 0, 0, 0};     // in the game's screen
-    bool banded = false;             // Picture, Tile: only its bands are drawn
-    uint32_t firstBand = 0, bandCount = 0;
-  };
-  static bool Same(const Drawn& a, const Drawn& b);
+  // One draw of a frame (see frame_diff.hpp).
+  using Drawn = PlannedDraw;
   void PlanSprites(const RenderFrame& frame, const WorldView& view);
   void PlanUi(const RenderFrame& frame);
   void PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h);
   // Counts a draw SDL scales from the sprite's own picture to `dst`.
   void NoteScaled(SpriteId id, const SDL_FRect& dst);
   void Replay(const Drawn& d);
-  // Whether drawing the frame in these parts costs less than drawing it whole.
-  bool PartsPay(const std::vector<PixelRect>& parts) const;
   // Whether the draw paints every pixel of the screen, opaque.
   bool Covers(const Drawn& d) const;
   // Leaves out the draws under the last one that Covers the screen.
   void DropCovered();
-  // Marks the pixels a draw touches in _damage (a banded picture's bands alone).
-  void MarkDamage(const Drawn& d);
-  // Marks what differs between the last frame's draws and this one's.
-  void MarkChanges();
   // The window surface SDL's software renderer draws into, or null.
   SDL_Surface* WindowSurface() const;
   void Tint(Picture& t, uint32_t tint);

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/sdl/frame_diff.hpp"
 #include "platform/sprite.hpp"
 #include "platform/worker_pool.hpp"
 
@@ -107,12 +108,8 @@ class SdlSpriteCache {
     bool valid = false;
   };
 
-  // A band: the part of a prepared picture worth copying, in the picture's pixels (`rect`), and
-  // where the texture keeps it (`fromX`, `fromY`).
-  struct Band {
-    SDL_Rect rect;
-    int fromX = 0, fromY = 0;
-  };
+  // A band: the part of a prepared picture worth copying (see frame_diff.hpp).
+  using Band = PictureBand;
 
   static constexpr int kMaxPreparedPerSprite = 12;
   // Banded pictures whose packed texture has at least this many pixels keep them (Picture::pixels).
