@@ -539,7 +539,12 @@ void BM_FirstPicture(benchmark::State& state) {
     config.sound = false;
     std::string error;
     ContentBuild content;  // as the executable does: drawn while the window opens
-    if (!frontEnd.Open(config, &error)) {
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+      opened = frontEnd.Open(config, &error);
+      if (!opened) SDL_Delay(500);
+    }
+    if (!opened) {
       state.SkipWithError(error.c_str());
       return;
     }
