@@ -135,39 +135,33 @@ void SdlRenderer::BlendBands(const Picture& t, int x, int y) {
   SDL_Surface* out = _blendTarget;
   const bool lock = SDL_MUSTLOCK(out);
   if (lock && SDL_LockSurface(out) != 0) return;
-  BlendBandsInto(out, t, t.pixels.data(), t.textureWidth, x, y, _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
+  ComposeTarget target;
+  if (TargetIn(out, target))
+    BlendBandsInto(target, _sprites.bands(), t.firstBand, t.bandCount, t.pixels.data(), t.textureWidth, x, y,
+                   _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
   if (lock) SDL_UnlockSurface(out);
   ++_ownBlends;
 }
 
-void SdlRenderer::BlendBandsInto(SDL_Surface* out, const Picture& t, const uint32_t* packed, int packedPitch, int x, int y,
-                                 const SDL_Rect& clip) const {
-  const int pitch = out->pitch / 4;
-  uint32_t* pixels = static_cast<uint32_t*>(out->pixels);
-  const auto& bands = _sprites.bands();
-  for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
-    const SdlSpriteCache::Band& b = bands[i];
-    // The band in the game's screen, cut to it and to the clip, then in the surface.
-    int x0 = x + b.rect.x, y0 = y + b.rect.y, x1 = x0 + b.rect.w, y1 = y0 + b.rect.h;
-    const int cx0 = std::max({x0, 0, clip.x}), cy0 = std::max({y0, 0, clip.y});
-    const int cx1 = std::min({x1, _viewport.w, clip.x + clip.w}), cy1 = std::min({y1, _viewport.h, clip.y + clip.h});
-    if (cx1 <= cx0 || cy1 <= cy0) continue;
-    const int ox = _viewport.x + cx0, oy = _viewport.y + cy0;
-    if (ox < 0 || oy < 0 || ox + (cx1 - cx0) > out->w || oy + (cy1 - cy0) > out->h) continue;
-    for (int row = cy0; row < cy1; ++row) {
-      const uint32_t* from = packed + size_t(b.fromY + row - y0) * size_t(packedPitch) + size_t(b.fromX + cx0 - x0);
-      BlendRow(pixels + size_t(oy + row - cy0) * size_t(pitch) + size_t(ox), from, cx1 - cx0);
-    }
-  }
+bool SdlRenderer::TargetIn(SDL_Surface* out, ComposeTarget& target) const {
+  // The game's screen in the surface, cut to it (a surface a resize left smaller).
+  if (_viewport.x < 0 || _viewport.y < 0 || _viewport.x >= out->w || _viewport.y >= out->h) return false;
+  target.pitch = size_t(out->pitch / 4);
+  target.origin = static_cast<uint32_t*>(out->pixels) + size_t(_viewport.y) * target.pitch + size_t(_viewport.x);
+  target.w = std::min(_viewport.w, out->w - _viewport.x);
+  target.h = std::min(_viewport.h, out->h - _viewport.y);
+  return true;
 }
 
 size_t SdlRenderer::OwnLead(SDL_Surface* out) {
-  _ownSources.clear();
+  _layers.clear();
+  _layerLocked.clear();
   if (!_ownComposing || !out || SDL_MUSTLOCK(out)) return 0;
   size_t n = 0;
   for (; n < _ops.size(); ++n) {
     const Drawn& d = _ops[n];
-    OwnSource src;
+    ComposedLayer src;
+    bool locked = false;
     if (d.kind == Drawn::Kind::Fill && !d.blend) {
       // Composed over its bounds, which are the fill's own rect only when it is the screen.
       if (!(d.bounds.x == 0 && d.bounds.y == 0 && d.bounds.w == _viewport.w && d.bounds.h == _viewport.h) && !Covers(d))
@@ -182,7 +176,7 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
         // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
         if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
         for (size_t k = 0; k < n && !src.pixels; ++k)
-          if (_ops[k].what == d.what) src = _ownSources[k];
+          if (_ops[k].what == d.what) src = _layers[k];
         if (!src.pixels) {
           uint32_t format = 0;
           int access = 0;
@@ -195,87 +189,33 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
           src.pixels = static_cast<const uint32_t*>(pixels);
           src.pitch = pitch / 4;
           src.blend = !t.opaque;
-          src.locked = true;
+          locked = true;
         }
       }
+      src.width = t.width;
+      src.height = t.height;
+      src.extend = d.kind == Drawn::Kind::Tile && (t.opaque || t.core.w > 0);
     } else {
       break;
     }
-    _ownSources.push_back(src);
+    _layers.push_back(src);
+    _layerLocked.push_back(locked);
   }
   return n;
-}
-
-void SdlRenderer::ComposeIn(const SDL_Rect& s) const {
-  SDL_Surface* out = _ownSurface;
-  const size_t pitch = size_t(out->pitch / 4);
-  uint32_t* origin = static_cast<uint32_t*>(out->pixels) + size_t(_viewport.y) * pitch + size_t(_viewport.x);
-  for (size_t n = 0; n < _ownLead; ++n) {
-    const Drawn& d = _ops[n];
-    if (!SDL_HasIntersection(&d.bounds, &s)) continue;
-    const OwnSource& src = _ownSources[n];
-    if (d.kind == Drawn::Kind::Fill) {
-      SDL_Rect r;
-      SDL_IntersectRect(&d.bounds, &s, &r);
-      for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(origin + size_t(y) * pitch + size_t(r.x), r.w, src.fill);
-      continue;
-    }
-    const Picture& t = *static_cast<const Picture*>(d.what);
-    if (t.banded) {
-      BlendBandsInto(out, t, src.pixels, src.pitch, d.x, d.y, s);
-      continue;
-    }
-    // Where the picture lands, cut to the strip. A solid tile a pixel short has its last row
-    // and column drawn once more (see CopyInto).
-    const bool extend = d.kind == Drawn::Kind::Tile && (t.opaque || t.core.w > 0);
-    const int w = extend ? std::max(d.w, t.width) : t.width, h = extend ? std::max(d.h, t.height) : t.height;
-    const int x0 = std::max(d.x, s.x), x1 = std::min(d.x + w, s.x + s.w);
-    const int y0 = std::max(d.y, s.y), y1 = std::min(d.y + h, s.y + s.h);
-    if (x1 <= x0 || y1 <= y0) continue;
-    const int inside = std::min(x1, d.x + t.width) - x0;  // columns the picture has
-    for (int y = y0; y < y1; ++y) {
-      const uint32_t* from = src.pixels + size_t(std::min(y - d.y, t.height - 1)) * size_t(src.pitch);
-      uint32_t* to = origin + size_t(y) * pitch;
-      if (inside > 0) {
-        if (src.blend)
-          BlendRow(to + x0, from + (x0 - d.x), inside);
-        else
-          std::copy_n(from + (x0 - d.x), inside, to + x0);
-      }
-      for (int x = std::max(x0, d.x + t.width); x < x1; ++x)
-        to[x] = src.blend ? BlendPixel(to[x], from[t.width - 1]) : from[t.width - 1];
-    }
-  }
-}
-
-void SdlRenderer::ComposeStrip(void* self, size_t index) {
-  const SdlRenderer* r = static_cast<const SdlRenderer*>(self);
-  r->ComposeIn(r->_strips[index]);
 }
 
 void SdlRenderer::ComposeOwn(const std::vector<PixelRect>* parts) {
   // SDL's queue (the bars) is drawn first; the helpers write to the surface alone meanwhile.
   SDL_RenderFlush(_renderer);
-  _strips.clear();
-  auto cut = [&](SDL_Rect r) {
-    for (int y = r.y; y < r.y + r.h; y += kStripRows) _strips.push_back({r.x, y, r.w, std::min(kStripRows, r.y + r.h - y)});
-  };
-  if (parts) {
-    for (const PixelRect& r : *parts) cut({r.x, r.y, r.w, r.h});
-  } else {
-    cut({0, 0, _viewport.w, _viewport.h});
-  }
-  // A helper earns its wake-up, its share of the caches and the wait for the last strip only
-  // over a large area: a frame's few changed parts are composed here alone.
-  size_t pixels = 0;
-  for (const SDL_Rect& s : _strips) pixels += size_t(s.w) * size_t(s.h);
-  _pool.ForEach(_strips.size(), &SdlRenderer::ComposeStrip, this, int(pixels / kPixelsPerHelper));
+  ComposeTarget target;
+  if (TargetIn(_ownSurface, target))
+    _compositor.Compose(target, _ops.data(), _layers.data(), _ownLead, _sprites.bands(), parts, _pool);
   for (size_t n = 0; n < _ownLead; ++n) {
     const Drawn& d = _ops[n];
     if (d.kind == Drawn::Kind::Fill) continue;
     const Picture& t = *static_cast<const Picture*>(d.what);
     _ownBlends += t.banded;
-    if (!_ownSources[n].locked) continue;
+    if (!_layerLocked[n]) continue;
     bool first = true;  // each texture unlocked once
     for (size_t k = 0; k < n && first; ++k) first = _ops[k].what != d.what;
     if (first) SDL_UnlockTexture(t.texture);

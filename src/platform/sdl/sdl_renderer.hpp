@@ -27,6 +27,7 @@
 
 #include "platform/render.hpp"
 #include "platform/worker_pool.hpp"
+#include "platform/sdl/cpu_compositor.hpp"
 #include "platform/sdl/damage_grid.hpp"
 #include "platform/sdl/frame_diff.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
@@ -77,10 +78,6 @@ class SdlRenderer : public IRenderer {
   // strip by strip on a few threads (see ComposeOwn); on by default there. Frames so composed:
   void SetOwnComposing(bool on) { _ownComposing = on; }
   uint64_t framesComposedOwn() const { return _framesComposedOwn; }
-  // Rows of the screen a thread composes at a time.
-  static constexpr int kStripRows = 64;
-  // Pixels composed a frame for each helper that joins the main thread.
-  static constexpr size_t kPixelsPerHelper = 512 * 1024;
   // Frames that went on showing the last picture while a scene's pictures were made.
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
@@ -142,21 +139,17 @@ class SdlRenderer : public IRenderer {
   // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
   SDL_Surface* BlendTarget() const;
   void BlendBands(const Picture& t, int x, int y);
-  // The bands of `t` with its top-left at (x, y), cut to `clip` (in the game's screen), into
-  // `out`, from its packed pixels (`packedPitch` pixels a row).
-  void BlendBandsInto(SDL_Surface* out, const Picture& t, const uint32_t* packed, int packedPitch, int x, int y,
-                      const SDL_Rect& clip) const;
+  // The game's screen in `out`, for the compositor; false when the surface does not hold it.
+  bool TargetIn(SDL_Surface* out, ComposeTarget& target) const;
   // The draws leading the frame that the renderer can compose itself: plain fills, pictures
   // drawn 1:1 without a tint (opaque ones in the window's format copied as memory, the others
   // blended, from their locked textures; banded ones band by band, a large one from its kept
   // pixels), up to the first that is SDL's to make (a turned or scaled picture, a tinted one,
-  // a label, a blended fill). How many; their sources are in _ownSources.
+  // a label, a blended fill). How many; their sources are in _layers.
   size_t OwnLead(SDL_Surface* out);
-  // Composes the leading draws in the parts drawn afresh (null: the whole screen), strip by
-  // strip on the helpers, and unlocks their textures.
+  // Composes the leading draws in the parts drawn afresh (null: the whole screen) with the CPU
+  // compositor, and unlocks their textures.
   void ComposeOwn(const std::vector<PixelRect>* parts);
-  void ComposeIn(const SDL_Rect& strip) const;
-  static void ComposeStrip(void* self, size_t index);
   // A 1:1 copy of a prepared picture with its top-left at (x, y) in the game's screen.
   void Copy(Picture& t, int x, int y);
   // The picture to copy 1:1 into a `w` x `h` rect: made at that size, or at a neighbouring one
@@ -220,16 +213,10 @@ class SdlRenderer : public IRenderer {
   bool _presentInParts = false;
   std::vector<SDL_Rect> _presentRects;
   std::atomic<bool> _windowChanged{false};
-  struct OwnSource {
-    const uint32_t* pixels = nullptr;  // a picture's: its locked texture, or a banded one's kept pixels
-    int pitch = 0;                     // in pixels
-    bool blend = false;                // blended over (not opaque)
-    bool locked = false;               // pixels is the texture's, locked
-    uint32_t fill = 0;                 // a fill's colour in the window's format
-  };
   bool _ownComposing = false;
-  std::vector<OwnSource> _ownSources;
-  std::vector<SDL_Rect> _strips;
+  CpuCompositor _compositor;
+  std::vector<ComposedLayer> _layers;  // the sources of the leading draws composed
+  std::vector<uint8_t> _layerLocked;   // whose pixels are their texture's, locked
   size_t _ownLead = 0;
   SDL_Surface* _ownSurface = nullptr;
   uint64_t _framesComposedOwn = 0;
