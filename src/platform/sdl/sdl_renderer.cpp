@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "platform/log.hpp"
@@ -369,7 +370,10 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
-    if (!_sprites.PrepareStep()) {
+    // The frame that began the load has dropped the last scene's pictures and rendered the new
+    // one's labels: its first textures wait for the next frame, so no frame does all of it.
+    const bool begun = std::exchange(_loadBegun, false);
+    if (begun || !_sprites.PrepareStep()) {
       if (_heldForLoad < kMostFramesHeldForLoad) {
         ++_heldForLoad;
         ++_framesHeldForLoad;
@@ -527,9 +531,10 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view, 
   // made on the background thread, long before it first shows.
   // Over frames at a scene load where the output still shows the last picture, if asked for.
   // Within a scene (a new setting's pictures) play must not stop: those are made at once.
-  if (frame.sceneChanged && _loadOverFrames && _pictureShown && (toTarget || _keepsPixels))
+  if (frame.sceneChanged && _loadOverFrames && _pictureShown && (toTarget || _keepsPixels)) {
     _sprites.PrepareBegin(_keys);
-  else
+    _loadBegun = true;
+  } else
     _sprites.PrepareNow(_keys);
   _keys.clear();
   if (frame.hasCamera)

@@ -194,7 +194,8 @@ class SdlRenderer : public IRenderer {
   bool _loadOverFrames = false;
   bool _pictureShown = false;  // the output holds a picture drawn since the last reset or resize
   int _heldForLoad = 0;        // frames of the load under way that showed the last picture
-  bool _keepingForLoad = false;  // large freed blocks are held for the load under way
+  bool _keepingForLoad = false;
+  bool _loadBegun = false;  // a load over frames began in this frame  // large freed blocks are held for the load under way
   uint64_t _framesHeldForLoad = 0;
   bool _ownBlending = false;
   SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn

@@ -545,7 +545,9 @@ void SdlSpriteCache::StartLoad(const std::vector<PictureKey>& keys, bool overFra
   // Waiting for them, this thread scales too; over frames it has frames to draw.
   const size_t helpers = std::min(size_t(_pool.helpers()), overFrames ? n : n - 1);
   for (size_t i = 0; i < helpers; ++i) _pool.Post(load.helpers, &SdlSpriteCache::LoadWork, &load);
-  GiveLoadTextures(overFrames ? kAdoptPixelsPerFrame : 0);
+  // Over frames the first textures are made in the next PrepareStep: the frame that begins a
+  // load has the last scene's pictures to drop and the new one's labels to render.
+  if (!overFrames) GiveLoadTextures(0);
 }
 
 void SdlSpriteCache::GiveLoadTextures(size_t pixels) {
