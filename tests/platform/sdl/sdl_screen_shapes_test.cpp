@@ -335,6 +335,9 @@ TEST(SettingPictures, EverySettingAndItsBossAreDrawnFromPicturesMadeAhead) {
     Game g(540, 960);
     ASSERT_TRUE(g.opened);
     g.StartRun(60);
+    // A boss comes after a while of play: the pictures the scene listed are made by then (on a
+    // slow build that takes more frames than the 60 above).
+    for (int i = 0; i < 600 && g.frontEnd.renderer()->sprites().BackgroundBusy(); ++i) g.Frames(1);
     GameController* game = MainController::instance ? MainController::instance->GameController() : nullptr;
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GameState(), setting);
