@@ -105,7 +105,7 @@ class SdlRenderer : public IRenderer {
   // Draws SDL was asked to scale from a sprite's own picture (none was made at the size drawn)
   // over more than kMostScaledPixels on screen: each costs a slow pass over its pixels, in
   // every frame it lasts, and a scene must have every picture it draws that large made ahead.
-  static constexpr size_t kMostScaledPixels = 128 * 128;
+  static constexpr size_t kMostScaledPixels = 256 * 256;
   uint64_t largeScaledDraws() const { return _largeScaledDraws; }
   SpriteId lastLargeScaled() const { return _lastLargeScaled; }
 
