@@ -40,6 +40,7 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#include "run/game_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
@@ -346,6 +347,7 @@ int main(int argc, char** argv) {
     Log::SetFile(g_log.Stream());
   }
   SetMenuDeveloperControls(o.dev);
+  GameController::startSetting = o.dev ? o.startSetting : 0;
   g_ads = std::make_unique<StandInAds>(o.ads);
 
   int status = 0;

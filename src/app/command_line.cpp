@@ -112,6 +112,9 @@ std::string HelpText() {
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
          "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
+         "  --start-setting forest|autumn|city\n"
+         "                         with --dev: every run starts in this setting, as if the bosses\n"
+         "                         before it were beaten\n"
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
@@ -125,6 +128,7 @@ std::string HelpText() {
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   CommandLineResult result;
   CommandLineOptions& o = result.options;
+  bool startSettingGiven = false;
   try {
     for (int i = 1; i < argc; ++i) {
       std::string_view arg = argv[i] ? argv[i] : "";
@@ -200,6 +204,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       } else if (flag == "--dev") {
         noValue();
         o.dev = true;
+      } else if (flag == "--start-setting") {
+        std::string_view v = value();
+        if (v == "forest") o.startSetting = 0;
+        else if (v == "autumn") o.startSetting = 1;
+        else if (v == "city") o.startSetting = 2;
+        else Fail("--start-setting wants forest, autumn or city, got " + Quoted(v));
+        startSettingGiven = true;
       } else if (flag == "--ads") {
         std::string_view v = value();
         if (v == "fill") o.ads = AdFill::Fill;
@@ -210,6 +221,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         Fail("unknown flag " + Quoted(flag));
       }
     }
+    if (startSettingGiven && !o.dev) Fail("--start-setting is a developer flag: give --dev with it");
     if (o.headless && !o.screenshotPath.empty())
       Fail("--headless and --screenshot cannot be combined (a screenshot run is already offscreen)");
   } catch (const Failure& f) {

@@ -28,6 +28,7 @@ struct CommandLineOptions {
   std::string tracePath;
   std::string logPath;            // empty: the log only goes to stderr
   bool dev = false;  // the menu shows the developer controls
+  int startSetting = 0;  // with --dev: every run starts in this setting (0 forest, 1 autumn, 2 city)
   AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
 };
 

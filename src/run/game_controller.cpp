@@ -51,7 +51,9 @@ bool IsAlive(BossId id) {
 
 void GameController::OnStart() {
   if (AudioController* audio = AudioController::Instance()) audio->GameTheme();
-  SetGameState(0);
+  SetGameState(startSetting);
+  // The boss of each setting before it counts as beaten: the next one comes next.
+  if (startSetting > 0) _selectBoss = startSetting - 1;
   CreateWalls();
   InitDelays();
   StartRoutine(EnemyCreatingControl());

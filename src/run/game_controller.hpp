@@ -41,6 +41,10 @@ class GameController : public Component {
   using SpawnWatcher = void (*)(int enemyType, int side, bool placed);
   static inline SpawnWatcher spawnWatcher = nullptr;
 
+  // The setting every run starts in (0 in play; a developer flag sets it): the run goes on as
+  // if the bosses before it were beaten, their skins left as the save has them.
+  static inline int startSetting = 0;
+
   // --- set in the scene ---------------------------------------------------------------
   std::vector<SceneObject*> _objects;     // templates by enemy type, at least 17
   std::vector<int> _objectsDelays;        // per slot: the delay set after the slot fired

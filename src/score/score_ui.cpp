@@ -15,6 +15,8 @@ void ScoreUI::OnStart() {
   modifier = SaveKeys::Read(SaveKeys::KeyBonusCoins) == 1 ? 2 : 1;
   SaveKeys::Write(SaveKeys::KeyBonusCoins, 0);
   needScore = kFirstNeedScore;
+  // A run started in a later setting has the thresholds of the bosses before it behind it.
+  for (int i = 0; i < GameController::startSetting; ++i) needScore = GetNextNeedScore();
   _label = Find<UiText>();
 }
 

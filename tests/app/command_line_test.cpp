@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gelmo {
@@ -20,6 +21,18 @@ TEST(CommandLine, TheDeveloperControlsAreShownOnlyWithDev) {
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
   EXPECT_TRUE(r.options.dev);
   EXPECT_NE(Parse({"--help"}).text.find("--dev"), std::string::npos);
+}
+
+TEST(CommandLine, ARunStartsInTheSettingAskedForOnlyWithDev) {
+  EXPECT_EQ(Parse({}).options.startSetting, 0);
+  const std::pair<const char*, int> settings[] = {{"forest", 0}, {"autumn", 1}, {"city", 2}};
+  for (const auto& [name, setting] : settings) {
+    auto r = Parse({"--start-setting", name, "--dev"});
+    ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
+    EXPECT_EQ(r.options.startSetting, setting) << name;
+    EXPECT_EQ(Parse({"--dev", std::string("--start-setting=") + name}).options.startSetting, setting) << name;
+  }
+  EXPECT_NE(Parse({"--help"}).text.find("--start-setting forest|autumn|city"), std::string::npos);
 }
 
 TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
@@ -69,7 +82,8 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads", "--help",
+                           "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads",
+                           "--start-setting", "--help",
                            "--version"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
@@ -143,6 +157,9 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--" + std::string(100000, 'x')}, "xxx...'"},
       {{"--ads", "full"}, "--ads wants fill, empty or fail, got 'full'"},
       {{"--ads"}, "--ads needs a value"},
+      {{"--start-setting", "city"}, "--start-setting is a developer flag: give --dev with it"},
+      {{"--dev", "--start-setting", "winter"}, "--start-setting wants forest, autumn or city, got 'winter'"},
+      {{"--dev", "--start-setting"}, "--start-setting needs a value"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);

@@ -120,7 +120,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Log::Line(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
     }
   }
-  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
+  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath, config.pool);
   // A window shows the last scene for the frames its new pictures take; a screenshot or an
   // offscreen picture wants every frame whole.
   _gameRenderer->SetLoadOverFrames(!config.offscreen);

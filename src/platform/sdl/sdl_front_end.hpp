@@ -55,6 +55,8 @@ struct SdlFrontEndConfig {
   int maxDrawnWidth = 0;
   // A phone's width, for a caller that wants a cap.
   static constexpr int kPhoneWidth = 1080;
+  // The helpers the renderer borrows (null: the program's shared pool; a benchmark compares).
+  WorkerPool* pool = nullptr;
 };
 
 // Frame pacing, apart from SDL so it can be tested exactly. A present that waits for the display
