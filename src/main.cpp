@@ -236,6 +236,7 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
+    g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
     RegisterScenes();
     app.LoadNow(0);
     RunLimits limits;

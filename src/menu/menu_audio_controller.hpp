@@ -26,6 +26,9 @@ class MenuAudioController : public Component {
   Ref<SceneObject> preGameCanvas;
   Ref<SceneObject> scoreBoard;
   Ref<SceneObject> layoutObject;
+  // The "Quit Gelmo?" dialog (a panel with "Show" and "Hide" triggers); none: Escape at home
+  // does nothing.
+  Ref<SceneObject> quitPanel;
   bool layoutShowed = false;
   // Raised when a skin becomes the selected one in the shop.
   static inline ComponentEvent SkinBuy;
@@ -57,6 +60,15 @@ class MenuAudioController : public Component {
   void ShowLayout();
   void ClickScoreButton();
   void HideScoreBoard();
+  // The quit dialog: asked, answered NO (closed) or YES (the app quits after this frame).
+  void AskQuit();
+  void CancelQuit();
+  void QuitGame();
+  bool QuitAsked() const { return _quitAsked; }
+  // Escape (and Back, the gamepad's B) steps back one level: the quit dialog closes, else at home
+  // the side panel slides back, else another screen leads home, else the dialog asks (on a phone
+  // Back leaves the app there).
+  void Back();
 
   float LayoutX() const;
   // True while a slide of the side panel is under way.
@@ -67,6 +79,7 @@ class MenuAudioController : public Component {
   Routine SlideOut();
   Routine SlideBack();
   Routine _slide;
+  bool _quitAsked = false;
 };
 
 }  // namespace gelmo

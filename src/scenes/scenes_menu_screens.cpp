@@ -29,6 +29,7 @@
 #include "player/animation_controller.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
+#include "scenes/scenes_panel.hpp"
 #include "score/coins_text.hpp"
 #include "score/score_board.hpp"
 
@@ -313,6 +314,22 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
              MenuClick(menu, [](MenuAudioController& m) { m.Menu(); }));
 }
 
+// "Quit Gelmo?" over everything, asked by Escape (or the gamepad's B) on the main screen.
+SceneObject* BuildQuitPanel(MenuAudioController* menu, Transform* canvas) {
+  SceneObject* card = nullptr;
+  SceneObject* panel = AddCardPanel("QuitPanel", canvas, 0.2f, 0.15f, {800, 560}, card);
+  Transform* q = &card->transform();
+  Label("QuitTitle", q, {0.5f, 1}, {0, -150}, {700, 140}, "Quit Gelmo?", 88, kInk);
+  Ref<MenuAudioController> ctl(menu);
+  TextButton("QuitYesButton", q, {0.5f, 0}, {-170, 150}, {300, 150}, "YES", 64, [ctl] {
+    if (MenuAudioController* m = ctl.get()) m->QuitGame();
+  })->Find<UiButton>()->primary = true;  // asked twice over (Escape, then Enter): quit
+  TextButton("QuitNoButton", q, {0.5f, 0}, {170, 150}, {300, 150}, "NO", 64, [ctl] {
+    if (MenuAudioController* m = ctl.get()) m->CancelQuit();
+  });
+  return panel;
+}
+
 }  // namespace
 
 void SetMenuDeveloperControls(bool shown) {
@@ -360,6 +377,7 @@ MenuAudioController* BuildMenuScreens(const SceneData& data, Transform* canvas) 
   menu->preGameCanvas = pre;
   menu->scoreBoard = board->FindChild("ScoreBoardPanel");
   menu->layoutObject = panel;
+  menu->quitPanel = BuildQuitPanel(menu, canvas);
   shop->SetShown(false);
   skins->SetShown(false);
   pre->SetShown(false);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "art/art.hpp"
+#include "platform/input.hpp"
 #include "platform/services.hpp"
 #include "platform/time.hpp"
+#include "scenes/scenes_common.hpp"
 
 namespace gelmo {
 
@@ -25,6 +28,10 @@ void PanelVisibility::OnAfterFrame() {
   UiRect* r = content.get();
   if (!r || !_animator) return;
   bool shown = _animator->StateName() == "Shown";
+  if (shown && !_wasShown && holdKeysWhenShown)
+    if (IInput* input = Input::Get())
+      if (TouchTracker* keys = input->tracker()) keys->HoldKeysUntilReleased();
+  _wasShown = shown;
   float dt = std::min(Time::realFrameTime(), 0.1f);
   if (shown) _t = std::min(1.0f, _t + dt / std::max(showSeconds, 0.01f));
   else _t = std::max(0.0f, _t - dt / std::max(hideSeconds, 0.01f));
@@ -40,6 +47,23 @@ Animator* PanelVisibility::AddPanelAnimator(SceneObject* panel) {
   a->AddTransition(-1, "Show", shown);
   a->AddTransition(-1, "Hide", hidden);
   return a;
+}
+
+SceneObject* AddCardPanel(const std::string& name, Transform* canvas, float showSeconds, float hideSeconds,
+                          Vector2 cardSize, SceneObject*& card) {
+  using namespace scenes;
+  constexpr Color kShade{0.05f, 0.04f, 0.09f, 0.55f};
+  SceneObject* panel = UiElement(name, canvas, Stretched());
+  PanelVisibility::AddPanelAnimator(panel);
+  SceneObject* content = UiElement(name + "Content", &panel->transform(), Stretched());
+  AddImage(content, kNoSprite, kShade);
+  card = UiElement(name + "Card", &content->transform(), Anchored({0.5f, 0.5f}, {0, 0}, cardSize));
+  AddImage(card, SpriteNamed(kUiPanel));
+  auto* v = panel->Add<PanelVisibility>();
+  v->content = content->Find<UiRect>();
+  v->showSeconds = showSeconds;
+  v->hideSeconds = hideSeconds;
+  return panel;
 }
 
 }  // namespace gelmo

@@ -4,6 +4,8 @@
 // while it is away below the screen, so the game can still find its labels by name.
 #pragma once
 
+#include <string>
+
 #include "platform/animator.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
@@ -16,6 +18,8 @@ class PanelVisibility : public Component {
   Ref<UiRect> content;
   float showSeconds = 0.3f;
   float hideSeconds = 0.25f;
+  // When the panel comes up, no key presses its buttons until that key has been released.
+  bool holdKeysWhenShown = false;
   static constexpr float kAwayY = -2600;  // reference pixels below its place, at the least
   // Where the panel waits: kAwayY, or lower on a screen taller than that.
   static float AwayY();
@@ -29,6 +33,13 @@ class PanelVisibility : public Component {
  private:
   Animator* _animator = nullptr;
   float _t = 0;  // 0 away, 1 in place
+  bool _wasShown = false;
 };
+
+// A panel covering the screen (a shade that takes every touch, then a card of `cardSize`
+// reference pixels in the middle), sliding in and out on "Show" and "Hide"; `card` receives the
+// card, where the panel's labels and buttons go.
+SceneObject* AddCardPanel(const std::string& name, Transform* canvas, float showSeconds, float hideSeconds,
+                          Vector2 cardSize, SceneObject*& card);
 
 }  // namespace gelmo

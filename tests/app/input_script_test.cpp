@@ -102,6 +102,8 @@ TEST(InputScript, GesturesBecomeFingerEventsOverSeveralFrames) {
   EXPECT_EQ(t.TouchAt(0).delta, (Vector2{0, 0})) << "a tap lifts where it landed";
   frame(0.2);
   EXPECT_TRUE(t.KeyPressed(Key::D));
+  EXPECT_FALSE(s.finished()) << "a pressed key is let go a frame later";
+  frame(0.216);
   EXPECT_TRUE(s.finished());
 }
 

@@ -1,6 +1,8 @@
 // The shipped menu scene, pressed like a player presses it.
 #include <gtest/gtest.h>
 
+#include "scenes/scenes_panel.hpp"
+
 #include <algorithm>
 
 #include "menu/menu_audio_controller.hpp"
@@ -199,6 +201,8 @@ TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
       std::vector<std::pair<std::string, ScreenRect>> buttons;
       World::Current().ForEachObject([&](SceneObject& o) {
         if (!o.shown() || !(o.Find<UiButton>() || o.Find<UiSlider>()) || !o.Find<UiRect>()) return;
+        for (SceneObject* up = o.parent(); up; up = up->parent())  // a panel waiting below the screen
+          if (up->Find<PanelVisibility>() && up->Find<Animator>()->StateName() != "Shown") return;
         bool inPanel = o.parent() && o.parent()->name() == "SidePanelColumn";
         if (panel ? !inPanel && o.name() != "LayoutButton" : inPanel) return;  // an idle panel is off screen
         buttons.push_back({o.name(), o.Find<UiRect>()->ComputeScreenRect(w, h)});

@@ -20,7 +20,7 @@ TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
   const Case keys[] = {
       {SDL_SCANCODE_RETURN, {Key::Enter}},
       {SDL_SCANCODE_KP_ENTER, {Key::Enter}},
-      {SDL_SCANCODE_SPACE, {Key::Enter, Key::K}},
+      {SDL_SCANCODE_SPACE, {Key::Space, Key::K}},  // presses like Enter only where the scene lets it
       {SDL_SCANCODE_K, {Key::K}},
       {SDL_SCANCODE_P, {Key::P}},
       {SDL_SCANCODE_Q, {Key::Q}},
