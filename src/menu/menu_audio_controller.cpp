@@ -144,13 +144,23 @@ void MenuAudioController::Buy() {
   int32_t balance = SaveKeys::Read(SaveKeys::KeyMoney);
   int price = prices[size_t(id)];
   // Strictly more than the price (the bonuses of the pre-game screen take an equal balance).
+  refused = false;
   if (balance > price) {
     SaveKeys::Write(SaveKeys::KeyMoney, balance - price);
     Store::SetInt(SaveKeys::SkinKey(id), 1);
     SaveKeys::Write(SaveKeys::KeySkin, id);
     SkinBuy.Raise();
+  } else if (IsCoinSkin(id) && Ownership(id) == 0) {
+    // Nothing is bought, and the player sees and hears why.
+    refused = true;
+    RefuseForCoins();
   }
   ShowInfo(id);
+}
+
+void MenuAudioController::RefuseForCoins() {
+  AudioController::PlayRefusal();
+  CoinsShort.Raise();
 }
 
 void MenuAudioController::ShowLayout() {

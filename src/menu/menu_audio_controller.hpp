@@ -32,6 +32,11 @@ class MenuAudioController : public Component {
   bool layoutShowed = false;
   // Raised when a skin becomes the selected one in the shop.
   static inline ComponentEvent SkinBuy;
+  // Raised when a purchase is refused for want of coins (here or on the pre-game screen): the
+  // coin counter shakes.
+  static inline ComponentEvent CoinsShort;
+  // Whether the last Buy was refused for want of coins (it then played the refusal sound).
+  bool refused = false;
   std::array<std::string, kSkinCount> infos = DefaultInfos();
   std::array<int, kSkinCount> prices = {2000, 0, 0, 0, 0, 1000, 0, 0, 2000, 5000, 0, 0, 0};
   int selectedId = 0;
@@ -57,6 +62,8 @@ class MenuAudioController : public Component {
   void PreGame();
   void ShowInfo(int id);
   void Buy();
+  // Plays the refusal sound and raises CoinsShort.
+  static void RefuseForCoins();
   void ShowLayout();
   void ClickScoreButton();
   void HideScoreBoard();

@@ -197,7 +197,12 @@ void BuildShop(const SceneData& data, MenuAudioController* menu, Transform* c) {
   SceneObject* info = Label("SkinInfo", c, {0.5f, 0.5f}, {0, -440}, {1000, 110}, "Tap a skin", 54, kWhite);
   menu->infoObject = info;
   SceneObject* buy = TextButton("BuyButton", c, {0.5f, 0.5f}, {190, -610}, {340, 150}, "BUY", 64,
-                                MenuClick(menu, [](MenuAudioController& m) { m.Buy(); }));
+                                [ctl = Ref<MenuAudioController>(menu)] {
+                                  if (MenuAudioController* m = ctl.get()) {
+                                    m->Buy();
+                                    if (!m->refused) m->ButtonClick();  // else the refusal sounded
+                                  }
+                                });
   buy->SetShown(false);
   menu->buyObject = buy;
   TextButton("ShopBackButton", c, {0.5f, 0.5f}, {-190, -610}, {340, 150}, "BACK", 64,
@@ -286,8 +291,9 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
                           36, kInk);
   }
   TextButton("BuyBonusButton", c, {0.5f, 0.5f}, {0, -50}, {340, 150}, "BUY", 64, [p] {
-    AudioController::PlayButtonClick();
-    if (Pregame* g = p.get()) g->BuyBonus();
+    Pregame* g = p.get();
+    if (g) g->BuyBonus();
+    if (!g || !g->refused) AudioController::PlayButtonClick();  // else the refusal sounded
   });
 
   SceneObject* mode = Label("ModeText", c, {0.5f, 0.5f}, {0, -250}, {420, 130}, "Default", 72, kWhite);

@@ -73,7 +73,7 @@ TEST(SoundCatalogue, NamesEveryClipFieldOfTheAudioController) {
       "city", "forest", "exploit", "pigeonDeath", "pigeonIdle", "pigeonAttack", "pigeonWings",
       "pigeonTent", "pigeonSinWings", "pigeonSinIdle", "owlDeath", "owlIdle", "owlAttack", "owlWings",
       "owlFall", "gelmoDeath", "gelmoBonus", "gelmoDamage", "gelmoHit", "gelmoJump", "squirrelJump",
-      "squirrelBeforeJump", "squirrelDeath", "buttonClick", "openShop", "mainMenuTheme", "bossFight",
+      "squirrelBeforeJump", "squirrelDeath", "buttonClick", "openShop", "refusal", "mainMenuTheme", "bossFight",
       "gameLoop"};
   // clang-format on
   EXPECT_EQ(std::set<std::string_view>(kSoundClipNames.begin(), kSoundClipNames.end()), singles);
