@@ -137,6 +137,7 @@ void MenuAudioController::ShowInfo(int id) {
     SkinBuy.Raise();
   }
   selectedId = id;
+  described = true;
 }
 
 void MenuAudioController::Buy() {

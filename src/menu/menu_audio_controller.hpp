@@ -40,6 +40,8 @@ class MenuAudioController : public Component {
   std::array<std::string, kSkinCount> infos = DefaultInfos();
   std::array<int, kSkinCount> prices = {2000, 0, 0, 0, 0, 1000, 0, 0, 2000, 5000, 0, 0, 0};
   int selectedId = 0;
+  // Whether a skin's info has been shown since the scene loaded (the shop then marks it).
+  bool described = false;
 
   // The side panel's rest positions (x of its canvas rect) and its speed in units per second
   // of scaled time.

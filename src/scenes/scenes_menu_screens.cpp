@@ -12,6 +12,7 @@
 #include "menu/available_skin.hpp"
 #include "menu/bonus_badge.hpp"
 #include "menu/menu_audio_controller.hpp"
+#include "menu/menu_marks.hpp"
 #include "menu/menu_gelmo_skin.hpp"
 #include "menu/mode_selector.hpp"
 #include "menu/no_death_mode_button.hpp"
@@ -97,6 +98,35 @@ std::function<void()> MenuClick(MenuAudioController* menu, Op op) {
       op(*m);
     }
   };
+}
+
+// A frame of four bars around a `size` rect centred in `parent`: the mark of what is described.
+SceneObject* Outline(const std::string& name, Transform* parent, Vector2 size) {
+  constexpr Color kOutline{0.55f, 0.95f, 1, 1};
+  constexpr float kBar = 10;
+  SceneObject* root = UiElement(name, parent, Anchored({0.5f, 0.5f}, {0, 0}, size));
+  const struct {
+    Vector2 anchor, pos, size;
+  } bars[] = {{{0.5f, 1}, {0, -kBar / 2}, {size.x, kBar}},
+              {{0.5f, 0}, {0, kBar / 2}, {size.x, kBar}},
+              {{0, 0.5f}, {kBar / 2, 0}, {kBar, size.y}},
+              {{1, 0.5f}, {-kBar / 2, 0}, {kBar, size.y}}};
+  for (const auto& b : bars)
+    AddImage(UiElement(name + "Bar", &root->transform(), Anchored(b.anchor, b.pos, b.size)), kNoSprite, kOutline)
+        ->takesTouches = false;
+  root->SetShown(false);
+  return root;
+}
+
+// A small green tag with a word on it ("OWNED", "EQUIPPED").
+SceneObject* Tag(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                 const std::string& word, float fontSize) {
+  SceneObject* tag = UiElement(name, parent, Anchored(anchor, pos, size));
+  UiImage* back = AddImage(tag, SpriteNamed(kUiButton));
+  back->keepAspect = false;
+  back->takesTouches = false;
+  AddText(UiElement(name + "Text", &tag->transform(), Stretched()), word, fontSize, kInk);
+  return tag;
 }
 
 Vector2 ShopButtonAt(int id) {
@@ -192,7 +222,14 @@ void BuildShop(const SceneData& data, MenuAudioController* menu, Transform* c) {
     AddImage(picture, SpriteNamed(GelmoSpriteName(id, GelmoFamily::Idle, 0)))->takesTouches = false;
     SceneObject* lock = UiElement("SkinLock" + n, t, Anchored({1, 0}, {-28, 28}, {80, 80}));
     AddImage(lock, SpriteNamed(kUiLock))->takesTouches = false;
-    lock->Add<AvailableSkin>()->skinIndex = id;
+    auto* available = lock->Add<AvailableSkin>();
+    available->skinIndex = id;
+    available->ownedBadge = Tag("SkinOwned" + n, t, {0.5f, 1}, {0, -4}, {156, 50}, "OWNED", 30);
+    // The skin being described, apart from the highlight of the one equipped.
+    auto* described = b->Add<DescribedSkinMark>();
+    described->menu = menu;
+    described->skinIndex = id;
+    described->mark = Outline("SkinDescribed" + n, t, {214, 214});
   }
   SceneObject* info = Label("SkinInfo", c, {0.5f, 0.5f}, {0, -440}, {1000, 110}, "Tap a skin", 54, kWhite);
   menu->infoObject = info;
@@ -230,6 +267,9 @@ void BuildSkins(MenuAudioController* menu, Transform* c, Transform* screen) {
   auto* name = caption->Add<SkinNameText>();
   name->gelmo = skins;
   name->menu = menu;
+  auto* equipped = caption->Add<EquippedSkinText>();
+  equipped->gelmo = skins;
+  equipped->mark = Tag("SkinEquipped", c, {0.5f, 0.5f}, {0, -330}, {300, 70}, "EQUIPPED", 40);
   auto* changer = screen->owner().Add<SkinsChanger>();
   changer->Gelmo = gelmo;
   auto arrow = [changer = Ref<SkinsChanger>(changer)](bool right) {
@@ -283,6 +323,10 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
     SceneObject* tag =
         UiElement(std::string(bonus.name) + "Held", &b->transform(), Anchored({1, 1}, {-10, -10}, {110, 64}));
     AddImage(tag, SpriteNamed(kUiButton))->keepAspect = false;
+    auto* chosen = b->Add<ChosenBonusMark>();
+    chosen->pregame = p;
+    chosen->bonus = i + 1;
+    chosen->mark = Outline(std::string(bonus.name) + "Chosen", &b->transform(), {254, 254});
     auto* held = b->Add<BonusBadge>();  // on the button: a hidden tag runs nothing
     held->key = bonus.key.key;
     held->cap = bonus.cap;
