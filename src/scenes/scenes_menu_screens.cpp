@@ -317,8 +317,8 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
     SceneObject* icon = UiElement(std::string(bonus.name) + "Icon", &b->transform(),
                                   Anchored({0.5f, 0.5f}, {0, 20}, {130, 130}));
     AddImage(icon, SpriteNamed(bonus.icon))->takesTouches = false;
-    Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 38,
-          kInk);
+    Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 34,
+          kInk);  // "X2 COINS" inside the tile
     // What is held for the next run, on a tag at the button's top corner.
     SceneObject* tag =
         UiElement(std::string(bonus.name) + "Held", &b->transform(), Anchored({1, 1}, {-10, -10}, {110, 64}));
@@ -446,7 +446,9 @@ SceneObject* AddShopOffer(int skinId, const std::string& name) {
     if (!button && !o.destroyed() && o.name() == buttonName) button = &o;
   });
   GELMO_ASSERT(button != nullptr, "the shop is built with the menu's screens");
-  return UiElement(name, &button->transform(), Anchored({0.5f, 0}, {0, -70}, {190, 120}));
+  // As tall as the other targets once the button's rounded edge is drawn (its picture leaves a
+  // clear border), and clear of the row below.
+  return UiElement(name, &button->transform(), Anchored({0.5f, 0}, {0, -77}, {190, 142}));
 }
 
 SceneObject* AddSidePanelControl(const std::string& name) {

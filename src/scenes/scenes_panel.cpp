@@ -31,6 +31,19 @@ void PanelVisibility::OnAfterFrame() {
   if (shown && !_wasShown && holdKeysWhenShown)
     if (IInput* input = Input::Get())
       if (TouchTracker* keys = input->tracker()) keys->HoldKeysUntilReleased();
+  if (shown != _wasShown) {
+    for (size_t i = 0; i < hides.size() && i < 32; ++i) {
+      SceneObject* o = hides[i].get();
+      if (!o) continue;
+      const uint32_t bit = 1u << i;
+      if (shown) {
+        _hiddenShown = o->shownSelf() ? _hiddenShown | bit : _hiddenShown & ~bit;
+        o->SetShown(false);
+      } else {
+        o->SetShown((_hiddenShown & bit) != 0);
+      }
+    }
+  }
   _wasShown = shown;
   float dt = std::min(Time::realFrameTime(), 0.1f);
   if (shown) _t = std::min(1.0f, _t + dt / std::max(showSeconds, 0.01f));
@@ -58,7 +71,7 @@ SceneObject* AddCardPanel(const std::string& name, Transform* canvas, float show
   SceneObject* content = UiElement(name + "Content", &panel->transform(), Stretched());
   AddImage(content, kNoSprite, kShade);
   card = UiElement(name + "Card", &content->transform(), Anchored({0.5f, 0.5f}, {0, 0}, cardSize));
-  AddImage(card, SpriteNamed(kUiPanel));
+  AddImage(card, SpriteNamed(kUiPanel))->keepAspect = false;
   auto* v = panel->Add<PanelVisibility>();
   v->content = content->Find<UiRect>();
   v->showSeconds = showSeconds;

@@ -4,7 +4,9 @@
 // while it is away below the screen, so the game can still find its labels by name.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/animator.hpp"
 #include "platform/object.hpp"
@@ -20,6 +22,9 @@ class PanelVisibility : public Component {
   float hideSeconds = 0.25f;
   // When the panel comes up, no key presses its buttons until that key has been released.
   bool holdKeysWhenShown = false;
+  // Controls of the screen below that would show through the shade (the run's shot button):
+  // hidden while the panel is up, then shown again as they were (at most 32).
+  std::vector<Ref<SceneObject>> hides;
   static constexpr float kAwayY = -2600;  // reference pixels below its place, at the least
   // Where the panel waits: kAwayY, or lower on a screen taller than that.
   static float AwayY();
@@ -34,6 +39,7 @@ class PanelVisibility : public Component {
   Animator* _animator = nullptr;
   float _t = 0;  // 0 away, 1 in place
   bool _wasShown = false;
+  uint32_t _hiddenShown = 0;  // bit i: whether hides[i] was shown before the panel came up
 };
 
 // A panel covering the screen (a shade that takes every touch, then a card of `cardSize`

@@ -138,6 +138,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   // It comes up in the middle of play: a key still held (or hammered) for the game presses
   // nothing on it until that key has been let go once.
   popup->Find<PanelVisibility>()->holdKeysWhenShown = true;
+  popup->Find<PanelVisibility>()->hides = {Ref<SceneObject>(shot), Ref<SceneObject>(pauseButton)};
   Transform* uc = &popupCard->transform();
   Label("PopupTitle", uc, {0.5f, 1}, {0, -130}, {700, 140}, "RUN OVER", 88, kInk);
   Label("Score", uc, {0.5f, 0.5f}, {0, 190}, {700, 110}, "", 68, kInk);
