@@ -326,6 +326,7 @@ int main(int argc, char** argv) {
     if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
     Log::SetFile(g_log);
   }
+  Log::SetVerbose(o.verbose);
   SetMenuDeveloperControls(o.dev);
   g_ads = std::make_unique<StandInAds>(o.ads);
 

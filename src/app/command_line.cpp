@@ -104,12 +104,13 @@ std::string HelpText() {
          "  --screenshot FILE      render offscreen with the software renderer and write a PNG\n"
          "  --frames N             frames to run before the screenshot (default 1), or before stopping\n"
          "  --window WxH           window size in pixels, each side 200 to 4000 (default 540x960)\n"
-         "  --data PATH            the scene data file (default assets/scene_data.json)\n"
+         "  --data PATH            the scene data file (default: scene_data.json in the data folder)\n"
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
          "  --icon FILE            write the game's 256x256 icon as a PNG and exit\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
+         "  --verbose              print every log line on stderr too (warnings and errors always are)\n"
          "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
@@ -186,6 +187,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.tracePath = ParsePath(flag, value());
       } else if (flag == "--log") {
         o.logPath = ParsePath(flag, value());
+      } else if (flag == "--verbose") {
+        noValue();
+        o.verbose = true;
       } else if (flag == "--dev") {
         noValue();
         o.dev = true;

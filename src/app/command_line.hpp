@@ -26,6 +26,7 @@ struct CommandLineOptions {
   std::string inputPath;
   std::string tracePath;
   std::string logPath;            // empty: the log only goes to stderr
+  bool verbose = false;  // every log line on stderr, not only warnings and errors
   bool dev = false;  // the menu shows the developer controls
   AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
 };

@@ -1,6 +1,11 @@
 #include "platform/sdl/sdl_front_end.hpp"
 
+#include <cstdio>
 #include <cstring>
+#include <string_view>
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,8 +25,54 @@ namespace gelmo {
 
 namespace {
 // The game's log through SDL's, which on Android writes to the system log.
-void SdlLogSink(std::string_view line) { SDL_Log("%.*s", int(line.size()), line.data()); }
+void SdlLogSink(std::string_view line, bool warning) {
+  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, warning ? SDL_LOG_PRIORITY_WARN : SDL_LOG_PRIORITY_INFO, "%.*s",
+                 int(line.size()), line.data());
+}
 }  // namespace
+
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// What libraries under SDL print on stderr while a subsystem starts, caught and passed on less
+// the lines that only repeat what the game says itself in one line of its own: Wayland's
+// "XDG_RUNTIME_DIR is invalid" on a machine without a display (the game says "no display
+// found"), and ALSA's lines when there is no sound card (the game says "no sound device").
+class StderrSieve {
+ public:
+  StderrSieve() {
+    std::fflush(stderr);
+    _file = std::tmpfile();
+    if (!_file) return;
+    _saved = dup(STDERR_FILENO);
+    if (_saved < 0 || dup2(fileno(_file), STDERR_FILENO) < 0) {  // then stderr stays as it is
+      if (_saved >= 0) close(_saved);
+      std::fclose(_file);
+      _file = nullptr;
+    }
+  }
+  ~StderrSieve() {
+    if (!_file) return;
+    std::fflush(stderr);
+    dup2(_saved, STDERR_FILENO);
+    close(_saved);
+    std::rewind(_file);
+    char line[1024];
+    while (std::fgets(line, sizeof line, _file))
+      if (!IsNoise(line)) std::fputs(line, stderr);
+    std::fclose(_file);
+  }
+  StderrSieve(const StderrSieve&) = delete;
+  StderrSieve& operator=(const StderrSieve&) = delete;
+  static bool IsNoise(std::string_view line) {
+    return line.find("XDG_RUNTIME_DIR is invalid") != std::string_view::npos || line.substr(0, 9) == "ALSA lib ";
+  }
+
+ private:
+  std::FILE* _file = nullptr;
+  int _saved = -1;
+};
+#else
+struct StderrSieve {};
+#endif
 
 SdlFrontEnd::~SdlFrontEnd() { Close(); }
 
@@ -86,7 +137,12 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) return fail("cannot create the software renderer");
   } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    int started = 0;
+    {
+      StderrSieve sieve;
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) return fail("cannot start SDL video");
     _sdlStarted = true;
     // Gamepads are welcome but not needed: without the subsystem the keyboard still plays.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
@@ -128,7 +184,10 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
       (info.flags & SDL_RENDERER_TARGETTEXTURE))
     _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth);
-  if (!config.offscreen && config.sound) _audio.Open();
+  if (!config.offscreen && config.sound) {
+    StderrSieve sieve;
+    _audio.Open();
+  }
   UpdateLayout();
   return true;
 }
