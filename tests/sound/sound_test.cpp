@@ -178,6 +178,34 @@ TEST_F(SoundClips, LoopsRepeatWithoutAClickOrADipAtTheSeam) {
   }
 }
 
+// Nowhere in a loop, the seam included (the loop played twice over), does the sound drop out: no
+// 10 ms window is all but silent (below -50 dBFS; a rest in a tune is far above that). The
+// ambient beds never rest: theirs stays above a tenth of their own level.
+TEST_F(SoundClips, LoopsNeverDropOutAnywhereInTheirLength) {
+  for (std::string_view name : {"city", "forest", "mainMenuTheme", "gameLoop", "bossFight"}) {
+    const ClipData& c = Clip(name);
+    SCOPED_TRACE(std::string(name));
+    for (int ch = 0; ch < 2; ++ch) {
+      std::vector<double> x = Channel(c, ch);
+      const double level = Rms(x);
+      const size_t n = x.size(), window = size_t(c.sampleRate / 100);
+      x.insert(x.end(), x.begin(), x.begin() + long(window));  // windows across the seam too
+      double quietest = 1e9;
+      size_t at = 0;
+      double sum = 0;
+      for (size_t i = 0; i < window; ++i) sum += x[i] * x[i];
+      for (size_t i = 0; i < n; ++i) {
+        const double rms = std::sqrt(sum / double(window));
+        if (rms < quietest) quietest = rms, at = i;
+        sum += x[i + window] * x[i + window] - x[i] * x[i];
+      }
+      const bool bed = name == "city" || name == "forest";
+      EXPECT_GT(quietest, bed ? 0.1 * level : 0.003) << "channel " << ch << ": the 10 ms from " << double(at) / c.sampleRate
+                                       << " s are all but silent";
+    }
+  }
+}
+
 TEST_F(SoundClips, ListVariantsSoundDifferent) {
   for (const SoundClipList& l : kSoundClipLists) {
     for (int i = 0; i < l.count; ++i) {
