@@ -35,6 +35,7 @@
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
+#include "platform/sdl/window_settings.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
@@ -217,7 +218,17 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   config.width = o.windowWidth;
   config.height = o.windowHeight;
   config.fontPath = FontPath();
+  // The window's size, place and fullscreen from the last run, beside the save; a size given
+  // with --window wins over the remembered one.
+  const std::string windowPath = WindowSettingsPath(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath);
   std::string error;
+  config.window = ReadWindowSettings(windowPath, &error);
+  if (!error.empty()) Log::Warning("window: " + EscapeBytes(windowPath) + " is not used (" + error + ")");
+  if (config.window && o.windowGiven) {
+    config.window->width = o.windowWidth;
+    config.window->height = o.windowHeight;
+  }
+  error.clear();
   if (!frontEnd.Open(config, &error)) {
     if (error == kNoDisplayMessage) return Fail(error);
     return Fail(error + " (try --headless or --screenshot)");
@@ -243,6 +254,8 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     limits.seconds = o.seconds;
     limits.frames = o.frames;
     frontEnd.RunWindowed(app, limits);
+    if (!WriteWindowSettings(windowPath, frontEnd.CurrentWindowSettings(), &error))
+      Log::Warning("window: cannot remember the window's size (" + error + ")");
     app.Shutdown();
     g_ads->Detach();
     frontEnd.Attach(nullptr);

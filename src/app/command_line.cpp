@@ -171,6 +171,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.frames = ParseFrames(flag, value());
       } else if (flag == "--window") {
         ParseWindow(flag, value(), o.windowWidth, o.windowHeight);
+        o.windowGiven = true;
       } else if (flag == "--save") {
         o.savePath = ParsePath(flag, value());
       } else if (flag == "--screenshot") {

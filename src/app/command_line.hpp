@@ -20,6 +20,7 @@ struct CommandLineOptions {
   int frames = 0;                 // 0: not given
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowGiven = false;  // --window was on the command line (else a remembered size wins)
   std::string dataPath;           // empty: the built-in default
   std::string artSheetPath;
   std::string iconPath;           // empty: no icon to write

@@ -76,6 +76,24 @@ struct StderrSieve {};
 
 SdlFrontEnd::~SdlFrontEnd() { Close(); }
 
+namespace {
+// The usable part of the display the remembered window stood on (its centre), or else of the
+// first display.
+PixelRect ScreenFor(const WindowSettings& s) {
+  int display = 0;
+  if (s.placed) {
+    SDL_Point centre{s.x + s.width / 2, s.y + s.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&centre, &r)) display = i;
+    }
+  }
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+}  // namespace
+
 void SdlFrontEnd::Close() {
   if (_filterInstalled) {
     SDL_SetEventFilter(nullptr, nullptr);
@@ -152,9 +170,18 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Close();
       return false;
     }
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowSettings place;
+    place.width = config.width;
+    place.height = config.height;
+    if (config.window) place = ClampToScreen(*config.window, ScreenFor(*config.window));
+    const int wx = place.placed ? place.x : int(SDL_WINDOWPOS_CENTERED);
+    const int wy = place.placed ? place.y : int(SDL_WINDOWPOS_CENTERED);
+    _window = SDL_CreateWindow(config.title.c_str(), wx, wy, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return fail("cannot open the window");
+    NoteWindowPlace();
+    if (place.fullscreen && SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(_window, 180, 320);
     SetWindowIcon(config.icon);
     const RendererChoice choice = ChooseRendererForWindow();
@@ -278,6 +305,20 @@ void SdlFrontEnd::ToggleFullscreen() {
     Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
 }
 
+void SdlFrontEnd::NoteWindowPlace() {
+  if (!_window || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+    return;
+  SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+  SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+  _windowed.placed = true;
+}
+
+WindowSettings SdlFrontEnd::CurrentWindowSettings() const {
+  WindowSettings s = _windowed;
+  s.fullscreen = _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return s;
+}
+
 void SdlFrontEnd::OpenPad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   for (SDL_GameController*& slot : _pads) {
@@ -304,6 +345,9 @@ void SdlFrontEnd::PumpEvents() {
       ToggleFullscreen();
       continue;  // Alt+Enter is not also an Enter
     }
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      NoteWindowPlace();
     if (e.type == SDL_CONTROLLERDEVICEADDED) OpenPad(e.cdevice.which);
     if (e.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(e.cdevice.which);
     _input.HandleEvent(e);
