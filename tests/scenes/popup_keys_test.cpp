@@ -82,6 +82,23 @@ TEST_F(PanelKeysTest, AKeyHeldOrHammeredAsTheRunEndsPressesNothingOnThePopupUnti
   }
 }
 
+// The run's own controls do not show through the popup's shade, and come back with a continue.
+TEST_F(PanelKeysTest, ThePopupHidesTheShotAndPauseButtonsUntilTheRunGoesOn) {
+  auto shown = [](const char* name) {
+    SceneObject* o = World::Current().FindNamed(name);
+    return o && o->shown();
+  };
+  ASSERT_TRUE(shown("ShotButton") && shown("PauseButton"));
+  EndTheRun();
+  Frames(40);
+  EXPECT_FALSE(shown("ShotButton"));
+  EXPECT_FALSE(shown("PauseButton"));
+  MainController::instance->PlayerController()->ShowContinue();
+  Frames(40);
+  EXPECT_TRUE(shown("ShotButton"));
+  EXPECT_TRUE(shown("PauseButton"));
+}
+
 TEST_F(PanelKeysTest, TheKeysThatPauseARunResumeIt) {
   struct Case {
     const char* open;
