@@ -36,13 +36,6 @@ class PanelKeysTest : public SceneTest {
     ASSERT_FALSE(InputScript::Parse(text, "keys", _script));
     Frames(2);
   }
-  void EndTheRun() {
-    PlayerController* p = MainController::instance->PlayerController();
-    p->lastTimeHit = -100;
-    p->SetAdditionPower(1);
-    p->Death();
-    ASSERT_EQ(MainController::instance->pause, 0) << "the run is over";
-  }
   bool InRun() const { return Scenes::currentIndex() == kRunScene; }
   PauseController* Pause() const { return PauseController::Instance.get(); }
 
