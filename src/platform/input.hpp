@@ -83,6 +83,8 @@ class TouchTracker {
   // hammered, for the game. Presses already waiting for the next frame are held back too; the
   // game still sees every press.
   void HoldKeysUntilReleased();
+  // Ends that hold for every key (the panel that asked for it is gone).
+  void StopHoldingKeys() { _heldBack.fill(false); }
   // Latches the events since the last call into this frame's state.
   void BeginFrame();
   // True when `key` was pressed this frame on its own or as the UI meaning of a press, which

@@ -28,9 +28,9 @@ void PanelVisibility::OnAfterFrame() {
   UiRect* r = content.get();
   if (!r || !_animator) return;
   bool shown = _animator->StateName() == "Shown";
-  if (shown && !_wasShown && holdKeysWhenShown)
+  if (shown != _wasShown && holdKeysWhenShown)
     if (IInput* input = Input::Get())
-      if (TouchTracker* keys = input->tracker()) keys->HoldKeysUntilReleased();
+      if (TouchTracker* keys = input->tracker()) shown ? keys->HoldKeysUntilReleased() : keys->StopHoldingKeys();
   if (shown != _wasShown) {
     for (size_t i = 0; i < hides.size() && i < 32; ++i) {
       SceneObject* o = hides[i].get();
@@ -50,6 +50,12 @@ void PanelVisibility::OnAfterFrame() {
   else _t = std::max(0.0f, _t - dt / std::max(hideSeconds, 0.01f));
   float ease = 1 - (1 - _t) * (1 - _t) * (1 - _t);  // quick start, soft landing
   r->position.y = AwayY() * (1 - ease);
+}
+
+void PanelVisibility::OnDestroyed() {
+  if (!holdKeysWhenShown || !_wasShown) return;
+  if (IInput* input = Input::Get())
+    if (TouchTracker* keys = input->tracker()) keys->StopHoldingKeys();
 }
 
 Animator* PanelVisibility::AddPanelAnimator(SceneObject* panel) {

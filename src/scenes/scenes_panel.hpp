@@ -20,7 +20,8 @@ class PanelVisibility : public Component {
   Ref<UiRect> content;
   float showSeconds = 0.3f;
   float hideSeconds = 0.25f;
-  // When the panel comes up, no key presses its buttons until that key has been released.
+  // When the panel comes up, no key presses its buttons until that key has been released; once
+  // it is gone (or its scene), keys press as ever.
   bool holdKeysWhenShown = false;
   // Controls of the screen below that would show through the shade (the run's shot button):
   // hidden while the panel is up, then shown again as they were (at most 32).
@@ -31,6 +32,7 @@ class PanelVisibility : public Component {
 
   void OnCreate() override;
   void OnAfterFrame() override;
+  void OnDestroyed() override;
 
   // Adds the animator with its two states to a panel object.
   static Animator* AddPanelAnimator(SceneObject* panel);

@@ -75,6 +75,17 @@ TEST_F(PanelKeysTest, AKeyHeldOrHammeredAsTheRunEndsPressesNothingOnThePopupUnti
   }
 }
 
+// The hold ends with the popup: on the menu that MENU (tapped) leads to, Enter presses at once.
+TEST_F(PanelKeysTest, OnceThePopupIsGoneKeysPressAsEver) {
+  EndTheRun();
+  Frames(40);
+  Press("PopupMenuButton");
+  Frames(5);
+  ASSERT_EQ(Scenes::currentIndex(), kMenuScene);
+  Keys("key Enter");
+  EXPECT_TRUE(FindNamed("PreGameCanvas") && FindNamed("PreGameCanvas")->shown()) << "PLAY was pressed";
+}
+
 // The run's own controls do not show through the popup's shade, and come back with a continue.
 TEST_F(PanelKeysTest, ThePopupHidesTheShotAndPauseButtonsUntilTheRunGoesOn) {
   auto shown = [](const char* name) {
