@@ -119,6 +119,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   pauseClick->hotkey = Key::P;  // P and the gamepad's Start
   SceneObject* pauseCard = nullptr;
   SceneObject* pausePanel = Panel("PausePanel", c, data.pause.panel, pauseCard);
+  pausePanel->Find<PanelVisibility>()->hides = {Ref<SceneObject>(shot)};  // not through the shade
   Transform* pc = &pauseCard->transform();
   Label("PauseTitle", pc, {0.5f, 1}, {0, -130}, {700, 140}, "PAUSE", 96, kInk);
   SceneObject* pauseScore = Label("PauseScore", pc, {0.5f, 0.5f}, {0, 170}, {700, 110}, "", 64, kInk);
