@@ -106,7 +106,8 @@ std::string HelpText() {
          "  --window WxH           window size in pixels, each side 200 to 4000 (default 540x960)\n"
          "  --data PATH            the scene data file (default: scene_data.json in the data folder)\n"
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
-         "  --icon FILE            write the game's 256x256 icon as a PNG and exit\n"
+         "  --icon FILE            write the game's icon as a PNG and exit\n"
+         "  --icon-size N          the icon's side in pixels, 16 to 1024 (default 256)\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
@@ -115,8 +116,8 @@ std::string HelpText() {
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
-         "  --help                 show this text and exit\n"
-         "  --version              show the version and exit\n"
+         "  -h, --help             show this text and exit\n"
+         "  -v, --version          show the version and exit\n"
          "\n"
          "Flags take their value as the next argument or after '=' (--seed=7).\n"
          "A bad flag prints one line and exits with code 2.\n";
@@ -128,6 +129,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   try {
     for (int i = 1; i < argc; ++i) {
       std::string_view arg = argv[i] ? argv[i] : "";
+      // The two short forms every tool answers; no other flag has one.
+      if (arg == "-h") arg = "--help";
+      if (arg == "-v") arg = "--version";
       if (arg.size() < 3 || arg.substr(0, 2) != "--") Fail("unexpected argument " + Quoted(arg));
       std::string_view flag = arg;
       std::optional<std::string_view> inlineValue;
@@ -182,6 +186,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.artSheetPath = ParsePath(flag, value());
       } else if (flag == "--icon") {
         o.iconPath = ParsePath(flag, value());
+      } else if (flag == "--icon-size") {
+        uint64_t n = 0;
+        std::string_view v = value();
+        if (!ParseUnsigned(v, n) || n < uint64_t(kMinIconSize) || n > uint64_t(kMaxIconSize))
+          Fail("--icon-size wants a whole number from " + std::to_string(kMinIconSize) + " to " +
+               std::to_string(kMaxIconSize) + ", got " + Quoted(v));
+        o.iconSize = int(n);
       } else if (flag == "--input") {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {
