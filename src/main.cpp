@@ -36,6 +36,7 @@
 #include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_notice.hpp"
+#include "platform/sdl/window_settings.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
@@ -237,7 +238,17 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   config.width = o.windowWidth;
   config.height = o.windowHeight;
   config.fontPath = FontPath();
+  // The window's size, place and fullscreen from the last run, beside the save; a size given
+  // with --window wins over the remembered one.
+  const std::string windowPath = WindowSettingsPath(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath);
   std::string error;
+  config.window = ReadWindowSettings(windowPath, &error);
+  if (!error.empty()) Log::Warning("window: " + EscapeBytes(windowPath) + " is not used (" + error + ")");
+  if (config.window && o.windowGiven) {
+    config.window->width = o.windowWidth;
+    config.window->height = o.windowHeight;
+  }
+  error.clear();
   if (!frontEnd.Open(config, &error)) {
     if (error == kNoDisplayMessage) return Fail(error);
     return Fail(error + " (try --headless or --screenshot)");
@@ -256,12 +267,15 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
+    g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
     RegisterScenes();
     app.LoadNow(0);
     RunLimits limits;
     limits.seconds = o.seconds;
     limits.frames = o.frames;
     frontEnd.RunWindowed(app, limits);
+    if (!WriteWindowSettings(windowPath, frontEnd.CurrentWindowSettings(), &error))
+      Log::Warning("window: cannot remember the window's size (" + error + ")");
     app.Shutdown();
     g_ads->Detach();
     frontEnd.Attach(nullptr);
@@ -346,6 +360,7 @@ int main(int argc, char** argv) {
     if (!g_log.Open(o.logPath, &error)) return Fail(error, 2);
     Log::SetFile(g_log.Stream());
   }
+  Log::SetVerbose(o.verbose);
   SetMenuDeveloperControls(o.dev);
   GameController::startSetting = o.dev ? o.startSetting : 0;
   g_ads = std::make_unique<StandInAds>(o.ads);

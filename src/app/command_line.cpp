@@ -111,6 +111,7 @@ std::string HelpText() {
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
+         "  --verbose              print every log line on stderr too (warnings and errors always are)\n"
          "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
          "  --start-setting forest|autumn|city\n"
          "                         with --dev: every run starts in this setting, as if the bosses\n"
@@ -178,6 +179,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.frames = ParseFrames(flag, value());
       } else if (flag == "--window") {
         ParseWindow(flag, value(), o.windowWidth, o.windowHeight);
+        o.windowGiven = true;
       } else if (flag == "--save") {
         o.savePath = ParsePath(flag, value());
       } else if (flag == "--screenshot") {
@@ -201,6 +203,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.tracePath = ParsePath(flag, value());
       } else if (flag == "--log") {
         o.logPath = ParsePath(flag, value());
+      } else if (flag == "--verbose") {
+        noValue();
+        o.verbose = true;
       } else if (flag == "--dev") {
         noValue();
         o.dev = true;

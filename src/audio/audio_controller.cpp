@@ -211,5 +211,8 @@ void AudioController::PlayButtonClick() {
 void AudioController::PlayOpenShop() {
   PlayLive(&AudioController::openShop);
 }
+void AudioController::PlayRefusal() {
+  PlayLive(&AudioController::refusal);
+}
 
 }  // namespace gelmo

@@ -52,6 +52,7 @@ class AudioController : public Component {
   std::vector<ClipId> squirrelLanding;
   ClipId buttonClick = kNoClip;
   ClipId openShop = kNoClip;
+  ClipId refusal = kNoClip;  // a purchase the coins do not cover
   ClipId mainMenuTheme = kNoClip;
   ClipId bossFight = kNoClip;
   ClipId gameLoop = kNoClip;
@@ -111,6 +112,7 @@ class AudioController : public Component {
   static void PlayGelmoBonus();
   static void PlayButtonClick();
   static void PlayOpenShop();
+  static void PlayRefusal();
 
  private:
   void PlayMusic(ClipId clip);

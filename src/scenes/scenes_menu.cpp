@@ -68,6 +68,7 @@ void BuildAudio(const SceneData& data) {
   a->squirrelDeath = ClipNamed("squirrelDeath");
   a->buttonClick = ClipNamed("buttonClick");
   a->openShop = ClipNamed("openShop");
+  a->refusal = ClipNamed("refusal");
   a->mainMenuTheme = ClipNamed("mainMenuTheme");
   a->bossFight = ClipNamed("bossFight");
   a->gameLoop = ClipNamed("gameLoop");

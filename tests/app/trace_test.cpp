@@ -122,6 +122,40 @@ TEST(TraceTest, TheMenuPartFollowsWhatThePlayerDoesThere) {
   EXPECT_FALSE(at(3.4)["IsEnableNoDeath"].get<bool>());
 }
 
+// A fresh save has no coins: BUY in the shop and on the pre-game screen is refused with its own
+// sound, and Escape at home brings up the quit dialog, which Escape again takes away.
+TEST(TraceTest, ARefusedPurchaseSoundsAndTheQuitDialogIsAPanel) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse("0.5 click ShopButton\n1 click SkinButton5\n1.5 click BuyButton\n"
+                                  "2 key Escape\n2.5 click PlayButton\n3 click PowerButton\n3.5 click BuyBonusButton\n"
+                                  "4 key Escape\n4.5 key Escape\n5.5 key Escape\n",
+                                  "test", script));
+  std::vector<std::string> lines = Lines(Trace(4, 6.5, false, &script));
+  std::vector<double> refusals;
+  std::vector<std::pair<double, bool>> quitShown;
+  for (const std::string& line : lines) {
+    auto j = nlohmann::json::parse(line);
+    double t = j["realtime"].get<double>();
+    for (const auto& sound : j["sounds"])
+      if (sound == "refusal") refusals.push_back(t);
+    bool shown = false;
+    for (const auto& panel : j["panels"]) shown = shown || panel == "QuitPanel";
+    quitShown.push_back({t, shown});
+    EXPECT_EQ(j["money"], 0) << "nothing is bought";
+  }
+  ASSERT_EQ(refusals.size(), 2u) << "one refusal in the shop, one on the pre-game screen";
+  EXPECT_NEAR(refusals[0], 1.5, 0.1);
+  EXPECT_NEAR(refusals[1], 3.5, 0.1);
+  auto shownAt = [&](double t) {
+    for (auto [at, shown] : quitShown)
+      if (at >= t) return shown;
+    return false;
+  };
+  EXPECT_FALSE(shownAt(4.3)) << "Escape on the pre-game screen leads home";
+  EXPECT_TRUE(shownAt(5.0)) << "Escape at home asks";
+  EXPECT_FALSE(shownAt(6.0)) << "and Escape again says no";
+}
+
 TEST(TraceTest, AnUnwritablePathIsReportedNotIgnored) {
   TraceWriter w;
   std::string error;
