@@ -71,9 +71,9 @@ void ReplayRecorder::StartRun() {
   _run.gameVersion = ReplayGameVersion();
   _run.sceneDataHash = _dataHash;
   _run.seed = RunSeed::Current();
-  _run.mode = modeOfRun ? modeOfRun()
-                        : (SaveKeys::Read(SaveKeys::KeyMode) == 1 ? ReplayMode::Random : ReplayMode::Default);
-  _run.dailyDate = _run.mode == ReplayMode::Daily && dailyDateOfRun ? dailyDateOfRun() : std::string();
+  _run.mode = RunSeed::IsDaily() ? ReplayMode::Daily
+                                 : (SaveKeys::Read(SaveKeys::KeyMode) == 1 ? ReplayMode::Random : ReplayMode::Default);
+  _run.dailyDate = RunSeed::IsDaily() ? RunSeed::DailyDate() : std::string();
   ReplayStart& s = _run.start;
   s.screenWidth = DisplayService().Width();
   s.screenHeight = DisplayService().Height();

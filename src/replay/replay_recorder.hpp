@@ -38,9 +38,6 @@ class ReplayRecorder final : public ITouchObserver, public IAdNetwork, public IR
 
   // Called with each finished run (on the main thread, at the frame's end).
   std::function<void(const Replay&)> onRunFinished;
-  // The mode a starting run is kept under (the daily shaft says so itself).
-  std::function<ReplayMode()> modeOfRun;
-  std::function<std::string()> dailyDateOfRun;
 
   bool recording() const { return _recording; }
   // Frames of the run being recorded so far.

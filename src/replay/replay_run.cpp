@@ -3,6 +3,7 @@
 #include <bit>
 #include <string>
 
+#include "ads/show_reward_video.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
@@ -149,6 +150,7 @@ void ResetRunStatics() {
   TutorialController::currentTimeScale = 0;
   Input::SetCovered(false);
   RunSeed::Reset();
+  ShowRewardVideo::ClearGrantedRewards();
 }
 
 ReplayPlayback::ReplayPlayback(const Replay& replay, const SceneData& data, App& app, ReplayInput& input,
@@ -175,7 +177,8 @@ ReplayPlayback::ReplayPlayback(const Replay& replay, const SceneData& data, App&
   BuildAudio(data);
   BuildAdsManager();
   if (SceneObject* gateway = app.world().FindNamed("AdsManager")) KeepAcrossScenes(gateway);
-  RunSeed::SetNext(replay.seed);
+  if (replay.mode == ReplayMode::Daily) RunSeed::SetNextDaily(replay.dailyDate);
+  else RunSeed::SetNext(replay.seed);
   app.LoadNow(kRunScene);
   _loads = Scenes::loadCount();
 }

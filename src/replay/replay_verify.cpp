@@ -11,6 +11,7 @@
 #include "platform/store/memory_store.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_run.hpp"
+#include "run/run_seed.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
 
@@ -54,6 +55,14 @@ VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data,
   }
   if (r.sceneDataHash != dataHash) {
     v.reason = "a replay made with other scene data (its hash " + Hex(r.sceneDataHash) + ", this data's " + Hex(dataHash) + ")";
+    return v;
+  }
+  if (r.mode == ReplayMode::Daily && (!RunSeed::IsDate(r.dailyDate) || RunSeed::DailySeed(r.dailyDate) != r.seed)) {
+    v.reason = "damaged replay: a daily run whose seed is not the shaft of its day";
+    return v;
+  }
+  if (r.mode != ReplayMode::Daily && !r.dailyDate.empty()) {
+    v.reason = "damaged replay: a daily date on a run that is not the daily shaft";
     return v;
   }
   if (App::Current()) {

@@ -8,6 +8,9 @@
 
 #include "replay/replay.hpp"
 #include "replay/replay_recorder.hpp"
+#include "player/player_controller.hpp"
+#include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {
@@ -23,13 +26,15 @@ uint64_t ShippedDataHash() {
 }
 
 // Plays a session and returns every run the recorder kept, the unfinished last one included.
-std::vector<Replay> Record(uint64_t seed, double seconds, double giveUpAfter) {
+std::vector<Replay> Record(uint64_t seed, double seconds, double giveUpAfter,
+                           const std::function<void(BotSession&)>& before = {}) {
   std::vector<Replay> runs;
   {
     SessionOptions o;
     o.seed = seed;
     o.botOptions.giveUpAfter = giveUpAfter;
     BotSession s(o);
+    if (before) before(s);
     ReplayRecorder recorder(ShippedDataHash());
     recorder.onRunFinished = [&](const Replay& r) { runs.push_back(r); };
     recorder.Attach(s.app(), s.app().services().input->tracker());
@@ -180,6 +185,65 @@ TEST(ReplayTest, AnInputMovedByOneFrameNoLongerChecksOut) {
   EXPECT_FALSE(v.ok);
   EXPECT_EQ(v.ExitCode(), 3) << v.reason;
   EXPECT_FALSE(v.reason.empty());
+}
+
+TEST(ReplayTest, TheDailyShaftIsTheSameForEveryoneOnEqualTermsAndChecksOut) {
+  // Random mode, a double-coins and a power bonus bought: the daily shaft takes none of them.
+  auto setUp = [](BotSession& s) {
+    s.store().SetInt("Mode", 1);
+    s.store().SetInt("bonus_3", 1);
+    s.store().SetInt("money", 100);
+    RunSeed::SetNextDaily("2027-01-04");
+  };
+  std::vector<Replay> a = Record(8, 60, 3, setUp);
+  std::vector<Replay> b = Record(9, 60, 3, setUp);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(a[0].mode, ReplayMode::Daily);
+  EXPECT_EQ(a[0].dailyDate, "2027-01-04");
+  EXPECT_EQ(a[0].seed, RunSeed::DailySeed("2027-01-04"));
+  EXPECT_EQ(a[0].seed, b[0].seed) << "two players, one day, one shaft";
+  EXPECT_NE(RunSeed::DailySeed("2027-01-05"), a[0].seed);
+  EXPECT_EQ(SavedInt(a[0].start.save, "bonus_3", 0), 1);
+  VerifyResult v = Check(WriteReplay(a[0]));
+  EXPECT_TRUE(v.ok) << v.reason;
+  EXPECT_EQ(v.mode, ReplayMode::Daily);
+  EXPECT_EQ(v.dailyDate, "2027-01-04");
+  // A daily replay whose seed is not its day's is refused.
+  Replay forged = a[0];
+  forged.seed ^= 1;
+  VerifyResult f = Check(WriteReplay(forged));
+  EXPECT_EQ(f.ExitCode(), 2);
+  EXPECT_NE(f.reason.find("not the shaft of its day"), std::string::npos) << f.reason;
+  // Only the day's first run was daily; the runs after it were ordinary ones.
+  for (size_t i = 1; i < a.size(); ++i) EXPECT_NE(a[i].mode, ReplayMode::Daily);
+}
+
+TEST(ReplayTest, TheDailyRunKeepsTheBonusesAndOffersNoContinue) {
+  SessionOptions o;
+  o.seed = 8;
+  o.botOptions.giveUpAfter = 3;
+  BotSession s(o);
+  s.store().SetInt("bonus_3", 1);
+  s.store().SetInt("bonus_2", 1);
+  RunSeed::SetNextDaily("2027-01-04");
+  bool sawPopup = false, sawContinue = false;
+  s.afterFrame = [&](App& app) {
+    MainController* main = MainController::instance.get();
+    PlayerController* player = main ? main->PlayerController() : nullptr;
+    if (!RunSeed::IsDaily() || !player) return;
+    EXPECT_EQ(player->attackPower, 1);
+    if (main->pause == 0 && player->AdditionPower() == 0) {
+      sawPopup = true;
+      SceneObject* offer = app.world().FindNamed("ContinueOfferButton");
+      if (offer && offer->shown()) sawContinue = true;
+    }
+  };
+  for (int i = 0; i < 60 * 60 && !(sawPopup && s.stats.finishedRuns > 0); ++i) s.Frames(1);
+  EXPECT_TRUE(sawPopup);
+  EXPECT_FALSE(sawContinue);
+  EXPECT_EQ(s.store().GetInt("bonus_3", 0), 1) << "the double coins wait for an ordinary run";
+  RunSeed::Reset();
 }
 
 TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
