@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,6 +25,7 @@
 #include "app/run_stats.hpp"
 #include "app/stand_in_ads.hpp"
 #include "app/trace.hpp"
+#include "app/trace_replay.hpp"
 #include "art/art.hpp"
 #include "data/scene_data.hpp"
 #include "menu/save_notice.hpp"
@@ -41,7 +44,12 @@
 #include "platform/time.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_files.hpp"
+#include "replay/replay_keeper.hpp"
 #include "replay/replay_recorder.hpp"
+#include "replay/replay_run.hpp"
+#include "replay/replay_screen.hpp"
+#include "run/replay_hooks.hpp"
+#include "run/run_seed.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
@@ -69,10 +77,57 @@ std::unique_ptr<ReplayRecorder> g_recorder;
 std::string g_recordPath;  // --record
 int g_recordedRuns = 0;
 
-// Every run is kept as a replay; --record writes each to its file as it ends.
+// The best runs kept beside the save, and what a window shows of replays (the last seconds of a
+// run again, the daily ghost); none of it in a fully headless run.
+std::unique_ptr<ReplayKeeper> g_keeper;
+std::unique_ptr<ReplayScreen> g_screen;
+std::string g_watchPath;  // WATCH BEST pressed: the replay to play once the menu's app has ended
+
+void LoadGhost() {
+  if (!g_screen || !g_keeper || !g_keeper->HasBest(ReplayMode::Daily)) return;
+  std::FILE* f = std::fopen(g_keeper->GhostPath().c_str(), "rb");
+  if (!f) return;
+  std::vector<uint8_t> bytes;
+  unsigned char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  g_screen->SetGhost(DecodeGhost(bytes));
+}
+
+// The renderer of a window (or a screenshot) with the replays' screen in front of it, and the
+// popup's and the score board's buttons wired to it.
+IRenderer* WithReplayScreen(IRenderer* inner, App** app) {
+  g_screen = std::make_unique<ReplayScreen>(inner);
+  LoadGhost();
+  ReplayHooks::canWatchDeath = [] { return g_screen && g_screen->CanWatchDeath(); };
+  ReplayHooks::watchDeath = [] {
+    if (g_screen) g_screen->WatchDeath();
+  };
+  ReplayHooks::hasBest = [](int mode) { return g_keeper && g_keeper->HasBest(mode == 1 ? ReplayMode::Random : ReplayMode::Default); };
+  ReplayHooks::watchBest = [app](int mode) {
+    if (!g_keeper || !*app) return;
+    g_watchPath = g_keeper->PathOf(mode == 1 ? ReplayMode::Random : ReplayMode::Default);
+    (*app)->RequestQuit();
+  };
+  return g_screen.get();
+}
+
+void EndReplayScreen() {
+  ReplayHooks::Clear();
+  g_screen.reset();
+}
+
+// Every run is kept as a replay; --record writes each to its file as it ends, and the best of
+// each mode is kept beside the save.
 void StartRecorder(App& app) {
   g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
   g_recorder->onRunFinished = [](const Replay& run) {
+    if (g_keeper) {
+      const bool daily = run.mode == ReplayMode::Daily && g_screen;
+      std::vector<uint8_t> ghost = daily ? EncodeGhost(g_screen->track()) : std::vector<uint8_t>{};
+      if (g_keeper->Offer(run, ghost) && daily) g_screen->SetGhost(g_screen->track());
+    }
     if (g_recordPath.empty()) return;
     std::string error;
     if (!WriteReplayFile(RecordedRunPath(g_recordPath, ++g_recordedRuns), run, &error))
@@ -232,8 +287,10 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   int status = 0;
   {
     Services services = frontEnd.services(store.get());
-    services.renderer = g_ads->WrapRenderer(services.renderer);
+    App* current = nullptr;
+    services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &current));
     App app(Traced(services));
+    current = &app;
     g_ads->Attach(app);
     frontEnd.Attach(&app);
     AttachTools(app);
@@ -249,7 +306,78 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
     g_ads->Detach();
     frontEnd.Attach(nullptr);
   }
+  EndReplayScreen();
   return status;
+}
+
+// --replay FILE in a window, and WATCH BEST: the run played again alone, at the window's size it
+// was played at. P or Space pauses, 2 and 4 play it at twice and four times the speed, 1 at its
+// own; Escape stops it. False when the window was closed meanwhile.
+std::optional<Replay> g_replayToPlay;
+
+bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
+  MemoryStore store;
+  RestoreSave(store, replay.start.save);
+  ReplayInput input;
+  ReplayAdNetwork ads;
+  IAdNetwork* previous = AdNetwork::Installed();
+  AdNetwork::Install(&ads);
+  Services services = frontEnd.services(&store);
+  services.input = &input;
+  bool closed = false;
+  {
+    App app(Traced(services));
+    frontEnd.Attach(&app);
+    RegisterScenes();
+    ReplayTraceState& traced = ReplayTraceState::Get();
+    app.onFrameEnd = [&app] {
+      if (g_trace.isOpen()) g_trace.Write(app.world());
+    };
+    ReplayPlayback play(replay, g_data, app, input, ads);
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+    bool paused = false, held[6] = {};
+    int speed = 1;
+    double endedAt = -1, next = now();
+    const SDL_Scancode keys[6] = {SDL_SCANCODE_P, SDL_SCANCODE_SPACE, SDL_SCANCODE_1,
+                                  SDL_SCANCODE_2, SDL_SCANCODE_4, SDL_SCANCODE_ESCAPE};
+    while (!app.quitRequested()) {
+      frontEnd.PumpEvents();
+      const Uint8* state = SDL_GetKeyboardState(nullptr);
+      bool pressed[6];
+      for (int i = 0; i < 6; ++i) {
+        pressed[i] = state[keys[i]] && !held[i];
+        held[i] = state[keys[i]];
+      }
+      if (pressed[0] || pressed[1]) paused = !paused;
+      if (pressed[2]) speed = 1;
+      if (pressed[3]) speed = 2;
+      if (pressed[4]) speed = 4;
+      if (pressed[5]) break;
+      if (!paused && !play.done()) {
+        for (int i = 0; i < speed && !play.done(); ++i) {
+          traced.playing = true;
+          traced.frame = play.frame();
+          play.Step();
+        }
+        if (play.done()) endedAt = now();
+      }
+      frontEnd.Present();
+      // Held a moment on its last frame, then back.
+      if (endedAt >= 0 && now() - endedAt > 1.5) break;
+      next += 1.0 / 60.0;
+      const double wait = next - now();
+      if (wait > 0) SDL_Delay(Uint32(wait * 1000.0));
+      else next = now();
+    }
+    closed = app.quitRequested();
+    traced = {};
+    app.Shutdown();
+    frontEnd.Attach(nullptr);
+  }
+  AdNetwork::Install(previous);
+  ResetRunStatics();
+  return !closed;
 }
 
 int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
@@ -258,6 +386,11 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
+  // A replay plays at the size it was played at: its touches and buttons are where they were.
+  if (g_replayToPlay) {
+    config.width = g_replayToPlay->start.screenWidth;
+    config.height = g_replayToPlay->start.screenHeight;
+  }
   config.fontPath = FontPath();
   std::string error;
   if (!frontEnd.Open(config, &error)) {
@@ -271,26 +404,51 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   // Drawn from the registry, so only once the art thread has filled it: drawn before, the icon
   // would register the art a second time, from this thread, while that one still writes.
   frontEnd.SetWindowIcon(DrawGameIcon(kWindowIconSize));
-  {
-    Services services = frontEnd.services(store.get());
-    services.renderer = g_ads->WrapRenderer(services.renderer);
-    App app(Traced(services));
-    g_ads->Attach(app);
-    frontEnd.Attach(&app);
-    AttachTools(app);
-    RegisterScenes();
-    StartRecorder(app);
-    app.LoadNow(0);
-    RunLimits limits;
-    limits.seconds = o.seconds;
-    limits.frames = o.frames;
-    // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
-    limits.deltaQuantum = kReplayDeltaQuantum;
-    frontEnd.RunWindowed(app, limits);
-    StopRecorder();
-    app.Shutdown();
-    g_ads->Detach();
-    frontEnd.Attach(nullptr);
+  if (g_replayToPlay) {
+    PlayReplayInWindow(frontEnd, *g_replayToPlay);
+    return 0;
+  }
+  for (;;) {
+    {
+      Services services = frontEnd.services(store.get());
+      App* current = nullptr;
+      services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &current));
+      App app(Traced(services));
+      current = &app;
+      g_ads->Attach(app);
+      frontEnd.Attach(&app);
+      AttachTools(app);
+      RegisterScenes();
+      StartRecorder(app);
+      app.LoadNow(0);
+      RunLimits limits;
+      limits.seconds = o.seconds;
+      limits.frames = o.frames;
+      // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
+      limits.deltaQuantum = kReplayDeltaQuantum;
+      frontEnd.RunWindowed(app, limits);
+      StopRecorder();
+      app.Shutdown();
+      g_ads->Detach();
+      frontEnd.Attach(nullptr);
+      EndReplayScreen();
+    }
+    // WATCH BEST ended the menu's app: the best run plays, then the game starts again at its menu.
+    if (g_watchPath.empty()) break;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    std::optional<Replay> replay;
+    if (ReadReplayFile(g_watchPath, bytes, &error)) {
+      ReplayRead read = ReadReplay(bytes);
+      if (read) replay = std::move(read.replay);
+      else error = read.error;
+    }
+    g_watchPath.clear();
+    if (!replay) {
+      Log::Line("replay: " + error);
+    } else if (!PlayReplayInWindow(frontEnd, *replay)) {
+      break;  // the window was closed while it played
+    }
   }
   return 0;
 }
@@ -391,7 +549,17 @@ int main(int argc, char** argv) {
       if (!v.ok) std::fprintf(stderr, "gelmo: %s: %s\n", EscapeBytes(o.replayPath).c_str(), v.reason.c_str());
       return FinishLog(FinishTrace(v.ExitCode()), o.logPath);
     }
+    ReplayRead read = ReadReplay(bytes);
+    if (!read) return FinishLog(Fail(EscapeBytes(o.replayPath) + ": " + read.error, 2), o.logPath);
+    if (read->gameVersion != ReplayGameVersion() || read->sceneDataHash != g_dataHash)
+      return FinishLog(Fail(EscapeBytes(o.replayPath) + ": a replay of another game version or scene data", 2), o.logPath);
+    g_replayToPlay = std::move(read.replay);
   }
+  // The best runs go beside the player's own save (or the one given); automated runs on an
+  // in-memory save keep none.
+  if (!o.savePath.empty() || (!o.headless && o.screenshotPath.empty()))
+    g_keeper = std::make_unique<ReplayKeeper>(
+        ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath), RunSeed::TodayUtc());
   g_ads = std::make_unique<StandInAds>(o.ads);
 
   int status = 0;

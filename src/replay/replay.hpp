@@ -108,6 +108,7 @@ struct ReplayRead {
   std::optional<Replay> replay;
   std::string error;
   explicit operator bool() const { return replay.has_value(); }
+  const Replay* operator->() const { return &*replay; }
 };
 ReplayRead ReadReplay(std::span<const uint8_t> bytes);
 
