@@ -227,7 +227,7 @@ void ReplayRecorder::QueueAdEvent(uint8_t kind, uint8_t flag, double amount, std
   e.flag = flag;
   e.amount = amount;
   e.nameLength = uint8_t(std::min(name.size(), e.name.size()));
-  std::memcpy(e.name.data(), name.data(), e.nameLength);
+  if (e.nameLength > 0) std::memcpy(e.name.data(), name.data(), e.nameLength);
 }
 
 void ReplayRecorder::FlushAdEvents(uint32_t frame) {
