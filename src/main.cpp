@@ -576,6 +576,6 @@ int main(int argc, char** argv) {
     ContentBuild content;
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
-  g_ads.reset();  // the network's thread stops here, before anything static is torn down
+  g_ads.reset();  // the network goes before anything static is torn down
   return FinishLog(FinishTrace(status), o.logPath);
 }
