@@ -269,6 +269,40 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// The game's app on a front end, with the tools, the recorder and the replays' screen attached,
+// its first scene loaded; torn down in the reverse order.
+class FrontEndGame {
+ public:
+  FrontEndGame(SdlFrontEnd& frontEnd, IStore* store) : _frontEnd(frontEnd) {
+    Services services = frontEnd.services(store);
+    services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &_current));
+    _app.emplace(Traced(services));
+    _current = &*_app;
+    g_ads->Attach(*_app);
+    frontEnd.Attach(&*_app);
+    AttachTools(*_app);
+    RegisterScenes();
+    StartRecorder(*_app);
+    _app->LoadNow(0);
+  }
+  ~FrontEndGame() {
+    StopRecorder();
+    _app->Shutdown();
+    g_ads->Detach();
+    _frontEnd.Attach(nullptr);
+    _app.reset();
+    EndReplayScreen();
+  }
+  FrontEndGame(const FrontEndGame&) = delete;
+  FrontEndGame& operator=(const FrontEndGame&) = delete;
+  App& app() { return *_app; }
+
+ private:
+  SdlFrontEnd& _frontEnd;
+  App* _current = nullptr;
+  std::optional<App> _app;
+};
+
 int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -286,27 +320,12 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   ReturnFreedMemory();
   int status = 0;
   {
-    Services services = frontEnd.services(store.get());
-    App* current = nullptr;
-    services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &current));
-    App app(Traced(services));
-    current = &app;
-    g_ads->Attach(app);
-    frontEnd.Attach(&app);
-    AttachTools(app);
-    RegisterScenes();
-    StartRecorder(app);
-    app.LoadNow(0);
-    frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
+    FrontEndGame game(frontEnd, store.get());
+    frontEnd.RunOffscreen(game.app(), o.frames > 0 ? o.frames : 1);
     Image picture;
     if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
       status = Fail("cannot write the screenshot: " + error);
-    StopRecorder();
-    app.Shutdown();
-    g_ads->Detach();
-    frontEnd.Attach(nullptr);
   }
-  EndReplayScreen();
   return status;
 }
 
@@ -316,24 +335,17 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
 std::optional<Replay> g_replayToPlay;
 
 bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
-  MemoryStore store;
-  RestoreSave(store, replay.start.save);
-  ReplayInput input;
-  ReplayAdNetwork ads;
-  IAdNetwork* previous = AdNetwork::Installed();
-  AdNetwork::Install(&ads);
-  Services services = frontEnd.services(&store);
-  services.input = &input;
+  ReplaySandbox sandbox(replay);
   bool closed = false;
   {
-    App app(Traced(services));
+    App app(Traced(sandbox.Apply(frontEnd.services(nullptr))));
     frontEnd.Attach(&app);
     RegisterScenes();
     ReplayTraceState& traced = ReplayTraceState::Get();
     app.onFrameEnd = [&app] {
       if (g_trace.isOpen()) g_trace.Write(app.world());
     };
-    ReplayPlayback play(replay, g_data, app, input, ads);
+    ReplayPlayback play(replay, g_data, app, sandbox.input, sandbox.ads);
     const double freq = double(SDL_GetPerformanceFrequency());
     auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
     bool paused = false, held[6] = {};
@@ -375,8 +387,6 @@ bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
     app.Shutdown();
     frontEnd.Attach(nullptr);
   }
-  AdNetwork::Install(previous);
-  ResetRunStatics();
   return !closed;
 }
 
@@ -410,28 +420,13 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   }
   for (;;) {
     {
-      Services services = frontEnd.services(store.get());
-      App* current = nullptr;
-      services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &current));
-      App app(Traced(services));
-      current = &app;
-      g_ads->Attach(app);
-      frontEnd.Attach(&app);
-      AttachTools(app);
-      RegisterScenes();
-      StartRecorder(app);
-      app.LoadNow(0);
+      FrontEndGame game(frontEnd, store.get());
       RunLimits limits;
       limits.seconds = o.seconds;
       limits.frames = o.frames;
       // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
       limits.deltaQuantum = kReplayDeltaQuantum;
-      frontEnd.RunWindowed(app, limits);
-      StopRecorder();
-      app.Shutdown();
-      g_ads->Detach();
-      frontEnd.Attach(nullptr);
-      EndReplayScreen();
+      frontEnd.RunWindowed(game.app(), limits);
     }
     // WATCH BEST ended the menu's app: the best run plays, then the game starts again at its menu.
     if (g_watchPath.empty()) break;

@@ -10,6 +10,7 @@
 #include "platform/ad_network.hpp"
 #include "platform/app.hpp"
 #include "platform/input.hpp"
+#include "platform/store/memory_store.hpp"
 #include "replay/replay.hpp"
 #include "score/score_ui.hpp"
 
@@ -66,6 +67,27 @@ class ReplayInput final : public IInput {
 
  private:
   TouchTracker _tracker;
+};
+
+// What a replay's run plays on, apart from the game being played: an in-memory store holding
+// the start's saved values, an input the replay feeds and the replay's ad network, installed
+// while it lives (the network installed before is put back, and the run's class-wide state
+// reset, when it goes).
+class ReplaySandbox {
+ public:
+  explicit ReplaySandbox(const Replay& replay);
+  ~ReplaySandbox();
+  ReplaySandbox(const ReplaySandbox&) = delete;
+  ReplaySandbox& operator=(const ReplaySandbox&) = delete;
+  // `services` with the sandbox's store and input in them.
+  Services Apply(Services services);
+
+  MemoryStore store;
+  ReplayInput input;
+  ReplayAdNetwork ads;
+
+ private:
+  IAdNetwork* _previous;
 };
 
 // Plays a replay's run in `app` (built on `input` and a store already holding the start's

@@ -27,6 +27,22 @@ const std::string& ReplayCaption() {
   return text;
 }
 
+// What a drawn frame says besides its lists: the screen, the camera, what the scene may show.
+void CopyFrameSettings(const RenderFrame& from, RenderFrame& to) {
+  to.screenWidth = from.screenWidth;
+  to.screenHeight = from.screenHeight;
+  to.hasCamera = from.hasCamera;
+  to.cameraX = from.cameraX;
+  to.cameraY = from.cameraY;
+  to.halfHeight = from.halfHeight;
+  to.background = from.background;
+  to.sceneChanged = from.sceneChanged;
+  to.sceneSpritesChanged = from.sceneSpritesChanged;
+  if (from.sceneChanged || from.sceneSpritesChanged) to.sceneSprites = from.sceneSprites;
+  to.sceneUi.clear();
+  if (from.sceneChanged) to.sceneUi = from.sceneUi;
+}
+
 PlayerController* LivePlayer() {
   MainController* main = MainController::instance.get();
   return main ? main->PlayerController() : nullptr;
@@ -160,8 +176,7 @@ void ReplayScreen::DrawWatched(const RenderFrame& live) {
     pick = at;
   }
   const Kept& k = _kept[pick];
-  _out.screenWidth = live.screenWidth;
-  _out.screenHeight = live.screenHeight;
+  CopyFrameSettings(live, _out);
   _out.hasCamera = true;
   _out.cameraX = k.cameraX;
   _out.cameraY = k.cameraY;
@@ -169,10 +184,6 @@ void ReplayScreen::DrawWatched(const RenderFrame& live) {
   _out.background = k.background;
   _out.sprites.assign(k.sprites.begin(), k.sprites.end());
   _out.ui.assign(k.ui.begin(), k.ui.end());
-  _out.sceneChanged = live.sceneChanged;
-  _out.sceneSpritesChanged = live.sceneSpritesChanged;
-  if (live.sceneChanged || live.sceneSpritesChanged) _out.sceneSprites = live.sceneSprites;
-  if (live.sceneChanged) _out.sceneUi = live.sceneUi;
   const int sw = live.screenWidth, sh = live.screenHeight;
   // The hit: marked through the last second before it, then held.
   if (clock >= _to - 1.0) {
@@ -271,20 +282,9 @@ void ReplayScreen::Render(const RenderFrame& frame) {
     return;
   }
   // A copy of the frame with the ghost in it; its lists keep their room from frame to frame.
-  _out.screenWidth = frame.screenWidth;
-  _out.screenHeight = frame.screenHeight;
-  _out.hasCamera = frame.hasCamera;
-  _out.cameraX = frame.cameraX;
-  _out.cameraY = frame.cameraY;
-  _out.halfHeight = frame.halfHeight;
-  _out.background = frame.background;
+  CopyFrameSettings(frame, _out);
   _out.sprites.assign(frame.sprites.begin(), frame.sprites.end());
   _out.ui.assign(frame.ui.begin(), frame.ui.end());
-  _out.sceneChanged = frame.sceneChanged;
-  _out.sceneSpritesChanged = frame.sceneSpritesChanged;
-  if (frame.sceneChanged || frame.sceneSpritesChanged) _out.sceneSprites = frame.sceneSprites;
-  _out.sceneUi.clear();
-  if (frame.sceneChanged) _out.sceneUi = frame.sceneUi;
   const SpriteDraw* liveGelmo = nullptr;
   for (const SpriteDraw& d : _out.sprites)
     if (d.serial == gelmo->serial) {
