@@ -224,6 +224,9 @@ bool ReplayPlayback::Step() {
       case ReplayRecordKind::AdShow: _ads.QueueShow(r.a); break;
       case ReplayRecordKind::AdEvent: _ads.Deliver(r); break;
       case ReplayRecordKind::FrameTime: _delta = r.value; break;
+      case ReplayRecordKind::ScreenSize:
+        if (onScreenSize) onScreenSize(r.width, r.height);
+        break;
     }
   }
   _app.Frame(_delta);

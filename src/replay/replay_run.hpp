@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/cached_find.hpp"
@@ -103,6 +104,9 @@ class ReplayPlayback {
 
   // False once every frame ran or the run scene was left.
   bool Step();
+  // Hears the screen's size change where the recorded run's window was resized (the checker's
+  // display follows it; a window playing the replay stays as it is).
+  std::function<void(int width, int height)> onScreenSize;
   bool done() const { return _frame >= _replay.frames || _left; }
   uint32_t frame() const { return _frame; }
   bool leftRun() const { return _left; }

@@ -81,6 +81,7 @@ VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data,
     App app(sandbox.Apply(platform.services()));
     RegisterGameScenes(data);
     ReplayPlayback play(r, data, app, sandbox.input, sandbox.ads);
+    play.onScreenSize = [&platform](int w, int h) { platform.display.SetSize(w, h); };
     while (play.Step()) {
     }
     v.frames = play.frame();
