@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -533,6 +534,12 @@ int main(int argc, char** argv) {
   }
   SetMenuDeveloperControls(o.dev);
   g_recordPath = o.recordPath;
+  if (!g_recordPath.empty()) {
+    // Each run's replay replaces a file there: a folder, a FIFO or a device is a bad command line.
+    struct stat st {};
+    if (stat(g_recordPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return Fail("--record " + EscapeBytes(g_recordPath) + " is not a regular file (see --help)", 2);
+  }
   if (!o.replayPath.empty()) {
     std::vector<uint8_t> bytes;
     std::string error;
