@@ -93,7 +93,7 @@ void LoadGhost() {
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
   std::fclose(f);
-  g_screen->SetGhost(DecodeGhost(bytes));
+  g_screen->SetGhost(DecodeGhost(bytes), g_keeper->today());
 }
 
 // The renderer of a window (or a screenshot) with the replays' screen in front of it, and the
@@ -127,7 +127,7 @@ void StartRecorder(App& app) {
     if (g_keeper) {
       const bool daily = run.mode == ReplayMode::Daily && g_screen;
       std::vector<uint8_t> ghost = daily ? EncodeGhost(g_screen->track()) : std::vector<uint8_t>{};
-      if (g_keeper->Offer(run, ghost) && daily) g_screen->SetGhost(g_screen->track());
+      if (g_keeper->Offer(run, ghost) && daily) g_screen->SetGhost(g_screen->track(), run.dailyDate);
     }
     if (g_recordPath.empty()) return;
     std::string error;

@@ -40,7 +40,12 @@ std::string ReplayKeeper::GhostPath() const { return _folder + "/daily.ghost"; }
 
 bool ReplayKeeper::Offer(const Replay& run, const std::vector<uint8_t>& ghost) {
   if (_folder.empty() || run.ending != ReplayEnding::LeftRun) return false;
-  if (run.mode == ReplayMode::Daily && run.dailyDate != _today) return false;
+  if (run.mode == ReplayMode::Daily && run.dailyDate != _today) {
+    // A game left open past midnight: the new day's first attempt starts the new day's best.
+    if (run.dailyDate < _today) return false;
+    _today = run.dailyDate;
+    _best[size_t(ReplayMode::Daily)].reset();
+  }
   std::optional<int32_t>& best = _best[size_t(run.mode)];
   if (best && *best >= run.score) return false;
   std::string error;

@@ -29,6 +29,8 @@ class ReplayKeeper {
   std::string PathOf(ReplayMode mode) const;
   std::string GhostPath() const;
   const std::string& folder() const { return _folder; }
+  // The day whose daily best is kept.
+  const std::string& today() const { return _today; }
 
   // The folder of a save file: where its replays go.
   static std::string FolderOf(const std::string& savePath);

@@ -95,8 +95,9 @@ ReplayScreen::ReplayScreen(IRenderer* inner) : _inner(inner), _kept(kSlots) {
   _track.reserve(60 * 60 * 20);
 }
 
-void ReplayScreen::SetGhost(std::vector<GhostSample> track) {
+void ReplayScreen::SetGhost(std::vector<GhostSample> track, std::string date) {
   _ghost = std::move(track);
+  _ghostDate = std::move(date);
   _ghostAt = 0;
 }
 
@@ -247,6 +248,7 @@ void ReplayScreen::Render(const RenderFrame& frame) {
     _watching = false;
     _ghostAt = 0;
     _trackDaily = Scenes::currentIndex() == kRunScene && RunSeed::IsDaily();
+    _ghostToday = _trackDaily && RunSeed::DailyDate() == _ghostDate;
     if (_trackDaily) _track.clear();
     ReplayTraceState::Get() = {};
   }
@@ -276,7 +278,7 @@ void ReplayScreen::Render(const RenderFrame& frame) {
       _runOver = true;
     }
   }
-  if (!_trackDaily || _ghost.empty() || !gelmo) {
+  if (!_ghostToday || _ghost.empty() || !gelmo) {
     ReplayTraceState::Get().ghost = false;
     _inner->Render(frame);
     return;

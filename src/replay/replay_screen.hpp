@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/render.hpp"
@@ -39,8 +40,8 @@ class ReplayScreen final : public IRenderer {
   void WatchDeath();
   bool watching() const { return _watching; }
 
-  // The ghost of the daily shaft's runs (empty: none).
-  void SetGhost(std::vector<GhostSample> track);
+  // The ghost of the daily shaft of `date` (empty: none); another day's shaft shows none.
+  void SetGhost(std::vector<GhostSample> track, std::string date);
   // The track of the daily run being played (or the last one).
   const std::vector<GhostSample>& track() const { return _track; }
 
@@ -74,8 +75,10 @@ class ReplayScreen final : public IRenderer {
   uint32_t _watchFrame = 0;
   RenderFrame _out;
   std::vector<GhostSample> _ghost, _track;
+  std::string _ghostDate;
   size_t _ghostAt = 0;
   bool _trackDaily = false;
+  bool _ghostToday = false;  // the ghost is of the shaft being played
 };
 
 }  // namespace gelmo

@@ -77,6 +77,10 @@ TEST_F(ReplayKeeperTest, TodaysDailyBestComesWithItsGhostAndYesterdaysCountsAsNo
   EXPECT_TRUE(today.Offer(Finished(ReplayMode::Daily, 5, "2027-01-04"), {}));
   EXPECT_FALSE(fs::exists(today.GhostPath())) << "no ghost kept beside a run that has none";
   EXPECT_EQ(KeptScore(today.PathOf(ReplayMode::Daily)), 5);
+  // Still open after midnight: the next day's first attempt is that day's best.
+  EXPECT_TRUE(today.Offer(Finished(ReplayMode::Daily, 1, "2027-01-05")));
+  EXPECT_EQ(today.today(), "2027-01-05");
+  EXPECT_EQ(KeptScore(today.PathOf(ReplayMode::Daily)), 1);
 }
 
 TEST_F(ReplayKeeperTest, AKeptRunOfAnotherVersionOrADamagedFileCountsAsNone) {

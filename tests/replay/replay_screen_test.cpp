@@ -96,7 +96,7 @@ TEST_F(ReplayScreenTest, TheDailyShaftShowsTheKeptAttemptsGhostBesideTheGelmo) {
   // A kept attempt that crossed to the right wall, every half unit of the rising camera.
   std::vector<GhostSample> ghost;
   for (int i = 0; i < 400; ++i) ghost.push_back({5.0f + 0.5f * float(i), 2.06f, -3.5f, -1, 0, 0, 1, 0});
-  screen.SetGhost(ghost);
+  screen.SetGhost(ghost, "2027-01-04");
   RunSeed::SetNextDaily("2027-01-04");
   app->LoadNow(kRunScene);
   RunFrames(*app, 120);
@@ -121,8 +121,8 @@ TEST_F(ReplayScreenTest, TheDailyShaftShowsTheKeptAttemptsGhostBesideTheGelmo) {
   EXPECT_TRUE(DecodeGhost({1, 2, 3}).empty());
 }
 
-TEST_F(ReplayScreenTest, AnOrdinaryRunShowsNoGhost) {
-  screen.SetGhost({{5.0f, 2.06f, -3.5f, -1, 0, 0, 1, 0}});
+TEST_F(ReplayScreenTest, AnOrdinaryRunOrAnotherDaysShaftShowsNoGhost) {
+  screen.SetGhost({{5.0f, 2.06f, -3.5f, -1, 0, 0, 1, 0}}, "2027-01-04");
   app->LoadNow(kRunScene);
   RunFrames(*app, 60);
   const uint64_t gelmo = Player()->owner().serial();
@@ -130,6 +130,14 @@ TEST_F(ReplayScreenTest, AnOrdinaryRunShowsNoGhost) {
                           [&](const SpriteDraw& d) { return d.serial == gelmo; }),
             1);
   EXPECT_FALSE(ReplayTraceState::Get().ghost);
+  // The game left open past midnight: yesterday's ghost stays off today's shaft.
+  RunSeed::SetNextDaily("2027-01-05");
+  app->LoadNow(kRunScene);
+  RunFrames(*app, 60);
+  const uint64_t next = Player()->owner().serial();
+  EXPECT_EQ(std::count_if(captured.sprites.begin(), captured.sprites.end(),
+                          [&](const SpriteDraw& d) { return d.serial == next; }),
+            1);
 }
 
 }  // namespace
