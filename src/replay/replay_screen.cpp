@@ -109,7 +109,7 @@ void ReplayScreen::WatchDeath() {
   const Kept& first = _kept[(_next + kSlots - _count) % kSlots];
   _to = last.time;
   _from = std::max(first.time, _to - kSeconds);
-  _watchStart = Time::realTimeAsDouble();
+  _watchStart = Time::realTimeAsDouble();  // the replay's own pace is real time
   _watching = true;
   _watchFrame = 0;
   // While it plays, the popup under it hears nothing.
@@ -120,7 +120,10 @@ void ReplayScreen::Keep(const RenderFrame& frame, const SpriteDraw* gelmo) {
   Kept& k = _kept[_next];
   _next = (_next + 1) % kSlots;
   _count = std::min(_count + 1, kSlots);
-  k.time = Time::realTimeAsDouble();
+  // The run's own clock: real time while it plays, so a pause on the way does not eat into the
+  // seconds played again.
+  _playClock += Time::realFrameTime();
+  k.time = _playClock;
   k.cameraX = frame.cameraX;
   k.cameraY = frame.cameraY;
   k.halfHeight = frame.halfHeight;

@@ -68,6 +68,7 @@ class ReplayScreen final : public IRenderer {
   static constexpr size_t kSlots = 480;  // 8 s at 60 Hz
   std::vector<Kept> _kept;
   size_t _next = 0, _count = 0;
+  double _playClock = 0;
   bool _runOver = false;
   int _seenLoads = -1;
   bool _watching = false;
