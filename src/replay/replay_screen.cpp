@@ -86,9 +86,11 @@ std::vector<GhostSample> DecodeGhost(const std::vector<uint8_t>& bytes) {
 }
 
 ReplayScreen::ReplayScreen(IRenderer* inner) : _inner(inner), _kept(kSlots) {
+  // A busy frame of a run draws about 45 sprites and 35 pictures of its UI: room for three times
+  // that in each slot (about 5 MB in all), so keeping a frame never allocates.
   for (Kept& k : _kept) {
-    k.sprites.reserve(512);
-    k.ui.reserve(128);
+    k.sprites.reserve(128);
+    k.ui.reserve(96);
   }
   _out.sprites.reserve(1024);
   _out.ui.reserve(256);

@@ -65,7 +65,7 @@ class ReplayScreen final : public IRenderer {
   void Mark(RenderFrame& out, const Kept& k, int sw, int sh, float alpha);
 
   IRenderer* _inner;
-  static constexpr size_t kSlots = 480;  // 8 s at 60 Hz
+  static constexpr size_t kSlots = 432;  // 7.2 s at 60 Hz
   std::vector<Kept> _kept;
   size_t _next = 0, _count = 0;
   double _playClock = 0;
