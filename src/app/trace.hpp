@@ -12,9 +12,9 @@
 //
 // With a player: "player":{"x":..,"y":..,"offsetY":..,"_isRight":..,"_isUp":..,"_block":..,
 // "AdditionPower":..,"attackPower":..,"_inShoot":..,"_isGod":..,"cooldown":..}; with a boss:
-// "boss":{"name":"BossOwl#812","HP":10}. "replay" and "ghost": app/trace_replay.hpp. After "tags" come what the player saw and heard in the
-// frame ("sounds", "music", "vibrations", "labels", "panels", "arrows", "lives", "bossFlags",
-// "spawns", "refused"; app/trace_events.hpp).
+// "boss":{"name":"BossOwl#812","HP":10}. "replay" and "ghost": app/trace_replay.hpp. After
+// "tags" come what the player saw and heard in the frame ("sounds", "music", "vibrations",
+// "labels", "panels", "arrows", "lives", "bossFlags", "spawns", "refused"; app/trace_events.hpp).
 #pragma once
 
 #include <memory>
