@@ -33,7 +33,7 @@ namespace gelmo {
 struct SceneData;
 
 // The current layout of the file; a file of another layout is refused.
-inline constexpr uint32_t kReplayFormat = 1;
+inline constexpr uint32_t kReplayFormat = 2;
 // Frame times are kept as whole numbers of this many seconds (960 per second: 16 at 60 Hz).
 inline constexpr double kReplayDeltaQuantum = 1.0 / 960.0;
 // Bounds a reader holds a file to (a file beyond them is refused, never read on).
@@ -127,6 +127,7 @@ enum class ReplayRecordKind : uint8_t {
   AdEvent = 10,                            // a rewarded-video listener event
   FrameTime = 11,                          // the real delta of this frame and the ones after
   ScreenSize = 12,                         // the screen from this frame on (a window resized)
+  // 13 is kept on disk only: a move of the finger of the previous finger record (read back as Move).
 };
 
 inline constexpr int kReplayAdEventCount = 8;  // loaded, failed, show failed, shown, finished, closed, expired, clicked
@@ -149,11 +150,36 @@ class ReplayRecordWriter {
   // Frames must not go back. The writer appends without allocating while `out` has room.
   void Append(const ReplayRecord& record);
   uint32_t lastFrame() const { return _frame; }
-  void Restart() { _frame = 0; }
+  void Restart() {
+    _frame = 0;
+    _pos = {};
+    _finger = 0;
+    _hasFinger = false;
+  }
+  // Where the stream ends now; Rewind drops every record appended since (the recorder keeps only
+  // a finger's last move of a frame, which is all the input tracker keeps of it).
+  struct Position {
+    size_t bytes = 0;
+    uint32_t frame = 0;
+    Vector2 pos;
+    int64_t finger = 0;
+    bool hasFinger = false;
+  };
+  Position position() const { return {_out->size(), _frame, _pos, _finger, _hasFinger}; }
+  void Rewind(const Position& p) {
+    _out->resize(p.bytes);
+    _frame = p.frame;
+    _pos = p.pos;
+    _finger = p.finger;
+    _hasFinger = p.hasFinger;
+  }
 
  private:
   std::vector<uint8_t>* _out;
   uint32_t _frame = 0;
+  Vector2 _pos;  // of the last finger record: the next one is kept as its move from there
+  int64_t _finger = 0;  // of the last finger record: a move of the same one names it no more
+  bool _hasFinger = false;
 };
 
 // Walks an encoded stream; Next is false at the end or at a damaged record (error() says).
@@ -169,6 +195,9 @@ class ReplayRecords {
   std::span<const uint8_t> _bytes;
   size_t _at = 0;
   uint32_t _frame = 0;
+  Vector2 _pos;
+  int64_t _finger = 0;
+  bool _hasFinger = false;
   std::string _error;
 };
 

@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <climits>
 #include <limits>
 
 #include "replay/replay.hpp"
@@ -16,7 +17,8 @@ constexpr char kMagic[8] = {'G', 'E', 'L', 'M', 'O', 'R', 'E', 'P'};
 constexpr size_t kMaxText = 64;
 constexpr size_t kMaxSavedValues = 256;
 constexpr size_t kMaxFingers = 8;
-constexpr uint8_t kRecordKinds = 13;
+constexpr uint8_t kRecordKinds = 14;
+constexpr uint8_t kMoveSameFinger = 13;
 
 uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 1469598103934665603ull) {
   for (size_t i = 0; i < n; ++i) {
@@ -27,6 +29,15 @@ uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 1469598103934665603ull) {
 }
 
 uint64_t ZigZag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
+
+// A screen coordinate on the grid of quarter pixels (and not -0), as a whole number of them.
+bool OnGrid(float f, int64_t& quarters) {
+  const float q = f * 4.0f;
+  if (!std::isfinite(q) || q != std::floor(q) || std::fabs(q) >= float(1 << 24) || (q == 0 && std::signbit(f)))
+    return false;
+  quarters = int64_t(q);
+  return true;
+}
 int64_t UnZigZag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
 
 // --- writing ------------------------------------------------------------------------------
@@ -51,11 +62,13 @@ struct Out {
     Var(s.size());
     b.insert(b.end(), s.begin(), s.end());
   }
-  // A screen coordinate: quarter pixels as a small number when it is one, else its bits.
-  void Coord(float f) {
-    const float q = f * 4.0f;
-    if (std::isfinite(q) && q == std::floor(q) && std::fabs(q) < float(1 << 24) && !(q == 0 && std::signbit(f))) {
-      Var(ZigZag(int64_t(q)) << 1);
+  // A screen coordinate as its move from `prev`: in whole pixels when both are whole (low bits
+  // 00), in quarter pixels when both are on that grid (10), else its bits (the value 1, then f32).
+  void Coord(float f, float prev) {
+    int64_t q = 0, p = 0;
+    if (OnGrid(f, q) && OnGrid(prev, p)) {
+      if (q % 4 == 0 && p % 4 == 0) Var(ZigZag((q - p) / 4) << 2);
+      else Var((ZigZag(q - p) << 2) | 2);
     } else {
       Var(1);
       F32(f);
@@ -110,14 +123,19 @@ struct In {
     at += size_t(n);
     return s;
   }
-  float Coord() {
+  float Coord(float prev) {
     uint64_t v = Var();
     if (v == 1) return F32();
-    if (v & 1) {
+    int64_t p = 0;
+    const uint64_t tag = v & 3;
+    const int64_t q = (tag & 1) || !OnGrid(prev, p) || (v >> 2) > (uint64_t(1) << 30)
+                          ? INT64_MAX
+                          : p + UnZigZag(v >> 2) * (tag == 0 ? 4 : 1);
+    if (q == INT64_MAX || q <= -(int64_t(1) << 24) || q >= (int64_t(1) << 24)) {
       failed = true;
       return 0;
     }
-    return float(UnZigZag(v >> 1)) / 4.0f;
+    return float(q) / 4.0f;
   }
 };
 
@@ -152,17 +170,25 @@ void ReplayRecordWriter::Append(const ReplayRecord& r) {
   Out o{*_out};
   const uint32_t gap = r.frame >= _frame ? r.frame - _frame : 0;
   _frame += gap;
-  o.Byte(uint8_t(uint8_t(r.kind) | (std::min<uint32_t>(gap, 15) << 4)));
+  const bool sameFinger = r.kind == ReplayRecordKind::Move && _hasFinger && r.finger == _finger;
+  o.Byte(uint8_t((sameFinger ? kMoveSameFinger : uint8_t(r.kind)) | (std::min<uint32_t>(gap, 15) << 4)));
   if (gap >= 15) o.Var(gap);
   switch (r.kind) {
     case ReplayRecordKind::Down:
     case ReplayRecordKind::Move:
     case ReplayRecordKind::Up:
-      o.Var(ZigZag(r.finger));
-      o.Coord(r.pos.x);
-      o.Coord(r.pos.y);
+      if (!sameFinger) o.Var(ZigZag(r.finger));
+      o.Coord(r.pos.x, _pos.x);
+      o.Coord(r.pos.y, _pos.y);
+      _pos = r.pos;
+      _finger = r.finger;
+      _hasFinger = true;
       break;
-    case ReplayRecordKind::Cancel: o.Var(ZigZag(r.finger)); break;
+    case ReplayRecordKind::Cancel:
+      o.Var(ZigZag(r.finger));
+      _finger = r.finger;
+      _hasFinger = true;
+      break;
     case ReplayRecordKind::Key:
     case ReplayRecordKind::AppEvent:
     case ReplayRecordKind::AdState:
@@ -224,16 +250,17 @@ bool ReplayRecords::Next(ReplayRecord& r) {
   }
   if (kind >= kRecordKinds) return fail("unknown kind");
   if (gap > kMaxReplayFrames || uint64_t(_frame) + gap > kMaxReplayFrames) return fail("frame out of range");
+  if (kind == kMoveSameFinger && !_hasFinger) return fail("a move of no finger");
   r = ReplayRecord{};
-  r.kind = ReplayRecordKind(kind);
+  r.kind = kind == kMoveSameFinger ? ReplayRecordKind::Move : ReplayRecordKind(kind);
   r.frame = _frame + uint32_t(gap);
   switch (r.kind) {
     case ReplayRecordKind::Down:
     case ReplayRecordKind::Move:
     case ReplayRecordKind::Up:
-      r.finger = UnZigZag(in.Var());
-      r.pos.x = in.Coord();
-      r.pos.y = in.Coord();
+      r.finger = kind == kMoveSameFinger ? _finger : UnZigZag(in.Var());
+      r.pos.x = in.Coord(_pos.x);
+      r.pos.y = in.Coord(_pos.y);
       if (!in.failed && (!std::isfinite(r.pos.x) || !std::isfinite(r.pos.y))) return fail("a position that is no number");
       break;
     case ReplayRecordKind::Cancel: r.finger = UnZigZag(in.Var()); break;
@@ -285,6 +312,11 @@ bool ReplayRecords::Next(ReplayRecord& r) {
   if (in.failed) return fail("cut short");
   _at = in.at;
   _frame = r.frame;
+  if (r.kind == ReplayRecordKind::Down || r.kind == ReplayRecordKind::Move || r.kind == ReplayRecordKind::Up) _pos = r.pos;
+  if (r.kind <= ReplayRecordKind::Cancel) {
+    _finger = r.finger;
+    _hasFinger = true;
+  }
   return true;
 }
 

@@ -91,6 +91,7 @@ void ReplayRecorder::StartRun() {
   _startMoney = SavedInt(s.save, SaveKeys::KeyMoney.key, SaveKeys::KeyMoney.fallback);
   _run.input.clear();
   _writer.Restart();
+  _moveOpen = false;
   _latches = 0;
   _lastDelta = -1;
   _lastAdFlags = uint8_t((s.adLoaded ? 1 : 0) | (s.inputCovered ? 2 : 0));
@@ -140,12 +141,26 @@ void ReplayRecorder::FrameEnd() {
 // --- input ---------------------------------------------------------------------------------------
 
 void ReplayRecorder::Finger(ReplayRecordKind kind, int64_t finger, Vector2 pos) {
+  if (!_recording) return;
+  // A finger's moves within one frame: the tracker keeps only the last, so the replay does too.
+  const bool again = kind == ReplayRecordKind::Move && _moveOpen && _moveFinger == finger && _moveFrame == _latches &&
+                     _run.input.size() == _moveEnd;
+  if (again) _writer.Rewind(_moveStart);
+  if (kind == ReplayRecordKind::Move) {
+    if (!again) _moveStart = _writer.position();
+    _moveOpen = true;
+    _moveFinger = finger;
+    _moveFrame = _latches;
+  } else {
+    _moveOpen = false;
+  }
   ReplayRecord r;
   r.kind = kind;
   r.frame = _latches;
   r.finger = finger;
   r.pos = pos;
   Add(r);
+  _moveEnd = _run.input.size();
 }
 
 void ReplayRecorder::OnDown(int64_t finger, Vector2 pos) { Finger(ReplayRecordKind::Down, finger, pos); }

@@ -94,6 +94,12 @@ class ReplayRecorder final : public ITouchObserver, public IAdNetwork, public IR
   int _loads = -1;
   double _lastDelta = -1;
   int _screenW = 0, _screenH = 0;
+  // The last finger move written, while it is the stream's last record.
+  bool _moveOpen = false;
+  int64_t _moveFinger = 0;
+  uint32_t _moveFrame = 0;
+  ReplayRecordWriter::Position _moveStart;
+  size_t _moveEnd = 0;
   uint8_t _lastAdFlags = 0;
   int32_t _startMoney = 0;
   CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/input_script.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_recorder.hpp"
 #include "player/player_controller.hpp"
@@ -133,7 +134,7 @@ TEST(ReplayTest, DamagedOrForeignFilesAreRefusedEachWithItsLine) {
       {"last byte gone", std::vector<uint8_t>(good.begin(), good.end() - 1), "cut short"},
       {"a byte flipped", flipped, "checksum does not match"},
       {"a byte more", [&] { auto b = good; b.push_back(0); return b; }(), "bytes after its end"},
-      {"another format", badFormat, "a replay of format 9; this game reads format 1"},
+      {"another format", badFormat, "a replay of format 9; this game reads format 2"},
       {"another version", WriteReplay(other), "a replay of gelmo 0.0.1; this is gelmo"},
       {"other scene data", WriteReplay(otherData), "a replay made with other scene data"},
   };
@@ -275,6 +276,38 @@ TEST(ReplayTest, ARunWhoseScreenChangedOnTheWayChecksOut) {
   EXPECT_TRUE(v.ok) << v.reason;
 }
 
+TEST(ReplayTest, APersonsDragEverySecondIsKeptInAboutTwoKilobytesAMinute) {
+  // Ten frames of a finger dragging across the shaft, once a second, for a minute of play.
+  std::string text = "0.5 click PlayButton\n1.5 click StartButton\n";
+  for (int s = 3; s < 63; ++s) {
+    text += std::to_string(s) + " touch down 270 480\n";
+    for (int i = 1; i <= 10; ++i)
+      text += std::to_string(s + i / 60.0) + " touch move " + (s % 2 ? "8" : "-8") + (i % 2 ? " 1" : " -1") + "\n";
+    text += std::to_string(s + 11 / 60.0) + " touch up\n";
+  }
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse(text, "drags", script));
+  std::vector<Replay> runs;
+  {
+    SessionOptions o;
+    o.seed = 3;
+    o.bot = false;
+    o.script = &script;
+    BotSession s(o);
+    ReplayRecorder recorder(ShippedDataHash());
+    recorder.onRunFinished = [&](const Replay& r) { runs.push_back(r); };
+    recorder.Attach(s.app(), s.app().services().input->tracker());
+    s.afterFrame = [&](App&) { recorder.FrameEnd(); };
+    s.Seconds(64);
+    recorder.Detach();
+  }
+  ASSERT_EQ(runs.size(), 1u);
+  const double minutes = runs[0].frames / 3600.0;
+  ASSERT_GT(minutes, 1.0);
+  EXPECT_LT(double(runs[0].input.size()) / minutes, 2048.0) << runs[0].input.size() << " bytes of input";
+  EXPECT_TRUE(Check(WriteReplay(runs[0])).ok);
+}
+
 TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
   std::vector<uint8_t> bytes;
   ReplayRecordWriter w(&bytes);
@@ -289,6 +322,12 @@ TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
       {100000, ReplayRecordKind::AdEvent, 0, {}, 4, 0, 2.5, "coins"},
       {100000, ReplayRecordKind::AdShow, 0, {}, 3, 0, 0, {}},
       {100001, ReplayRecordKind::ScreenSize, 0, {}, 0, 0, 0, {}, 1080, 1920},
+      {100001, ReplayRecordKind::Down, 7, {10.5f, 20.25f}, 0, 0, 0, {}},
+      {100002, ReplayRecordKind::Move, 7, {12.75f, 19.0f}, 0, 0, 0, {}},
+      {100002, ReplayRecordKind::Move, 7, {0.1f, 19.0f}, 0, 0, 0, {}},
+      {100003, ReplayRecordKind::Move, 7, {13.0f, 18.5f}, 0, 0, 0, {}},
+      {100003, ReplayRecordKind::Cancel, 2, {}, 0, 0, 0, {}},
+      {100003, ReplayRecordKind::Move, 7, {13.25f, 18.5f}, 0, 0, 0, {}},
   };
   for (const ReplayRecord& r : in) w.Append(r);
   ReplayRecords out(bytes);
