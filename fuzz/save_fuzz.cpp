@@ -12,7 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "platform/log.hpp"
+#include "platform/store/save_database.hpp"
 #include "platform/store/sqlite_store.hpp"
 
 namespace {
@@ -44,20 +47,42 @@ std::string Pack(const std::string& database, const std::string& log) {
   return out + database + log;
 }
 
+// The store folds each commit into the database at once; a save with commits in its log is what
+// an older version left when it was killed, written here by a connection that never folds.
+void CommitToLogOnly(sqlite3* db, const std::string& key, int32_t value) {
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, value, row_check) VALUES (?1, ?2, ?3, ?4)", -1,
+                     &stmt, nullptr);
+  sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(stmt, 2, static_cast<int>(gelmo::ValueKind::Int));
+  sqlite3_bind_int64(stmt, 3, value);
+  sqlite3_bind_int64(stmt, 4,
+                     gelmo::SaveDatabase::RowCheck(key, gelmo::ValueKind::Int, gelmo::ValueTable::IntBits(value)));
+  sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 void WriteSeeds(const std::string& corpus) {
   std::error_code ec;
   if (!fs::is_directory(corpus, ec) || !fs::is_empty(corpus, ec)) return;
   const std::string live = Folder() + "/seed.db";
-  gelmo::SqliteStore store(live);
-  store.SetInt("money", 8580);
-  store.SetInt("best", 640);
-  store.SetFloat("MusicVolume", 0.5f);
-  store.Flush();
-  for (int round = 1; round <= 3; ++round) {
-    store.SetInt("round", round);
+  {
+    gelmo::SqliteStore store(live);
+    store.SetInt("money", 8580);
+    store.SetInt("best", 640);
+    store.SetFloat("MusicVolume", 0.5f);
     store.Flush();
   }
+  Write(corpus + "/sound", Pack(Read(live), ""));
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(live.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+  for (int round = 1; round <= 3; ++round) CommitToLogOnly(db, "round", round);
   Write(corpus + "/crashed", Pack(Read(live), Read(live + "-wal")));
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
 }
 
 }  // namespace

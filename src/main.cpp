@@ -39,6 +39,7 @@
 #include "platform/sdl/sdl_front_end.hpp"
 #include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
+#include "platform/sdl/sdl_notice.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
@@ -70,7 +71,7 @@ InputScript g_script;
 bool g_scripted = false;
 std::unique_ptr<Bot> g_bot;
 TraceWriter g_trace;
-std::FILE* g_log = nullptr;  // --log
+LogFile g_log;  // --log
 RunStats g_stats;
 std::unique_ptr<StandInAds> g_ads;
 uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
@@ -168,14 +169,12 @@ Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.ev
 
 // Closes the log file of --log; a line that could not be written turns a clean exit into a
 // failure with a message.
-int FinishLog(int status, const std::string& path) {
-  if (!g_log) return status;
+int FinishLog(int status) {
+  if (!g_log.Stream()) return status;
   Log::SetFile(nullptr);
-  bool failed = Log::FileFailed();
-  if (std::fclose(g_log) != 0) failed = true;
-  g_log = nullptr;
-  if (!failed) return status;
-  std::fprintf(stderr, "gelmo: %s: the log could not be written completely\n", path.c_str());
+  std::string error;
+  if (g_log.Finish(Log::FileFailed(), &error)) return status;
+  std::fprintf(stderr, "gelmo: %s\n", error.c_str());
   return status == 0 ? 1 : status;
 }
 
@@ -191,7 +190,6 @@ int FinishTrace(int status) {
 
 void RegisterScenes() { RegisterGameScenes(g_data); }
 
-constexpr int kIconSize = 256;        // the install's hicolor icon
 constexpr int kWindowIconSize = 64;   // what window managers show in title bars and switchers
 
 // The whole of a small file (the scene data, to hash what was loaded).
@@ -208,8 +206,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 
 // The data folder beside the program (or the install's), found once; empty when there is none.
 std::string g_dataFolder;
+std::string g_dataFolderError;  // where it was looked for, when it was not found
 
-// The game's font inside the data folder; empty (no text, said on the log) without one.
+// The game's font inside the data folder; empty without one.
 std::string FontPath() { return g_dataFolder.empty() ? std::string() : g_dataFolder + kFontFile; }
 
 // Prints help or version text; a stdout that cannot take it (a closed pipe, a full disk) is a
@@ -230,8 +229,23 @@ std::unique_ptr<IStore> OpenStore(const CommandLineOptions& o, bool offscreenRun
   return std::make_unique<SqliteStore>(path);
 }
 
+constexpr char kAlreadyRunning[] = "Gelmo is already running";
+
+constexpr double kAlreadyRunningSeconds = 4;
+
+// Whether another running copy of the game holds the save: then this one says so once (on
+// screen too when it would have opened a window) and stops with exit code 1.
+bool SecondCopy(const IStore& store, bool window) {
+  const auto* save = dynamic_cast<const SqliteStore*>(&store);
+  if (!save || !save->AlreadyRunning()) return false;
+  Fail(std::string(kAlreadyRunning) + " (its save " + EscapeBytes(save->Path()) + " is in use)");
+  if (window) ShowNoticeWindow(FontPath(), kAlreadyRunning, kAlreadyRunningSeconds);
+  return true;
+}
+
 int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   std::unique_ptr<IStore> store = OpenStore(o, true);
+  if (SecondCopy(*store, false)) return 1;
   HeadlessPlatform platform;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
   platform.display.SetSize(screen.w, screen.h);
@@ -308,6 +322,8 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::unique_ptr<IStore> store = OpenStore(o, true);
+  if (SecondCopy(*store, false)) return 1;
+  if (auto bad = CheckFontFile(FontPath(), g_dataFolderError)) return Fail(*bad, 2);
   SdlFrontEnd frontEnd;
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
@@ -393,6 +409,9 @@ bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
 
 int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   std::unique_ptr<IStore> store = OpenStore(o, false);
+  if (SecondCopy(*store, true)) return 1;
+  // A game without its text cannot be played: stopped here as a damaged scene data file is.
+  if (auto bad = CheckFontFile(FontPath(), g_dataFolderError)) return Fail(*bad, 2);
   SdlFrontEnd frontEnd;
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
@@ -480,7 +499,7 @@ int main(int argc, char** argv) {
   }
   if (!o.iconPath.empty()) {
     std::string error;
-    if (!SavePng(DrawGameIcon(kIconSize), o.iconPath, &error)) return Fail("cannot write the icon: " + error);
+    if (!SavePng(DrawGameIcon(o.iconSize), o.iconPath, &error)) return Fail("cannot write the icon: " + error);
     return 0;
   }
   if (!o.inputPath.empty()) {
@@ -492,6 +511,7 @@ int main(int argc, char** argv) {
     std::string error;
     std::string folderError;
     if (auto folder = FindDataFolder(&folderError)) g_dataFolder = *folder;
+    g_dataFolderError = folderError;
     if (o.dataPath.empty() && g_dataFolder.empty()) return Fail(folderError, 2);
     std::optional<SceneData> data;
     if (!o.dataPath.empty()) {
@@ -528,9 +548,9 @@ int main(int argc, char** argv) {
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
   }
   if (!o.logPath.empty()) {
-    g_log = std::fopen(o.logPath.c_str(), "wb");
-    if (!g_log) return Fail(o.logPath + ": cannot create the log file (" + std::strerror(errno) + ")", 2);
-    Log::SetFile(g_log);
+    std::string error;
+    if (!g_log.Open(o.logPath, &error)) return Fail(error, 2);
+    Log::SetFile(g_log.Stream());
   }
   SetMenuDeveloperControls(o.dev);
   g_recordPath = o.recordPath;
@@ -579,5 +599,5 @@ int main(int argc, char** argv) {
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
   g_ads.reset();  // the network goes before anything static is torn down
-  return FinishLog(FinishTrace(status), o.logPath);
+  return FinishLog(FinishTrace(status));
 }

@@ -104,9 +104,10 @@ std::string HelpText() {
          "  --screenshot FILE      render offscreen with the software renderer and write a PNG\n"
          "  --frames N             frames to run before the screenshot (default 1), or before stopping\n"
          "  --window WxH           window size in pixels, each side 200 to 4000 (default 540x960)\n"
-         "  --data PATH            the scene data file (default assets/scene_data.json)\n"
+         "  --data PATH            the scene data file (default: scene_data.json in the data folder)\n"
          "  --art-sheet FILE       write every sprite on one PNG and exit\n"
-         "  --icon FILE            write the game's 256x256 icon as a PNG and exit\n"
+         "  --icon FILE            write the game's icon as a PNG and exit\n"
+         "  --icon-size N          the icon's side in pixels, 16 to 1024 (default 256)\n"
          "  --input FILE           scripted input (timed lines)\n"
          "  --trace FILE           write one JSON object per frame, for reproducing a run exactly\n"
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
@@ -119,8 +120,8 @@ std::string HelpText() {
          "                         speed, 1 normal); with --headless check it and print\n"
          "                         score=S coins=C frames=F (exit 0 as the file says, 3 otherwise,\n"
          "                         2 for a file that is no replay of this version and scene data)\n"
-         "  --help                 show this text and exit\n"
-         "  --version              show the version and exit\n"
+         "  -h, --help             show this text and exit\n"
+         "  -v, --version          show the version and exit\n"
          "\n"
          "Flags take their value as the next argument or after '=' (--seed=7).\n"
          "A bad flag prints one line and exits with code 2.\n";
@@ -132,6 +133,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   try {
     for (int i = 1; i < argc; ++i) {
       std::string_view arg = argv[i] ? argv[i] : "";
+      // The two short forms every tool answers; no other flag has one.
+      if (arg == "-h") arg = "--help";
+      if (arg == "-v") arg = "--version";
       if (arg.size() < 3 || arg.substr(0, 2) != "--") Fail("unexpected argument " + Quoted(arg));
       std::string_view flag = arg;
       std::optional<std::string_view> inlineValue;
@@ -185,6 +189,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.artSheetPath = ParsePath(flag, value());
       } else if (flag == "--icon") {
         o.iconPath = ParsePath(flag, value());
+      } else if (flag == "--icon-size") {
+        uint64_t n = 0;
+        std::string_view v = value();
+        if (!ParseUnsigned(v, n) || n < uint64_t(kMinIconSize) || n > uint64_t(kMaxIconSize))
+          Fail("--icon-size wants a whole number from " + std::to_string(kMinIconSize) + " to " +
+               std::to_string(kMaxIconSize) + ", got " + Quoted(v));
+        o.iconSize = int(n);
       } else if (flag == "--input") {
         o.inputPath = ParsePath(flag, value());
       } else if (flag == "--trace") {

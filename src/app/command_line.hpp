@@ -23,6 +23,7 @@ struct CommandLineOptions {
   std::string dataPath;           // empty: the built-in default
   std::string artSheetPath;
   std::string iconPath;           // empty: no icon to write
+  int iconSize = 256;             // the icon's side in pixels
   std::string inputPath;
   std::string tracePath;
   std::string logPath;            // empty: the log only goes to stderr
@@ -46,6 +47,8 @@ constexpr int kMinWindowSide = 200;
 constexpr int kMaxWindowSide = 4000;
 constexpr int kMaxFrames = 1000000;
 constexpr double kMaxSeconds = 1.0e6;
+constexpr int kMinIconSize = 16;
+constexpr int kMaxIconSize = 1024;
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 std::string HelpText();

@@ -27,7 +27,7 @@ void RunStats::Observe(World& world) {
     _runOver = false;
     _power = -1;
     _score = 0;
-    _paidScore = 0;
+    _countedScore = 0;
     _endedBefore = false;
     if (_inRun) {
       ++runs;
@@ -49,16 +49,17 @@ void RunStats::Observe(World& world) {
       if (_runOver && power > 0 && main->pause > 0.01f) _runOver = false;  // a continue
       if (!_runOver && power == 0 && main->pause <= 0.01f) {
         // The last hit: this is the frame in which the score went to the coins. A continued run
-        // ends again and pays only the points made since its earlier end.
+        // ends again and pays its whole score again; the totals count each point once.
         _runOver = true;
         if (!_endedBefore) ++finishedRuns;
         _endedBefore = true;
         lastRunScore = _score;
-        totalScore += _score - _paidScore;
-        finishedScore += _score - _paidScore;
+        totalScore += _score - _countedScore;
+        finishedScore += _score - _countedScore;
         bestScore = std::max(bestScore, _score);
-        _expectedMoney += _score - _paidScore;
-        _paidScore = _score;
+        paidScore += _score;
+        _expectedMoney += _score;
+        _countedScore = _score;
       }
     }
     if (SceneObject* boss = _boss.Get(world); boss && boss->serial() != _bossSerial) {

@@ -40,6 +40,7 @@ class RunStats {
   // earlier scenes gone: a leak shows as a count that creeps up from run to run.
   size_t loadBlocksFirst = 0, loadBlocksMax = 0, loadBlocksLast = 0;
   int64_t finishedScore = 0;  // the scores of the finished runs, added up
+  int64_t paidScore = 0;      // what the runs' ends paid (a continued run pays its whole score again)
   int firstMoney = 0;         // "money" when the stats began
 
   // "seed=S frames=F score=X hits=H bosses=B runs=R speed=Kx"; score is the total over runs.
@@ -51,7 +52,7 @@ class RunStats {
   bool _runOver = false;
   int _power = -1;        // last seen AdditionPower in this run
   int _score = 0;         // last seen score in this run
-  int _paidScore = 0;     // the part of it the run's ends have paid out (a continue ends twice)
+  int _countedScore = 0;     // the part of it counted in the totals (a continue ends twice)
   bool _endedBefore = false;
   uint64_t _bossSerial = 0;
   CachedTagged _boss{"Boss"};

@@ -126,6 +126,14 @@ bool ReadRegular(const std::string& path, std::size_t maxBytes, std::string* out
   return true;
 }
 
+bool CheckRegular(const std::string& path, std::string* error) {
+  struct stat st {};
+  const int fd = OpenRegular(path, &st, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 bool ReadPrefix(const std::string& path, std::size_t count, std::string* out, std::string* error) {
   struct stat st {};
   const int fd = OpenRegular(path, &st, error);

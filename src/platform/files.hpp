@@ -32,6 +32,10 @@ bool ReadRegular(const std::string& path, std::size_t maxBytes, std::string* out
 // Reads at most `count` bytes from the start of the regular file `path` leads to.
 bool ReadPrefix(const std::string& path, std::size_t count, std::string* out, std::string* error);
 
+// Whether `path` leads to a regular file, looked at through a non-blocking open (a FIFO never
+// hangs it); else false with a message in `error` that names the path and what is there.
+bool CheckRegular(const std::string& path, std::string* error);
+
 // Whether `path` may be written: it is new, or it (or what it links to) is a regular file.
 bool CheckOutput(const std::string& path, std::string* error);
 
@@ -45,6 +49,8 @@ class OutputFile {
 
   bool Open(const std::string& path, std::string* error);
   bool IsOpen() const { return _fd >= 0; }
+  // The temporary's descriptor, for a writer that keeps its own stream on it (-1 when closed).
+  int Descriptor() const { return _fd; }
   // Returns false once any write has failed; later writes are skipped.
   bool Write(std::string_view bytes);
   // Syncs and renames over the target. On failure the temporary is removed.

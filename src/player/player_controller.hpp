@@ -55,9 +55,6 @@ class PlayerController : public Component {
   float targetPositionX = 0;
   float timeoutHit = 0.5f;
   float lastTimeHit = 0;
-  // The score at the run's last end, and the part of it paid out before the run was continued.
-  int _endScore = 0;
-  int _paidScore = 0;
 
   Routine JumpCoroutine;
   Routine RightCoroutine;
@@ -103,6 +100,10 @@ class PlayerController : public Component {
   Routine Down();
   Routine LeftAttack();
   Routine RightAttack();
+  // A fresh, unstarted routine of `move`: how a move arms itself again as it ends. A routine's
+  // body runs only once it is started, so this is no recursion; going through the pointer
+  // says so to compilers that read a move naming itself as one.
+  Routine Again(Routine (PlayerController::*move)()) { return (this->*move)(); }
 
   // --- the shot ---------------------------------------------------------------------------
   // Requested by the shot control: the gelmo rises, slides to the middle, punches up five

@@ -174,10 +174,9 @@ void PlayerController::Death(bool isSquirrelAttack) {
   int score = 0;
   if (SceneObject* o = FindNamed("ScoreUI"))
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
-  // A continued run ends again with its whole score: only the points not paid at an earlier end
-  // become coins, so each point is one coin however often the run is continued.
-  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score - _paidScore);
-  _endScore = score;
+  // The whole score becomes coins, also when a continued run ends a second time: the points
+  // made before the continue are paid again, the reward for watching the video.
+  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
   if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
   // On disk before the popup shows it: a player who swipes the game away now keeps the coins.
   Store::Flush();
@@ -232,7 +231,6 @@ void PlayerController::HidePopUp() {
 }
 
 void PlayerController::ShowContinue() {
-  _paidScore = _endScore;
   HidePopUp();
   SetAdditionPower(AdditionPower() + 1);
 }

@@ -12,7 +12,7 @@ namespace gelmo {
 
 Routine PlayerController::Jump() {
   if (!TutorialController::UnPauseJump()) {
-    JumpCoroutine = Jump();
+    JumpCoroutine = Again(&PlayerController::Jump);
     co_return;
   }
   _block = true;
@@ -42,7 +42,7 @@ Routine PlayerController::Jump() {
   }
   Trigger("Idle");
   _block = false;
-  JumpCoroutine = Jump();
+  JumpCoroutine = Again(&PlayerController::Jump);
 }
 
 Routine PlayerController::Right() {
@@ -118,7 +118,7 @@ bool PlayerController::ShiftStep(float timeLeft, float direction) {
 
 Routine PlayerController::Up() {
   if (!TutorialController::UnPauseUp()) {
-    UpCoroutine = Up();
+    UpCoroutine = Again(&PlayerController::Up);
     co_return;
   }
   StopAllCoroutinesExcept(UpCoroutine);
@@ -130,12 +130,12 @@ Routine PlayerController::Up() {
     co_yield WaitEndOfFrame();
   } while (ShiftStep(timeLeft, 1.0f));
   _isUp = true;
-  UpCoroutine = Up();
+  UpCoroutine = Again(&PlayerController::Up);
 }
 
 Routine PlayerController::Down() {
   if (TutorialController::IsActive()) {
-    DownCoroutine = Down();
+    DownCoroutine = Again(&PlayerController::Down);
     co_return;
   }
   StopAllCoroutinesExcept(DownCoroutine);
@@ -147,7 +147,7 @@ Routine PlayerController::Down() {
     co_yield WaitEndOfFrame();
   } while (ShiftStep(timeLeft, -1.0f));
   _isUp = false;
-  DownCoroutine = Down();
+  DownCoroutine = Again(&PlayerController::Down);
 }
 
 // The dashes reuse the sideways step, so they too finish in real time while the time scale
@@ -172,7 +172,7 @@ Routine PlayerController::LeftAttack() {
   }
   Trigger("Idle");
   SetX(rightPosition);
-  LeftAttackCoroutine = LeftAttack();
+  LeftAttackCoroutine = Again(&PlayerController::LeftAttack);
   transform().angles = {0, 0, 0};
   _inShootSquirrel = false;
   _block = false;
@@ -198,7 +198,7 @@ Routine PlayerController::RightAttack() {
   }
   Trigger("Idle");
   SetX(leftPosition);
-  RightAttackCoroutine = RightAttack();
+  RightAttackCoroutine = Again(&PlayerController::RightAttack);
   transform().angles = {0, 0, 0};
   _inShootSquirrel = false;
   _block = false;

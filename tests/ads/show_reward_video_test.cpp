@@ -41,12 +41,12 @@ TEST_F(OffersTest, ContinueClosedEarlyGrantsNothingAndWatchedToTheEndResumesWith
   EXPECT_EQ(Kinds(), std::vector<Reward>{Reward::Continue});
   EXPECT_TRUE(Log::Contains("Video closed"));
 
-  // The continued run ends again: only the points made since are paid.
+  // The continued run ends again and pays its whole score again, the 40 before the continue too.
   int money = Store::GetInt("money");
   World::Current().FindNamed("ScoreUI")->Find<ScoreUI>()->score = 55;
   Frames(130);  // past the invulnerability
   EndRun();
-  EXPECT_EQ(Store::GetInt("money"), money + 15);
+  EXPECT_EQ(Store::GetInt("money"), money + 55);
   EXPECT_EQ(Store::GetInt("best"), 55);
 }
 

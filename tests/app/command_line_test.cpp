@@ -73,7 +73,7 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--input", "--trace", "--log", "--ads", "--help",
+                           "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads", "--help",
                            "--version", "--record", "--replay"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
@@ -82,6 +82,24 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   EXPECT_EQ(version.ExitCode(), 0);
   EXPECT_EQ(version.text, std::string("gelmo ") + GameVersion());
   EXPECT_EQ(version.text.find('\n'), std::string::npos);
+
+  // The short forms answer as the long ones do, wherever they stand.
+  auto shortHelp = Parse({"--headless", "-h"});
+  EXPECT_EQ(shortHelp.kind, CommandLineResult::Kind::Help);
+  EXPECT_EQ(shortHelp.text, help.text);
+  auto shortVersion = Parse({"-v"});
+  EXPECT_EQ(shortVersion.kind, CommandLineResult::Kind::Version);
+  EXPECT_EQ(shortVersion.text, version.text);
+  EXPECT_EQ(Parse({"-v=1"}).kind, CommandLineResult::Kind::Error);
+}
+
+TEST(CommandLine, TheIconIsDrawnAtTheSizeAsked) {
+  EXPECT_EQ(Parse({"--icon", "i.png"}).options.iconSize, 256);
+  auto r = Parse({"--icon", "i.png", "--icon-size", "16"});
+  ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
+  EXPECT_EQ(r.options.iconPath, "i.png");
+  EXPECT_EQ(r.options.iconSize, 16);
+  EXPECT_EQ(Parse({"--icon-size=1024"}).options.iconSize, 1024);
 }
 
 struct BadCase {
@@ -92,7 +110,11 @@ struct BadCase {
 TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
   const std::vector<BadCase> cases = {
       {{"--bogus"}, "unknown flag '--bogus'"},
-      {{"-h"}, "unexpected argument '-h'"},
+      {{"-x"}, "unexpected argument '-x'"},
+      {{"-hv"}, "unexpected argument '-hv'"},
+      {{"--icon-size", "15"}, "--icon-size wants a whole number from 16 to 1024, got '15'"},
+      {{"--icon-size", "1025"}, "--icon-size"},
+      {{"--icon-size", "64px"}, "'64px'"},
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--save", "--headless"}, "--save needs a value"},

@@ -9,7 +9,7 @@
 namespace gelmo::testing {
 namespace {
 
-TEST(SoakTest, ManyShortRunsStayBoundedAndPayTheirScoresOnce) {
+TEST(SoakTest, ManyShortRunsStayBoundedAndPayWhatTheirEndsScored) {
   SoakResult r = RunSoak(31, 240, 15);
   EXPECT_TRUE(r.problems.empty()) << Describe(r);
   EXPECT_GE(r.stats.finishedRuns, 4u) << Describe(r);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,8 +51,12 @@ struct Outcome {
 };
 
 struct RunOptions {
+  RunOptions(std::optional<rlim_t> limit = std::nullopt, bool asUser = false)
+      : fileSizeLimit(limit), unprivileged(asUser) {}
   std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to: a full disk
   bool unprivileged = false;            // as a user that permissions hold for, when run as root
+  bool noDisplay = false;               // without DISPLAY and WAYLAND_DISPLAY: no desktop to show on
+  std::string exe;                      // another copy of the program (beside its own data folder)
 };
 
 Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*folder*/,
@@ -59,7 +64,7 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
   // GELMO_TEST_EXE runs the same cases against another build of the game (an older one, say).
   const char* exe = std::getenv("GELMO_TEST_EXE");
   std::vector<std::string> all = ChildLauncherWords();
-  all.push_back(exe ? exe : GELMO_EXE);
+  all.push_back(!options.exe.empty() ? options.exe : exe ? exe : GELMO_EXE);
   all.insert(all.end(), args.begin(), args.end());
   // Standard error goes through a pipe: a file could not grow under the file size limit.
   int fds[2];
@@ -80,6 +85,10 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
     }
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (options.noDisplay) {
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+    }
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -148,6 +157,18 @@ class Binary : public ::testing::Test {
     fs::remove_all(folder, ec);
   }
   std::string File(const std::string& name) const { return folder + "/" + name; }
+
+  // Each command line is refused: exit code 2 and one line.
+  void ExpectBadCommandLines(const std::vector<std::vector<std::string>>& cases) {
+    for (const auto& args : cases) {
+      std::string shown;
+      for (const std::string& a : args) shown += a + " ";
+      SCOPED_TRACE(shown);
+      const Outcome out = RunGelmo(args, folder);
+      EXPECT_EQ(out.code, 2) << out.err;
+      EXPECT_EQ(Lines(out.err), 1) << out.err;
+    }
+  }
 
   // A save closed normally by the game's store, holding 8580 coins.
   std::string GoodSave(const std::string& name = "s.db") {
@@ -290,17 +311,56 @@ TEST_F(Binary, CommandLineFilesThatAreNotRegularFilesAreABadCommandLine) {
       {"--art-sheet", device},
       {"--art-sheet", dir},
       {"--screenshot", device, "--frames", "1"},
+      // --log and --icon go through the same check: a FIFO with no reader never hangs the game.
+      {"--headless", "--frames", "5", "--log", fifo},
+      {"--headless", "--frames", "5", "--log", device},
+      {"--headless", "--frames", "5", "--log", dir},
+      {"--headless", "--frames", "5", "--log", File("dangling")},
+      {"--icon", dir},
+      {"--icon", fifo},
+      {"--icon", device},
+      {"--icon", File("to-dir")},
+      {"--icon", File("loop")},
   };
-  for (const auto& args : cases) {
-    std::string shown;
-    for (const std::string& a : args) shown += a + " ";
-    SCOPED_TRACE(shown);
-    const Outcome out = RunGelmo(args, folder);
-    EXPECT_EQ(out.code, 2) << out.err;
-    EXPECT_EQ(Lines(out.err), 1) << out.err;
-  }
+  fs::create_symlink(File("nowhere/x"), File("dangling"));
+  fs::create_symlink(dir, File("to-dir"));
+  fs::create_symlink(File("loop"), File("loop"));
+  ExpectBadCommandLines(cases);
   EXPECT_TRUE(fs::exists(fs::symlink_status(device))) << "the device node is still there";
   EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_FALSE(fs::exists(File("nowhere"))) << "a dangling link's target is not created";
+}
+
+// One file for two outputs would keep only the last one written (the trace over the log, or a
+// trace over the save), and --art-sheet with --icon would do only one of the two.
+TEST_F(Binary, TwoOutputsOnOneFileOrTwoFlagsThatEachEndTheProgramAreABadCommandLine) {
+  const std::string save = GoodSave();
+  const std::string before = ReadFile(save);
+  fs::create_symlink(File("x.txt"), File("x-link"));
+  WriteFile(File("x.txt"), "mine");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--frames", "5", "--log", File("out"), "--trace", File("out")},
+      {"--headless", "--frames", "5", "--log", File("x.txt"), "--trace", File("x-link")},
+      {"--headless", "--frames", "5", "--log", File("out"), "--trace", folder + "/./out"},
+      {"--headless", "--frames", "5", "--save", save, "--trace", save},
+      {"--screenshot", File("out"), "--trace", File("out")},
+      {"--art-sheet", File("a.png"), "--icon", File("b.png")},
+  };
+  ExpectBadCommandLines(cases);
+  EXPECT_EQ(ReadFile(save), before);
+  EXPECT_EQ(ReadFile(File("x.txt")), "mine");
+  for (const char* name : {"out", "a.png", "b.png"}) EXPECT_FALSE(fs::exists(File(name))) << name;
+}
+
+TEST_F(Binary, ALogPathWithControlBytesIsQuotedEscaped) {
+  const Outcome out =
+      RunGelmo({"--headless", "--frames", "5", "--log", File("no/\x1b[31m\x07/x")}, folder);
+  EXPECT_EQ(out.code, 2) << out.err;
+  EXPECT_EQ(Lines(out.err), 1) << out.err;
+  EXPECT_NE(out.err.find("\\x1b"), std::string::npos) << out.err;
+  for (char ch : out.err.substr(0, out.err.size() - 1))
+    EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte reached the terminal";
 }
 
 TEST_F(Binary, ABadScriptIsExitTwoWithOneEscapedShortLine) {
@@ -341,9 +401,12 @@ TEST_F(Binary, AWriteThatFailsIsExitOneAndLeavesNoPartialFile) {
   const std::string sheet = File("sheet.png");
   WriteFile(sheet, "an older sheet");
   const RunOptions full{rlim_t{2000}, false};
+  const std::string icon = File("icon.png");
+  const std::string log = File("run.log");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--screenshot", shot, "--frames", "1"}, shot},
       {{"--art-sheet", sheet}, sheet},
+      {{"--icon", icon}, icon},
   };
   for (const auto& [args, target] : cases) {
     SCOPED_TRACE(args[0]);
@@ -357,8 +420,155 @@ TEST_F(Binary, AWriteThatFailsIsExitOneAndLeavesNoPartialFile) {
       EXPECT_EQ(ReadFile(target), before);
     }
   }
+  // Ten simulated minutes with the bot log each strike on a boss; no byte of it fits.
+  const Outcome out =
+      RunGelmo({"--headless", "--bot", "--seconds", "600", "--seed", "4", "--log", log}, folder, {rlim_t{0}, false});
+  EXPECT_EQ(out.code, 1) << out.err;
+  EXPECT_NE(out.err.find("the log could not be written completely"), std::string::npos) << out.err;
+  EXPECT_FALSE(fs::exists(log)) << "no empty or partial log left";
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+// The game's own data folder with one of its files replaced: what the game reads from there
+// must be looked at before it is opened (a FIFO would hang the open) and must be usable, or the
+// game stops with one line naming the file and exit code 2.
+TEST_F(Binary, AFileInTheDataFolderThatIsNotAUsableFileStopsTheGameWithOneLine) {
+  const fs::path built = fs::path(GELMO_EXE).parent_path() / "data";
+  const std::string fontName = "DejaVuSans-Bold.ttf";
+  const std::string font = ReadFile((built / "fonts" / fontName).string());
+  ASSERT_GT(font.size(), 100000u);
+  struct Case {
+    const char* name;
+    const char* file;  // inside the data folder
+    std::function<void(const std::string& at)> make;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<std::string> headless = {"--headless", "--frames", "5"};
+  const std::vector<std::string> screenshot = {"--screenshot", File("shot.png"), "--frames", "2"};
+  const std::vector<std::string> window = {"--frames", "2", "--save", File("window.db")};
+  auto fifo = [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
+  auto directory = [](const std::string& at) { fs::create_directory(at); };
+  const Case cases[] = {
+      {"SceneDataFifo", "scene_data.json", fifo, headless, "a FIFO"},
+      {"SceneDataDirectory", "scene_data.json", directory, headless, "a directory"},
+      {"FontFifo", "fonts/DejaVuSans-Bold.ttf", fifo, screenshot, "a FIFO"},
+      {"FontDirectory", "fonts/DejaVuSans-Bold.ttf", directory, screenshot, "a directory"},
+      {"FontMissing", "fonts/DejaVuSans-Bold.ttf", [](const std::string&) {}, screenshot, "No such file"},
+      {"FontTruncated", "fonts/DejaVuSans-Bold.ttf",
+       [&font](const std::string& at) { WriteFile(at, font.substr(0, 30000)); }, screenshot, "cannot be used"},
+      {"FontJunk", "fonts/DejaVuSans-Bold.ttf",
+       [](const std::string& at) {
+         std::mt19937 rng(5);
+         std::string junk(60000, '\0');
+         for (char& c : junk) c = static_cast<char>(rng());
+         WriteFile(at, junk);
+       },
+       screenshot, "cannot be used"},
+      {"FontEmpty", "fonts/DejaVuSans-Bold.ttf", [](const std::string& at) { WriteFile(at, ""); }, screenshot,
+       "cannot be used"},
+      {"FontJunkInAWindow", "fonts/DejaVuSans-Bold.ttf", [](const std::string& at) { WriteFile(at, "junk"); },
+       window, "cannot be used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path home = fs::path(folder) / c.name;
+    fs::create_directories(home / "data" / "fonts");
+    fs::copy_file(GELMO_EXE, home / "gelmo");
+    fs::copy_file(built / "scene_data.json", home / "data" / "scene_data.json");
+    WriteFile((home / "data" / "fonts" / fontName).string(), font);
+    const std::string at = (home / "data" / c.file).string();
+    fs::remove(at);
+    c.make(at);
+    RunOptions options;
+    options.exe = (home / "gelmo").string();
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome out = RunGelmo(c.args, folder, options);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << "no hang";
+    EXPECT_EQ(out.code, 2) << out.err;
+    EXPECT_EQ(Lines(out.err), 1) << out.err;
+    EXPECT_NE(out.err.find(fs::path(c.file).filename().string()), std::string::npos) << out.err;
+    EXPECT_NE(out.err.find(c.says), std::string::npos) << out.err;
+    EXPECT_EQ(out.err.find("larger than"), std::string::npos) << out.err;
+  }
+  EXPECT_FALSE(fs::exists(File("shot.png")));
+}
+
+// Starts the game in the background; the caller waits for it or kills it.
+pid_t StartGelmo(const std::vector<std::string>& args) {
+  const char* exe = std::getenv("GELMO_TEST_EXE");
+  std::vector<std::string> all = ChildLauncherWords();
+  all.push_back(exe ? exe : GELMO_EXE);
+  all.insert(all.end(), args.begin(), args.end());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(121);
+  }
+  return pid;
+}
+
+// Whether the process holds a whole-file lock taken with flock (from the kernel's list).
+bool HoldsAFileLock(pid_t pid) {
+  std::ifstream in("/proc/locks");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string number, type, mode, access, holder;
+    words >> number >> type >> mode >> access >> holder;
+    if (type == "FLOCK" && holder == std::to_string(pid)) return true;
+  }
+  return false;
+}
+
+bool WaitForTheLock(pid_t pid) {
+  for (int i = 0; i < 1200; ++i) {
+    if (HoldsAFileLock(pid)) return true;
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;  // it ended
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A double click on the launcher: two copies on one save. The second touches nothing and says
+// so, the first keeps playing and saving; a copy killed while it plays leaves no lock behind.
+TEST_F(Binary, ASecondCopyOnTheSameSaveIsRefusedAndAKilledCopyLeavesNoLock) {
+  const std::string save = GoodSave();
+  fs::create_symlink(save, File("link.db"));
+  const pid_t first = StartGelmo({"--headless", "--bot", "--seconds", "100000", "--seed", "3", "--save", save});
+  ASSERT_TRUE(WaitForTheLock(first));
+  const std::string trace = File("second.jsonl");
+  for (const std::string& path : {save, File("link.db")}) {
+    SCOPED_TRACE(path);
+    const Outcome headless = RunGelmo(Play(path, trace), folder);
+    EXPECT_EQ(headless.code, 1) << headless.err;
+    EXPECT_EQ(Lines(headless.err), 1) << headless.err;
+    EXPECT_NE(headless.err.find("Gelmo is already running"), std::string::npos) << headless.err;
+    // A window with no desktop to show the notice on says it on standard error.
+    RunOptions noDesktop;
+    noDesktop.noDisplay = true;
+    const Outcome window = RunGelmo({"--save", path, "--frames", "2"}, folder, noDesktop);
+    EXPECT_EQ(window.code, 1) << window.err;
+    EXPECT_NE(window.err.find("Gelmo is already running"), std::string::npos) << window.err;
+  }
+  EXPECT_EQ(Lines(ReadFile(trace)), 0) << "the second copy stopped before it played a frame";
+
+  // The first copy plays on, paying the runs it finishes into the save; killed, it keeps them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+  const Outcome next = RunGelmo(Play(save, trace), folder);
+  EXPECT_EQ(next.code, 0) << next.err;
+  EXPECT_GE(TracedMoney(trace).value_or(0), kMoney) << "nothing lost";
+  EXPECT_FALSE(AnythingSetAside(folder));
 }
 
 }  // namespace

@@ -149,5 +149,14 @@ TEST_F(MenuTest, APressDuringASlideStopsItAndSlidesTheOtherWayFromThere) {
   EXPECT_TRUE(s.menu->layoutShowed);
 }
 
+using MenuDeathTest = MenuTest;
+
+TEST_F(MenuDeathTest, AShopButtonNamesOneOfTheThirteenSkins) {
+  MenuScene s = Load(0);
+  s.menu->ShowInfo(kSkinCount - 1);
+  EXPECT_DEATH(s.menu->ShowInfo(kSkinCount), "a shop button names a skin outside 0 to 12");
+  EXPECT_DEATH(s.menu->ShowInfo(-1), "a shop button names a skin outside 0 to 12");
+}
+
 }  // namespace
 }  // namespace gelmo::testing

@@ -112,6 +112,24 @@ TEST_F(HitTest, AContinueResumesWithOnePointTwoSecondsOfBlinkingAndTimeScaleThre
   EXPECT_EQ(player->AdditionPower(), 0);
 }
 
+// The continue is the video's reward: a continued run that ends again pays its whole score
+// once more, the points made before the continue included.
+TEST_F(HitTest, AContinuedRunThatEndsAgainPaysItsWholeScoreAgain) {
+  store.SetInt("money", 50);
+  score->score = 120;
+  player->SetAdditionPower(1);
+  player->Death();
+  ASSERT_EQ(store.GetInt("money"), 170);
+  player->ShowContinue();
+  score->score = 200;
+  RunFor(2.1);
+  player->lastTimeHit = -100;
+  player->Death();
+  EXPECT_EQ(store.GetInt("money"), 370) << "120 + 200 paid on top of the 50";
+  EXPECT_EQ(Label("Coins"), "370");
+  EXPECT_EQ(store.GetInt("best"), 200);
+}
+
 // Extra lives bought on the pre-game screen used to cost coins and do nothing. Now the hit that
 // would end the run spends one instead, on disk at once, and the run goes on like a continue
 // (without the continue's change of speed); the last one spent, the next such hit ends the run.

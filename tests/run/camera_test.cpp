@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "run/camera_controller.hpp"
 #include "run/run_fixture.hpp"
 
 namespace gelmo::testing {
 namespace {
+
+class CameraFitTest : public GameTest {
+ protected:
+  // A scene holding only a main camera fitted for the 1080x1920 reference screen.
+  Camera* LoadFittedCamera() {
+    Camera* camera = nullptr;
+    build1 = [&] {
+      SceneObject* o = CreateObject("Main Camera");
+      camera = o->Add<Camera>();
+      o->Add<CameraController>()->_baseResolution = {1080, 1920};
+    };
+    app->LoadNow(1);
+    return camera;
+  }
+};
 
 TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreenUpToTheLeastHeight) {
   struct Case {
@@ -34,15 +52,28 @@ TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreenUpToTheLeastHeight
   }
 }
 
-TEST_F(GameTest, TheCameraFitFollowsAScreenThatChangesShapeMidRun) {
+// A 3:4 tablet, as a window and as a device's screen: keeping the reference's width would show
+// 3.75 units above and below the camera and put the lower half of the gelmo, 3.5 units below
+// it, under the screen's edge. The view widens instead, to 4.5 units each way.
+TEST_F(CameraFitTest, OnAThreeByFourScreenTheViewWidensSoTheWholeGelmoShows) {
+  const float referenceWidth = 10.0f * 1080 / 1920;
+  for (auto [w, h] : {std::pair{600, 800}, std::pair{1080, 1440}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_FLOAT_EQ(5.0f * (1080.0f / 1920.0f) / (float(w) / float(h)), 3.75f) << "what the width rule gives";
+    platform.display.SetSize(w, h);
+    Camera* camera = LoadFittedCamera();
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->halfHeight, CameraController::kMinHalfHeight);
+    EXPECT_GE(camera->halfHeight - 3.5f, 1.0f) << "a whole unit of room under the gelmo's centre";
+    const float visibleWidth = 2 * camera->halfHeight * float(w) / float(h);
+    EXPECT_FLOAT_EQ(visibleWidth, 6.75f);
+    EXPECT_GT(visibleWidth, referenceWidth) << "the shaft shows wider than on the reference screen";
+  }
+}
+
+TEST_F(CameraFitTest, TheCameraFitFollowsAScreenThatChangesShapeMidRun) {
   platform.display.SetSize(540, 960);
-  Camera* camera = nullptr;
-  build1 = [&] {
-    SceneObject* o = CreateObject("Main Camera");
-    camera = o->Add<Camera>();
-    o->Add<CameraController>()->_baseResolution = {1080, 1920};
-  };
-  app->LoadNow(1);
+  Camera* camera = LoadFittedCamera();
   Frames(2);
   ASSERT_FLOAT_EQ(camera->halfHeight, 5);
   platform.display.SetSize(540, 1188);  // a tall phone shape, 1:2.2

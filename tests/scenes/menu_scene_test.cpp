@@ -176,7 +176,8 @@ TEST_F(MenuSceneTest, PreGameBuysABonusAndStartCountsTheRun) {
 // overlaps no other, at both a small and a full-size phone screen.
 TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
   SetMenuDeveloperControls(true);
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+  for (auto size : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+    const int w = size.first, h = size.second;  // plain names: the lambda below captures them
     app.reset();
     platform = std::make_unique<HeadlessPlatform>();
     platform->display.SetSize(w, h);

@@ -12,7 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 #include "tools/alloc_check.hpp"
-#include "tools/object_census.hpp"
+#include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
 
 using namespace gelmo;
@@ -31,39 +31,20 @@ int main() {
   testing::BotSession session(o);
   session.Seconds(30);  // a first run over, continued and over again: every path warmed up once
 
-  World* world = &session.app().world();
   const long frames = 150 * 60;
-  long unexplained = 0, cardFrames = 0, offerFrames = 0;
-  ChangeWatch watch(*world);
-  uint64_t pressesBefore = session.bot->presses();
+  long cardFrames = 0, offerFrames = 0;
+  FrameAllocMeter meter("ads_alloc_check", session.app().world(), *session.bot);
   size_t rewardsBefore = ShowRewardVideo::GrantedRewards().size();
   for (long i = 0; i < frames; ++i) {
-    watch.BeforeFrame();
-    bool clickFrame = session.bot->presses() != pressesBefore;
-    pressesBefore = session.bot->presses();
-    g_recordedCount = 0;
-    g_recordSizes = true;
-    uint64_t a0 = HeapAllocations();
-    session.app().Frame(1.0 / 60.0);
-    uint64_t made = HeapAllocations() - a0;
-    g_recordSizes = false;
-    world = &session.app().world();
+    meter.Frame([&]() -> World& {
+      session.app().Frame(1.0 / 60.0);
+      return session.app().world();
+    });
+    World& world = session.app().world();
     cardFrames += session.ads().showing();
-    offerFrames +=
-        world->FindNamed("ContinueOfferButton") != nullptr || world->FindNamed("SkinOffer1") != nullptr;
-    watch.AfterFrame(*world);
-    const bool changed = watch.changed(), startFrame = watch.startFrame();
-    if (made == 0 || changed || startFrame || clickFrame) continue;
-    if (++unexplained <= 5) {
-      std::fprintf(
-          stderr,
-          "ads_alloc_check: frame %ld allocated %llu times with nothing made, gone or pressed; sizes:", i,
-          (unsigned long long)made);
-      size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
-      for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
-      std::fprintf(stderr, "\n");
-    }
+    offerFrames += world.FindNamed("ContinueOfferButton") != nullptr || world.FindNamed("SkinOffer1") != nullptr;
   }
+  const long unexplained = meter.counts().unexplained;
   size_t rewards = ShowRewardVideo::GrantedRewards().size() - rewardsBefore;
   std::printf(
       "ads_alloc_check: %ld frames, %ld with an offer on screen, %ld with a video card up, %zu rewards; %ld "

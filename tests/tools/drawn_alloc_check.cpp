@@ -24,7 +24,7 @@
 #include "player/player_controller.hpp"
 #include "replay/replay_screen.hpp"
 #include "scenes/scenes.hpp"
-#include "tools/object_census.hpp"
+#include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
   TutorialController::isActive = false;
   PlayerController::SetIsEnableNoDeath(false);
   Random::Seed(3);
-  long frames = long(seconds * 60), unexplained = 0, spawnFrames = 0, allocatingFrames = 0, pictureFrames = 0;
-  uint64_t total = 0, unexplainedAllocations = 0;
+  const long frames = long(seconds * 60);
+  FrameAllocCounts counts;
   {
     // The replays' screen in front of the renderer, as in a window: it keeps every drawn frame.
     Services services = frontEnd.services(&store);
@@ -78,59 +78,36 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < 60 * 20; ++i) frame();  // into the first run, pictures and labels made
     frontEnd.renderer()->sprites().WaitForBackground();
-    ChangeWatch watch(app.world());
-    uint64_t pressesBefore = bot.presses();
+    FrameAllocMeter meter("drawn_alloc_check", app.world(), bot);
     for (long i = 0; i < frames; ++i) {
-      watch.BeforeFrame();
-      bool clickFrame = bot.presses() != pressesBefore;
-      pressesBefore = bot.presses();
-      g_recordedCount = 0;
-      g_recordSizes = true;
-      SdlSpriteCache& pictures = frontEnd.renderer()->sprites();
-      size_t asked = pictures.preparedCount();
-      bool making = pictures.BackgroundBusy();
-      uint64_t a0 = HeapAllocations();
-      frame();
-      uint64_t made = HeapAllocations() - a0;
       // The background thread's allocations count wherever they fall, so the frames it works in
       // are counted with the frame that asked.
-      bool newPicture = making || pictures.preparedCount() != asked || pictures.BackgroundBusy();
-      g_recordSizes = false;
-      watch.AfterFrame(app.world());
-      const bool changed = watch.changed();
-      spawnFrames += changed;
-      total += made;
-      const bool startFrame = watch.startFrame();
-      if (made == 0) continue;
-      ++allocatingFrames;
-      if (changed || startFrame || clickFrame) continue;
-      if (newPicture) {
-        ++pictureFrames;
-        continue;
-      }
-      ++unexplained;
-      unexplainedAllocations += made;
-      if (unexplained <= 5) {
-        std::fprintf(stderr, "drawn_alloc_check: frame %ld allocated %llu times with no object made or gone; sizes:",
-                     i, (unsigned long long)made);
-        size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
-        for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
-        std::fprintf(stderr, "\n");
-      }
+      SdlSpriteCache& pictures = frontEnd.renderer()->sprites();
+      bool newPicture = false;
+      meter.Frame(
+          [&]() -> World& {
+            const size_t asked = pictures.preparedCount();
+            const bool making = pictures.BackgroundBusy();
+            frame();
+            newPicture = making || pictures.preparedCount() != asked || pictures.BackgroundBusy();
+            return app.world();
+          },
+          [&] { return newPicture; });
     }
+    counts = meter.counts();
     app.Shutdown();
     frontEnd.Attach(nullptr);
   }
   std::printf(
       "drawn_alloc_check: %ld drawn frames (%.0f s), %ld made or removed objects, %ld allocated (%llu allocations), "
       "%ld of them with no object made or gone (%llu allocations); %ld asked for a picture not made ahead\n",
-      frames, seconds, spawnFrames, allocatingFrames, (unsigned long long)total, unexplained,
-      (unsigned long long)unexplainedAllocations, pictureFrames);
-  if (spawnFrames == 0) {
+      frames, seconds, counts.changedFrames, counts.allocatingFrames, (unsigned long long)counts.allocations,
+      counts.unexplained, (unsigned long long)counts.unexplainedAllocations, counts.apartFrames);
+  if (counts.changedFrames == 0) {
     std::fprintf(stderr, "drawn_alloc_check: FAILED: nothing was spawned, so the run did not play\n");
     return 1;
   }
-  if (unexplained > 0) {
+  if (counts.unexplained > 0) {
     std::fprintf(stderr, "drawn_alloc_check: FAILED\n");
     return 1;
   }

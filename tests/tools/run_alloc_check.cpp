@@ -34,7 +34,7 @@
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 #include "replay/replay_recorder.hpp"
-#include "tools/object_census.hpp"
+#include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_data.hpp"
 
@@ -114,58 +114,25 @@ int main(int argc, char** argv) {
   TutorialData::SetIsCompleteBossTutorial(false);
   long tutorialFrames = 0;
 
-  World* world = &session.app().world();
-  long frames = long(seconds * 60), allocatingFrames = 0, unexplained = 0, spawnFrames = 0;
-  uint64_t total = 0, unexplainedAllocations = 0;
-  ChangeWatch watch(*world);
-  uint64_t pressesBefore = session.bot->presses();
-  long clickFrames = 0;
-  uint64_t clickAllocations = 0;
+  const long frames = long(seconds * 60);
+  FrameAllocMeter meter("run_alloc_check", session.app().world(), *session.bot);
   for (long i = 0; i < frames; ++i) {
-    watch.BeforeFrame();
-    bool clickFrame = session.bot->presses() != pressesBefore;
-    pressesBefore = session.bot->presses();
-    g_recordedCount = 0;
-    g_recordSizes = true;
-    uint64_t a0 = HeapAllocations();
-    session.app().Frame(1.0 / 60.0);
-    uint64_t made = HeapAllocations() - a0;
-    g_recordSizes = false;
-    world = &session.app().world();
+    meter.Frame([&]() -> World& {
+      session.app().Frame(1.0 / 60.0);
+      return session.app().world();
+    });
     tutorialFrames += TutorialController::IsActive();
-    watch.AfterFrame(*world);
-    const bool changed = watch.changed();
-    spawnFrames += changed;
-    total += made;
-    // Components made in a frame start in the next one (their set-up may allocate once), so
-    // that frame counts with the spawn too.
-    const bool startFrame = watch.startFrame();
-    if (made == 0) continue;
-    ++allocatingFrames;
-    if (changed || startFrame) continue;
-    if (clickFrame) {
-      ++clickFrames;
-      clickAllocations += made;
-      continue;
-    }
-    ++unexplained;
-    unexplainedAllocations += made;
-    if (unexplained <= 5) {
-      std::fprintf(stderr, "run_alloc_check: frame %ld allocated %llu times with no object made or gone; sizes:", i,
-                   (unsigned long long)made);
-      size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
-      for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
-      std::fprintf(stderr, "\n");
-    }
   }
+  const FrameAllocCounts& c = meter.counts();
   const RunStats& s = session.stats;
   std::printf(
       "run_alloc_check: %ld frames (%.0f s), %llu runs, %ld frames made or removed objects, %ld frames "
       "allocated (%llu allocations), %ld of them with no object made or gone (%llu allocations); %ld button clicks allocated "
       "(%llu allocations)\n",
-      frames, seconds, (unsigned long long)s.runs, spawnFrames, allocatingFrames, (unsigned long long)total,
-      unexplained, (unsigned long long)unexplainedAllocations, clickFrames, (unsigned long long)clickAllocations);
-  if (spawnFrames == 0) {
+      frames, seconds, (unsigned long long)s.runs, c.changedFrames, c.allocatingFrames,
+      (unsigned long long)c.allocations, c.unexplained, (unsigned long long)c.unexplainedAllocations, c.clickFrames,
+      (unsigned long long)c.clickAllocations);
+  if (c.changedFrames == 0) {
     std::fprintf(stderr, "run_alloc_check: FAILED: nothing was spawned, so the run did not play\n");
     return 1;
   }
@@ -176,7 +143,7 @@ int main(int argc, char** argv) {
   }
   std::printf("run_alloc_check: menu visit: %ld steady frames on its screens, %ld of them allocated\n", menuFrames,
               menuAllocating);
-  if (unexplained > 0 || menuAllocating > 0) {
+  if (c.unexplained > 0 || menuAllocating > 0) {
     std::fprintf(stderr, "run_alloc_check: FAILED\n");
     return 1;
   }

@@ -63,8 +63,8 @@ inline SoakResult RunSoak(uint64_t seed, double simulatedSeconds, double giveUpA
   check(st.loadBlocksMax <= st.loadBlocksFirst + limits.blockCreep,
         "routine frames at a run's start grew from " + n(st.loadBlocksFirst) + " to " + n(st.loadBlocksMax));
   check(st.moneyMismatches == 0, n(st.moneyMismatches) + " changes of \"money\" that were not a run's score");
-  check(int64_t(r.money) == int64_t(st.firstMoney) + st.finishedScore,
-        "\"money\" is " + n(r.money) + ", the finished runs scored " + n(st.finishedScore));
+  check(int64_t(r.money) == int64_t(st.firstMoney) + st.paidScore,
+        "\"money\" is " + n(r.money) + ", the runs' ends paid " + n(st.paidScore));
   return r;
 }
 

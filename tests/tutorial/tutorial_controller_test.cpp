@@ -257,5 +257,15 @@ TEST_F(TutorialTest, TheSpawnerRestsDuringTheTutorialAndResumesWithinASecondOfIt
   EXPECT_GT(CountNamed("Enemy"), 0);
 }
 
+using TutorialDeathTest = TutorialTest;
+
+TEST_F(TutorialDeathTest, OnlyAStepTheTutorialHasIsShown) {
+  Load(0.75f);
+  const int steps = int(t.controller->tutorialSteps.size());
+  t.controller->ShowStep(steps - 1, 0);  // the last one is fine
+  EXPECT_DEATH(t.controller->ShowStep(steps, 0), "tutorial step index out of range");
+  EXPECT_DEATH(t.controller->ShowStep(-1, 0), "tutorial step index out of range");
+}
+
 }  // namespace
 }  // namespace gelmo::testing

@@ -1,6 +1,7 @@
 #include "platform/store/save_database.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstring>
@@ -129,6 +130,35 @@ ValueTable ReadWhatCanBeRead(const std::string& path) {
   return values;
 }
 
+// Reads the save as it would be with `wal` for its log, from copies beside it that are removed
+// again; the files themselves are left exactly as they are. Replaces `out` and returns true
+// when every row was read and passed its check.
+bool ReadThroughLog(const std::string& path, const std::string& wal, ValueTable* out) {
+  std::string database;
+  if (!Files::ReadRegular(path, SaveDatabase::kMaxFileBytes, &database, nullptr)) return false;
+  const std::string copy = path + ".mend-" + std::to_string(::getpid());
+  // Only files this process makes are ever removed.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    if (Files::KindAt(copy + suffix) != Files::Kind::Missing) return false;
+  bool ok = false;
+  if (Files::WriteWhole(copy, database, nullptr) && Files::WriteWhole(copy + "-wal", wal, nullptr)) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      ValueTable read;
+      int bad = 0;
+      std::string why;
+      if (ReadRows(db, &read, &bad, &why) == SQLITE_OK && bad == 0) {
+        *out = std::move(read);
+        ok = true;
+      }
+    }
+    sqlite3_close(db);
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((copy + suffix).c_str());
+  return ok;
+}
+
 }  // namespace
 
 bool SaveDatabase::IsDamage(int rc) {
@@ -207,7 +237,14 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
     std::string wal;
     if (Files::ReadRegular(path + "-wal", kMaxFileBytes, &wal, nullptr)) {
       std::string damage = WalCheck::FindDamage(wal);
-      if (!damage.empty()) return refuse(true, damage, ReadWhatCanBeRead(path));
+      if (!damage.empty()) {
+        ValueTable readable = ReadWhatCanBeRead(path);
+        if (std::optional<std::string> header = WalCheck::MendHeader(wal)) {
+          wal.replace(0, header->size(), *header);
+          if (ReadThroughLog(path, wal, &readable)) damage += "; its commits were read through a mended copy";
+        }
+        return refuse(true, damage, std::move(readable));
+      }
     }
   }
   const uint64_t size = Files::RegularSize(path);
@@ -309,6 +346,9 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
   }
 
   if ((rc = db->PrepareStatements(&message)) != SQLITE_OK) return abandon(rc, message, std::move(loaded));
+  // A log left by a process that ended without folding it in (a save from an older version of
+  // the game keeps many commits there) is folded into the database now.
+  db->FoldLog();
   *values = std::move(loaded);
   return db;
 }
@@ -394,8 +434,16 @@ int SaveDatabase::Write(const std::vector<ValueTable::Entry*>& entries, std::str
   if (rc != SQLITE_OK) {
     *error = failure;
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
   }
+  FoldLog();
   return rc;
+}
+
+void SaveDatabase::FoldLog() {
+  // The commit is durable in the log already; a checkpoint that fails (a full disk) leaves it
+  // there, and the next commit folds both in.
+  sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 }  // namespace gelmo

@@ -3,6 +3,10 @@
 // reports the damage, with whatever values could still be read, and the store (SqliteStore)
 // moves the file aside and carries those values over.
 //
+// Every commit goes through the write-ahead log and is folded into the database file at once
+// (a checkpoint that empties the log), so at rest the database file alone holds every value and
+// the log holds at most the one commit a process was killed in the middle of folding in.
+//
 // Recovery is SQLite's own: it verifies every frame of the write-ahead log (salts and running
 // checksums) and replays committed transactions up to the first frame it cannot verify, so a
 // damaged frame rolls the save back to the last commit before it, and a log that is not a log
@@ -11,7 +15,8 @@
 // journal beside it) that is not a regular file, a database emptied under its log, a damaged
 // header byte that would make SQLite open a good save read-only or not at all, and commits in
 // the log that replay would drop without a word (WalCheck): then the files are moved aside
-// so the dropped commits stay on disk, and the recovered values are carried over.
+// so the dropped commits stay on disk, and the recovered values are carried over (for a log
+// header with one flipped bit, read through a mended copy of the log: every commit).
 //
 // Layout: one table kv(key BLOB, kind, value, check). Keys are blobs so any byte string
 // round-trips and compares exactly. Floats are kept as their 32-bit pattern, so every float
@@ -55,6 +60,9 @@ class SaveDatabase {
   // Writes the entries in one durable transaction. Returns an SQLite result code
   // (SQLITE_OK on success) and the reason in `error` on failure.
   int Write(const std::vector<ValueTable::Entry*>& entries, std::string* error);
+
+  // Copies every commit in the write-ahead log into the database file and empties the log.
+  void FoldLog();
 
   // Closes without the checkpoint SQLite does on the last close, so a damaged file and its
   // log are left exactly as they were found.

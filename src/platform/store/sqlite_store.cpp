@@ -7,33 +7,72 @@
 #include "platform/quote.hpp"
 #include "platform/store/save_database.hpp"
 #include "platform/store/save_files.hpp"
+#include "platform/store/save_lock.hpp"
 
 namespace gelmo {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// A save reached through a symbolic link is the file the link names: opened, checked and (if
-// damaged) moved aside there, with its journals beside it, as SQLite keeps them. The link
-// itself is never renamed.
-std::string ResolveLink(const std::string& path) {
-  if (Files::KindAt(path) != Files::Kind::Link || Files::KindBehind(path) != Files::Kind::Regular)
-    return path;
+// A save reached through symbolic links is the file they lead to: opened, checked and (if
+// damaged) moved aside there, with its journals and its lock beside it, as SQLite keeps them.
+// The links themselves are never renamed. A link to a file that does not exist yet (a synced
+// folder on a new machine) says where the save is to be created. Whatever the links lead to
+// that is not a regular file (a directory, a device, a loop of links) the save's checks refuse.
+std::string ResolveLinks(const std::string& path) {
+  constexpr int kMostLinks = 40;  // as many as the kernel follows
+  std::string at = path;
+  int hops = 0;
+  for (; hops < kMostLinks && Files::KindAt(at) == Files::Kind::Link; ++hops) {
+    std::error_code ec;
+    fs::path target = fs::read_symlink(at, ec);
+    if (ec || target.empty()) return path;
+    if (target.is_relative()) target = fs::path(at).parent_path() / target;
+    at = target.string();
+  }
+  if (hops == 0 || Files::KindAt(at) == Files::Kind::Link) return path;
   std::error_code ec;
-  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-  return ec ? path : resolved.string();
+  if (Files::KindAt(at) == Files::Kind::Missing) {
+    fs::path folder = fs::path(at).parent_path();
+    if (folder.empty()) folder = ".";
+    const fs::path resolved = fs::canonical(folder, ec);
+    return ec ? at : (resolved / fs::path(at).filename()).string();
+  }
+  const fs::path resolved = fs::canonical(at, ec);
+  return ec ? at : resolved.string();
 }
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : _path(ResolveLink(path)) {
+SqliteStore::SqliteStore(std::string path) : _path(ResolveLinks(path)) {
+  // Locked beside a save file, or where one is to be made; a directory or a device at the path
+  // is refused below, and nothing is ever created beside it.
+  const Files::Kind kind = Files::KindAt(_path);
+  if (kind == Files::Kind::Regular || kind == Files::Kind::Missing) _lock = std::make_unique<SaveLock>(_path);
+  if (_lock && _lock->state() == SaveLock::State::InUse) {
+    // Another copy of the game plays on this save: nothing here reads or writes it.
+    _alreadyRunning = true;
+    _cannotSave = true;
+    return;
+  }
+  // Said only of a save that can be written: one that cannot is never written by two copies.
+  auto sayIfUnlocked = [this] {
+    if (_db && _lock && _lock->state() == SaveLock::State::Unlockable)
+      Log::Line("store: " + _lock->problem() + "; a second copy of the game would not be kept off this save");
+  };
   SaveDatabase::OpenError error;
   _db = SaveDatabase::Open(_path, &_values, &error);
-  if (_db) return;
+  if (_db) {
+    sayIfUnlocked();
+    return;
+  }
   if (error.damaged) {
     // What could still be read becomes the fresh save's content.
     for (auto& [key, value] : error.readable.Entries()) _values.Load(key, value.kind, value.bits);
     StartFresh(error.message);
     if (_db) CommitPending();
+    sayIfUnlocked();
     return;
   }
   for (auto& [key, value] : error.readable.Entries()) _values.Load(key, value.kind, value.bits);
@@ -82,6 +121,7 @@ bool SqliteStore::Flush() {
 bool SqliteStore::CommitPending() {
   std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (_pending.empty()) return true;
+  if (_alreadyRunning) return false;
   if (!_db) {
     CannotSave("no save file is open (" + EscapeBytes(_path) + ")");
     return false;

@@ -1,6 +1,11 @@
 // The game's persistent store: every value lives in memory (reads never touch the disk)
-// and reaches an SQLite file in WAL mode with synchronous=FULL, so a write that Flush()
-// or CommitPending() reported as done survives a crash or a power loss.
+// and reaches an SQLite file in WAL mode with synchronous=FULL, each commit folded into the
+// database file at once, so a write that Flush() or CommitPending() reported as done survives a
+// crash or a power loss.
+//
+// One process at a time: the store takes an exclusive lock beside the save (SaveLock) before
+// it looks at the files and holds it while it lives. When another running copy of the game holds
+// it, the store touches nothing and reports AlreadyRunning(); the game then stops.
 //
 // Writes are only marked pending; the app commits them at scene loads, when it goes to the
 // background and at exit (and the destructor does), and the few keys that must survive an
@@ -27,6 +32,7 @@
 namespace gelmo {
 
 class SaveDatabase;
+class SaveLock;
 
 class SqliteStore final : public IStore {
  public:
@@ -47,6 +53,8 @@ class SqliteStore final : public IStore {
   bool CommitPending() override;
 
   const std::string& Path() const { return _path; }
+  // True when another running copy of the game holds this save: nothing was read or written.
+  bool AlreadyRunning() const { return _alreadyRunning; }
   // False when no save file could be opened: values live in memory only.
   bool IsPersistent() const { return _db != nullptr; }
   bool CanSave() const override {
@@ -73,8 +81,10 @@ class SqliteStore final : public IStore {
   std::string _path;
   ValueTable _values;
   std::vector<ValueTable::Entry*> _pending;
+  std::unique_ptr<SaveLock> _lock;  // released after the database is closed
   std::unique_ptr<SaveDatabase> _db;
   bool _cannotSave = false;
+  bool _alreadyRunning = false;
 };
 
 }  // namespace gelmo

@@ -1,6 +1,7 @@
 #include "platform/store/wal_check.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace gelmo {
 namespace {
@@ -39,12 +40,6 @@ Checksum Stored(const unsigned char* p) {
   return {Big32(p), Big32(p + 4)};
 }
 
-bool AllZero(const unsigned char* p, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (p[i] != 0) return false;
-  return true;
-}
-
 struct Log {
   const unsigned char* data;
   size_t size;
@@ -76,20 +71,56 @@ struct Log {
   }
 };
 
+// Whether `header`, in front of the frames of `wal`, is a valid log header whose generation the
+// first frame belongs to and verifies in.
+bool OpensFirstFrame(const std::string& header, std::string_view wal) {
+  const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+  const uint32_t magic = Big32(h);
+  const uint32_t pageSize = Big32(h + 8);
+  if ((magic & ~1u) != kMagic || Big32(h + 4) != kVersion || pageSize < 512 || pageSize > 65536 ||
+      (pageSize & (pageSize - 1)) != 0 || wal.size() < kHeaderSize + kFrameHeaderSize + pageSize)
+    return false;
+  const bool bigEndian = (magic & 1u) != 0;
+  const Checksum headerSum = Sum(bigEndian, h, 24, {});
+  if (!(headerSum == Stored(h + 24))) return false;
+  const Log log{reinterpret_cast<const unsigned char*>(wal.data()), wal.size(), bigEndian, pageSize, h + 16};
+  return log.Valid(0, headerSum);
+}
+
 }  // namespace
+
+std::optional<std::string> WalCheck::MendHeader(std::string_view wal) {
+  if (wal.size() <= kHeaderSize) return std::nullopt;
+  std::string header(wal.substr(0, kHeaderSize));
+  std::optional<std::string> mended;
+  for (size_t bit = 0; bit < kHeaderSize * 8; ++bit) {
+    const char mask = static_cast<char>(1u << (bit % 8));
+    header[bit / 8] ^= mask;
+    if (OpensFirstFrame(header, wal)) {
+      if (mended) return std::nullopt;  // two ways to read it: neither is trusted
+      mended = header;
+    }
+    header[bit / 8] ^= mask;
+  }
+  return mended;
+}
 
 std::string WalCheck::FindDamage(std::string_view wal) {
   const auto* data = reinterpret_cast<const unsigned char*>(wal.data());
   const size_t size = wal.size();
-  // A log SQLite ignores as a whole: nothing in it is replayed, so nothing is dropped unseen.
-  if (size < kHeaderSize || AllZero(data, kHeaderSize)) return {};
+  // A log cut inside its header holds no frame: nothing in it could be replayed.
+  if (size <= kHeaderSize) return {};
+  // SQLite ignores a log whose header fails its check as a whole, frames and commits included.
+  // The header is written and synced before the first frame of its generation, so frames
+  // behind a header that fails its check mean the header was damaged afterwards.
   const uint32_t magic = Big32(data);
-  if ((magic & ~1u) != kMagic || Big32(data + 4) != kVersion) return {};
   const uint32_t pageSize = Big32(data + 8);
-  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return {};
   const bool bigEndian = (magic & 1u) != 0;
   const Checksum headerSum = Sum(bigEndian, data, 24, {});
-  if (!(headerSum == Stored(data + 24))) return {};
+  const bool headerValid = (magic & ~1u) == kMagic && Big32(data + 4) == kVersion && pageSize >= 512 &&
+                           pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 &&
+                           headerSum == Stored(data + 24);
+  if (!headerValid) return "the write-ahead log's header fails its check, so none of its frames can be replayed";
 
   const Log log{data, size, bigEndian, pageSize, data + 16};
   const size_t frames = log.FullFrames();

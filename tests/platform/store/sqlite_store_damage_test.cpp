@@ -43,12 +43,8 @@ std::string RoundKey(int round) {
 void MakeCrashedSave(const std::string& path) {
   std::string live = path;
   live.append(".live");
-  SqliteStore store(live);
-  for (int round = 1; round <= 5; ++round) {
-    store.SetInt("round", round);
-    store.SetInt(RoundKey(round), round);
-    ASSERT_TRUE(store.Flush());
-  }
+  store_test::LogOnlyWriter writer(live);
+  for (int round = 1; round <= 5; ++round) writer.Commit({{"round", round}, {RoundKey(round), round}});
   for (const char* suffix : {"", "-wal"}) fs::copy_file(live + suffix, path + suffix);
 }
 
@@ -69,9 +65,6 @@ void FlipBit(const std::string& path, size_t offset, unsigned char mask = 0x10) 
 void Truncate(const std::string& path, size_t size) {
   fs::resize_file(path, size);
 }
-
-constexpr size_t kWalHeader = 32;
-constexpr size_t kFrameHeader = 24;
 
 struct Damage {
   const char* name;
@@ -214,20 +207,13 @@ TEST_F(SaveDamage, ALogCutInsideItsLastFrameIsAnInterruptedWriteNotDamage) {
 
 TEST_F(SaveDamage, ALogRestartedOverOlderFramesIsNotDamage) {
   const std::string live = folder.File("live.db");
-  SqliteStore store(live);
-  for (int round = 1; round <= 8; ++round) {
-    store.SetInt(RoundKey(round), round);
-    ASSERT_TRUE(store.Flush());
-  }
+  store_test::LogOnlyWriter writer(live);
+  for (int round = 1; round <= 8; ++round) writer.Commit({{RoundKey(round), round}});
   // Once everything is checkpointed the next commit starts the log again from its first
   // frame, with new salts; the frames of the older generation stay behind it in the file.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(live.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(RESTART)", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
+  writer.Exec("PRAGMA wal_checkpoint(RESTART)");
   const auto sizeBefore = fs::file_size(live + "-wal");
-  store.SetInt("round", 9);
-  ASSERT_TRUE(store.Flush());
+  writer.Commit({{"round", 9}});
   ASSERT_EQ(fs::file_size(live + "-wal"), sizeBefore) << "the log was reused in place";
   for (const char* suffix : {"", "-wal"}) fs::copy_file(live + suffix, path + suffix);
 

@@ -139,6 +139,94 @@ TEST_F(Recovery, ASaveReachedThroughALinkIsTheFileItNamesAndTheLinkStays) {
   EXPECT_EQ(reopened.GetInt("money"), 1);
 }
 
+// A save kept in a synced folder through a link, on a machine where the folder holds no save
+// yet: the link's target is created and saved to, at the first launch and every one after.
+TEST_F(Recovery, ALinkToASaveNotMadeYetCreatesItsTarget) {
+  fs::create_directory(folder.File("synced"));
+  struct Case {
+    const char* name;
+    std::string target;  // what the link says
+    std::string file;    // where the save lands
+  } cases[] = {
+      {"Absolute", folder.File("synced/a.db"), folder.File("synced/a.db")},
+      {"Relative", "synced/b.db", folder.File("synced/b.db")},
+      {"ThroughASecondLink", "c-link.db", folder.File("synced/c.db")},
+  };
+  fs::create_symlink(folder.File("synced/c.db"), folder.File("c-link.db"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string link = folder.File(std::string(c.name) + ".db");
+    fs::create_symlink(c.target, link);
+    for (int launch = 1; launch <= 2; ++launch) {
+      SqliteStore store(link);
+      EXPECT_TRUE(store.CanSave());
+      EXPECT_EQ(store.GetInt("money"), launch == 1 ? 0 : 70);
+      store.SetInt("money", 70);
+      EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(c.file));
+    SqliteStore real(c.file);
+    EXPECT_EQ(real.GetInt("money"), 70);
+  }
+  EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
+// What a link leads to that is not a regular file (or that never ends) is refused and left as
+// it is; the game plays on from memory.
+TEST_F(Recovery, ALinkToWhatIsNotAFileIsRefusedAndLeftAlone) {
+  fs::create_directory(folder.File("dir"));
+  fs::create_symlink(folder.File("loop2.db"), folder.File("loop1.db"));
+  fs::create_symlink(folder.File("loop1.db"), folder.File("loop2.db"));
+  const std::pair<const char*, std::string> cases[] = {
+      {"ToADirectory", folder.File("dir")},
+      {"ToADevice", "/dev/null"},
+      {"InALoop", folder.File("loop1.db")},
+      {"IntoAMissingFolder", folder.File("no/such/folder/save.db")},
+  };
+  for (const auto& [name, target] : cases) {
+    SCOPED_TRACE(name);
+    const std::string link = folder.File(std::string(name) + ".db");
+    fs::create_symlink(target, link);
+    Log::Clear();
+    SqliteStore store(link);
+    EXPECT_FALSE(store.CanSave());
+    EXPECT_FALSE(store.Flush() && store.IsPersistent());
+    EXPECT_TRUE(Log::Contains(kCannotSave));
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  EXPECT_TRUE(fs::is_directory(folder.File("dir")));
+  EXPECT_TRUE(fs::is_empty(folder.File("dir")));
+  EXPECT_FALSE(fs::exists(folder.File("no")));
+  EXPECT_TRUE(NothingSetAside(folder));
+}
+
+// Two copies of the game on one save: the second neither shows the save's values (they may be
+// stale by the time it writes) nor writes anything, even when it reaches the save by a link.
+TEST_F(Recovery, ASecondStoreOnASaveInUseTouchesNothing) {
+  MakeClosedSave(path);
+  fs::create_symlink(path, folder.File("link.db"));
+  const std::string before = ReadFile(path);
+  {
+    SqliteStore first(path);
+    ASSERT_FALSE(first.AlreadyRunning());
+    for (const std::string& second : {path, folder.File("link.db")}) {
+      SqliteStore copy(second);
+      EXPECT_TRUE(copy.AlreadyRunning());
+      EXPECT_FALSE(copy.HasKey("money"));
+      copy.SetInt("money", 0);
+      EXPECT_FALSE(copy.Flush());
+    }
+    EXPECT_EQ(ReadFile(path), before) << "the second copies wrote nothing";
+    first.SetInt("money", kMoney + 1);
+    EXPECT_TRUE(first.Flush());
+  }
+  SqliteStore next(path);
+  EXPECT_FALSE(next.AlreadyRunning()) << "the lock went with the first store";
+  EXPECT_EQ(next.GetInt("money"), kMoney + 1);
+  EXPECT_TRUE(NothingSetAside(folder));
+}
+
 TEST_F(Recovery, ADirectoryAtTheSavePathIsLeftAloneAndTheGamePlaysOnFromMemory) {
   fs::create_directory(path);
   WriteFile(path + "/mine.txt", "the user's own file");

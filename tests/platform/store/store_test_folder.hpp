@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,11 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/store/save_database.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 namespace gelmo::store_test {
 
@@ -55,6 +61,47 @@ class TempFolder {
 
  private:
   fs::path _path;
+};
+
+// Writes rows as the store does but leaves every commit in the write-ahead log: the files an
+// older version of the game, which folded the log in only now and then, left behind when it
+// was killed. Copy the files while it is open; closing it folds nothing in either.
+class LogOnlyWriter {
+ public:
+  explicit LogOnlyWriter(const std::string& path) {
+    { SqliteStore create(path); }  // the table, in a save that was closed normally
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=0"})
+      Exec(sql);
+  }
+  ~LogOnlyWriter() {
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(_db);
+  }
+  LogOnlyWriter(const LogOnlyWriter&) = delete;
+  LogOnlyWriter& operator=(const LogOnlyWriter&) = delete;
+
+  // One transaction.
+  void Commit(const std::vector<std::pair<std::string, int32_t>>& values) {
+    Exec("BEGIN IMMEDIATE");
+    for (const auto& [key, value] : values) {
+      sqlite3_stmt* stmt = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (key, kind, value, row_check) VALUES (?1, ?2, ?3, ?4)",
+                                   -1, &stmt, nullptr),
+                SQLITE_OK);
+      sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(stmt, 2, static_cast<int>(ValueKind::Int));
+      sqlite3_bind_int64(stmt, 3, value);
+      sqlite3_bind_int64(stmt, 4, SaveDatabase::RowCheck(key, ValueKind::Int, ValueTable::IntBits(value)));
+      EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+      sqlite3_finalize(stmt);
+    }
+    Exec("COMMIT");
+  }
+  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+ private:
+  sqlite3* _db = nullptr;
 };
 
 }  // namespace gelmo::store_test
