@@ -543,6 +543,13 @@ int main(int argc, char** argv) {
     bot.seed = seed;
     g_bot = std::make_unique<Bot>(bot);
   }
+  g_recordPath = o.recordPath;
+  if (!g_recordPath.empty()) {
+    // Each run's replay replaces a file there: a folder, a FIFO or a device is a bad command line.
+    struct stat st {};
+    if (stat(g_recordPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return Fail("--record " + EscapeBytes(g_recordPath) + " is not a regular file (see --help)", 2);
+  }
   if (!o.tracePath.empty()) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
@@ -553,28 +560,21 @@ int main(int argc, char** argv) {
     Log::SetFile(g_log.Stream());
   }
   SetMenuDeveloperControls(o.dev);
-  g_recordPath = o.recordPath;
-  if (!g_recordPath.empty()) {
-    // Each run's replay replaces a file there: a folder, a FIFO or a device is a bad command line.
-    struct stat st {};
-    if (stat(g_recordPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      return Fail("--record " + EscapeBytes(g_recordPath) + " is not a regular file (see --help)", 2);
-  }
   if (!o.replayPath.empty()) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadReplayFile(o.replayPath, bytes, &error)) return FinishLog(Fail(error, 2), o.logPath);
+    if (!ReadReplayFile(o.replayPath, bytes, &error)) return FinishLog(Fail(error, 2));
     if (o.headless) {
       Log::SetEchoSubsystemsOnly(true);
       VerifyResult v = VerifyReplay(bytes, g_data, g_dataHash);
       if (v.readable) std::printf("score=%d coins=%d frames=%u\n", int(v.score), int(v.coins), unsigned(v.frames));
       if (!v.ok) std::fprintf(stderr, "gelmo: %s: %s\n", EscapeBytes(o.replayPath).c_str(), v.reason.c_str());
-      return FinishLog(FinishTrace(v.ExitCode()), o.logPath);
+      return FinishLog(FinishTrace(v.ExitCode()));
     }
     ReplayRead read = ReadReplay(bytes);
-    if (!read) return FinishLog(Fail(EscapeBytes(o.replayPath) + ": " + read.error, 2), o.logPath);
+    if (!read) return FinishLog(Fail(EscapeBytes(o.replayPath) + ": " + read.error, 2));
     if (read->gameVersion != ReplayGameVersion() || read->sceneDataHash != g_dataHash)
-      return FinishLog(Fail(EscapeBytes(o.replayPath) + ": a replay of another game version or scene data", 2), o.logPath);
+      return FinishLog(Fail(EscapeBytes(o.replayPath) + ": a replay of another game version or scene data", 2));
     g_replayToPlay = std::move(read.replay);
   }
   // The best runs go beside the player's own save (or the one given); automated runs on an
