@@ -67,6 +67,10 @@ TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   EXPECT_EQ(o.ads, AdFill::Fail);
   EXPECT_EQ(Parse({"--ads=empty"}).options.ads, AdFill::Empty);
   EXPECT_EQ(Parse({}).options.ads, AdFill::Fill);
+  auto replays = Parse({"--record", "runs.replay", "--replay=best.replay", "--headless"});
+  ASSERT_EQ(replays.kind, CommandLineResult::Kind::Run) << replays.text;
+  EXPECT_EQ(replays.options.recordPath, "runs.replay");
+  EXPECT_EQ(replays.options.replayPath, "best.replay");
 
   auto shot = Parse({"--screenshot", "out.png", "--art-sheet=sheet.png", "--window=200x4000", "--seed", "0"});
   ASSERT_EQ(shot.kind, CommandLineResult::Kind::Run) << shot.text;
@@ -84,7 +88,7 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
                            "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads",
                            "--start-setting", "--help",
-                           "--version"})
+                           "--version", "--record", "--replay"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});
@@ -160,6 +164,11 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--start-setting", "city"}, "--start-setting is a developer flag: give --dev with it"},
       {{"--dev", "--start-setting", "winter"}, "--start-setting wants forest, autumn or city, got 'winter'"},
       {{"--dev", "--start-setting"}, "--start-setting needs a value"},
+      {{"--record"}, "--record needs a value"},
+      {{"--replay="}, "--replay needs a file path"},
+      {{"--replay", "a.replay", "--bot"}, "cannot be combined with --bot or --input"},
+      {{"--replay", "a.replay", "--input", "s.txt"}, "cannot be combined with --bot or --input"},
+      {{"--replay", "a.replay", "--screenshot", "a.png"}, "--replay and --screenshot cannot be combined"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);
