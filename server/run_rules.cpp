@@ -1,0 +1,88 @@
+#include "run_rules.hpp"
+
+#include <ctime>
+
+namespace gelmo::board {
+
+bool IsDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  const int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(5, 2)), d = std::stoi(text.substr(8, 2));
+  if (y < 2000 || m < 1 || m > 12 || d < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+std::string UtcDay(int64_t unixMs) {
+  const std::time_t t = static_cast<std::time_t>(unixMs / 1000);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char out[16];
+  std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
+  return out;
+}
+
+std::optional<std::string> CheckArrival(const ReplayFacts& facts, const Verifier& verifier,
+                                        const RunLimits& limits, const std::string& today) {
+  if (facts.version != verifier.Version()) {
+    return "recorded by game version " + facts.version + "; this board verifies version " + verifier.Version();
+  }
+  if (facts.sceneHash != verifier.SceneHash()) return "recorded on other scene data than this board's";
+  if (facts.mode != "default" && facts.mode != "random" && facts.mode != "daily") {
+    return "unknown mode " + facts.mode;
+  }
+  if (facts.mode == "daily") {
+    if (!IsDate(facts.dailyDate)) return "daily run without a valid date";
+    if (facts.dailyDate > today) return "daily run of " + facts.dailyDate + ", a day that has not begun";
+    if (facts.seed != verifier.DailySeed(facts.dailyDate)) {
+      return "daily run whose seed is not the daily shaft's of " + facts.dailyDate;
+    }
+  }
+  if (facts.frames <= 0) return "a run of no frames";
+  if (facts.frames > limits.maxFrames) {
+    return "longer than the cap of " + std::to_string(limits.maxFrames) + " frames (" +
+           std::to_string(facts.frames) + ")";
+  }
+  if (facts.claimedScore < 0 || facts.claimedCoins < 0) return "a negative score or coin count";
+  if (facts.mostTouchesInOneFrame > limits.maxTouchesInOneFrame) {
+    return std::to_string(facts.mostTouchesInOneFrame) + " touches in one frame; a hand has " +
+           std::to_string(limits.maxTouchesInOneFrame) + " fingers";
+  }
+  if (facts.shortestTapGapFrames >= 0 && facts.shortestTapGapFrames < limits.minTapGapFrames) {
+    return "taps " + std::to_string(facts.shortestTapGapFrames) + " frame(s) apart; the input takes one every " +
+           std::to_string(limits.minTapGapFrames);
+  }
+  return std::nullopt;
+}
+
+Judgement Judge(const ReplayFacts& facts, const SimOutcome& sim) {
+  Judgement j;
+  j.score = sim.score;
+  j.coins = sim.coins;
+  if (!sim.ok) {
+    j.reason = "the re-simulation failed: " + sim.reason;
+    return j;
+  }
+  if (sim.score != facts.claimedScore) {
+    j.reason = "claims score " + std::to_string(facts.claimedScore) + "; the re-simulation ends with " +
+               std::to_string(sim.score);
+    return j;
+  }
+  if (sim.coins != facts.claimedCoins) {
+    j.reason = "claims " + std::to_string(facts.claimedCoins) + " coins; the re-simulation ends with " +
+               std::to_string(sim.coins);
+    return j;
+  }
+  if (sim.frames != facts.frames) {
+    j.reason = "claims " + std::to_string(facts.frames) + " frames; the re-simulation ends after " +
+               std::to_string(sim.frames);
+    return j;
+  }
+  j.accepted = true;
+  return j;
+}
+
+}  // namespace gelmo::board
