@@ -16,7 +16,7 @@ namespace gelmo::board {
 
 struct WorkerOptions {
   int64_t leaseMs = 30000;
-  int maxAttempts = 3;
+  int maxAttempts = 5;
   int idleSleepMs = 50;  // between looks at an empty queue
   RunLimits limits;
   std::function<int64_t()> clock;  // unix milliseconds; the system clock when empty

@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "  --rate-address N     requests a minute from one address (default 600; 0: no limit)\n"
     "  --rate-player N      submissions and renames a minute per player (default 60; 0: no limit)\n"
     "  --cors ORIGIN        the Access-Control-Allow-Origin answered (default *)\n"
-    "  --lease-ms N         how long a worker holds a run before another may take it (default 30000)\n";
+    "  --lease-ms N         how long a worker holds a run before another may take it (default 30000)\n"
+    "  --max-attempts N     leases a run may run out of before it is rejected (default 5)\n";
 
 struct Options {
   std::string command = "serve";
@@ -54,6 +55,7 @@ struct Options {
   int64_t ratePlayer = 60;
   std::string cors = "*";
   int64_t leaseMs = 30000;
+  int maxAttempts = 5;
 };
 
 bool ParseCount(const char* text, int64_t most, int64_t& out) {
@@ -122,6 +124,9 @@ bool Parse(int argc, char** argv, Options& o) {
     } else if (flag == "--lease-ms") {
       if (!count(86400000, o.leaseMs)) return false;
       if (o.leaseMs < 100) o.leaseMs = 100;
+    } else if (flag == "--max-attempts") {
+      if (!count(1000, o.maxAttempts)) return false;
+      if (o.maxAttempts == 0) o.maxAttempts = 1;
     } else {
       std::fprintf(stderr, "gelmo-board: unknown option %s\n%s", flag.c_str(), kUsage);
       return false;
@@ -170,7 +175,8 @@ class Workers {
   void Start() {
     // The database goes by the environment: a PostgreSQL URL may hold a password, and every
     // user of the machine can read a process's arguments.
-    std::vector<std::string> args = {"gelmo-board", "worker", "--lease-ms", std::to_string(_o.leaseMs)};
+    std::vector<std::string> args = {"gelmo-board", "worker", "--lease-ms", std::to_string(_o.leaseMs),
+                                     "--max-attempts", std::to_string(_o.maxAttempts)};
     if (!_o.data.empty()) args.insert(args.end(), {"--data", _o.data});
     const pid_t pid = fork();
     if (pid == 0) {
@@ -230,6 +236,7 @@ int Work(const Options& o) {
   std::atomic<bool> stop{false};
   WorkerOptions w;
   w.leaseMs = o.leaseMs;
+  w.maxAttempts = o.maxAttempts;
   std::thread signals([&] {
     const sigset_t set = StopSignals();
     int sig = 0;
