@@ -27,7 +27,7 @@
 #include "board_worker.hpp"
 #include "game_verifier.hpp"
 #include "tokens.hpp"
-#include "bench_replays.hpp"
+#include "../bench/board_load_replays.hpp"
 
 extern char** environ;
 
