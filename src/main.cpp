@@ -39,6 +39,9 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#include "replay/replay.hpp"
+#include "replay/replay_files.hpp"
+#include "replay/replay_recorder.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
@@ -61,6 +64,28 @@ TraceWriter g_trace;
 std::FILE* g_log = nullptr;  // --log
 RunStats g_stats;
 std::unique_ptr<StandInAds> g_ads;
+uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
+std::unique_ptr<ReplayRecorder> g_recorder;
+std::string g_recordPath;  // --record
+int g_recordedRuns = 0;
+
+// Every run is kept as a replay; --record writes each to its file as it ends.
+void StartRecorder(App& app) {
+  g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
+  g_recorder->onRunFinished = [](const Replay& run) {
+    if (g_recordPath.empty()) return;
+    std::string error;
+    if (!WriteReplayFile(RecordedRunPath(g_recordPath, ++g_recordedRuns), run, &error))
+      std::fprintf(stderr, "gelmo: %s\n", error.c_str());
+  };
+  IInput* input = app.services().input;
+  g_recorder->Attach(app, input ? input->tracker() : nullptr);
+}
+
+void StopRecorder() {
+  if (g_recorder) g_recorder->Detach();
+  g_recorder.reset();
+}
 
 // Tools that drive a run through the ordinary input path, wired into the app's frame start,
 // and the ones that watch it, at the frame's end.
@@ -75,6 +100,7 @@ void AttachTools(App& app) {
   };
   app.onFrameEnd = [&app] {
     g_ads->FrameEnd(Time::realTimeAsDouble());
+    if (g_recorder) g_recorder->FrameEnd();
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
     SaveNotice::ShowIfCannotSave();
@@ -112,6 +138,18 @@ void RegisterScenes() { RegisterGameScenes(g_data); }
 constexpr int kIconSize = 256;        // the install's hicolor icon
 constexpr int kWindowIconSize = 64;   // what window managers show in title bars and switchers
 
+// The whole of a small file (the scene data, to hash what was loaded).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
 // The data folder beside the program (or the install's), found once; empty when there is none.
 std::string g_dataFolder;
 
@@ -145,6 +183,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   g_ads->Attach(app);
   AttachTools(app);
   RegisterScenes();
+  StartRecorder(app);
   app.LoadNow(0);
   constexpr double kStep = 1.0 / 60.0;
   constexpr double kDefaultSeconds = 60.0;
@@ -160,6 +199,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
     elapsed = double(frame + 1) * kStep;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  StopRecorder();
   app.Shutdown();
   g_ads->Detach();
   if (g_bot) std::printf("%s\n", g_stats.SummaryLine(seed, elapsed, wall).c_str());
@@ -198,11 +238,13 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
+    StartRecorder(app);
     app.LoadNow(0);
     frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
     Image picture;
     if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
       status = Fail("cannot write the screenshot: " + error);
+    StopRecorder();
     app.Shutdown();
     g_ads->Detach();
     frontEnd.Attach(nullptr);
@@ -237,11 +279,15 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     frontEnd.Attach(&app);
     AttachTools(app);
     RegisterScenes();
+    StartRecorder(app);
     app.LoadNow(0);
     RunLimits limits;
     limits.seconds = o.seconds;
     limits.frames = o.frames;
+    // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
+    limits.deltaQuantum = kReplayDeltaQuantum;
     frontEnd.RunWindowed(app, limits);
+    StopRecorder();
     app.Shutdown();
     g_ads->Detach();
     frontEnd.Attach(nullptr);
@@ -296,13 +342,20 @@ int main(int argc, char** argv) {
     std::optional<SceneData> data;
     if (!o.dataPath.empty()) {
       data = LoadSceneData(o.dataPath, &error);
+      if (data) {
+        std::vector<uint8_t> bytes;
+        std::string hashError;
+        if (ReadWholeFile(o.dataPath, bytes)) g_dataHash = SceneDataHash(bytes);
+      }
     } else {
       // The shipped file is read through SDL_RWops, as a phone's package assets would be.
       const std::string path = g_dataFolder + kDataMarkerFile;
       std::vector<unsigned char> bytes;
-      if (ReadAsset(path, bytes, &error, kMaxSceneDataBytes))
+      if (ReadAsset(path, bytes, &error, kMaxSceneDataBytes)) {
         data = ParseSceneData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                               EscapeBytes(path), &error);
+        g_dataHash = SceneDataHash(std::span<const uint8_t>(bytes.data(), bytes.size()));
+      }
       else
         error = "cannot read the scene data: " + error;
     }
@@ -326,6 +379,19 @@ int main(int argc, char** argv) {
     Log::SetFile(g_log);
   }
   SetMenuDeveloperControls(o.dev);
+  g_recordPath = o.recordPath;
+  if (!o.replayPath.empty()) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadReplayFile(o.replayPath, bytes, &error)) return FinishLog(Fail(error, 2), o.logPath);
+    if (o.headless) {
+      Log::SetEchoSubsystemsOnly(true);
+      VerifyResult v = VerifyReplay(bytes, g_data, g_dataHash);
+      if (v.readable) std::printf("score=%d coins=%d frames=%u\n", int(v.score), int(v.coins), unsigned(v.frames));
+      if (!v.ok) std::fprintf(stderr, "gelmo: %s: %s\n", EscapeBytes(o.replayPath).c_str(), v.reason.c_str());
+      return FinishLog(FinishTrace(v.ExitCode()), o.logPath);
+    }
+  }
   g_ads = std::make_unique<StandInAds>(o.ads);
 
   int status = 0;

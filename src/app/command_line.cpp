@@ -114,6 +114,11 @@ std::string HelpText() {
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
+         "  --record FILE          write each run played as a replay: FILE, then FILE.2, FILE.3, ...\n"
+         "  --replay FILE          play a replay back in a window (P pause, 2 twice, 4 four times the\n"
+         "                         speed, 1 normal); with --headless check it and print\n"
+         "                         score=S coins=C frames=F (exit 0 as the file says, 3 otherwise,\n"
+         "                         2 for a file that is no replay of this version and scene data)\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -195,10 +200,16 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         else if (v == "empty") o.ads = AdFill::Empty;
         else if (v == "fail") o.ads = AdFill::Fail;
         else Fail("--ads wants fill, empty or fail, got " + Quoted(v));
+      } else if (flag == "--record") {
+        o.recordPath = ParsePath(flag, value());
+      } else if (flag == "--replay") {
+        o.replayPath = ParsePath(flag, value());
       } else {
         Fail("unknown flag " + Quoted(flag));
       }
     }
+    if (!o.replayPath.empty() && (o.bot || !o.inputPath.empty()))
+      Fail("--replay plays the input the file holds; it cannot be combined with --bot or --input");
     if (o.headless && !o.screenshotPath.empty())
       Fail("--headless and --screenshot cannot be combined (a screenshot run is already offscreen)");
   } catch (const Failure& f) {

@@ -2,7 +2,6 @@
 
 #include "menu/save_keys.hpp"
 #include "platform/assert.hpp"
-#include "platform/random.hpp"
 
 namespace gelmo {
 
@@ -90,7 +89,14 @@ void AudioController::PlayLiveRandom(std::vector<ClipId> AudioController::*list)
   if (!live) return;
   const std::vector<ClipId>& clips = live->*list;
   if (clips.empty()) return;
-  live->PlayClip(clips[size_t(Random::Int(0, int(clips.size())))]);
+  live->PlayClip(clips[size_t(live->ClipChoice(int(clips.size())))]);
+}
+
+int AudioController::ClipChoice(int count) {
+  _clipChoice ^= _clipChoice << 13;
+  _clipChoice ^= _clipChoice >> 7;
+  _clipChoice ^= _clipChoice << 17;
+  return int(_clipChoice % uint64_t(count));
 }
 
 void AudioController::PlayOnce(ClipId audioClip) {

@@ -10,6 +10,8 @@
 // Volumes are read from the store every time, never from a player.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "platform/clip_bank.hpp"
@@ -109,6 +111,10 @@ class AudioController : public Component {
   void PlayMusic(ClipId clip);
   static void PlayLive(ClipId AudioController::*clip);
   static void PlayLiveRandom(std::vector<ClipId> AudioController::*list);
+  // Which of several clips sounds is drawn here, apart from the game's random numbers: a run
+  // plays the same with or without sound (a replay is checked without the menu's audio).
+  int ClipChoice(int count);
+  uint64_t _clipChoice = 0x9e3779b97f4a7c15ull;
 };
 
 }  // namespace gelmo

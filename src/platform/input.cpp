@@ -9,6 +9,7 @@ TouchTracker::Finger* TouchTracker::FindFinger(int64_t id) {
 }
 
 void TouchTracker::Down(int64_t finger, Vector2 pos) {
+  if (_observer) _observer->OnDown(finger, pos);
   if (FindFinger(finger)) return;
   for (auto& f : _fingers) {
     if (!f.used) {
@@ -23,10 +24,12 @@ void TouchTracker::Down(int64_t finger, Vector2 pos) {
 }
 
 void TouchTracker::Move(int64_t finger, Vector2 pos) {
+  if (_observer) _observer->OnMove(finger, pos);
   if (Finger* f = FindFinger(finger)) f->pos = pos;
 }
 
 void TouchTracker::Up(int64_t finger, Vector2 pos) {
+  if (_observer) _observer->OnUp(finger, pos);
   if (Finger* f = FindFinger(finger)) {
     f->pos = pos;
     f->down = false;
@@ -35,6 +38,7 @@ void TouchTracker::Up(int64_t finger, Vector2 pos) {
 }
 
 void TouchTracker::Cancel(int64_t finger) {
+  if (_observer) _observer->OnCancel(finger);
   if (Finger* f = FindFinger(finger)) {
     f->down = false;
     f->ended = true;
@@ -42,9 +46,13 @@ void TouchTracker::Cancel(int64_t finger) {
   }
 }
 
-void TouchTracker::PressKey(Key key) { _keysPending[size_t(key)] = true; }
+void TouchTracker::PressKey(Key key) {
+  if (_observer) _observer->OnKey(key);
+  _keysPending[size_t(key)] = true;
+}
 
 void TouchTracker::PressEither(Key ui, Key game) {
+  if (_observer) _observer->OnEither(ui, game);
   if (_pairsPendingCount < kMaxPairs) _pairsPending[size_t(_pairsPendingCount++)] = {ui, game, false};
 }
 
@@ -80,6 +88,7 @@ bool TouchTracker::TakeKey(Key key) {
 }
 
 void TouchTracker::BeginFrame() {
+  if (_observer) _observer->OnLatch();
   _keysThisFrame = _keysPending;
   _keysPending = {};
   _pairsThisFrame = _pairsPending;
@@ -117,7 +126,12 @@ Touch TouchTracker::TouchAt(int index) const {
   return _frameTouches[size_t(index)];
 }
 
-void TouchTracker::Reset() { *this = TouchTracker{}; }
+void TouchTracker::Reset() {
+  ITouchObserver* observer = _observer;
+  if (observer) observer->OnReset();
+  *this = TouchTracker{};
+  _observer = observer;
+}
 
 namespace {
 IInput* g_input = nullptr;

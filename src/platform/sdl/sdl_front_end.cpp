@@ -293,8 +293,16 @@ void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
   while (!app.quitRequested()) {
     double frameStart = now();
     PumpEvents();
-    app.Frame(frames == 0 ? 0.0 : frameStart - last);
-    last = frameStart;
+    double delta = frames == 0 ? 0.0 : frameStart - last;
+    if (limits.deltaQuantum > 0 && frames > 0) {
+      // Whole quanta only; what is left over moves the next frame's start back.
+      const double quanta = std::floor(delta / limits.deltaQuantum);
+      delta = quanta * limits.deltaQuantum;
+      last += delta;
+    } else {
+      last = frameStart;
+    }
+    app.Frame(delta);
     double presentStart = now();
     Present();
     double presentEnd = now();

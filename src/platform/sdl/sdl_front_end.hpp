@@ -84,6 +84,9 @@ class FramePacer {
 struct RunLimits {
   std::optional<double> seconds;
   int frames = 0;  // 0: no limit
+  // Above 0: every frame's real delta is a whole number of these seconds, the rest carried
+  // to the next frame (a recorded run keeps its frame times in a few bytes).
+  double deltaQuantum = 0;
 };
 
 class SdlFrontEnd {
