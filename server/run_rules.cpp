@@ -52,8 +52,8 @@ std::optional<std::string> CheckArrival(const ReplayFacts& facts, const Verifier
            std::to_string(limits.maxTouchesInOneFrame) + " fingers";
   }
   if (facts.shortestTapGapFrames >= 0 && facts.shortestTapGapFrames < limits.minTapGapFrames) {
-    return "taps " + std::to_string(facts.shortestTapGapFrames) + " frame(s) apart; the input takes one every " +
-           std::to_string(limits.minTapGapFrames);
+    return "a finger lands again " + std::to_string(facts.shortestTapGapFrames) +
+           " frame(s) after it landed; the input takes one landing a frame";
   }
   return std::nullopt;
 }
@@ -79,6 +79,10 @@ Judgement Judge(const ReplayFacts& facts, const SimOutcome& sim) {
   if (sim.frames != facts.frames) {
     j.reason = "claims " + std::to_string(facts.frames) + " frames; the re-simulation ends after " +
                std::to_string(sim.frames);
+    return j;
+  }
+  if (!sim.mismatch.empty()) {
+    j.reason = sim.mismatch;
     return j;
   }
   j.accepted = true;

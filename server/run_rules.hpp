@@ -15,7 +15,7 @@ namespace gelmo::board {
 struct RunLimits {
   int64_t maxFrames = 60LL * 60 * 60;  // an hour at 60 frames a second
   int maxTouchesInOneFrame = 5;        // more than a hand's fingers
-  int64_t minTapGapFrames = 2;         // the input path takes one new touch a frame at most
+  int64_t minTapGapFrames = 1;         // the input path takes one landing of a finger a frame
 };
 
 // The refusal of a replay's header, or nullopt when the run may be queued. today: YYYY-MM-DD (UTC).

@@ -20,8 +20,8 @@ struct ReplayFacts {
   int64_t claimedScore = 0;
   int64_t claimedCoins = 0;
   // The shape of the input, for the checks a person's hands must pass.
-  int mostTouchesInOneFrame = 0;
-  int64_t shortestTapGapFrames = -1;  // frames between two touches going down; -1: fewer than two
+  int mostTouchesInOneFrame = 0;      // fingers held at once, or going down in one frame
+  int64_t shortestTapGapFrames = -1;  // frames between one finger going down twice; -1: never twice
 };
 
 struct ReadOutcome {
@@ -31,8 +31,9 @@ struct ReadOutcome {
 };
 
 struct SimOutcome {
-  bool ok = false;     // the re-simulation ran to the replay's end
-  std::string reason;  // why it could not, when !ok
+  bool ok = false;       // the re-simulation ran
+  std::string reason;    // why it could not, when !ok
+  std::string mismatch;  // when it ran: how the run went otherwise than the file says, if it did
   int64_t score = 0;
   int64_t coins = 0;
   int64_t frames = 0;

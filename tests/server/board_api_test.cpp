@@ -193,8 +193,8 @@ TEST_P(BoardApiTest, ForgedRequestsAreRefusedWithTheirReason) {
        202, "longer than the cap"},
       {"more touches than fingers", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.touches = 6; })); },
        202, "6 touches in one frame"},
-      {"taps faster than the input takes", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.gap = 1; })); },
-       202, "taps 1 frame(s) apart"},
+      {"taps faster than the input takes", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.gap = 0; })); },
+       202, "lands again 0 frame(s)"},
       {"a daily run of tomorrow",
        [&](auto& c, auto& me, auto&) {
          return post(c, me.token, run([](auto& r) { r.mode = "daily"; r.date = "2026-01-02"; r.seed = FakeDailySeed(r.date); }));
