@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 #include <string>
 #include <thread>
@@ -86,6 +87,7 @@ double Submissions(const std::string& db, const Verifier& verifier, const std::v
     clients.emplace_back([&, i] {
       httplib::Client c("127.0.0.1", served.port);
       c.set_keep_alive(true);
+      c.set_tcp_nodelay(true);
       const auto p = c.Post("/v1/players");
       if (!p || p->status != 201) return;
       const std::string token = nlohmann::json::parse(p->body)["token"];
@@ -192,10 +194,11 @@ struct Latency {
   double p50 = 0, p99 = 0;
 };
 
-Latency TopTen(const std::string& db, const Verifier& verifier, const std::string& path) {
+Latency Requests(const std::string& db, const Verifier& verifier, const std::string& path) {
   Served served(db, verifier);
   httplib::Client c("127.0.0.1", served.port);
   c.set_keep_alive(true);
+  c.set_tcp_nodelay(true);
   std::vector<double> ms;
   for (int i = 0; i < 2200; ++i) {
     const auto start = Clock::now();
@@ -227,10 +230,11 @@ void Measure(const std::string& label, const std::string& base, const Settings& 
   const auto fillStart = Clock::now();
   Fill(bigDb, s.runs);
   std::printf("  %lld runs stored in %.1f s\n", static_cast<long long>(s.runs), Since(fillStart));
-  for (const char* path : {"/v1/boards/default?limit=10", "/v1/boards/default?date=2026-01-01&limit=10",
-                           "/v1/boards/default/players/500000"}) {
-    const Latency l = TopTen(bigDb, verifier, path);
-    std::printf("  GET %s: p50 %.2f ms, p99 %.2f ms\n", path, l.p50, l.p99);
+  const std::vector<std::string> paths = {"/v1/boards/default?limit=10", "/v1/boards/default?date=2026-01-01&limit=10",
+                                         "/v1/boards/default/players/" + std::to_string(s.runs / 2)};
+  for (const std::string& path : paths) {
+    const Latency l = Requests(bigDb, verifier, path);
+    std::printf("  GET %s: p50 %.2f ms, p99 %.2f ms\n", path.c_str(), l.p50, l.p99);
   }
   std::fflush(stdout);
 }

@@ -55,6 +55,7 @@ class Api : public std::enable_shared_from_this<Api> {
 
   void Install(httplib::Server& s) {
     s.set_payload_max_length(_o.maxBody);
+    s.set_tcp_nodelay(true);  // small answers go out at once, not after the peer's delayed ACK
     s.set_default_headers({{"Access-Control-Allow-Origin", _o.corsOrigin},
                            {"Access-Control-Allow-Headers", "Authorization, Content-Type"},
                            {"Access-Control-Allow-Methods", "GET, POST, PUT, OPTIONS"},

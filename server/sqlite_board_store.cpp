@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <unistd.h>
 #include <set>
 #include <stdexcept>
 
@@ -21,6 +23,17 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// The write lock of each database file within this process: threads of one process queue here
+// instead of polling SQLite's lock.
+std::mutex& WriteLockOf(const std::string& path) {
+  static std::mutex guard;
+  static std::map<std::string, std::unique_ptr<std::mutex>> locks;
+  std::lock_guard<std::mutex> lock(guard);
+  auto& m = locks[path];
+  if (!m) m = std::make_unique<std::mutex>();
+  return *m;
 }
 
 class Statement {
@@ -91,14 +104,20 @@ class Statement {
 
 class SqliteBoardStore final : public BoardStore {
  public:
-  explicit SqliteBoardStore(const std::string& path) {
+  explicit SqliteBoardStore(const std::string& path) : _writeLock(WriteLockOf(path)) {
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
       std::string why = _db ? sqlite3_errmsg(_db) : "out of memory";
       sqlite3_close(_db);
       throw std::runtime_error("board database " + path + ": " + why);
     }
-    sqlite3_busy_timeout(_db, 10000);
+    // Another process holds the write lock: look again soon and often, for up to ten seconds.
+    // (SQLite's own busy timeout backs off to sleeps of 100 ms, which starves busy writers.)
+    sqlite3_busy_handler(_db, [](void*, int tries) {
+      if (tries >= 20000) return 0;
+      usleep(tries < 100 ? 100 : 500);
+      return 1;
+    }, nullptr);
     // WAL lets readers go on while one writer commits; NORMAL keeps every commit through a
     // killed process (a power cut may lose the last ones, never corrupt the file).
     Exec("PRAGMA journal_mode = WAL");
@@ -295,7 +314,7 @@ class SqliteBoardStore final : public BoardStore {
  private:
   class Transaction {
    public:
-    explicit Transaction(SqliteBoardStore& s) : _s(s) { _s.Exec("BEGIN IMMEDIATE"); }
+    explicit Transaction(SqliteBoardStore& s) : _s(s), _lock(s._writeLock) { _s.Exec("BEGIN IMMEDIATE"); }
     ~Transaction() {
       if (!_done) sqlite3_exec(_s._db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -306,6 +325,7 @@ class SqliteBoardStore final : public BoardStore {
 
    private:
     SqliteBoardStore& _s;
+    std::lock_guard<std::mutex> _lock;
     bool _done = false;
   };
 
@@ -346,6 +366,7 @@ class SqliteBoardStore final : public BoardStore {
     t.Commit();
   }
 
+  std::mutex& _writeLock;
   sqlite3* _db = nullptr;
   std::map<const char*, std::unique_ptr<Statement>> _statements;
 };
