@@ -39,6 +39,9 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#if GELMO_BOARD_CLIENT
+#include "board/board_client.hpp"
+#endif
 #include "replay/replay.hpp"
 #include "replay/replay_files.hpp"
 #include "replay/replay_recorder.hpp"
@@ -68,11 +71,17 @@ uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
 std::unique_ptr<ReplayRecorder> g_recorder;
 std::string g_recordPath;  // --record
 int g_recordedRuns = 0;
+#if GELMO_BOARD_CLIENT
+std::unique_ptr<BoardClient> g_board;  // --board: each finished run's replay goes to the board
+#endif
 
 // Every run is kept as a replay; --record writes each to its file as it ends.
 void StartRecorder(App& app) {
   g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
   g_recorder->onRunFinished = [](const Replay& run) {
+#if GELMO_BOARD_CLIENT
+    if (g_board) g_board->Submit(WriteReplay(run));  // handed to the client's thread
+#endif
     if (g_recordPath.empty()) return;
     std::string error;
     if (!WriteReplayFile(RecordedRunPath(g_recordPath, ++g_recordedRuns), run, &error))
@@ -393,6 +402,16 @@ int main(int argc, char** argv) {
     }
   }
   g_ads = std::make_unique<StandInAds>(o.ads);
+  if (!o.boardUrl.empty()) {
+#if GELMO_BOARD_CLIENT
+    // The outbox and the board's player beside the save.
+    const std::string save = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
+    const std::string folder = save.find('/') == std::string::npos ? "." : save.substr(0, save.rfind('/'));
+    g_board = std::make_unique<BoardClient>(o.boardUrl, folder + "/board");
+#else
+    std::fprintf(stderr, "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
+#endif
+  }
 
   int status = 0;
   if (o.headless) {
@@ -409,5 +428,8 @@ int main(int argc, char** argv) {
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
   g_ads.reset();  // the network's thread stops here, before anything static is torn down
+#if GELMO_BOARD_CLIENT
+  g_board.reset();  // its thread too (the runs it has not sent wait in the outbox)
+#endif
   return FinishLog(FinishTrace(status), o.logPath);
 }

@@ -28,6 +28,7 @@ struct CommandLineOptions {
   std::string logPath;            // empty: the log only goes to stderr
   bool dev = false;  // the menu shows the developer controls
   AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
+  std::string boardUrl;           // empty: no leaderboard
   // Replays: where the runs played are written (FILE, FILE.2, ...), and a replay to play back.
   std::string recordPath;
   std::string replayPath;

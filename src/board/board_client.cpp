@@ -280,16 +280,17 @@ void BoardClient::Loop() {
   auto nextTry = std::chrono::steady_clock::now();
   while (true) {
     std::deque<std::vector<uint8_t>> toWrite;
+    bool stopping = false;
     {
       std::unique_lock<std::mutex> lock(_mutex);
       _busy = false;
       _idle.notify_all();
       _wake.wait_until(lock, nextTry, [&] { return _stop || _poke || !_toWrite.empty() || _nameNew || _refresh; });
-      if (_stop) return;
       _busy = true;
       _poke = false;
       _nameNew = false;  // a name that cannot go out now waits for the next try
       toWrite.swap(_toWrite);
+      stopping = _stop;
     }
     // Each replay on disk first: whatever happens to the network or the game, it is kept.
     for (const auto& r : toWrite) {
@@ -299,6 +300,7 @@ void BoardClient::Loop() {
                     static_cast<unsigned long long>(sequence++ % 10000));
       WriteFileAtomically(_folder / "outbox" / name, std::string(r.begin(), r.end()), 0644);
     }
+    if (stopping) return;  // what was handed over is on disk; it goes out on the next start
     bool nameWaiting;
     {
       std::lock_guard<std::mutex> lock(_mutex);

@@ -82,6 +82,14 @@ TEST_F(BoardClientTest, AReplayMadeOfflineWaitsBesideTheSaveAndGoesOutLater) {
   EXPECT_EQ(OpenStore(db->Url())->PendingCount(), 1);
 }
 
+TEST_F(BoardClientTest, AReplayHandedOverAsTheGameQuitsIsKeptOnDisk) {
+  {
+    BoardClient client("http://127.0.0.1:1", folder);
+    client.Submit(FakeRun{}.Data());
+  }  // the game quits at once
+  EXPECT_EQ(Outbox(), 1u);
+}
+
 TEST_F(BoardClientTest, TheTokenFileIsTheOwnersAloneAndTheTokenIsReused) {
   {
     BoardClient client(Url(), folder);
