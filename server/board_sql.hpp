@@ -58,19 +58,25 @@ inline constexpr const char* kTop =
 inline constexpr const char* kMine =
     "SELECT b.player_id, COALESCE(p.name, ''), b.score, b.run_id FROM board_best b "
     "JOIN players p ON p.id = b.player_id WHERE b.board = $1 AND b.day = $2 AND b.player_id = $3";
+// The neighbours and the count ahead are each split at the player's own score, so that every
+// part is one range of the board's index (an OR across the two would scan the whole board).
 inline constexpr const char* kAheadCount =
-    "SELECT COUNT(*) FROM board_best WHERE board = $1 AND day = $2 "
-    "AND (score > $3 OR (score = $3 AND run_id < $4))";
+    "SELECT (SELECT COUNT(*) FROM board_best WHERE board = $1 AND day = $2 AND score > $3) + "
+    "(SELECT COUNT(*) FROM board_best WHERE board = $1 AND day = $2 AND score = $3 AND run_id < $4)";
 inline constexpr const char* kAbove =
-    "SELECT b.player_id, COALESCE(p.name, ''), b.score, b.run_id FROM board_best b "
-    "JOIN players p ON p.id = b.player_id WHERE b.board = $1 AND b.day = $2 "
-    "AND (b.score > $3 OR (b.score = $3 AND b.run_id < $4)) "
-    "ORDER BY b.score ASC, b.run_id DESC LIMIT $5";
+    "SELECT n.player_id, COALESCE(p.name, ''), n.score, n.run_id FROM ("
+    "SELECT * FROM (SELECT player_id, score, run_id FROM board_best WHERE board = $1 AND day = $2 "
+    "AND score = $3 AND run_id < $4 ORDER BY run_id DESC LIMIT $5) AS same "
+    "UNION ALL SELECT * FROM (SELECT player_id, score, run_id FROM board_best WHERE board = $1 AND day = $2 "
+    "AND score > $3 ORDER BY score ASC, run_id DESC LIMIT $5) AS higher) AS n "
+    "JOIN players p ON p.id = n.player_id ORDER BY n.score ASC, n.run_id DESC LIMIT $5";
 inline constexpr const char* kBelow =
-    "SELECT b.player_id, COALESCE(p.name, ''), b.score, b.run_id FROM board_best b "
-    "JOIN players p ON p.id = b.player_id WHERE b.board = $1 AND b.day = $2 "
-    "AND (b.score < $3 OR (b.score = $3 AND b.run_id > $4)) "
-    "ORDER BY b.score DESC, b.run_id ASC LIMIT $5";
+    "SELECT n.player_id, COALESCE(p.name, ''), n.score, n.run_id FROM ("
+    "SELECT * FROM (SELECT player_id, score, run_id FROM board_best WHERE board = $1 AND day = $2 "
+    "AND score = $3 AND run_id > $4 ORDER BY run_id ASC LIMIT $5) AS same "
+    "UNION ALL SELECT * FROM (SELECT player_id, score, run_id FROM board_best WHERE board = $1 AND day = $2 "
+    "AND score < $3 ORDER BY score DESC, run_id ASC LIMIT $5) AS lower) AS n "
+    "JOIN players p ON p.id = n.player_id ORDER BY n.score DESC, n.run_id ASC LIMIT $5";
 
 inline constexpr const char* kMigrationsTable =
     "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, name TEXT NOT NULL, "

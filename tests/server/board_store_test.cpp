@@ -107,6 +107,16 @@ TEST_P(BoardStoreTest, ABoardHoldsEachPlayersBestAndOrdersTiesByTheEarlierRun) {
     EXPECT_EQ(top[2].rank, 3);
     EXPECT_EQ(top[1].name, "b");
   }
+  // Ties: c is behind b, both in its rank and in the neighbours on either side.
+  const auto ofC = store->StandingOf("default", "", c, 2);
+  EXPECT_EQ(ofC->you.rank, 3);
+  ASSERT_EQ(ofC->above.size(), 2u);
+  EXPECT_EQ(ofC->above[0].player, b);
+  EXPECT_EQ(ofC->above[1].player, a);
+  const auto ofB = store->StandingOf("default", "", b, 2);
+  EXPECT_EQ(ofB->you.rank, 2);
+  ASSERT_EQ(ofB->below.size(), 1u);
+  EXPECT_EQ(ofB->below[0].player, c);
   EXPECT_EQ(store->Top("default", "2026-01-02", 10).size(), 0u);
   EXPECT_EQ(store->Top("random", "", 10).size(), 0u);
   EXPECT_EQ(store->Top("default", "", 2).size(), 2u);
