@@ -5,7 +5,8 @@
 //   - simulated seconds verified a wall second with 1, 4 and 8 `gelmo-board worker` processes;
 //   - p50 / p99 of a top-10 request with a million runs stored.
 // Options: --seconds S (the submission phase, default 3), --clients N (default 32),
-//          --runs N (the runs stored for the top-10 phase, default 1000000).
+//          --runs N (the runs stored for the top-10 phase, default 1000000),
+//          --phases queue,verify,top (which to run, default all).
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -41,6 +42,8 @@ struct Settings {
   double seconds = 3;
   int clients = 32;
   int64_t runs = 1000000;
+  std::string phases = "queue,verify,top";
+  bool Has(const char* phase) const { return phases.find(phase) != std::string::npos; }
 };
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -194,13 +197,13 @@ struct Latency {
   double p50 = 0, p99 = 0;
 };
 
-Latency Requests(const std::string& db, const Verifier& verifier, const std::string& path) {
+Latency Requests(const std::string& db, const Verifier& verifier, const std::string& path, int count) {
   Served served(db, verifier);
   httplib::Client c("127.0.0.1", served.port);
   c.set_keep_alive(true);
   c.set_tcp_nodelay(true);
   std::vector<double> ms;
-  for (int i = 0; i < 2200; ++i) {
+  for (int i = 0; i < count + 200; ++i) {
     const auto start = Clock::now();
     const auto r = c.Get(path);
     if (!r || r->status != 200) {
@@ -217,14 +220,19 @@ Latency Requests(const std::string& db, const Verifier& verifier, const std::str
 void Measure(const std::string& label, const std::string& base, const Settings& s, const std::filesystem::path& dir,
              const Verifier& verifier, const std::vector<Bytes>& replays, const std::vector<int64_t>& frames) {
   std::printf("%s\n", label.c_str());
-  const std::string queueDb = DatabaseFor(base, "board_load_queue", dir);
-  std::printf("  submissions queued a second (%d clients): %.0f\n", s.clients, Submissions(queueDb, verifier, replays, s));
-  std::fflush(stdout);
+  if (s.Has("queue")) {
+    const std::string queueDb = DatabaseFor(base, "board_load_queue", dir);
+    std::printf("  submissions queued a second (%d clients): %.0f\n", s.clients,
+                Submissions(queueDb, verifier, replays, s));
+    std::fflush(stdout);
+  }
   for (int workers : {1, 4, 8}) {
+    if (!s.Has("verify")) break;
     const std::string db = DatabaseFor(base, "board_load_verify_" + std::to_string(workers), dir);
     std::printf("  simulated seconds verified a second, %d worker(s): %.0f\n", workers, Verified(db, replays, frames, workers));
     std::fflush(stdout);
   }
+  if (!s.Has("top")) return;
   const std::string bigDb = DatabaseFor(base, "board_load_million", dir);
   OpenStore(bigDb);
   const auto fillStart = Clock::now();
@@ -233,7 +241,8 @@ void Measure(const std::string& label, const std::string& base, const Settings& 
   const std::vector<std::string> paths = {"/v1/boards/default?limit=10", "/v1/boards/default?date=2026-01-01&limit=10",
                                          "/v1/boards/default/players/" + std::to_string(s.runs / 2)};
   for (const std::string& path : paths) {
-    const Latency l = Requests(bigDb, verifier, path);
+    // A rank in the middle counts half the board: fewer of those.
+    const Latency l = Requests(bigDb, verifier, path, path.find("/players/") != std::string::npos ? 300 : 2000);
     std::printf("  GET %s: p50 %.2f ms, p99 %.2f ms\n", path.c_str(), l.p50, l.p99);
   }
   std::fflush(stdout);
@@ -248,6 +257,7 @@ int main(int argc, char** argv) {
     if (flag == "--seconds") s.seconds = std::atof(argv[i + 1]);
     if (flag == "--clients") s.clients = std::atoi(argv[i + 1]);
     if (flag == "--runs") s.runs = std::atoll(argv[i + 1]);
+    if (flag == "--phases") s.phases = argv[i + 1];
   }
   signal(SIGPIPE, SIG_IGN);
   try {

@@ -17,11 +17,6 @@ using nlohmann::json;
 constexpr int kMaxLimit = 100;
 constexpr int kMaxAround = 10;
 
-int64_t SystemNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 void Reply(httplib::Response& res, int status, const json& body) {
   res.status = status;

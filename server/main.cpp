@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -143,6 +144,16 @@ sigset_t StopSignals() {
   return set;
 }
 
+// A thread that waits for SIGINT or SIGTERM (blocked in every other thread), then stops.
+std::thread OnStopSignal(std::function<void()> stop) {
+  return std::thread([stop = std::move(stop)] {
+    const sigset_t set = StopSignals();
+    int sig = 0;
+    sigwait(&set, &sig);
+    stop();
+  });
+}
+
 // Worker processes of a server: started at once, started again when one ends, stopped with it.
 class Workers {
  public:
@@ -217,10 +228,7 @@ int Serve(const Options& o) {
   std::atomic<bool> stop{false};
   Workers workers(o, o.workers);
   std::thread http([&] { server.listen_after_bind(); });
-  std::thread signals([&] {
-    const sigset_t set = StopSignals();
-    int sig = 0;
-    sigwait(&set, &sig);
+  std::thread signals = OnStopSignal([&] {
     stop = true;
     server.stop();
   });
@@ -237,13 +245,7 @@ int Work(const Options& o) {
   WorkerOptions w;
   w.leaseMs = o.leaseMs;
   w.maxAttempts = o.maxAttempts;
-  std::thread signals([&] {
-    const sigset_t set = StopSignals();
-    int sig = 0;
-    sigwait(&set, &sig);
-    stop = true;
-  });
-  signals.detach();
+  OnStopSignal([&] { stop = true; }).detach();
   RunWorker([&] { return OpenStore(o.db); }, *verifier, w, stop);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "board_sql.hpp"
 #include "board_store.hpp"
 #include "migrations.hpp"
+#include "run_rules.hpp"
 #include "store_backends.hpp"
 
 namespace gelmo::board {
@@ -121,6 +122,10 @@ class PostgresBoardStore final : public BoardStore {
 
   std::optional<ClaimedRun> ClaimRun(int64_t owner, int64_t now, int64_t leaseMs, int maxAttempts) override {
     pqxx::work w(_conn);
+    // A claim or a verdict that a crash of the database loses only sends the run to another
+    // worker again (it is still pending, its lease runs out): no need to wait for the disk.
+    // A run's arrival, a new player and a name are committed to disk before they are answered.
+    w.exec("SET LOCAL synchronous_commit TO OFF");
     w.exec_prepared("give_up", now, std::string(kGaveUpReason), int64_t{maxAttempts});
     const auto res = w.exec_prepared("claim", owner, now + leaseMs, now);
     w.commit();
@@ -132,6 +137,7 @@ class PostgresBoardStore final : public BoardStore {
 
   bool FinishRun(const RunVerdict& v) override {
     pqxx::work w(_conn);
+    w.exec("SET LOCAL synchronous_commit TO OFF");  // as for a claim: a lost verdict is played again
     const auto res = w.exec_prepared("finish", v.run, v.owner, std::string(v.accepted ? "accepted" : "rejected"),
                                      v.score, v.coins, v.reason, v.now);
     if (res.empty()) return false;  // not committed: nothing changes
@@ -190,9 +196,7 @@ class PostgresBoardStore final : public BoardStore {
       if (applied.count(m.version)) continue;
       w.exec(ForDialect(m.sql, Dialect::Postgres));
       w.exec_params(sql::kRecordMigration, int64_t{m.version}, std::string(m.name),
-                    static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count()));
+                    SystemNowMs());
     }
     w.commit();
   }

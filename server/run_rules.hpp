@@ -32,5 +32,6 @@ Judgement Judge(const ReplayFacts& facts, const SimOutcome& sim);
 
 bool IsDate(const std::string& text);  // a real calendar date written YYYY-MM-DD
 std::string UtcDay(int64_t unixMs);
+int64_t SystemNowMs();  // the system clock in unix milliseconds
 
 }  // namespace gelmo::board

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "board_sql.hpp"
+#include "run_rules.hpp"
 #include "board_store.hpp"
 #include "migrations.hpp"
 #include "store_backends.hpp"
@@ -19,11 +20,6 @@
 namespace gelmo::board {
 namespace {
 
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // The write lock of each database file within this process: threads of one process queue here
 // instead of polling SQLite's lock.
@@ -82,6 +78,14 @@ class Statement {
     while (Step()) {
     }
   }
+  // The first column of the one row a statement gives (an id RETURNING, a count).
+  int64_t Single() {
+    Step();
+    const int64_t v = Int(0);
+    Run();
+    Reset();
+    return v;
+  }
   int64_t Int(int col) { return sqlite3_column_int64(_stmt, col); }
   bool IsNull(int col) { return sqlite3_column_type(_stmt, col) == SQLITE_NULL; }
   std::string Text(int col) {
@@ -133,10 +137,7 @@ class SqliteBoardStore final : public BoardStore {
   int64_t CreatePlayer(const Bytes& tokenHash, int64_t now) override {
     Transaction t(*this);
     Statement& s = Use(sql::kCreatePlayer);
-    s.Bind(1, tokenHash).Bind(2, now);
-    s.Step();
-    const int64_t id = s.Int(0);
-    s.Reset();
+    const int64_t id = s.Bind(1, tokenHash).Bind(2, now).Single();
     t.Commit();
     return id;
   }
@@ -163,10 +164,7 @@ class SqliteBoardStore final : public BoardStore {
   int64_t Hit(const std::string& bucket, int64_t windowStart) override {
     Transaction t(*this);
     Statement& s = Use(sql::kHit);
-    s.Bind(1, bucket).Bind(2, windowStart);
-    s.Step();
-    const int64_t hits = s.Int(0);
-    s.Reset();
+    const int64_t hits = s.Bind(1, bucket).Bind(2, windowStart).Single();
     t.Commit();
     return hits;
   }
@@ -186,10 +184,7 @@ class SqliteBoardStore final : public BoardStore {
     s.Bind(5, run.frames).Bind(6, run.claimedScore).Bind(7, run.claimedCoins).Bind(8, run.replay);
     s.Bind(9, std::string(run.rejectReason ? "rejected" : "pending"));
     s.Bind(10, run.rejectReason.value_or("")).Bind(11, run.now);
-    s.Bind(12, run.rejectReason ? run.now : int64_t{0});
-    s.Step();
-    const int64_t id = s.Int(0);
-    s.Reset();
+    const int64_t id = s.Bind(12, run.rejectReason ? run.now : int64_t{0}).Single();
     t.Commit();
     return id;
   }
@@ -260,11 +255,7 @@ class SqliteBoardStore final : public BoardStore {
   }
 
   int64_t PendingCount() override {
-    Statement& s = Use(sql::kPending);
-    s.Step();
-    const int64_t n = s.Int(0);
-    s.Reset();
-    return n;
+    return Use(sql::kPending).Single();
   }
 
   std::vector<BoardEntry> Top(const std::string& board, const std::string& day, int limit) override {
@@ -294,10 +285,7 @@ class SqliteBoardStore final : public BoardStore {
     out.you = Entry(m, 0);
     m.Reset();
     Statement& c = Use(sql::kAheadCount);
-    c.Bind(1, board).Bind(2, day).Bind(3, out.you.score).Bind(4, out.you.run);
-    c.Step();
-    out.you.rank = c.Int(0) + 1;
-    c.Reset();
+    out.you.rank = c.Bind(1, board).Bind(2, day).Bind(3, out.you.score).Bind(4, out.you.run).Single() + 1;
     for (bool above : {true, false}) {
       Statement& n = Use(above ? sql::kAbove : sql::kBelow);
       n.Bind(1, board).Bind(2, day).Bind(3, out.you.score).Bind(4, out.you.run).Bind(5, int64_t{around});
@@ -360,7 +348,7 @@ class SqliteBoardStore final : public BoardStore {
       if (applied.count(m.version)) continue;
       Exec(ForDialect(m.sql, Dialect::Sqlite).c_str());
       Statement& r = Use(sql::kRecordMigration);
-      r.Bind(1, int64_t{m.version}).Bind(2, std::string(m.name)).Bind(3, NowMs()).Run();
+      r.Bind(1, int64_t{m.version}).Bind(2, std::string(m.name)).Bind(3, SystemNowMs()).Run();
       r.Reset();
     }
     t.Commit();

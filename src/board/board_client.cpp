@@ -11,6 +11,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "run/run_seed.hpp"
+
 namespace gelmo {
 namespace {
 
@@ -83,15 +85,6 @@ bool WriteFileAtomically(const fs::path& path, const std::string& data, mode_t m
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
-}
-
-std::string UtcToday() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char out[16];
-  std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
-  return out;
 }
 
 // The file name of a board address: its letters and digits, so each board has its own player.
@@ -248,7 +241,7 @@ void BoardClient::FetchBoards() {
     mode = _mode;
     _refresh = false;
   }
-  const std::string today = UtcToday();
+  const std::string today = RunSeed::TodayUtc();
   const Answer daily = Request("GET", _url + "/v1/boards/daily?date=" + today + "&limit=10", "", nullptr, nullptr);
   const Answer top = Request("GET", _url + "/v1/boards/" + mode + "?limit=10", "", nullptr, nullptr);
   std::optional<BoardRow> dailyRank, modeRank;
