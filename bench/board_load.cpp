@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -126,8 +127,20 @@ pid_t StartWorker(const std::string& db) {
   return pid;
 }
 
+double ChildrenCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Verification {
+  double perWallSecond = 0;
+  double perWorkerCpuSecond = 0;  // what a worker does with a core of its own
+};
+
 // Simulated seconds verified a wall second by `workers` processes over a queue of bot runs.
-double Verified(const std::string& db, const std::vector<Bytes>& replays, const std::vector<int64_t>& frames,
+Verification Verified(const std::string& db, const std::vector<Bytes>& replays, const std::vector<int64_t>& frames,
                 int workers) {
   auto store = OpenStore(db);
   const int64_t player = store->CreatePlayer(SecretHash("bench"), 0);
@@ -143,6 +156,7 @@ double Verified(const std::string& db, const std::vector<Bytes>& replays, const 
     simSeconds += static_cast<double>(r.frames) / 60.0;
     store->AddRun(r);
   }
+  const double cpuBefore = ChildrenCpuSeconds();
   const auto start = Clock::now();
   std::vector<pid_t> pids;
   for (int i = 0; i < workers; ++i) pids.push_back(StartWorker(db));
@@ -150,7 +164,7 @@ double Verified(const std::string& db, const std::vector<Bytes>& replays, const 
   const double wall = Since(start);
   for (pid_t p : pids) kill(p, SIGTERM);
   for (pid_t p : pids) waitpid(p, nullptr, 0);
-  return simSeconds / wall;
+  return Verification{simSeconds / wall, simSeconds / (ChildrenCpuSeconds() - cpuBefore)};
 }
 
 // A million accepted runs of as many players, written straight into the tables.
@@ -229,7 +243,9 @@ void Measure(const std::string& label, const std::string& base, const Settings& 
   for (int workers : {1, 4, 8}) {
     if (!s.Has("verify")) break;
     const std::string db = DatabaseFor(base, "board_load_verify_" + std::to_string(workers), dir);
-    std::printf("  simulated seconds verified a second, %d worker(s): %.0f\n", workers, Verified(db, replays, frames, workers));
+    const Verification v = Verified(db, replays, frames, workers);
+    std::printf("  simulated seconds verified a second, %d worker(s): %.0f (%.0f per worker CPU second)\n", workers,
+                v.perWallSecond, v.perWorkerCpuSecond);
     std::fflush(stdout);
   }
   if (!s.Has("top")) return;
