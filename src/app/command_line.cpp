@@ -218,6 +218,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!o.replayPath.empty() && (o.bot || !o.inputPath.empty()))
       Fail("--replay plays the input the file holds; it cannot be combined with --bot or --input");
+    if (!o.replayPath.empty() && !o.screenshotPath.empty())
+      Fail("--replay and --screenshot cannot be combined (a replay plays in a window or, with --headless, is checked)");
     if (o.headless && !o.screenshotPath.empty())
       Fail("--headless and --screenshot cannot be combined (a screenshot run is already offscreen)");
   } catch (const Failure& f) {

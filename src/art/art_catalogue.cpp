@@ -1,12 +1,11 @@
 // Sprite names, registration and the art sheet. The name helpers are the single place where the
 // catalogue's spelling lives; `ArtSpriteNames` lists it in the order the drawings register it.
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <cstddef>
 #include <string_view>
 
 #include "art/art_draw.hpp"
+#include "platform/worker_pool.hpp"
 
 namespace gelmo {
 namespace {
@@ -209,20 +208,13 @@ void RegisterArt() {
   };
   constexpr size_t kCount = std::size(kParts);
   std::vector<std::vector<SpriteInfo>> staged(kCount);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < kCount; i = next++) {
-      art::t_staged = &staged[i];
-      kParts[i]();
-      art::t_staged = nullptr;
-    }
+  auto work = [&](size_t i) {
+    art::t_staged = &staged[i];
+    kParts[i]();
+    art::t_staged = nullptr;
   };
   // Without pixels to keep there is little to gain and a canvas per thread to hold.
-  size_t threads = Sprites::keepsPixels() ? std::min<size_t>(kCount, std::max(1u, std::thread::hardware_concurrency())) : 1;
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  WorkerPool::Shared().ForEach(kCount, work, Sprites::keepsPixels() ? -1 : 0);
   for (auto& part : staged)
     for (SpriteInfo& info : part) Sprites::Add(std::move(info));
 }

@@ -17,18 +17,11 @@ bool IsAppKey(std::string_view key) {
 }  // namespace
 
 StandInAdNetwork::StandInAdNetwork(const StandInAdSettings& settings) : _settings(settings) {
-  _thread = std::thread([this] { Run(); });
+  _queue.reserve(64);
 }
 
 StandInAdNetwork::~StandInAdNetwork() {
   if (_showing) Input::SetCovered(false);
-  {
-    std::lock_guard<std::mutex> lock(_queueMutex);
-    _stop = true;
-  }
-  _wake.notify_all();
-  _drained.notify_all();
-  _thread.join();
 }
 
 void StandInAdNetwork::Initialise(std::string_view appKey, int adTypes) {
@@ -69,11 +62,12 @@ void StandInAdNetwork::Hide(int /*adTypes*/) {
 }
 
 bool StandInAdNetwork::IsLoaded(int adTypes) const {
-  return (adTypes & AdType::kRewardedVideo) != 0 && _loaded.load();
+  return (adTypes & AdType::kRewardedVideo) != 0 && _loaded;
 }
 
 void StandInAdNetwork::SetRewardedVideoListener(IRewardedVideoListener* listener) {
-  std::lock_guard<std::recursive_mutex> lock(_listenerMutex);
+  // Events run on this thread too, so none is under way unless it is the caller itself; the
+  // next event goes to the new listener.
   _listener = listener;
 }
 
@@ -93,8 +87,14 @@ void StandInAdNetwork::Advance(double now) {
     _videoEnded = true;
     Queue(EventKind::Finished);
   }
-  std::unique_lock<std::mutex> lock(_queueMutex);
-  _drained.wait(lock, [this] { return _deliveredCount == _queuedCount || _stop; });
+  // Only what is queued now: an event that makes the listener call Show queues more, and those
+  // wait for the next frame, as they would had the call come from the game's frame.
+  const size_t due = _queue.size();
+  for (size_t i = 0; i < due; ++i) {
+    Event e = _queue[i];  // a copy: delivering it may queue more and move the queue
+    Deliver(e);
+  }
+  _queue.erase(_queue.begin(), _queue.begin() + std::ptrdiff_t(due));
 }
 
 void StandInAdNetwork::CloseCard() {
@@ -156,17 +156,10 @@ void StandInAdNetwork::TakeInput(const TouchTracker& tracker, int sw, int sh) {
 }
 
 void StandInAdNetwork::Queue(EventKind kind, bool flag) {
-  {
-    std::unique_lock<std::mutex> lock(_queueMutex);
-    _drained.wait(lock, [this] { return _queuedCount - _deliveredCount < _queue.size() || _stop; });
-    _queue[size_t(_queuedCount % _queue.size())] = {kind, flag};
-    ++_queuedCount;
-  }
-  _wake.notify_one();
+  _queue.push_back({kind, flag});
 }
 
 void StandInAdNetwork::Deliver(const Event& e) {
-  std::lock_guard<std::recursive_mutex> lock(_listenerMutex);
   IRewardedVideoListener* l = _listener;
   if (!l) return;
   switch (e.kind) {
@@ -188,20 +181,6 @@ void StandInAdNetwork::Deliver(const Event& e) {
     case EventKind::Closed:
       l->onRewardedVideoClosed(e.flag);
       break;
-  }
-}
-
-void StandInAdNetwork::Run() {
-  std::unique_lock<std::mutex> lock(_queueMutex);
-  for (;;) {
-    _wake.wait(lock, [this] { return _stop || _deliveredCount != _queuedCount; });
-    if (_stop) return;
-    Event e = _queue[size_t(_deliveredCount % _queue.size())];
-    lock.unlock();
-    Deliver(e);
-    lock.lock();
-    ++_deliveredCount;
-    _drained.notify_all();
   }
 }
 

@@ -4,24 +4,23 @@
 // Watching to the end reports finished and then closed(true) when the card is closed; closing it
 // early reports closed(false).
 //
-// Why it is shaped so: every state change happens on the main thread, in the calls the game
-// makes and in Advance, which the app calls once per frame after the frame has ended, with its
-// own real time. The listener events are put in a queue and delivered by the network's own
-// thread, as a real network delivers them, and Advance waits until that thread has delivered
-// what was due. So a run is the same on every machine (a headless run follows its virtual clock
-// and its trace is reproducible), and still no event ever reaches the game from inside a frame
-// or from the main thread.
+// Why it is shaped so: everything happens on the main thread and the stand-in starts no thread.
+// The calls the game makes (and the card's close control, the back key, the input script's ad
+// lines) change its state and put their events in a queue; Advance, which the app calls once per
+// frame after the frame has ended, with its own real time, moves loads and the countdown on and
+// then delivers what was queued until then, in the order it was queued. So every event reaches
+// the game at the same point of the same frame in every run of the same seed and input, whatever
+// else the machine is doing (a headless run follows its virtual clock and its trace is
+// reproducible), no event ever reaches the game from inside a frame or from inside a call it
+// made, and a build without threads (the web) runs it as it is. The game still treats it as a
+// real network, which may deliver from a thread of its own: the offers only set a flag.
 #pragma once
 
-#include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "platform/ad_network.hpp"
 #include "platform/input.hpp"
@@ -57,9 +56,10 @@ class StandInAdNetwork : public IAdNetwork {
   void SetRewardedVideoListener(IRewardedVideoListener* listener) override;
 
   // --- driving it -------------------------------------------------------------------------
+  // Every call here and above is made on the main thread.
   // Once per frame, after the frame (never from inside one), with the app's real time: moves
-  // loads and the countdown on and returns once the network's thread has delivered every event
-  // that was due.
+  // loads and the countdown on, then delivers every event queued until then, oldest first.
+  // Events that a listener's own calls queue wait for the next Advance.
   void Advance(double now);
   // The card's close control: before the countdown ends the video is closed early, after it the
   // reward has been earned and the card closes.
@@ -95,10 +95,8 @@ class StandInAdNetwork : public IAdNetwork {
   void Queue(EventKind kind, bool flag = false);
   void StartLoad(double delay);
   void Deliver(const Event& e);
-  void Run();
 
   StandInAdSettings _settings;
-  // Main thread state.
   double _now = 0;
   bool _started = false;
   bool _loadPending = false;
@@ -107,25 +105,12 @@ class StandInAdNetwork : public IAdNetwork {
   bool _videoEnded = false;
   double _videoStart = 0;
   bool _closePressed = false;
-  // Read from any thread.
-  std::atomic<bool> _loaded{false};
+  bool _loaded = false;
 
-  // The queue, shared with the network's thread.
-  std::mutex _queueMutex;
-  std::condition_variable _wake;
-  std::condition_variable _drained;
-  // A ring: events are few and drained every frame, and a fixed ring never allocates.
-  std::array<Event, 64> _queue{};
-  uint64_t _queuedCount = 0;
-  uint64_t _deliveredCount = 0;
-  bool _stop = false;
-
-  // Held while an event runs, so that replacing the listener waits for one under way; recursive,
-  // because an event may register a listener itself.
-  std::recursive_mutex _listenerMutex;
+  // Events wait here for the next Advance. They are few and delivered every frame: the room made
+  // at the start is never outgrown in play, so a frame does not allocate.
+  std::vector<Event> _queue;
   IRewardedVideoListener* _listener = nullptr;
-
-  std::thread _thread;
 };
 
 }  // namespace gelmo

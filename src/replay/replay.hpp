@@ -108,6 +108,7 @@ struct ReplayRead {
   std::optional<Replay> replay;
   std::string error;
   explicit operator bool() const { return replay.has_value(); }
+  const Replay* operator->() const { return &*replay; }
 };
 ReplayRead ReadReplay(std::span<const uint8_t> bytes);
 
@@ -125,6 +126,7 @@ enum class ReplayRecordKind : uint8_t {
   AdShow = 9,                              // the game asked for the video: the state after it
   AdEvent = 10,                            // a rewarded-video listener event
   FrameTime = 11,                          // the real delta of this frame and the ones after
+  ScreenSize = 12,                         // the screen from this frame on (a window resized)
 };
 
 inline constexpr int kReplayAdEventCount = 8;  // loaded, failed, show failed, shown, finished, closed, expired, clicked
@@ -137,6 +139,7 @@ struct ReplayRecord {
   uint8_t a = 0, b = 0;  // key / ui key, game key / app event / ad event kind; flags
   double value = 0;      // FrameTime: seconds; AdEvent finished: the amount
   std::string_view name;  // AdEvent finished: the reward's name (points into the stream)
+  int width = 0, height = 0;  // ScreenSize
 };
 
 // Appends records to an encoded stream (what the recorder keeps).

@@ -16,7 +16,7 @@ constexpr char kMagic[8] = {'G', 'E', 'L', 'M', 'O', 'R', 'E', 'P'};
 constexpr size_t kMaxText = 64;
 constexpr size_t kMaxSavedValues = 256;
 constexpr size_t kMaxFingers = 8;
-constexpr uint8_t kRecordKinds = 12;
+constexpr uint8_t kRecordKinds = 13;
 
 uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 1469598103934665603ull) {
   for (size_t i = 0; i < n; ++i) {
@@ -180,6 +180,10 @@ void ReplayRecordWriter::Append(const ReplayRecord& r) {
         o.Text(r.name);
       }
       break;
+    case ReplayRecordKind::ScreenSize:
+      o.Var(uint64_t(std::max(0, r.width)));
+      o.Var(uint64_t(std::max(0, r.height)));
+      break;
     case ReplayRecordKind::FrameTime: {
       const double units = std::round(r.value / kReplayDeltaQuantum);
       if (units >= 0 && units < 1e9 && units * kReplayDeltaQuantum == r.value) {
@@ -262,6 +266,13 @@ bool ReplayRecords::Next(ReplayRecord& r) {
         if (!in.failed && !PrintableText(r.name)) return fail("a reward name that is not plain text");
       }
       break;
+    case ReplayRecordKind::ScreenSize: {
+      const uint64_t w = in.Var(), h = in.Var();
+      if (!in.failed && (w < 1 || h < 1 || w > 16384 || h > 16384)) return fail("a screen size out of range");
+      r.width = int(w);
+      r.height = int(h);
+      break;
+    }
     case ReplayRecordKind::FrameTime: {
       uint64_t v = in.Var();
       if (v == 1) r.value = in.F64();

@@ -75,8 +75,8 @@ void ReplayRecorder::StartRun() {
                                  : (SaveKeys::Read(SaveKeys::KeyMode) == 1 ? ReplayMode::Random : ReplayMode::Default);
   _run.dailyDate = RunSeed::IsDaily() ? RunSeed::DailyDate() : std::string();
   ReplayStart& s = _run.start;
-  s.screenWidth = DisplayService().Width();
-  s.screenHeight = DisplayService().Height();
+  s.screenWidth = _screenW = DisplayService().Width();
+  s.screenHeight = _screenH = DisplayService().Height();
   const Time::State& t = Time::Mutable();
   s.realTime = t.realTime;
   s.gameTime = t.gameTime;
@@ -180,6 +180,17 @@ void ReplayRecorder::OnReset() {
 void ReplayRecorder::OnLatch() {
   if (!_recording) return;
   FlushAdEvents(_latches);
+  const int w = DisplayService().Width(), h = DisplayService().Height();
+  if (w != _screenW || h != _screenH) {
+    ReplayRecord r;
+    r.kind = ReplayRecordKind::ScreenSize;
+    r.frame = _latches;
+    r.width = w;
+    r.height = h;
+    Add(r);
+    _screenW = w;
+    _screenH = h;
+  }
   const uint8_t flags = AdFlags();
   if (flags != _lastAdFlags) {
     ReplayRecord r;
@@ -227,7 +238,7 @@ void ReplayRecorder::QueueAdEvent(uint8_t kind, uint8_t flag, double amount, std
   e.flag = flag;
   e.amount = amount;
   e.nameLength = uint8_t(std::min(name.size(), e.name.size()));
-  std::memcpy(e.name.data(), name.data(), e.nameLength);
+  if (e.nameLength > 0) std::memcpy(e.name.data(), name.data(), e.nameLength);
 }
 
 void ReplayRecorder::FlushAdEvents(uint32_t frame) {

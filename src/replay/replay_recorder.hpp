@@ -93,6 +93,7 @@ class ReplayRecorder final : public ITouchObserver, public IAdNetwork, public IR
   uint32_t _latches = 0;  // frames of the run latched so far
   int _loads = -1;
   double _lastDelta = -1;
+  int _screenW = 0, _screenH = 0;
   uint8_t _lastAdFlags = 0;
   int32_t _startMoney = 0;
   CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};

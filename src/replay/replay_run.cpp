@@ -143,6 +143,22 @@ uint64_t DigestFrame(uint64_t h, int32_t score) {
   return h;
 }
 
+ReplaySandbox::ReplaySandbox(const Replay& replay) : _previous(AdNetwork::Installed()) {
+  RestoreSave(store, replay.start.save);
+  AdNetwork::Install(&ads);
+}
+
+ReplaySandbox::~ReplaySandbox() {
+  AdNetwork::Install(_previous);
+  ResetRunStatics();
+}
+
+Services ReplaySandbox::Apply(Services services) {
+  services.store = &store;
+  services.input = &input;
+  return services;
+}
+
 // --- playing a run ----------------------------------------------------------------------------
 
 void ResetRunStatics() {
@@ -208,6 +224,9 @@ bool ReplayPlayback::Step() {
       case ReplayRecordKind::AdShow: _ads.QueueShow(r.a); break;
       case ReplayRecordKind::AdEvent: _ads.Deliver(r); break;
       case ReplayRecordKind::FrameTime: _delta = r.value; break;
+      case ReplayRecordKind::ScreenSize:
+        if (onScreenSize) onScreenSize(r.width, r.height);
+        break;
     }
   }
   _app.Frame(_delta);

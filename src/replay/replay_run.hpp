@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/cached_find.hpp"
 #include "platform/ad_network.hpp"
 #include "platform/app.hpp"
 #include "platform/input.hpp"
+#include "platform/store/memory_store.hpp"
 #include "replay/replay.hpp"
 #include "score/score_ui.hpp"
 
@@ -68,6 +70,27 @@ class ReplayInput final : public IInput {
   TouchTracker _tracker;
 };
 
+// What a replay's run plays on, apart from the game being played: an in-memory store holding
+// the start's saved values, an input the replay feeds and the replay's ad network, installed
+// while it lives (the network installed before is put back, and the run's class-wide state
+// reset, when it goes).
+class ReplaySandbox {
+ public:
+  explicit ReplaySandbox(const Replay& replay);
+  ~ReplaySandbox();
+  ReplaySandbox(const ReplaySandbox&) = delete;
+  ReplaySandbox& operator=(const ReplaySandbox&) = delete;
+  // `services` with the sandbox's store and input in them.
+  Services Apply(Services services);
+
+  MemoryStore store;
+  ReplayInput input;
+  ReplayAdNetwork ads;
+
+ private:
+  IAdNetwork* _previous;
+};
+
 // Plays a replay's run in `app` (built on `input` and a store already holding the start's
 // saved values, with `ads` installed as the network): the constructor puts the class-wide
 // state as the run found it and builds the run scene; each Step feeds one frame's records and
@@ -81,6 +104,9 @@ class ReplayPlayback {
 
   // False once every frame ran or the run scene was left.
   bool Step();
+  // Hears the screen's size change where the recorded run's window was resized (the checker's
+  // display follows it; a window playing the replay stays as it is).
+  std::function<void(int width, int height)> onScreenSize;
   bool done() const { return _frame >= _replay.frames || _left; }
   uint32_t frame() const { return _frame; }
   bool leftRun() const { return _left; }

@@ -72,22 +72,16 @@ VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data,
   v.readable = true;
   EnsureContent();
 
-  MemoryStore store;
-  RestoreSave(store, r.start.save);
   HeadlessPlatform platform;
   platform.display.SetSize(r.start.screenWidth, r.start.screenHeight);
-  ReplayInput input;
-  ReplayAdNetwork ads;
-  IAdNetwork* previousNetwork = AdNetwork::Installed();
-  AdNetwork::Install(&ads);
-  Services services = platform.services(&store);
-  services.input = &input;
   bool left = false;
   uint64_t digest = 0;
   {
-    App app(services);
+    ReplaySandbox sandbox(r);
+    App app(sandbox.Apply(platform.services()));
     RegisterGameScenes(data);
-    ReplayPlayback play(r, data, app, input, ads);
+    ReplayPlayback play(r, data, app, sandbox.input, sandbox.ads);
+    play.onScreenSize = [&platform](int w, int h) { platform.display.SetSize(w, h); };
     while (play.Step()) {
     }
     v.frames = play.frame();
@@ -97,8 +91,6 @@ VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data,
     digest = play.digest();
     app.Shutdown();
   }
-  AdNetwork::Install(previousNetwork);
-  ResetRunStatics();
 
   const bool endedAsSaid = r.ending == ReplayEnding::LeftRun ? left && v.frames == r.frames : !left && v.frames == r.frames;
   if (!endedAsSaid) {

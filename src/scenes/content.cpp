@@ -1,27 +1,21 @@
 #include "scenes/content.hpp"
 
-#include <thread>
-
 #include "art/art.hpp"
 #include "sound/sound.hpp"
 
 namespace gelmo {
 
 void BuildContent() {
-  if (std::thread::hardware_concurrency() > 1) {
-    std::thread sound([] { RegisterSounds(); });
-    RegisterArt();
-    sound.join();
-  } else {
-    RegisterArt();
-    RegisterSounds();
-  }
+  // The sounds on a helper if one is free, else here after the art.
+  WorkerPool& pool = WorkerPool::Shared();
+  WorkerPool::Group sound;
+  pool.Post(sound, [](void*) { RegisterSounds(); }, nullptr);
+  RegisterArt();
+  pool.Wait(sound);
 }
 
-ContentBuild::ContentBuild() : _thread([] { BuildContent(); }) {}
+ContentBuild::ContentBuild() { WorkerPool::Shared().Post(_build, [](void*) { BuildContent(); }, nullptr); }
 
-void ContentBuild::Wait() {
-  if (_thread.joinable()) _thread.join();
-}
+void ContentBuild::Wait() { WorkerPool::Shared().Wait(_build); }
 
 }  // namespace gelmo

@@ -1,15 +1,16 @@
 // Everything the game makes for itself at start-up: the pictures and the sound clips.
 #pragma once
 
-#include <thread>
+#include "platform/worker_pool.hpp"
 
 namespace gelmo {
 
-// Draws every sprite and synthesizes every clip, the two on separate threads (their
-// registries are independent and neither logs), and returns when both are done.
+// Draws every sprite and synthesizes every clip, the two side by side on the program's helpers
+// (their registries are independent and neither logs), and returns when both are done.
 void BuildContent();
 
-// The same, in the background: started on construction, so the window can open meanwhile.
+// The same, in the background on a helper (without helpers: in Wait), started on construction,
+// so the window can open meanwhile.
 // Wait (or the destructor) returns when everything is registered; nothing may read the
 // sprite or clip registries before.
 class ContentBuild {
@@ -21,7 +22,7 @@ class ContentBuild {
   void Wait();
 
  private:
-  std::thread _thread;
+  WorkerPool::Group _build;
 };
 
 }  // namespace gelmo

@@ -1,12 +1,10 @@
 // Gathers the clip families into the catalogue. The music loops are the largest family, so on a
-// machine with a second core they are synthesized on a worker thread while this thread makes the
+// machine with a second core they are synthesized on a helper while this thread makes the
 // effects and the ambience; every family is deterministic on its own, so the result is the same
 // either way.
 #include "sound/sound.hpp"
 
-#include <system_error>
-#include <thread>
-
+#include "platform/worker_pool.hpp"
 #include "sound/sound_recipes.hpp"
 
 namespace gelmo {
@@ -21,22 +19,14 @@ std::string SoundVariantName(std::string_view base, int index) {
 std::vector<ClipData> SynthesizeSounds() {
   std::vector<ClipData> clips, music;
   clips.reserve(kSoundClipNames.size() + 16);
-  std::thread worker;
-  if (std::thread::hardware_concurrency() > 1) {
-    try {
-      worker = std::thread([&music] { sound::AddMusic(music); });
-    } catch (const std::system_error&) {
-      // No thread to be had: make the music here after the rest.
-    }
-  }
+  // The music on a helper if one is free, else here after the rest.
+  WorkerPool& pool = WorkerPool::Shared();
+  WorkerPool::Group musicMade;
+  pool.Post(musicMade, [](void* m) { sound::AddMusic(*static_cast<std::vector<ClipData>*>(m)); }, &music);
   sound::AddPlayerEffects(clips);
   sound::AddCreatureEffects(clips);
   sound::AddAmbience(clips);
-  if (worker.joinable()) {
-    worker.join();
-  } else {
-    sound::AddMusic(music);
-  }
+  pool.Wait(musicMade);
   for (ClipData& c : music) clips.push_back(std::move(c));
   return clips;
 }

@@ -99,6 +99,28 @@ TEST(AdsRunsTest, ASkinOfferInTheMenuWatchedToTheEndOwnsTheSkinAndClosedEarlyDoe
   }
 }
 
+// The close event reaches the offer at the end of the frame the card goes in, and the offer
+// grants in its next frame: the same frame in every run, so the same seed and input give the
+// same trace byte for byte, the frames after the reward included.
+TEST(AdsRunsTest, AVideoPaysInTheFrameAfterItsCardGoesInEveryRun) {
+  const std::string script = "1 click ShopButton\n2 click SkinOffer10\n4 ad finish\n";
+  std::string first;
+  for (int run = 0; run < 4; ++run) {
+    std::string trace = Play(script, 5);
+    std::vector<nlohmann::json> frames = Frames(trace);
+    long shown = First(frames, 0, [](const nlohmann::json& f) { return f["ads"]["showing"] == true; });
+    ASSERT_GE(shown, 0);
+    long gone = First(frames, shown, [](const nlohmann::json& f) { return f["ads"]["showing"] == false; });
+    ASSERT_GT(gone, shown);
+    long paid = First(frames, 0, [](const nlohmann::json& f) { return !f["ads"]["rewards"].empty(); });
+    EXPECT_EQ(paid, gone + 1) << "run " << run;
+    if (run == 0)
+      first = trace;
+    else
+      EXPECT_TRUE(trace == first) << "run " << run << " differs from the first";
+  }
+}
+
 TEST(AdsRunsTest, TheApplicationKeyIsInNoLogLineAndNoTrace) {
   const std::string key(AdAppKey());
   ASSERT_EQ(key.size(), 48u);

@@ -54,6 +54,10 @@ TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   EXPECT_EQ(o.ads, AdFill::Fail);
   EXPECT_EQ(Parse({"--ads=empty"}).options.ads, AdFill::Empty);
   EXPECT_EQ(Parse({}).options.ads, AdFill::Fill);
+  auto replays = Parse({"--record", "runs.replay", "--replay=best.replay", "--headless"});
+  ASSERT_EQ(replays.kind, CommandLineResult::Kind::Run) << replays.text;
+  EXPECT_EQ(replays.options.recordPath, "runs.replay");
+  EXPECT_EQ(replays.options.replayPath, "best.replay");
 
   auto shot = Parse({"--screenshot", "out.png", "--art-sheet=sheet.png", "--window=200x4000", "--seed", "0"});
   ASSERT_EQ(shot.kind, CommandLineResult::Kind::Run) << shot.text;
@@ -70,7 +74,7 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
                            "--window", "--data", "--art-sheet", "--input", "--trace", "--log", "--ads", "--help",
-                           "--version"})
+                           "--version", "--record", "--replay"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});
@@ -121,6 +125,11 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--" + std::string(100000, 'x')}, "xxx...'"},
       {{"--ads", "full"}, "--ads wants fill, empty or fail, got 'full'"},
       {{"--ads"}, "--ads needs a value"},
+      {{"--record"}, "--record needs a value"},
+      {{"--replay="}, "--replay needs a file path"},
+      {{"--replay", "a.replay", "--bot"}, "cannot be combined with --bot or --input"},
+      {{"--replay", "a.replay", "--input", "s.txt"}, "cannot be combined with --bot or --input"},
+      {{"--replay", "a.replay", "--screenshot", "a.png"}, "--replay and --screenshot cannot be combined"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);

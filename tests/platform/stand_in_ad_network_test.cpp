@@ -1,10 +1,12 @@
 // The stand-in network: it loads, shows, counts down and closes as a real network does, and
-// delivers every event on a thread of its own before Advance returns. Run under ThreadSanitizer
-// too (the tsan preset).
+// delivers every event on the main thread from inside Advance, never between two of them.
 #include "platform/stand_in_ad_network.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +19,9 @@ namespace gelmo {
 namespace {
 
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// Set by the fixture while Advance runs, read by the recorder wherever an event reaches it.
+std::atomic<bool> g_inAdvance{false};
 
 class Recorder : public IRewardedVideoListener {
  public:
@@ -34,12 +39,14 @@ class Recorder : public IRewardedVideoListener {
     out.swap(_events);
     return out;
   }
-  bool onMainThread = false;
+  std::atomic<int> offMainThread{0};
+  std::atomic<int> outsideAdvance{0};
 
  private:
   void Add(std::string e) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (std::this_thread::get_id() == _main) onMainThread = true;
+    if (std::this_thread::get_id() != _main) ++offMainThread;
+    if (!g_inAdvance) ++outsideAdvance;
     _events.push_back(std::move(e));
   }
   std::mutex _mutex;
@@ -58,9 +65,15 @@ struct StandInAdNetworkTest : ::testing::Test {
     network->SetRewardedVideoListener(&recorder);
     network->Initialise(kKey, 135);
   }
+  // The end of a frame, as the app calls it.
+  void Advance() {
+    g_inAdvance = true;
+    network->Advance(now);
+    g_inAdvance = false;
+  }
   // Moves the network's clock on to `t` seconds in steps of a frame.
   void Until(double t) {
-    for (; now < t; now += 1.0 / 60.0) network->Advance(now);
+    for (; now < t; now += 1.0 / 60.0) Advance();
   }
   Recorder recorder;
   std::unique_ptr<StandInAdNetwork> network;
@@ -88,11 +101,12 @@ TEST_F(StandInAdNetworkTest, EachFillLoadsAsItSays) {
     EXPECT_EQ(network->IsLoaded(AdType::kRewardedVideo), c.loaded);
     EXPECT_EQ(recorder.Take(), c.events);
     network->Show(AdType::kRewardedVideo);
-    network->Advance(now);
+    Advance();
     EXPECT_EQ(recorder.Take(), Events{c.loaded ? "shown" : "show failed"});
     EXPECT_EQ(network->showing(), c.loaded);
   }
-  EXPECT_FALSE(recorder.onMainThread) << "events come from the network's own thread";
+  EXPECT_EQ(recorder.offMainThread, 0) << "events come on the main thread";
+  EXPECT_EQ(recorder.outsideAdvance, 0) << "events come from inside Advance only";
 }
 
 TEST_F(StandInAdNetworkTest, AVideoWatchedToItsEndFinishesThenClosesAndTheNextOneLoads) {
@@ -110,7 +124,7 @@ TEST_F(StandInAdNetworkTest, AVideoWatchedToItsEndFinishesThenClosesAndTheNextOn
   EXPECT_TRUE(network->videoEnded());
   EXPECT_EQ(recorder.Take(), Events{"finished reward"});
   network->CloseCard();
-  network->Advance(now);
+  Advance();
   EXPECT_EQ(recorder.Take(), Events{"closed true"});
   EXPECT_EQ(interruptions, (std::vector<bool>{true, false}));
   Until(now + 2);
@@ -124,14 +138,81 @@ TEST_F(StandInAdNetworkTest, ClosedEarlyReportsNoFinish) {
   network->Show(AdType::kRewardedVideo);
   Until(3);
   network->CloseCard();
-  network->Advance(now);
+  Advance();
   EXPECT_EQ(recorder.Take(), (Events{"shown", "closed false"}));
   // The input script's "ad finish" instead plays it to the end and closes it.
   Until(now + 2);
   network->Show(AdType::kRewardedVideo);
   network->WatchToEnd();
-  network->Advance(now);
+  Advance();
   EXPECT_EQ(recorder.Take(), (Events{"loaded", "shown", "finished reward", "closed true"}));
+}
+
+// Whatever puts an event on its way (the game's calls, the input script's lines, a tap on the
+// close control, the back key), the listener hears it in the next Advance and not before, however
+// long the rest of the frame takes. So a reward lands in the same frame in every run of the same
+// seed and input.
+TEST_F(StandInAdNetworkTest, EveryEventWaitsForTheNextAdvanceWhateverQueuedIt) {
+  ScriptedInput input;
+  Input::Install(&input);
+  const int w = 1080, h = 1920;
+  ScreenRect close = StandInAdNetwork::CloseControl(w, h);
+  const Vector2 onClose{close.x + close.w / 2, close.y + close.h / 2};
+  auto frameStart = [&] {
+    input.BeginFrame();
+    network->TakeInput(*input.tracker(), w, h);
+  };
+  using Step = std::function<void()>;
+  auto show = [&] {
+    network->Show(AdType::kRewardedVideo);
+    Advance();
+  };
+  auto showAndWatch = [&] {
+    show();
+    Until(now + 5.1);
+  };
+  struct Case {
+    const char* name;
+    Step setUp;
+    Step act;
+    Events events;
+  };
+  const Case cases[] = {
+      {"show", [] {}, [&] { network->Show(AdType::kRewardedVideo); }, {"shown"}},
+      {"show with the card up", show, [&] { network->Show(AdType::kRewardedVideo); }, {"show failed"}},
+      {"close early", show, [&] { network->CloseCard(); }, {"closed false"}},
+      {"close after the end", showAndWatch, [&] { network->CloseCard(); }, {"closed true"}},
+      {"watch to the end", show, [&] { network->WatchToEnd(); }, {"finished reward", "closed true"}},
+      {"tap on the close control", showAndWatch,
+       [&] {
+         input.Down(onClose, 1);
+         frameStart();
+         input.Up(onClose, 1);
+         frameStart();
+       },
+       {"closed true"}},
+      {"back key", show,
+       [&] {
+         input.PressKey(Key::Back);
+         frameStart();
+       },
+       {"closed false"}},
+  };
+  for (const Case& c : cases) {
+    now = 0;
+    Start(AdFill::Fill);
+    Until(2);
+    c.setUp();
+    recorder.Take();
+    c.act();
+    // The rest of the frame: time enough for any other thread to deliver what it holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(recorder.Take(), Events{}) << c.name << ": heard before the frame ended";
+    Advance();
+    EXPECT_EQ(recorder.Take(), c.events) << c.name;
+    EXPECT_EQ(recorder.outsideAdvance, 0) << c.name;
+  }
+  Input::Install(nullptr);
 }
 
 TEST_F(StandInAdNetworkTest, TheCardCoversTheGameAndATapOnItsCloseControlClosesIt) {
@@ -180,7 +261,7 @@ TEST_F(StandInAdNetworkTest, AReplacedListenerHearsNothingMore) {
   network->SetRewardedVideoListener(nullptr);
   network->Show(AdType::kRewardedVideo);
   network->WatchToEnd();
-  network->Advance(now);
+  Advance();
   EXPECT_TRUE(other.Take().empty());
 }
 

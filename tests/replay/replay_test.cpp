@@ -246,6 +246,35 @@ TEST(ReplayTest, TheDailyRunKeepsTheBonusesAndOffersNoContinue) {
   RunSeed::Reset();
 }
 
+TEST(ReplayTest, ARunWhoseScreenChangedOnTheWayChecksOut) {
+  // The window made larger ten seconds into the run (the layout and the touch spots move with it).
+  std::vector<Replay> resized;
+  {
+    SessionOptions o;
+    o.seed = 12;
+    BotSession s(o);
+    auto* d = dynamic_cast<HeadlessDisplay*>(s.app().services().display);
+    ASSERT_NE(d, nullptr);
+    ReplayRecorder recorder(ShippedDataHash());
+    recorder.onRunFinished = [&](const Replay& r) { resized.push_back(r); };
+    recorder.Attach(s.app(), s.app().services().input->tracker());
+    s.afterFrame = [&](App&) {
+      recorder.FrameEnd();
+      if (recorder.recording() && recorder.frame() == 600) d->SetSize(720, 1280);
+    };
+    s.Seconds(30);
+    recorder.Detach();
+  }
+  ASSERT_EQ(resized.size(), 1u);
+  bool sawSize = false;
+  ReplayRecords records(resized[0].input);
+  ReplayRecord r;
+  while (records.Next(r)) sawSize = sawSize || (r.kind == ReplayRecordKind::ScreenSize && r.width == 720);
+  EXPECT_TRUE(sawSize);
+  VerifyResult v = Check(WriteReplay(resized[0]));
+  EXPECT_TRUE(v.ok) << v.reason;
+}
+
 TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
   std::vector<uint8_t> bytes;
   ReplayRecordWriter w(&bytes);
@@ -259,6 +288,7 @@ TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
       {41, ReplayRecordKind::Either, 0, {}, uint8_t(Key::Enter), uint8_t(Key::Q), 0, {}},
       {100000, ReplayRecordKind::AdEvent, 0, {}, 4, 0, 2.5, "coins"},
       {100000, ReplayRecordKind::AdShow, 0, {}, 3, 0, 0, {}},
+      {100001, ReplayRecordKind::ScreenSize, 0, {}, 0, 0, 0, {}, 1080, 1920},
   };
   for (const ReplayRecord& r : in) w.Append(r);
   ReplayRecords out(bytes);
@@ -274,6 +304,8 @@ TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
     EXPECT_EQ(got.b, want.b);
     EXPECT_EQ(std::bit_cast<uint64_t>(got.value), std::bit_cast<uint64_t>(want.value));
     EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
   }
   ReplayRecord none;
   EXPECT_FALSE(out.Next(none));

@@ -288,6 +288,7 @@ void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
   const double start = now();
   double last = start;
   double deadline = start;
+  double quanta = 0;  // of the last frame, with RunLimits::deltaQuantum
   int frames = 0;
   FramePacer pacer;
   while (!app.quitRequested()) {
@@ -295,8 +296,12 @@ void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
     PumpEvents();
     double delta = frames == 0 ? 0.0 : frameStart - last;
     if (limits.deltaQuantum > 0 && frames > 0) {
-      // Whole quanta only; what is left over moves the next frame's start back.
-      const double quanta = std::floor(delta / limits.deltaQuantum);
+      // Whole quanta only, the rest carried: the game's clock follows the real one. While the two
+      // stay within a few quanta the last frame's count is kept, so a steady rhythm (60 Hz, or
+      // 144 Hz, which is no whole number of quanta) hands the game one number for many frames.
+      constexpr double kSlack = 8;
+      const double owed = delta / limits.deltaQuantum;
+      if (quanta <= 0 || std::fabs(owed - quanta) > kSlack) quanta = std::max(0.0, std::round(owed));
       delta = quanta * limits.deltaQuantum;
       last += delta;
     } else {

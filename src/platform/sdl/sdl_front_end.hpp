@@ -84,8 +84,9 @@ class FramePacer {
 struct RunLimits {
   std::optional<double> seconds;
   int frames = 0;  // 0: no limit
-  // Above 0: every frame's real delta is a whole number of these seconds, the rest carried
-  // to the next frame (a recorded run keeps its frame times in a few bytes).
+  // Above 0: every frame's real delta is a whole number of these seconds, the rest carried to
+  // the next frame, the same number kept while the game's clock is within a few of them of the
+  // real one (a recorded run keeps its frame times in a few bytes).
   double deltaQuantum = 0;
 };
 

@@ -31,8 +31,11 @@ struct SnappedRect {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : _renderer(renderer), _sprites(renderer), _text(renderer, std::move(fontPath)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, WorkerPool* pool)
+    : _renderer(renderer),
+      _pool(pool ? *pool : WorkerPool::Shared()),
+      _sprites(renderer, _pool),
+      _text(renderer, std::move(fontPath), _pool) {
   SDL_RendererInfo info;
   _keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // SDL's software renderer draws into the window's surface, which the bands can go into too,
@@ -40,7 +43,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
   _ownBlending = _keepsPixels;
   _drawOnlyChanges = _keepsPixels;
   _ownComposing = _keepsPixels;
-  if (_keepsPixels) _workers = std::make_unique<StripWorkers>(StripWorkers::HelpersFor(std::thread::hardware_concurrency()));
 }
 
 SDL_Surface* SdlRenderer::BlendTarget() const {
@@ -161,7 +163,7 @@ void SdlRenderer::BlendBandsInto(SDL_Surface* out, const Picture& t, const uint3
 
 size_t SdlRenderer::OwnLead(SDL_Surface* out) {
   _ownSources.clear();
-  if (!_ownComposing || !_workers || !out || SDL_MUSTLOCK(out)) return 0;
+  if (!_ownComposing || !out || SDL_MUSTLOCK(out)) return 0;
   size_t n = 0;
   for (; n < _ops.size(); ++n) {
     const Drawn& d = _ops[n];
@@ -260,7 +262,7 @@ void SdlRenderer::ComposeOwn(const std::vector<PixelRect>* parts) {
   } else {
     cut({0, 0, _viewport.w, _viewport.h});
   }
-  _workers->Run(_strips.size(), &SdlRenderer::ComposeStrip, this);
+  _pool.ForEach(_strips.size(), &SdlRenderer::ComposeStrip, this);
   for (size_t n = 0; n < _ownLead; ++n) {
     const Drawn& d = _ops[n];
     if (d.kind == Drawn::Kind::Fill) continue;

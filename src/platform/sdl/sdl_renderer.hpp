@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "platform/render.hpp"
+#include "platform/worker_pool.hpp"
 #include "platform/sdl/damage_grid.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
-#include "platform/sdl/strip_workers.hpp"
 
 #include <SDL_rect.h>
 
@@ -42,8 +42,9 @@ namespace gelmo {
 
 class SdlRenderer : public IRenderer {
  public:
-  // Without a font path no text is drawn.
-  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontPath = {});
+  // Without a font path no text is drawn. The helpers that compose frames and make pictures are
+  // the pool's (the program's shared one unless another is given).
+  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontPath = {}, WorkerPool* pool = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -182,6 +183,7 @@ class SdlRenderer : public IRenderer {
   void Keep(const RenderFrame& frame);
 
   SDL_Renderer* _renderer;
+  WorkerPool& _pool;
   PixelRect _viewport;
   SdlSpriteCache _sprites;
   uint64_t _spriteRevision = ~uint64_t(0);
@@ -231,7 +233,6 @@ class SdlRenderer : public IRenderer {
     uint32_t fill = 0;                 // a fill's colour in the window's format
   };
   bool _ownComposing = false;
-  std::unique_ptr<StripWorkers> _workers;
   std::vector<OwnSource> _ownSources;
   std::vector<SDL_Rect> _strips;
   size_t _ownLead = 0;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/log.hpp"
@@ -104,10 +105,11 @@ void FindBands(const uint32_t* pixels, int width, int height, std::vector<SdlSpr
 
 }  // namespace
 
-SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer)
+SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, WorkerPool& pool)
     : _renderer(renderer),
       _textureFormat(PickTextureFormat(renderer)),
-      _opaqueFormat(PickOpaqueFormat(renderer, _textureFormat)) {
+      _opaqueFormat(PickOpaqueFormat(renderer, _textureFormat)),
+      _pool(pool) {
   _prepared.reserve(512);
   SDL_RendererInfo info;
   _directWrites = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
@@ -216,7 +218,7 @@ void SdlSpriteCache::Clear() {
 }
 
 void SdlSpriteCache::Rebuild() {
-  // The background thread reads the registry's pixels, which a rebuild may follow a change of.
+  // The helpers in the background reads the registry's pixels, which a rebuild may follow a change of.
   StopBackground();
   Clear();
   // New textures take the scale mode of SDL's hint; prepared pictures are scaled the same way.
@@ -305,13 +307,18 @@ void SdlSpriteCache::Queue(Job&& job) {
     _awaiting.push_back(std::move(job));
     return;
   }
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
-    _queue.push_back(std::move(job));
-  }
-  _wake.notify_one();
+  std::lock_guard<std::mutex> lock(_mutex);
+  QueueLocked(std::move(job));
 }
+
+void SdlSpriteCache::QueueLocked(Job&& job) {
+  _queue.push_back(std::move(job));
+  if (_draining || _pool.helpers() == 0) return;
+  _draining = true;
+  _pool.Post(_background, &SdlSpriteCache::Drain, this);
+}
+
+void SdlSpriteCache::Drain(void* self) { static_cast<SdlSpriteCache*>(self)->MakeQueued(0); }
 
 void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
   for (const PictureKey& k : keys) {
@@ -320,11 +327,15 @@ void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
   }
 }
 
-void SdlSpriteCache::BackgroundLoop() {
+void SdlSpriteCache::MakeQueued(uint64_t until) {
   std::unique_lock<std::mutex> lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [this] { return _stop || (!_queue.empty() && (_donePixels < kAheadPixels || _waiters > 0)); });
-    if (_stop) return;
+    if (_stop || _queue.empty() || (_donePixels >= kAheadPixels && _waiters == 0) ||
+        (until != 0 && SDL_GetPerformanceCounter() >= until)) {
+      // Posted again once there is room (Adopt) or more to make (QueueLocked).
+      if (until == 0) _draining = false;
+      return;
+    }
     // The smallest first: a sprite's animation frames are wanted within moments of a load, the
     // next setting's backgrounds (the largest) only once a boss is beaten. But a large opaque
     // picture goes before all: while it is taken up its pixels and its texture are both held,
@@ -344,7 +355,6 @@ void SdlSpriteCache::BackgroundLoop() {
     _donePixels += job.pixels.size();
     _done.push_back(std::move(job));
     _busy = false;
-    if (_queue.empty()) _idle.notify_all();
   }
 }
 
@@ -353,9 +363,9 @@ void SdlSpriteCache::StopBackground() {
     std::lock_guard<std::mutex> lock(_mutex);
     _stop = true;
   }
-  _wake.notify_all();
-  if (_worker.joinable()) _worker.join();
+  _pool.Drop(_background);
   _stop = false;
+  _draining = false;
   for (std::vector<Job>* jobs : {&_queue, &_done, &_adopting, &_awaiting})
     for (Job& job : *jobs) ReleaseStaged(job);
   _queue.clear();
@@ -368,10 +378,18 @@ void SdlSpriteCache::StopBackground() {
 
 void SdlSpriteCache::WaitForBackground() {
   while (!_awaiting.empty()) GiveTexture();
-  std::unique_lock<std::mutex> lock(_mutex);
-  ++_waiters;
-  _wake.notify_all();
-  _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ++_waiters;
+    if (!_queue.empty() && !_draining && _pool.helpers() > 0) {
+      _draining = true;
+      _pool.Post(_background, &SdlSpriteCache::Drain, this);
+    }
+  }
+  if (_pool.helpers() == 0) MakeQueued(0);
+  _pool.Wait(_background);
+  std::lock_guard<std::mutex> lock(_mutex);
+  _draining = false;
   --_waiters;
 }
 
@@ -382,16 +400,17 @@ bool SdlSpriteCache::BackgroundBusy() {
 
 int SdlSpriteCache::Adopt() {
   int adopted = 0;
+  // No helpers: this frame's slice of the pictures waiting is made here.
+  if (_pool.helpers() == 0 && !_queue.empty())
+    MakeQueued(SDL_GetPerformanceCounter() + uint64_t(kSliceSeconds * double(SDL_GetPerformanceFrequency())));
   if (_adoptNext >= _adopting.size()) {
     _adopting.clear();
     _adoptNext = 0;
-    {
-      std::lock_guard<std::mutex> lock(_mutex);
-      if (_done.empty()) return 0;
-      // Their pixels still count against kAheadPixels until they are taken up: a large picture
-      // taken up over several frames would otherwise let the thread make another few ahead.
-      _adopting.swap(_done);
-    }
+    // Their pixels still count against kAheadPixels until they are taken up: a large picture
+    // taken up over several frames would otherwise let the helpers make another few ahead.
+    // With nothing made, a picture waiting for its texture still gets one below.
+    std::lock_guard<std::mutex> lock(_mutex);
+    _adopting.swap(_done);
   }
   // Uploads cost about a copy of their pixels: a scene's worth at once would be a stutter, so
   // each frame takes up to a budget (and always one picture).
@@ -426,11 +445,13 @@ int SdlSpriteCache::Adopt() {
     ++adopted;
   }
   if (released > 0) {
-    {
-      std::lock_guard<std::mutex> lock(_mutex);
-      _donePixels -= std::min(_donePixels, released);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _donePixels -= std::min(_donePixels, released);
+    // Room to make more.
+    if (!_queue.empty() && !_draining && _pool.helpers() > 0) {
+      _draining = true;
+      _pool.Post(_background, &SdlSpriteCache::Drain, this);
     }
-    _wake.notify_one();  // room to make more
   }
   // Making a texture costs about an upload: one a frame, in a frame that uploaded nothing.
   if (pixels == 0 && !staging && !_awaiting.empty()) GiveTexture();
@@ -476,12 +497,8 @@ void SdlSpriteCache::GiveTexture() {
   if (it == _prepared.end() || !it->second.pending) return;  // forgotten or dropped meanwhile
   MakeDirect(job);
   // Without a texture (none could be made) the job is made the usual way, which reports it.
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!_worker.joinable()) _worker = std::thread([this] { BackgroundLoop(); });
-    _queue.push_back(std::move(job));
-  }
-  _wake.notify_one();
+  std::lock_guard<std::mutex> lock(_mutex);
+  QueueLocked(std::move(job));
 }
 
 void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
@@ -517,27 +534,28 @@ void SdlSpriteCache::StartLoad(const std::vector<PictureKey>& keys, bool overFra
   load.ready.reset(new std::atomic<bool>[n]);
   for (size_t i = 0; i < n; ++i) load.ready[i].store(!WantsDirect(load.jobs[i]), std::memory_order_relaxed);
   load.done.reserve(n);
-  const uint32_t format = _textureFormat;
-  auto work = [&load, format] {
-    for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) {
-      while (!load.ready[i].load(std::memory_order_acquire)) std::this_thread::yield();
-      MakePixels(format, load.jobs[i]);
-      {
-        std::lock_guard<std::mutex> lock(load.mutex);
-        load.done.push_back(i);
-      }
-      load.changed.notify_one();
-    }
-  };
+  load.format = _textureFormat;
   // Waiting for them, this thread scales too; over frames it has frames to draw.
-  size_t threads = std::min<size_t>({n, size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
-  if (!overFrames) --threads;
-  for (size_t i = 0; i < threads; ++i) load.helpers.emplace_back(work);
+  const size_t helpers = std::min(size_t(_pool.helpers()), overFrames ? n : n - 1);
+  for (size_t i = 0; i < helpers; ++i) _pool.Post(load.helpers, &SdlSpriteCache::LoadWork, &load);
   for (size_t i = 0; i < n; ++i)
     if (!load.ready[i].load(std::memory_order_relaxed)) {
       MakeDirect(load.jobs[i]);
       load.ready[i].store(true, std::memory_order_release);
     }
+}
+
+void SdlSpriteCache::LoadWork(void* context) {
+  Load& load = *static_cast<Load*>(context);
+  for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) {
+    while (!load.ready[i].load(std::memory_order_acquire)) std::this_thread::yield();
+    MakePixels(load.format, load.jobs[i]);
+    {
+      std::lock_guard<std::mutex> lock(load.mutex);
+      load.done.push_back(i);
+    }
+    load.changed.notify_one();
+  }
 }
 
 void SdlSpriteCache::TakeUp(size_t i) {
@@ -555,6 +573,16 @@ void SdlSpriteCache::TakeUp(size_t i) {
 
 bool SdlSpriteCache::PrepareStep() {
   if (!_load) return true;
+  if (_pool.helpers() == 0) {
+    // No helpers: this frame's slice of the load is made here, always one picture.
+    const uint64_t until = SDL_GetPerformanceCounter() + uint64_t(kSliceSeconds * double(SDL_GetPerformanceFrequency()));
+    do {
+      const size_t i = _load->next++;
+      if (i >= _load->jobs.size()) break;
+      MakePixels(_textureFormat, _load->jobs[i]);
+      TakeUp(i);
+    } while (SDL_GetPerformanceCounter() < until);
+  }
   // Uploads up to a budget a frame, as Adopt does (a picture made into its texture costs none).
   size_t pixels = 0;
   for (;;) {
@@ -572,7 +600,7 @@ bool SdlSpriteCache::PrepareStep() {
     TakeUp(i);
   }
   if (_load->uploaded < _load->jobs.size()) return false;
-  for (std::thread& t : _load->helpers) t.join();
+  _pool.Wait(_load->helpers);
   _load.reset();
   return true;
 }
@@ -598,14 +626,14 @@ void SdlSpriteCache::FinishLoad() {
     lock.unlock();
     TakeUp(i);
   }
-  for (std::thread& t : load.helpers) t.join();
+  _pool.Wait(load.helpers);
   _load.reset();
 }
 
 void SdlSpriteCache::AbandonLoad() {
   if (!_load) return;
   _load->next = _load->jobs.size();  // the helpers stop after the picture in hand
-  for (std::thread& t : _load->helpers) t.join();
+  _pool.Drop(_load->helpers);
   for (Job& job : _load->jobs) ReleaseStaged(job);
   _load.reset();
 }

@@ -22,7 +22,7 @@
 // once and uploaded before that frame is drawn. On SDL's software renderer an opaque picture
 // (a background as large as the screen) is scaled straight into its texture's memory, so the
 // main thread neither copies it nor waits for the system to hand it fresh memory. A picture asked for later that is not there
-// yet (a size nobody foresaw) is scaled on a background thread while the draw falls back to
+// yet (a size nobody foresaw) is scaled on a helpers in the background while the draw falls back to
 // the base texture, and it is uploaded at the start of a later frame (Adopt).
 //
 // Each picture also knows whether every pixel is opaque (drawn without blending when its tint
@@ -40,13 +40,13 @@
 #include <memory>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/math.hpp"
 #include "platform/sprite.hpp"
+#include "platform/worker_pool.hpp"
 
 namespace gelmo {
 
@@ -89,7 +89,7 @@ class SdlSpriteCache {
     // A large banded picture's packed pixels, kept on SDL's software renderer (the same few
     // percent of a layer once more), where the renderer blends its bands itself.
     PixelBuffer pixels;
-    bool pending = false;                   // being made on the background thread
+    bool pending = false;                   // being made on the helpers in the background
     bool made = false;                      // a base texture made for a draw (goes with the scene)
   };
   // One prepared picture to make: a sprite at a pixel size, with its flips.
@@ -125,11 +125,15 @@ class SdlSpriteCache {
   // larger picture is taken up over several frames: its texture in one, then its rows at this
   // budget a frame.
   static constexpr size_t kAdoptPixelsPerFrame = 512 * 1024;
-  // Pixels the background thread keeps made and not yet taken up before it waits: uploads go at
+  // Pixels the helpers in the background keeps made and not yet taken up before it waits: uploads go at
   // the per-frame budget, so running further ahead would only hold a scene's worth of copies.
   static constexpr size_t kAheadPixels = 4 * kAdoptPixelsPerFrame;
 
-  explicit SdlSpriteCache(SDL_Renderer* renderer);
+  // Pictures are made on the pool's helpers; without helpers, on the calling thread in slices of
+  // a frame (see Adopt and PrepareStep).
+  SdlSpriteCache(SDL_Renderer* renderer, WorkerPool& pool);
+  // Time a frame spends making pictures on the main thread where the pool has no helpers.
+  static constexpr double kSliceSeconds = 0.004;
   ~SdlSpriteCache();
   SdlSpriteCache(const SdlSpriteCache&) = delete;
   SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
@@ -147,7 +151,7 @@ class SdlSpriteCache {
   // Null for an unknown sprite or one without pixels.
   Source* Get(SpriteId id) { return id < _sources.size() && _sources[id].valid ? &_sources[id] : nullptr; }
   // The sprite at exactly `width` x `height` pixels with the given flips. Null when it is not
-  // there (it is then made on the background thread) or cannot be made; draw Base() instead.
+  // there (it is then made on the helpers in the background) or cannot be made; draw Base() instead.
   // `whole`: every pixel of it in the texture (a rotated draw); otherwise a sparse picture may
   // come packed in bands, to be drawn only through them.
   Picture* Prepared(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole = false);
@@ -172,14 +176,14 @@ class SdlSpriteCache {
   // Waits for the load under way and uploads all of it.
   void FinishLoad();
   bool Loading() const { return _load != nullptr; }
-  // Queues every picture of `keys` that is not there yet for the background thread.
+  // Queues every picture of `keys` that is not there yet for the helpers in the background.
   void PrepareSoon(const std::vector<PictureKey>& keys);
-  // Uploads the pictures the background thread has finished (call at a frame boundary); how
+  // Uploads the pictures the helpers in the background has finished (call at a frame boundary); how
   // many were taken up.
   int Adopt();
-  // Waits until the background thread has nothing left to do (tests, benchmarks).
+  // Waits until the helpers in the background has nothing left to do (tests, benchmarks).
   void WaitForBackground();
-  // Whether the background thread has pictures to make or made ones not yet taken up.
+  // Whether the helpers in the background has pictures to make or made ones not yet taken up.
   bool BackgroundBusy();
 
   const std::vector<Band>& bands() const { return _bands; }
@@ -241,7 +245,13 @@ class SdlSpriteCache {
   static void DropBase(Source& s);
   void StopBackground();
   void Queue(Job&& job);
-  void BackgroundLoop();
+  // Queues a job for the background (under _mutex), posting a helper to it if none is at it.
+  void QueueLocked(Job&& job);
+  // Makes the queued pictures, smallest first, until none is left, the ones made and not taken
+  // up reach kAheadPixels (unless someone waits), or the performance counter passes `until`
+  // (0: no end).
+  void MakeQueued(uint64_t until);
+  static void Drain(void* self);
 
   // A load's pictures, made by helper threads (PrepareNow, PrepareBegin).
   struct Load {
@@ -252,8 +262,11 @@ class SdlSpriteCache {
     std::condition_variable changed;
     std::vector<size_t> done;  // made, not yet uploaded
     size_t uploaded = 0;       // main thread only
-    std::vector<std::thread> helpers;
+    uint32_t format = 0;
+    WorkerPool::Group helpers;
   };
+  // A helper's share of a load: pictures until none is left.
+  static void LoadWork(void* load);
   void StartLoad(const std::vector<PictureKey>& keys, bool overFrames);
   // Uploads the load's job `i` (main thread), unless its picture was dropped meanwhile.
   void TakeUp(size_t i);
@@ -284,18 +297,19 @@ class SdlSpriteCache {
   int _rebuilds = 0;
   int _preparedBuilds = 0;
   int _backgroundBuilds = 0;
-  // Pictures scaled on the background thread. `_generation` moves whenever the prepared
+  // Pictures scaled on the helpers in the background. `_generation` moves whenever the prepared
   // pictures are forgotten, so a late result for a stale size is dropped.
   uint64_t _generation = 0;
   std::mutex _mutex;
-  std::condition_variable _wake, _idle;
   std::vector<Job> _queue, _done, _adopting;
   std::vector<Job> _awaiting;  // main thread only: opaque pictures waiting for their texture
   size_t _adoptNext = 0;  // into _adopting: the next picture to upload
   size_t _donePixels = 0;  // held by _done and by _adopting's jobs not yet taken up
-  int _waiters = 0;        // in WaitForBackground: the thread then makes everything at once
+  int _waiters = 0;        // in WaitForBackground: the queue is then made all at once
   bool _busy = false, _stop = false;
-  std::thread _worker;
+  bool _draining = false;  // a helper is posted to the queue
+  WorkerPool& _pool;
+  WorkerPool::Group _background;
   std::unique_ptr<Load> _load;
 };
 

@@ -4,8 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <cmath>
 
 #include "platform/log.hpp"
@@ -23,8 +21,8 @@ float Luminance(const Color& c) {
 }
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath)
-    : _renderer(renderer), _fontPath(std::move(fontPath)) {
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, WorkerPool& pool)
+    : _renderer(renderer), _fontPath(std::move(fontPath)), _pool(pool) {
   _entries.reserve(64);
   // Counted: every cache calls it once and TTF_Quit once, so one cache ending never closes
   // the library under another's fonts.
@@ -283,17 +281,10 @@ void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uin
       sizes.emplace_back(i, i + 1);
     else
       sizes.back().second = i + 1;
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t g = next++; g < sizes.size(); g = next++)
-      for (size_t i = sizes[g].first; i < sizes[g].second; ++i) RenderSurfaces(jobs[i]);
+  auto work = [&](size_t g) {
+    for (size_t i = sizes[g].first; i < sizes[g].second; ++i) RenderSurfaces(jobs[i]);
   };
-  const size_t threads =
-      std::min<size_t>({sizes.size(), size_t(std::max(1u, std::thread::hardware_concurrency())), 8});
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  _pool.ForEach(sizes.size(), work);
   for (Job& job : jobs) FinishRender(job);
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/render.hpp"
+#include "platform/worker_pool.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,7 +52,8 @@ class SdlTextCache {
   };
 
   // `fontPath` is the TrueType file (the game ships DejaVu Sans Bold in its data folder).
-  SdlTextCache(SDL_Renderer* renderer, std::string fontPath);
+  // Labels of a scene load are rendered on the pool's helpers.
+  SdlTextCache(SDL_Renderer* renderer, std::string fontPath, WorkerPool& pool);
   ~SdlTextCache();
   SdlTextCache(const SdlTextCache&) = delete;
   SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -112,6 +114,7 @@ class SdlTextCache {
 
   SDL_Renderer* _renderer;
   std::string _fontPath;
+  WorkerPool& _pool;
   std::vector<unsigned char> _fontBytes;  // the open fonts read from here
   std::unordered_map<uint64_t, Entry> _entries;
   std::map<std::pair<int, int>, TTF_Font*> _fonts;  // pixel size, outline width

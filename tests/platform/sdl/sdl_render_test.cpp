@@ -713,9 +713,10 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
 // change outside the parts put on the screen: moving, turning and fading sprites, a drifting
 // banded layer, a sprite put in and taken out of the list, a label that changes, UI over it
 // all, full and letterboxed.
-TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
-  DummyVideo video;
-  ASSERT_TRUE(video.started) << SDL_GetError();
+// A scene in motion with every kind of draw: a still sky, a drifting banded layer, a wall whose
+// snapped size changes by a pixel, sprites flying, put in and out, turned, a fading tile, a
+// translucent panel and a label that changes.
+struct MovingScene {
   SpriteId tile = TestSprite("test/parts_tile", {0, 0});
   // A picture in every pixel: a copy from the wrong place shows.
   SpriteId still = PaintedSprite("test/parts_sky", 10, 20, 1, {0, 0},
@@ -731,8 +732,9 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
     return (x - 6) * (x - 6) + (y - 6) * (y - 6) < 30 ? PackRGBA(250, 200, 40, 220) : 0u;
   });
   std::string label = "0";
-  auto frameAt = [&](int i) {
+  RenderFrame At(int i) {
     RenderFrame f = CameraFrame();
+    f.sceneChanged = i == 0;
     f.sprites.push_back(Draw(still, -5, -10, 1, 1, {1, 1, 1, 1}));  // the sky, still
     f.sprites.push_back(Draw(layer, -4, -10 + 0.35f * float(i), 1, 1, {1, 1, 1, 1}));  // drifting
     // A wall whose snapped size changes by a pixel: the picture made serves both sizes.
@@ -752,41 +754,57 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
     score.y = 120;
     f.ui.push_back(score);
     return f;
-  };
+  }
+};
+
+// A window on SDL's software renderer, and its pixels (without the unused top byte).
+struct SoftwareWindow {
+  SoftwareWindow(int w, int h) : w(w), h(h) {
+    window = SDL_CreateWindow("test", 0, 0, w, h, 0);
+    sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  }
+  ~SoftwareWindow() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+  }
+  std::vector<uint32_t> Pixels() const {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        out[size_t(y) * size_t(w) + size_t(x)] = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
+    return out;
+  }
+  int w, h;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+};
+
+TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  MovingScene scene;
+  auto frameAt = [&](int i) { return scene.At(i); };
   struct Case {
     const char* what;
     int w, h;
   };
   for (const Case& c : {Case{"full window", 400, 800}, Case{"letterboxed", 720, 800}}) {
-    SDL_Window* windows[3];
-    SDL_Renderer* sdl[3];
-    for (int k = 0; k < 3; ++k) {
-      windows[k] = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
-      ASSERT_NE(windows[k], nullptr) << SDL_GetError();
-      sdl[k] = SDL_CreateRenderer(windows[k], -1, SDL_RENDERER_SOFTWARE);
-      ASSERT_NE(sdl[k], nullptr) << SDL_GetError();
-    }
+    SoftwareWindow windows[3] = {{c.w, c.h}, {c.w, c.h}, {c.w, c.h}};
+    for (const SoftwareWindow& w : windows) ASSERT_NE(w.sdl, nullptr) << SDL_GetError();
     {
       // Drawn whole every frame; and drawn whole by SDL alone (but for the layers' bands, which
       // the renderer always blends itself in a window).
-      SdlRenderer parts(sdl[0], kFontPath), whole(sdl[1], kFontPath), bySdl(sdl[2], kFontPath);
+      SdlRenderer parts(windows[0].sdl, kFontPath), whole(windows[1].sdl, kFontPath), bySdl(windows[2].sdl, kFontPath);
       whole.SetDrawOnlyChanges(false);
       bySdl.SetDrawOnlyChanges(false);
       bySdl.SetOwnComposing(false);
       for (SdlRenderer* r : {&parts, &whole, &bySdl}) r->SetViewport(GameViewport(c.w, c.h));
-      auto pixels = [&](int k) {
-        SDL_Surface* s = SDL_GetWindowSurface(windows[k]);
-        std::vector<uint32_t> out(size_t(c.w) * size_t(c.h));
-        for (int y = 0; y < c.h; ++y)
-          for (int x = 0; x < c.w; ++x)
-            out[size_t(y) * size_t(c.w) + size_t(x)] = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
-        return out;
-      };
+      auto pixels = [&](int k) { return windows[k].Pixels(); };
       std::vector<uint32_t> before = pixels(0);
       uint64_t inPart = 0;
       for (int i = 0; i < 16; ++i) {
         RenderFrame f = frameAt(i);
-        f.sceneChanged = i == 0;
         parts.Render(f);
         parts.Present();
         whole.Render(f);
@@ -834,10 +852,35 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
       EXPECT_EQ(bySdl.framesComposedOwn(), 0u) << c.what;
       EXPECT_GT(parts.ownBlends(), 0u) << c.what;
     }
-    for (int k = 0; k < 3; ++k) {
-      SDL_DestroyRenderer(sdl[k]);
-      SDL_DestroyWindow(windows[k]);
+  }
+}
+
+TEST(SdlRenderer, FramesComposedWithoutHelpersShowWhatSevenHelpersCompose) {
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  MovingScene scene;
+  WorkerPool none(0), seven(7);
+  ASSERT_EQ(seven.helpers(), 7);
+  for (bool inParts : {false, true}) {
+    SoftwareWindow alone(400, 800), shared(400, 800);
+    ASSERT_NE(alone.sdl, nullptr) << SDL_GetError();
+    ASSERT_NE(shared.sdl, nullptr) << SDL_GetError();
+    SdlRenderer a(alone.sdl, kFontPath, &none), b(shared.sdl, kFontPath, &seven);
+    for (SdlRenderer* r : {&a, &b}) {
+      r->SetViewport(GameViewport(400, 800));
+      r->SetDrawOnlyChanges(inParts);
     }
+    for (int i = 0; i < 16; ++i) {
+      const RenderFrame f = scene.At(i);
+      a.Render(f);
+      a.Present();
+      b.Render(f);
+      b.Present();
+      ASSERT_EQ(alone.Pixels(), shared.Pixels()) << (inParts ? "in parts" : "whole") << ", frame " << i;
+    }
+    EXPECT_GE(a.framesComposedOwn(), 16u);
+    EXPECT_GE(b.framesComposedOwn(), 16u);
+    EXPECT_EQ(a.framesDrawnInPart() > 0, inParts);
   }
 }
 

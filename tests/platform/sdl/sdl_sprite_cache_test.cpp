@@ -16,10 +16,10 @@ namespace gelmo {
 namespace {
 
 struct Screen100x200 {
-  Screen100x200() {
+  explicit Screen100x200(WorkerPool* pool = nullptr) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 200, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<SdlRenderer>(sdl);
+    renderer = std::make_unique<SdlRenderer>(sdl, std::string(), pool);
     renderer->SetViewport(GameViewport(100, 200));
   }
   ~Screen100x200() {
@@ -470,6 +470,61 @@ TEST(SdlSpriteCache, ALargePictureMadeInTheBackgroundIsTakenUpOverSeveralFrames)
       for (int x = 0; x < 100; ++x) wrong += o.Rgb(x, y) != loaded.Rgb(x, y);
     EXPECT_EQ(wrong, 0) << c.what;
   }
+}
+
+TEST(SdlSpriteCache, AnOpaquePictureTheSceneListsIsMadeWhileFramesGoOn) {
+  // A new setting's sky: listed by the scene, drawn only later. It was left waiting for a
+  // texture that only a test's wait would give it, and then scaled by SDL in every frame.
+  SpriteId sky = Gradient("test/cache_listed_sky");
+  ASSERT_TRUE(Sprites::Get(sky)->opaque);
+  Screen100x200 o;
+  RenderFrame f = CameraFrame();
+  f.sceneChanged = true;
+  f.sceneSprites = {{sky, 6, 0, 0, 6}};
+  o.Draw(f);
+  f.sceneChanged = false;
+  SdlSpriteCache& cache = o.renderer->sprites();
+  int frames = 0;
+  while (!cache.Ready(sky, 60, 60, false, false) && frames < 200) {
+    o.Draw(f);
+    SDL_Delay(1);
+    ++frames;
+  }
+  EXPECT_LT(frames, 200);
+}
+
+TEST(SdlSpriteCache, WithoutHelpersPicturesAreMadeInSlicesOfTheFramesThemselves) {
+  // As in a browser without threads: nothing else would ever make them.
+  WorkerPool none(0);
+  SpriteId later = Gradient("test/cache_sliced_later");
+  SpriteId first = Gradient("test/cache_sliced_first", true);
+  Screen100x200 shown(&none);
+  RenderFrame f = CameraFrame();
+  f.sceneChanged = true;
+  f.sprites.push_back(At(first, 0, 0, 3, 3));
+  shown.Draw(f);  // something on screen: the next load may go over frames
+  shown.renderer->SetLoadOverFrames(true);
+  f.sceneSprites = {{later, 4, 0, 0, 4}};  // listed, not drawn yet: made in the background
+  f.sprites = {At(first, 0, 0, 5, 5)};
+  shown.Draw(f);
+  f.sceneChanged = false;
+  SdlSpriteCache& cache = shown.renderer->sprites();
+  int frames = 0;
+  while ((cache.BackgroundBusy() || cache.Loading()) && frames < 30) {
+    shown.Draw(f);
+    ++frames;
+  }
+  EXPECT_LT(frames, 30);
+  EXPECT_NE(cache.Ready(first, 50, 50, false, false), nullptr);
+  EXPECT_NE(cache.Ready(later, 40, 40, false, false), nullptr);
+  f.sprites.push_back(At(later, -2, -2, 4, 4));
+  shown.Draw(f);
+  Screen100x200 helped;
+  helped.Draw(f);
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) wrong += shown.Rgb(x, y) != helped.Rgb(x, y);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
