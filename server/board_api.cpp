@@ -86,7 +86,7 @@ class Api : public std::enable_shared_from_this<Api> {
       std::optional<StorePool::Lease> db;
       try {
         db.emplace(_pool.Take());
-        if (!Allow(*db, "a:" + req.remote_addr, _o.perAddressPerMinute)) {
+        if (!Allow(*db, "a:" + ClientAddress(req), _o.perAddressPerMinute)) {
           TooMany(res);
           return;
         }
@@ -100,6 +100,20 @@ class Api : public std::enable_shared_from_this<Api> {
         Fail(res, 503, "database unavailable, try again");
       }
     };
+  }
+
+  std::string ClientAddress(const httplib::Request& req) const {
+    if (!_o.forwardedFor || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    std::string list = req.get_header_value("X-Forwarded-For");
+    const size_t comma = list.rfind(',');
+    std::string last = comma == std::string::npos ? list : list.substr(comma + 1);
+    while (!last.empty() && last.front() == ' ') last.erase(last.begin());
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    // An address is digits, hex letters, dots and colons; anything else is not one.
+    if (last.empty() || last.size() > 45 || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos) {
+      return req.remote_addr;
+    }
+    return last;
   }
 
   bool Allow(StorePool::Lease& db, const std::string& bucket, int64_t perMinute) {

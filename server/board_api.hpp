@@ -22,6 +22,9 @@ struct ApiOptions {
   int64_t perAddressPerMinute = 600;  // every request from one address; 0: no limit
   int64_t perPlayerPerMinute = 60;    // submissions and name changes of one player; 0: no limit
   std::string corsOrigin = "*";
+  // Behind a load balancer: the client's address is the last one in X-Forwarded-For (the one
+  // the balancer added), not the connection's. Only where the balancer is the sole way in.
+  bool forwardedFor = false;
   RunLimits limits;
   std::function<int64_t()> clock;  // unix milliseconds; the system clock when empty
 };

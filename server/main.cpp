@@ -41,6 +41,7 @@ constexpr const char* kUsage =
     "  --rate-address N     requests a minute from one address (default 600; 0: no limit)\n"
     "  --rate-player N      submissions and renames a minute per player (default 60; 0: no limit)\n"
     "  --cors ORIGIN        the Access-Control-Allow-Origin answered (default *)\n"
+    "  --forwarded-for      behind a load balancer: limit by the last X-Forwarded-For address\n"
     "  --lease-ms N         how long a worker holds a run before another may take it (default 30000)\n"
     "  --max-attempts N     leases a run may run out of before it is rejected (default 5)\n";
 
@@ -55,6 +56,7 @@ struct Options {
   int64_t rateAddress = 600;
   int64_t ratePlayer = 60;
   std::string cors = "*";
+  bool forwardedFor = false;
   int64_t leaseMs = 30000;
   int maxAttempts = 5;
 };
@@ -81,6 +83,10 @@ bool Parse(int argc, char** argv, Options& o) {
     if (flag == "--help" || flag == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
+    }
+    if (flag == "--forwarded-for") {
+      o.forwardedFor = true;
+      continue;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "gelmo-board: %s needs a value\n%s", flag.c_str(), kUsage);
@@ -218,6 +224,7 @@ int Serve(const Options& o) {
   api.perAddressPerMinute = o.rateAddress;
   api.perPlayerPerMinute = o.ratePlayer;
   api.corsOrigin = o.cors;
+  api.forwardedFor = o.forwardedFor;
   InstallApi(server, pool, *verifier, api);
   if (!server.bind_to_port(o.host, o.port)) {
     std::fprintf(stderr, "gelmo-board: cannot listen on %s:%d\n", o.host.c_str(), o.port);

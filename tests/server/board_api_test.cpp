@@ -264,6 +264,22 @@ TEST_P(BoardRateTest, APlayerAndAnAddressAreLimitedPerMinute) {
   Submit(c, p, FakeRun{});
 }
 
+TEST_P(BoardRateTest, BehindABalancerEachForwardedAddressHasItsOwnLimit) {
+  ApiOptions o = Options();
+  o.forwardedFor = true;
+  ServedBoard behind(db->Url(), verifier, o);
+  auto c = behind.Client();
+  const httplib::Headers first = {{"X-Forwarded-For", "203.0.113.9, 10.0.0.1"}};
+  const httplib::Headers second = {{"X-Forwarded-For", "10.0.0.2"}};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(c.Get("/v1/boards/default", first)->status, 200);
+  EXPECT_EQ(c.Get("/v1/boards/default", first)->status, 429);
+  EXPECT_EQ(c.Get("/v1/boards/default", second)->status, 200) << "another client behind the same balancer";
+  // Without the option the header is not believed: the connection's address counts.
+  auto direct = board->Client();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(direct.Get("/v1/boards/default", second)->status, 200);
+  EXPECT_EQ(direct.Get("/v1/boards/default", {{"X-Forwarded-For", "198.51.100.1"}})->status, 429);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BoardRateTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), KindName);
 
 }  // namespace
