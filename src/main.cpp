@@ -46,6 +46,9 @@
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
 #include "run/game_controller.hpp"
+#if GELMO_BOARD_CLIENT
+#include "board/board_client.hpp"
+#endif
 #include "replay/replay.hpp"
 #include "replay/replay_files.hpp"
 #include "replay/replay_keeper.hpp"
@@ -80,6 +83,9 @@ uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
 std::unique_ptr<ReplayRecorder> g_recorder;
 std::string g_recordPath;  // --record
 int g_recordedRuns = 0;
+#if GELMO_BOARD_CLIENT
+std::unique_ptr<BoardClient> g_board;  // --board: each finished run's replay goes to the board
+#endif
 
 // The best runs kept beside the save, and what a window shows of replays (the last seconds of a
 // run again, the daily ghost); none of it in a fully headless run.
@@ -127,6 +133,9 @@ void EndReplayScreen() {
 void StartRecorder(App& app) {
   g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
   g_recorder->onRunFinished = [](const Replay& run) {
+#if GELMO_BOARD_CLIENT
+    if (g_board) g_board->Submit(WriteReplay(run));  // handed to the client's thread
+#endif
     if (g_keeper) {
       const bool daily = run.mode == ReplayMode::Daily && g_screen;
       std::vector<uint8_t> ghost = daily ? EncodeGhost(g_screen->track()) : std::vector<uint8_t>{};
@@ -600,6 +609,15 @@ int main(int argc, char** argv) {
     g_keeper = std::make_unique<ReplayKeeper>(
         ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath), RunSeed::TodayUtc());
   g_ads = std::make_unique<StandInAds>(o.ads);
+  if (!o.boardUrl.empty()) {
+#if GELMO_BOARD_CLIENT
+    // The outbox and the board's player beside the save.
+    const std::string save = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
+    g_board = std::make_unique<BoardClient>(o.boardUrl, ReplayKeeper::FolderOf(save) + "/board");
+#else
+    std::fprintf(stderr, "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
+#endif
+  }
 
   int status = 0;
   if (o.headless) {
@@ -616,5 +634,8 @@ int main(int argc, char** argv) {
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
   g_ads.reset();  // the network goes before anything static is torn down
+#if GELMO_BOARD_CLIENT
+  g_board.reset();  // its thread too (the runs it has not sent wait in the outbox)
+#endif
   return FinishLog(FinishTrace(status));
 }

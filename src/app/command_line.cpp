@@ -120,6 +120,8 @@ std::string HelpText() {
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
          "  --record FILE          write each run played as a replay: FILE, then FILE.2, FILE.3, ...\n"
+         "  --board URL            send each finished run's replay to the leaderboard at URL\n"
+         "                         (gelmo-board); offline, runs wait beside the save and go later\n"
          "  --replay FILE          play a replay back in a window (P pause, 2 twice, 4 four times the\n"
          "                         speed, 1 normal); with --headless check it and print\n"
          "                         score=S coins=C frames=F (exit 0 as the file says, 3 otherwise,\n"
@@ -231,6 +233,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         o.recordPath = ParsePath(flag, value());
       } else if (flag == "--replay") {
         o.replayPath = ParsePath(flag, value());
+      } else if (flag == "--board") {
+        std::string_view v = value();
+        const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+        if (!web || v.size() > 200 || v.find_first_of(" \t\r\n") != std::string_view::npos)
+          Fail("--board wants the address of a board, http://HOST:PORT or https://..., got " + Quoted(v));
+        o.boardUrl = std::string(v);
       } else {
         Fail("unknown flag " + Quoted(flag));
       }
