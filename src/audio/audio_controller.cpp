@@ -27,6 +27,7 @@ constexpr NamedClip kClipFields[] = {
     {"squirrelDeath", &AudioController::squirrelDeath}, {"buttonClick", &AudioController::buttonClick},
     {"openShop", &AudioController::openShop},           {"mainMenuTheme", &AudioController::mainMenuTheme},
     {"bossFight", &AudioController::bossFight},         {"gameLoop", &AudioController::gameLoop},
+    {"refusal", &AudioController::refusal},
 };
 // clang-format on
 
