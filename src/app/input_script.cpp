@@ -49,14 +49,26 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     if (w.size() < 2) return fail("expected a command after the time");
     const std::string& cmd = w[1];
     auto arity = [&](size_t n) { return w.size() == n; };
-    if (cmd == "key" && arity(3)) {
-      static const std::pair<const char*, Key> keys[] = {
-          {"W", Key::W}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D}, {"Q", Key::Q}, {"Escape", Key::Escape}};
-      bool found = false;
-      for (auto& [n, k] : keys)
-        if (w[2] == n) c.key = k, found = true;
-      if (!found) return fail("a key is one of W, A, S, D, Q, Escape");
+    if ((cmd == "key" || cmd == "pad") && (arity(3) || arity(4))) {
+      const bool pad = cmd == "pad";
+      if (arity(4)) {
+        if (w[3] == "down") c.stroke = Stroke::Down;
+        else if (w[3] == "up") c.stroke = Stroke::Up;
+        else return fail("after the " + std::string(pad ? "button" : "key") + " comes down, up or nothing");
+      }
       c.op = Op::Key;
+      if (pad) {
+        auto b = PadButtonNamed(w[2]);
+        if (!b) return fail("a gamepad button is one of " + std::string(PadButtonNames()));
+        c.meaning = MeaningOf(*b);
+      } else if (w[2] == "F11") {
+        c.op = Op::Fullscreen;
+        if (c.stroke == Stroke::Up) continue;  // the switch acts on the press
+      } else {
+        auto k = BoardKeyNamed(w[2]);
+        if (!k) return fail("a key is one of " + std::string(BoardKeyNames()) + ", F11");
+        c.meaning = MeaningOf(*k);
+      }
     } else if (cmd == "tap" && arity(2)) {
       c.op = Op::Tap;
     } else if (cmd == "swipe" && arity(3)) {
@@ -81,7 +93,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     } else if (cmd == "ad") {
       return fail("expected ad finish or ad close");
     } else {
-      return fail("unknown command; expected key, tap, swipe, touch, click or ad");
+      return fail("unknown command; expected key, pad, tap, swipe, touch, click or ad");
     }
     out._commands.push_back(std::move(c));
   }
@@ -105,7 +117,9 @@ void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, 
       _pending[keep++] = p;
       continue;
     }
-    if (p.kind == Pending::Move) {
+    if (p.kind == Pending::KeyUp) {
+      tracker.Release(p.meaning);
+    } else if (p.kind == Pending::Move) {
       _finger = p.position;
       tracker.Move(kScriptFinger, _finger);
     } else {
@@ -118,7 +132,17 @@ void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, 
   while (_next < _commands.size() && _commands[_next].time <= now + 1e-9) {
     const Command& c = _commands[_next++];
     switch (c.op) {
-      case Op::Key: tracker.PressKey(c.key); break;
+      case Op::Key:
+        if (c.stroke == Stroke::Up) {
+          tracker.Release(c.meaning);
+          break;
+        }
+        tracker.Press(c.meaning);
+        if (c.stroke == Stroke::Press) _pending.push_back({_frame + 1, Pending::KeyUp, {}, c.meaning});
+        break;
+      case Op::Fullscreen:
+        if (onFullscreen) onFullscreen();
+        break;
       case Op::Tap:
         tracker.Down(kScriptFinger, centre);
         _pending.push_back({_frame + 1, Pending::Up, centre});
@@ -154,7 +178,7 @@ void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, 
       case Op::AdFinish:
       case Op::AdClose:
         // Only the stand-in network has a card to act on; with no video up the line does nothing.
-        if (auto* ads = dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed())) {
+        if (auto* ads = InstalledNetworkOf<StandInAdNetwork>()) {
           if (c.op == Op::AdFinish) ads->WatchToEnd();
           else ads->CloseCard();
         }

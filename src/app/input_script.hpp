@@ -1,6 +1,8 @@
 // Timed input read from a file, for reproducing a run exactly. One command a line:
 //
-//   <seconds> key W|A|S|D|Q
+//   <seconds> key NAME [down|up]     (a key of the controls table: W, A, S, D, Q, P, K, Space,
+//                                     Enter, Escape, Back, Up, Down, Left, Right, F11)
+//   <seconds> pad NAME [down|up]     (a gamepad button: A, B, X, Start, Up, Down, Left, Right)
 //   <seconds> tap
 //   <seconds> swipe left|right|up|down
 //   <seconds> touch down X Y        (game-screen pixels, origin bottom-left)
@@ -10,11 +12,13 @@
 //   <seconds> ad finish             (the video on screen plays to its end and closes)
 //   <seconds> ad close              (the video on screen is closed where it is)
 //
-// Blank lines and lines starting with '#' are skipped. Seconds are real time since the start
+// A key or button without down or up is pressed and released a frame later; down holds it until
+// its up. Blank lines and lines starting with '#' are skipped. Seconds are real time since the start
 // and must not decrease. The script feeds the same raw events a person's finger would make,
 // so everything it does goes through the game's ordinary input path.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +33,13 @@ class World;
 
 class InputScript {
  public:
-  enum class Op { Key, Tap, Swipe, TouchDown, TouchMove, TouchUp, Click, AdFinish, AdClose };
+  enum class Op { Key, Tap, Swipe, TouchDown, TouchMove, TouchUp, Click, AdFinish, AdClose, Fullscreen };
+  enum class Stroke { Press, Down, Up };  // a press and release, or one half of it
   struct Command {
     double time = 0;
     Op op = Op::Tap;
-    Key key = Key::Q;
+    PressMeaning meaning;  // what the key or button means
+    Stroke stroke = Stroke::Press;
     Vector2 vector;      // swipe direction, touch position or movement
     std::string name;    // click target
     int line = 0;
@@ -50,13 +56,16 @@ class InputScript {
   // span frames (a tap lifts, a swipe moves and lifts) continue on the next calls.
   void Feed(double now, TouchTracker& tracker, World& world, int screenWidth, int screenHeight);
   bool finished() const { return _next >= _commands.size() && _pending.empty(); }
+  // What F11 does (the front end's fullscreen switch); without it the line does nothing.
+  std::function<void()> onFullscreen;
   const std::vector<Command>& commands() const { return _commands; }
 
  private:
   struct Pending {
     uint64_t frame;  // the Feed call that takes this step
-    enum Kind { Move, Up } kind;
+    enum Kind { Move, Up, KeyUp } kind;
     Vector2 position;
+    PressMeaning meaning{};
   };
   uint64_t _frame = 0;
   std::vector<Command> _commands;

@@ -71,15 +71,22 @@ Rgba BrickWall(float d, float y) {
   return brick;
 }
 
+float LeafShape(P p) {
+  float body = OpIntersect(SdCircle(p, {0, -0.55f}, 1.0f), SdCircle(p, {0, 0.55f}, 1.0f));
+  return OpUnion(body, SdSegment(p, {0, -0.9f}, {0, -1.25f}, 0.08f));
+}
+
 void DrawLeaf(Canvas& cv, P c, float size, float angle, Rgba col) {
   ArtXform xf = ArtXform::At(c.x, c.y, size).Rotated(angle);
-  auto leaf = [](P p) {
-    float body = OpIntersect(SdCircle(p, {0, -0.55f}, 1.0f), SdCircle(p, {0, 0.55f}, 1.0f));
-    return OpUnion(body, SdSegment(p, {0, -0.9f}, {0, -1.25f}, 0.08f));
-  };
-  DrawOutlinedShaded(cv, xf, {-0.6f, -1.35f, 0.6f, 0.9f}, leaf, 2.5f, kInk, [col](P p, float) {
+  DrawOutlinedShaded(cv, xf, {-0.6f, -1.35f, 0.6f, 0.9f}, LeafShape, 2.5f, kInk, [col](P p, float) {
     return std::fabs(p.x) < 0.06f ? Tone(col, 0.7f) : (p.x < 0 ? col : Tone(col, 0.88f));
   });
+}
+
+// A leaf drifting behind the shaft: no outline (outlines belong to what can hurt or be taken),
+// see-through and soft, so that it reads as background at a glance.
+void DrawDriftingLeaf(Canvas& cv, P c, float size, float angle, Rgba col) {
+  Fill(cv, ArtXform::At(c.x, c.y, size).Rotated(angle), {-0.6f, -1.35f, 0.6f, 0.9f}, LeafShape, col);
 }
 
 void DrawWall(int setting, bool left) {
@@ -205,10 +212,11 @@ void DrawLayer(int setting, int layer) {
     float y = (float(k) + 0.5f) * float(kLayerH) / float(count) + 20 * (Hash01(k, 1, seed) - 0.5f);
     float r = Hash01(k, 2, seed);
     if (setting == 1) {
-      Rgba col = Mix(Hex(0xe8641e), Hex(0xffc23a), r);
+      // Muted towards the autumn sky and half see-through; the far (small) ones fainter still.
+      Rgba col = Mix(Mix(Hex(0xe8641e), Hex(0xffc23a), r), Hex(0xf2d6b0), layer == 0 ? 0.35f : 0.55f);
+      col = WithAlpha(col, layer == 0 ? 0.5f : 0.4f);
       float size = layer == 0 ? 9 + 5 * r : 4 + 2 * r;
-      if (layer == 1) col = WithAlpha(Mix(col, Hex(0xffe0a6), 0.4f), 1);
-      Tiled(y, 30, [&](float yy) { DrawLeaf(cv, {x, yy}, size, 6.28f * r, col); });
+      Tiled(y, 30, [&](float yy) { DrawDriftingLeaf(cv, {x, yy}, size, 6.28f * r, col); });
     } else if (layer == 0) {
       Rgba col = setting == 0 ? Hex(0xffffff, 0.6f) : Hex(0xd8c8e8, 0.5f);
       Tiled(y, 60, [&](float yy) { Cloud(cv, {x, yy}, 22 + 14 * r, col); });
@@ -216,14 +224,14 @@ void DrawLayer(int setting, int layer) {
       // Floating spores.
       Tiled(y, 10, [&](float yy) {
         Fill(cv, ArtXform::At(x, yy, 1), {-6, -6, 6, 6}, [r](P p) { return SdCircle(p, {0, 0}, 2.5f + 2 * r); },
-             Hex(0xf8ffd0, 0.7f));
+             Hex(0xf8ffd0, 0.55f));
       });
     } else {
       // Distant lit windows drifting past: small warm squares in pairs.
       Tiled(y, 16, [&](float yy) {
         for (int w = 0; w < 2; ++w)
           Fill(cv, ArtXform::At(x + float(w) * 9, yy, 1), {-5, -6, 5, 6},
-               [](P p) { return SdRoundRect(p, {0, 0}, 3, 4, 1); }, Hex(0xffd98a, 0.55f));
+               [](P p) { return SdRoundRect(p, {0, 0}, 3, 4, 1); }, Hex(0xffd98a, 0.4f));
       });
     }
   }

@@ -22,7 +22,9 @@ void AvailableSkin::Listen(ComponentEvent& event) {
 
 void AvailableSkin::ChangeState() {
   // A hidden marker stays subscribed and can show itself again.
-  owner().SetShown(Store::GetInt(SaveKeys::SkinKey(skinIndex), SaveKeys::kSkinFallback) == 0);
+  const bool locked = Store::GetInt(SaveKeys::SkinKey(skinIndex), SaveKeys::kSkinFallback) == 0;
+  owner().SetShown(locked);
+  if (SceneObject* badge = ownedBadge.get()) badge->SetShown(!locked);
 }
 
 }  // namespace gelmo

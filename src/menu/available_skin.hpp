@@ -1,6 +1,7 @@
 // The lock marker on a skin button of the shop: shown while that skin is not owned. It
 // refreshes like the selection highlight (SkinBuy, its start, and any event joined through
-// Listen) and stays subscribed while hidden, so it can show itself again.
+// Listen) and stays subscribed while hidden, so it can show itself again. The button's "OWNED"
+// badge, if it has one, follows the other way.
 #pragma once
 
 #include "menu/component_event.hpp"
@@ -13,6 +14,8 @@ class AvailableSkin : public Component {
  public:
   GELMO_COMPONENT(AvailableSkin)
   int skinIndex = 0;
+  // Shown exactly while the marker is hidden: the "OWNED" badge of the same button (optional).
+  Ref<SceneObject> ownedBadge;
 
   void OnStart() override;
   void OnDestroyed() override;

@@ -2,6 +2,8 @@
 
 #include "audio/audio_controller.hpp"
 #include "menu/save_keys.hpp"
+#include "platform/animator.hpp"
+#include "platform/app.hpp"
 #include "platform/assert.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
@@ -39,11 +41,54 @@ std::array<std::string, kSkinCount> MenuAudioController::DefaultInfos() {
 void MenuAudioController::OnStart() {}
 
 void MenuAudioController::OnFrame() {
-  // Back (Android) and Escape (desktop) lead home from any screen; at home they do nothing.
-  if (!Input::KeyPressed(Key::Escape) && !Input::KeyPressed(Key::Back)) return;
-  if (Shown(mainCanvas) && !Shown(shopCanvas) && !Shown(skinCanvas) && !Shown(preGameCanvas)) return;
+  if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) Back();
+}
+
+void MenuAudioController::Back() {
+  if (_quitAsked) {
+    CancelQuit();
+    return;
+  }
+  const bool home = Shown(mainCanvas) && !Shown(shopCanvas) && !Shown(skinCanvas) && !Shown(preGameCanvas);
+  if (home && layoutShowed) {
+    ButtonClick();
+    ShowLayout();
+    return;
+  }
+  if (!home) {
+    ButtonClick();
+    Menu();
+    return;
+  }
+#if defined(__ANDROID__)
+  // A phone's Back at home leaves the app, as it does everywhere else there.
+  if (App* app = App::Current()) app->RequestQuit();
+#else
+  AskQuit();
+#endif
+}
+
+void MenuAudioController::AskQuit() {
+  SceneObject* panel = quitPanel.get();
+  Animator* a = panel ? panel->Find<Animator>() : nullptr;
+  if (!a || _quitAsked) return;
   ButtonClick();
-  Menu();
+  _quitAsked = true;
+  a->Fire(Animator::NameId("Show"));
+}
+
+void MenuAudioController::CancelQuit() {
+  SceneObject* panel = quitPanel.get();
+  Animator* a = panel ? panel->Find<Animator>() : nullptr;
+  if (!a || !_quitAsked) return;
+  ButtonClick();
+  _quitAsked = false;
+  a->Fire(Animator::NameId("Hide"));
+}
+
+void MenuAudioController::QuitGame() {
+  // Whatever is pending is committed as the app shuts down, right after this frame.
+  if (App* app = App::Current()) app->RequestQuit();
 }
 
 void MenuAudioController::ButtonClick() {
@@ -92,6 +137,7 @@ void MenuAudioController::ShowInfo(int id) {
     SkinBuy.Raise();
   }
   selectedId = id;
+  described = true;
 }
 
 void MenuAudioController::Buy() {
@@ -99,13 +145,23 @@ void MenuAudioController::Buy() {
   int32_t balance = SaveKeys::Read(SaveKeys::KeyMoney);
   int price = prices[size_t(id)];
   // Strictly more than the price (the bonuses of the pre-game screen take an equal balance).
+  refused = false;
   if (balance > price) {
     SaveKeys::Write(SaveKeys::KeyMoney, balance - price);
     Store::SetInt(SaveKeys::SkinKey(id), 1);
     SaveKeys::Write(SaveKeys::KeySkin, id);
     SkinBuy.Raise();
+  } else if (IsCoinSkin(id) && Ownership(id) == 0) {
+    // Nothing is bought, and the player sees and hears why.
+    refused = true;
+    RefuseForCoins();
   }
   ShowInfo(id);
+}
+
+void MenuAudioController::RefuseForCoins() {
+  AudioController::PlayRefusal();
+  CoinsShort.Raise();
 }
 
 void MenuAudioController::ShowLayout() {

@@ -26,12 +26,22 @@ class MenuAudioController : public Component {
   Ref<SceneObject> preGameCanvas;
   Ref<SceneObject> scoreBoard;
   Ref<SceneObject> layoutObject;
+  // The "Quit Gelmo?" dialog (a panel with "Show" and "Hide" triggers); none: Escape at home
+  // does nothing.
+  Ref<SceneObject> quitPanel;
   bool layoutShowed = false;
   // Raised when a skin becomes the selected one in the shop.
   static inline ComponentEvent SkinBuy;
+  // Raised when a purchase is refused for want of coins (here or on the pre-game screen): the
+  // coin counter shakes.
+  static inline ComponentEvent CoinsShort;
+  // Whether the last Buy was refused for want of coins (it then played the refusal sound).
+  bool refused = false;
   std::array<std::string, kSkinCount> infos = DefaultInfos();
   std::array<int, kSkinCount> prices = {2000, 0, 0, 0, 0, 1000, 0, 0, 2000, 5000, 0, 0, 0};
   int selectedId = 0;
+  // Whether a skin's info has been shown since the scene loaded (the shop then marks it).
+  bool described = false;
 
   // The side panel's rest positions (x of its canvas rect) and its speed in units per second
   // of scaled time.
@@ -54,9 +64,20 @@ class MenuAudioController : public Component {
   void PreGame();
   void ShowInfo(int id);
   void Buy();
+  // Plays the refusal sound and raises CoinsShort.
+  static void RefuseForCoins();
   void ShowLayout();
   void ClickScoreButton();
   void HideScoreBoard();
+  // The quit dialog: asked, answered NO (closed) or YES (the app quits after this frame).
+  void AskQuit();
+  void CancelQuit();
+  void QuitGame();
+  bool QuitAsked() const { return _quitAsked; }
+  // Escape (and Back, the gamepad's B) steps back one level: the quit dialog closes, else at home
+  // the side panel slides back, else another screen leads home, else the dialog asks (on a phone
+  // Back leaves the app there).
+  void Back();
 
   float LayoutX() const;
   // True while a slide of the side panel is under way.
@@ -67,6 +88,7 @@ class MenuAudioController : public Component {
   Routine SlideOut();
   Routine SlideBack();
   Routine _slide;
+  bool _quitAsked = false;
 };
 
 }  // namespace gelmo

@@ -1,5 +1,6 @@
 #include "menu/pregame.hpp"
 
+#include "menu/menu_audio_controller.hpp"
 #include "menu/save_keys.hpp"
 
 namespace gelmo {
@@ -34,16 +35,23 @@ void Pregame::ShowX2Info() {
 
 void Pregame::BuyBonus() {
   int32_t money = Read(KeyMoney);
+  refused = false;
+  auto refuse = [this] {
+    refused = true;
+    MenuAudioController::RefuseForCoins();
+  };
   switch (selectedBonus) {
     case 3:
-      if (money < x2Price || Read(KeyBonusCoins) == 1) return;
+      if (Read(KeyBonusCoins) == 1) return;
+      if (money < x2Price) return refuse();
       Write(KeyMoney, money - x2Price);
       Write(KeyBonusCoins, 1);
       Store::Flush();  // on disk, coins and bonus in one commit, before the screen shows it
       ShowX2Info();
       return;
     case 2:
-      if (money < powerPrice || Read(KeyBonusPower) == 1) return;
+      if (Read(KeyBonusPower) == 1) return;
+      if (money < powerPrice) return refuse();
       Write(KeyMoney, money - powerPrice);
       Write(KeyBonusPower, 1);
       Store::Flush();
@@ -51,7 +59,8 @@ void Pregame::BuyBonus() {
       return;
     case 1:
       // The cap counts lives held: one spent in a run can be bought again.
-      if (money < extraPrice || Read(KeyBonusLives) == kExtraLivesCap) return;
+      if (Read(KeyBonusLives) == kExtraLivesCap) return;
+      if (money < extraPrice) return refuse();
       Write(KeyMoney, money - extraPrice);
       Write(KeyBonusLives, Read(KeyBonusLives) + 1);
       Store::Flush();

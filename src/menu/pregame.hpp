@@ -27,6 +27,9 @@ class Pregame : public Component {
   void ShowPowerInfo();
   void ShowX2Info();
   void BuyBonus();
+  // Whether the last BuyBonus was refused for want of coins (it then played the refusal sound
+  // and shook the coin counter); a bonus at its cap is not a refusal of coins.
+  bool refused = false;
 
   // "{0}" in `pattern` replaced by `price` in plain decimal digits.
   static std::string WithPrice(const char* pattern, int price);

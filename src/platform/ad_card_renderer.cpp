@@ -73,7 +73,7 @@ void AdCardRenderer::AppendCard(int sw, int sh, std::vector<UiDraw>& out) {
     _shownEnded = ended;
     char buffer[48];
     if (ended)
-      std::snprintf(buffer, sizeof buffer, "Reward earned - close the video");
+      std::snprintf(buffer, sizeof buffer, "Reward earned\nclose the video");  // two lines: fits 540 wide
     else
       std::snprintf(buffer, sizeof buffer, "Reward in %d", seconds);
     _countdown.assign(buffer);
@@ -111,7 +111,7 @@ void AdCardRenderer::AppendCard(int sw, int sh, std::vector<UiDraw>& out) {
 
   // Title, countdown and progress.
   out.push_back(Label(0, H - 230 * s, W, 100 * s, _title, kTitleKey, 1, 52 * s, {0.85f, 0.82f, 0.95f, 1}));
-  out.push_back(Label(0, vy - 170 * s, W, 110 * s, _countdown, kCountdownKey, _countdownRevision, 60 * s,
+  out.push_back(Label(0, vy - 200 * s, W, 150 * s, _countdown, kCountdownKey, _countdownRevision, 56 * s,
                       {1, 1, 1, 1}));
   float barY = vy - 40 * s;
   out.push_back(Box(vx, barY, vw, 18 * s, {0.25f, 0.22f, 0.32f, 1}));

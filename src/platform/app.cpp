@@ -72,6 +72,7 @@ void App::DoLoad(int index) {
   GELMO_ASSERT(it != Builders().end(), "no scene registered at this index");
   if (_services.store) _services.store->CommitPending();
   _world->ClearScene();
+  UiSystem::SetSpacePresses(true);
   _activeScene = index;
   ++_loadCount;
   it->second();

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "platform/math.hpp"
 
@@ -30,6 +32,26 @@ struct Touch {
 
 enum class Key : uint8_t { W, A, S, D, Q, Escape, Back, Space, Enter, Up, Down, Left, Right, P, K, Count };
 
+// What a press means: `ui` alone for a plain key, or `ui` for the UI and `game` for the run.
+struct PressMeaning {
+  Key ui = Key::Count, game = Key::Count;
+  bool operator==(const PressMeaning&) const = default;
+};
+
+// The keyboard's keys and the gamepad's buttons that the game reads, as the README's controls
+// table names them. The front end maps the device's codes to these and input scripts name them,
+// so a script presses exactly what a player presses.
+enum class BoardKey : uint8_t { W, A, S, D, Q, P, K, Space, Enter, Escape, Back, Up, Down, Left, Right, Count };
+enum class PadButton : uint8_t { A, B, X, Start, Up, Down, Left, Right, Count };
+PressMeaning MeaningOf(BoardKey key);
+PressMeaning MeaningOf(PadButton button);
+// By name ("Space", "Enter", "Up"; "A", "Start"), exactly as written; nothing for another name.
+std::optional<BoardKey> BoardKeyNamed(std::string_view name);
+std::optional<PadButton> PadButtonNamed(std::string_view name);
+// The names, for messages: "W, A, S, ..." in the order of the enumerations.
+std::string_view BoardKeyNames();
+std::string_view PadButtonNames();
+
 class IInput {
  public:
   virtual ~IInput() = default;
@@ -42,31 +64,27 @@ class IInput {
   virtual class TouchTracker* tracker() { return nullptr; }
 };
 
+// Hears every raw event fed into a tracker, and each latch, in the order they happen (the
+// replay recorder): the same calls made again on a fresh tracker give the same frames.
+class ITouchObserver {
+ public:
+  virtual ~ITouchObserver() = default;
+  virtual void OnDown(int64_t finger, Vector2 pos) = 0;
+  virtual void OnMove(int64_t finger, Vector2 pos) = 0;
+  virtual void OnUp(int64_t finger, Vector2 pos) = 0;
+  virtual void OnCancel(int64_t finger) = 0;
+  virtual void OnKey(Key key) = 0;
+  virtual void OnEither(Key ui, Key game) = 0;
+  // A key or button let go (its UI meaning): it ends a hold on that key (HoldKeysUntilReleased).
+  virtual void OnRelease(Key ui) = 0;
+  virtual void OnReset() = 0;
+  virtual void OnLatch() = 0;
+};
+
 // Accumulates finger events between frames and produces each frame's touches.
 class TouchTracker {
  public:
-  static constexpr int kMaxTouches = 8;
-  void Down(int64_t finger, Vector2 pos);
-  void Move(int64_t finger, Vector2 pos);
-  void Up(int64_t finger, Vector2 pos);
-  void Cancel(int64_t finger);
-  void PressKey(Key key);
-  // One press meaning `ui` to the UI or else `game` to the game, whichever takes it this frame.
-  void PressEither(Key ui, Key game);
-  // Latches the events since the last call into this frame's state.
-  void BeginFrame();
-  // True when `key` was pressed this frame on its own or as the UI meaning of a press, which
-  // is then taken: the game no longer sees that press's other meaning.
-  bool TakeKey(Key key);
-
-  int TouchCount() const { return _frameCount; }
-  Touch TouchAt(int index) const;
-  bool KeyPressed(Key key) const;
-  // Whether KeyPressed holds for any key this frame.
-  bool AnyKeyPressed() const;
-  void Reset();
-
- private:
+  // What the tracker knows of one finger between frames.
   struct Finger {
     int64_t id = 0;
     Vector2 pos;            // latest known position
@@ -77,16 +95,63 @@ class TouchTracker {
     bool canceled = false;
     bool used = false;
   };
+  static constexpr int kMaxTouches = 8;
+  void Down(int64_t finger, Vector2 pos);
+  void Move(int64_t finger, Vector2 pos);
+  void Up(int64_t finger, Vector2 pos);
+  void Cancel(int64_t finger);
+  void PressKey(Key key);
+  // One press meaning `ui` to the UI or else `game` to the game, whichever takes it this frame.
+  void PressEither(Key ui, Key game);
+  // A press or a release of a key or button with its meaning (the front ends' one way in).
+  void Press(const PressMeaning& m);
+  void Release(const PressMeaning& m);
+  // From now on the UI hears no press of a key until that key has been released once: a panel
+  // that comes up during play (the run-over popup) is not pressed by a key still held, or still
+  // hammered, for the game. Presses already waiting for the next frame are held back too; the
+  // game still sees every press.
+  void HoldKeysUntilReleased();
+  // Ends that hold for every key (the panel that asked for it is gone).
+  void StopHoldingKeys() { _heldBack.fill(false); }
+  // Latches the events since the last call into this frame's state.
+  void BeginFrame();
+  // True when `key` was pressed this frame on its own or as the UI meaning of a press, which
+  // is then taken: the game no longer sees that press's other meaning. A press held back by
+  // HoldKeysUntilReleased is never taken.
+  bool TakeKey(Key key);
+  // Whether the UI may act on a press of `key` this frame (not held back).
+  bool UiKeyPressed(Key key) const;
+
+  int TouchCount() const { return _frameCount; }
+  Touch TouchAt(int index) const;
+  bool KeyPressed(Key key) const;
+  // Whether KeyPressed holds for any key this frame.
+  bool AnyKeyPressed() const;
+  void Reset();
+
+  // The fingers carried from frame to frame: a run that starts while a finger is down is
+  // played again from the same fingers.
+  const std::array<Finger, kMaxTouches>& fingers() const { return _fingers; }
+  void RestoreFingers(const std::array<Finger, kMaxTouches>& fingers) { _fingers = fingers; }
+  // Null: nobody listens. Reset keeps it.
+  void SetObserver(ITouchObserver* observer) { _observer = observer; }
+
+ private:
   Finger* FindFinger(int64_t id);
+  ITouchObserver* _observer = nullptr;
 
   std::array<Finger, kMaxTouches> _fingers{};
   std::array<Touch, kMaxTouches> _frameTouches{};
   int _frameCount = 0;
   std::array<bool, size_t(Key::Count)> _keysPending{};
   std::array<bool, size_t(Key::Count)> _keysThisFrame{};
+  // Pressed only while held back (see HoldKeysUntilReleased), and keys held back now.
+  std::array<bool, size_t(Key::Count)> _heldPressPending{}, _heldPressThisFrame{};
+  std::array<bool, size_t(Key::Count)> _heldBack{};
   struct KeyPair {
     Key ui = Key::Count, game = Key::Count;
     bool taken = false;
+    bool heldBack = false;  // the UI may not take it
   };
   static constexpr int kMaxPairs = 8;  // presses of two meanings in one frame; more are dropped
   std::array<KeyPair, kMaxPairs> _pairsPending{}, _pairsThisFrame{};

@@ -10,6 +10,7 @@ std::vector<std::string>& Store() {
   return lines;
 }
 bool g_echo = true;
+bool g_verbose = false;
 bool g_subsystemsOnly = false;
 Log::Sink g_sink = nullptr;
 std::FILE* g_file = nullptr;
@@ -24,7 +25,18 @@ bool HasSubsystemPrefix(std::string_view line) {
 }
 }  // namespace
 
-void Log::Line(std::string_view line) {
+bool Log::IsWarning(std::string_view line) {
+  if (!HasSubsystemPrefix(line)) return false;
+  for (std::string_view word : {"cannot", "could not", "failed", "refused", "no sound device", "damaged",
+                                "not started", "can't", "exception"})
+    if (line.find(word) != std::string_view::npos) return true;
+  return false;
+}
+
+void Log::Line(std::string_view line) { Write(line, IsWarning(line)); }
+void Log::Warning(std::string_view line) { Write(line, true); }
+
+void Log::Write(std::string_view line, bool warning) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto& lines = Store();
   if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
@@ -35,9 +47,10 @@ void Log::Line(std::string_view line) {
     ok = std::fflush(g_file) == 0 && ok;
     if (!ok) g_fileFailed = true;
   }
-  if (g_echo && (!g_subsystemsOnly || HasSubsystemPrefix(line))) {
+  const bool echoed = warning || (g_verbose && (!g_subsystemsOnly || HasSubsystemPrefix(line)));
+  if (g_echo && echoed) {
     if (g_sink) {
-      g_sink(line);
+      g_sink(line, warning);
     } else {
       std::fwrite(line.data(), 1, line.size(), stderr);
       std::fputc('\n', stderr);
@@ -59,6 +72,7 @@ void Log::Clear() {
   Store().clear();
 }
 void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
 void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
 void Log::SetSink(Sink sink) {
   std::lock_guard<std::mutex> lock(g_mutex);

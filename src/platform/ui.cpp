@@ -299,6 +299,12 @@ UiButton* Nearest(const KeyTarget* targets, size_t n, const KeyTarget& from, Vec
 
 }  // namespace
 
+namespace {
+bool g_spacePresses = true;
+}  // namespace
+
+void UiSystem::SetSpacePresses(bool presses) { g_spacePresses = presses; }
+
 void UiSystem::HandleKeys(World& world, int sw, int sh) {
   IInput* input = Input::Get();
   TouchTracker* keys = input ? input->tracker() : nullptr;
@@ -327,7 +333,7 @@ void UiSystem::HandleKeys(World& world, int sw, int sh) {
   bool navigable = false;
   for (size_t i = 0; i < n; ++i) navigable = navigable || targets[i].button->hotkey == Key::Count;
   for (int a = 0; a < 4 && navigable; ++a) {
-    if (!keys->KeyPressed(kArrows[a]) || !keys->TakeKey(kArrows[a])) continue;
+    if (!keys->UiKeyPressed(kArrows[a]) || !keys->TakeKey(kArrows[a])) continue;
     _showFocus = true;
     if (!focus) {
       UiButton* start = primary();
@@ -346,12 +352,14 @@ void UiSystem::HandleKeys(World& world, int sw, int sh) {
   // Enter: the focused button, or else the primary one. Taken only when it presses something.
   UiButton* confirm = focus ? focus->button : primary();
   Ref<UiButton> toClick;
-  if (confirm && keys->KeyPressed(Key::Enter) && keys->TakeKey(Key::Enter)) toClick = confirm;
+  if (confirm && keys->UiKeyPressed(Key::Enter) && keys->TakeKey(Key::Enter)) toClick = confirm;
+  if (confirm && g_spacePresses && !toClick && keys->UiKeyPressed(Key::Space) && keys->TakeKey(Key::Space))
+    toClick = confirm;
   // Hotkeys.
   Ref<UiButton> hot;
   for (size_t i = n; i-- > 0 && !hot;) {
     UiButton* b = targets[i].button;
-    if (b->hotkey != Key::Count && keys->KeyPressed(b->hotkey)) hot = b;
+    if (b->hotkey != Key::Count && keys->UiKeyPressed(b->hotkey)) hot = b;
   }
   // Clicks last: a click may change the whole screen (or load another scene).
   if (UiButton* b = toClick.get()) b->Click();

@@ -122,8 +122,8 @@ class UiSlider : public Component {
 // The UI side of a frame: draws, and touches and keys to clicks.
 //
 // Keys reach buttons the way a tap would: a key presses only a button that a tap on its centre
-// would press (shown, clickable, not under a panel). Enter presses the focused button, or else
-// the primary one; the arrow keys move the focus to the nearest button that way (the first
+// would press (shown, clickable, not under a panel). Enter (and Space, where the scene lets it)
+// presses the focused button, or else the primary one; the arrow keys move the focus to the nearest button that way (the first
 // press focuses the primary button); a button's hotkey presses it. The focus is drawn as a ring
 // once the keys have moved it, and a touch hides the ring again.
 class UiSystem {
@@ -138,6 +138,9 @@ class UiSystem {
   void HandleTouches(World& world, int screenW, int screenH);
   // Handles the frame's keys for buttons, after the touches.
   void HandleKeys(World& world, int screenW, int screenH);
+  // Whether Space presses like Enter. It does on the menu; in a run Space only ever shoots, so a
+  // player still firing as a panel comes up never presses it. Every scene load turns it back on.
+  static void SetSpacePresses(bool presses);
   UiButton* focused() const { return _focus.get(); }
   // The topmost button under a point, or null.
   static UiButton* ButtonAt(World& world, int screenW, int screenH, Vector2 point);

@@ -10,6 +10,7 @@
 #include "art/art.hpp"
 #include "audio/audio_controller.hpp"
 #include "menu/available_skin.hpp"
+#include "menu/menu_marks.hpp"
 #include "menu/select_skin.hpp"
 #include "platform/world.hpp"
 #include "scenes/menu_screens.hpp"
@@ -58,7 +59,9 @@ void BuildRunAds() {
 
 void AddPopupOffers(Transform* content) {
   // Under the card and under the play-again button that sits right below it.
-  Caption("OfferCaption", content, {0, -712}, {900, 70}, "WATCH A VIDEO TO", 46, kCream);
+  Caption("OfferCaption", content, {0, -712}, {900, 70}, "WATCH A VIDEO TO", 46, kCream)
+      ->Add<VideoReadyCaption>()
+      ->readyText = "WATCH A VIDEO TO";
   OfferButton("ContinueOfferButton", content, {-215, -820}, {400, 140}, "CONTINUE")->isContinue = true;
   OfferButton("CoinsOfferButton", content, {215, -820}, {400, 140}, "2X COINS")->isCoin2x = true;
 }
@@ -76,6 +79,16 @@ void BuildSkinOffers() {
     auto* label = o->Add<SkinOfferLabel>();
     label->skinIndex = skin;
     label->text = caption->Find<UiText>();
+  }
+  // Why the offers are greyed, under the shop's title, while no video is ready.
+  SceneObject* title = nullptr;  // the shop is hidden until opened: the lookup takes hidden objects
+  World::Current().ForEachObject([&](SceneObject& o) {
+    if (!title && !o.destroyed() && o.name() == "ShopTitle") title = &o;
+  });
+  if (title) {
+    SceneObject* note = UiElement("ShopVideoNote", title->transform().parent(), Anchored({0.5f, 1}, {0, -318}, {900, 50}));
+    AddText(note, "", 36, kCream);
+    note->Add<VideoReadyCaption>();
   }
   // The shop's selection highlights and lock markers refresh when a video grants a skin too.
   World::Current().ForEachObject([](SceneObject& o) {

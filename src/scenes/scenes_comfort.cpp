@@ -25,7 +25,7 @@ void AddComfortSettings() {
     AddButton(o, [] { AudioController::PlayButtonClick(); });
     SceneObject* label =
         UiElement(std::string(e.name) + "Text", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {146, 130}));
-    AddText(label, "", 30, kInk);
+    AddText(label, "", 24, kInk);  // "BLINKING" fits the square button at this size
     o->Add<ComfortButton>()->setting = e.setting;
   }
 }

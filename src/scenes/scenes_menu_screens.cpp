@@ -12,6 +12,7 @@
 #include "menu/available_skin.hpp"
 #include "menu/bonus_badge.hpp"
 #include "menu/menu_audio_controller.hpp"
+#include "menu/menu_marks.hpp"
 #include "menu/menu_gelmo_skin.hpp"
 #include "menu/mode_selector.hpp"
 #include "menu/no_death_mode_button.hpp"
@@ -26,9 +27,11 @@
 #include "platform/animator.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
+#include "run/replay_hooks.hpp"
 #include "player/animation_controller.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
+#include "scenes/scenes_panel.hpp"
 #include "score/coins_text.hpp"
 #include "score/score_board.hpp"
 
@@ -98,6 +101,35 @@ std::function<void()> MenuClick(MenuAudioController* menu, Op op) {
   };
 }
 
+// A frame of four bars around a `size` rect centred in `parent`: the mark of what is described.
+SceneObject* Outline(const std::string& name, Transform* parent, Vector2 size) {
+  constexpr Color kOutline{0.55f, 0.95f, 1, 1};
+  constexpr float kBar = 10;
+  SceneObject* root = UiElement(name, parent, Anchored({0.5f, 0.5f}, {0, 0}, size));
+  const struct {
+    Vector2 anchor, pos, size;
+  } bars[] = {{{0.5f, 1}, {0, -kBar / 2}, {size.x, kBar}},
+              {{0.5f, 0}, {0, kBar / 2}, {size.x, kBar}},
+              {{0, 0.5f}, {kBar / 2, 0}, {kBar, size.y}},
+              {{1, 0.5f}, {-kBar / 2, 0}, {kBar, size.y}}};
+  for (const auto& b : bars)
+    AddImage(UiElement(name + "Bar", &root->transform(), Anchored(b.anchor, b.pos, b.size)), kNoSprite, kOutline)
+        ->takesTouches = false;
+  root->SetShown(false);
+  return root;
+}
+
+// A small green tag with a word on it ("OWNED", "EQUIPPED").
+SceneObject* Tag(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                 const std::string& word, float fontSize) {
+  SceneObject* tag = UiElement(name, parent, Anchored(anchor, pos, size));
+  UiImage* back = AddImage(tag, SpriteNamed(kUiButton));
+  back->keepAspect = false;
+  back->takesTouches = false;
+  AddText(UiElement(name + "Text", &tag->transform(), Stretched()), word, fontSize, kInk);
+  return tag;
+}
+
 Vector2 ShopButtonAt(int id) {
   // Rows of five, five and three (the last row centred); each row leaves room below its
   // buttons for an offer.
@@ -125,6 +157,13 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
   });
   TextButton("SkinsButton", c, {0.5f, 0.5f}, {150, -210}, {270, 150}, "SKINS", 60,
              MenuClick(menu, [](MenuAudioController& m) { m.Skin(); }));
+  // Today's shaft, the same for everyone: straight into the run, no bonuses, no continue.
+  SceneObject* daily = TextButton("DailyButton", c, {0.5f, 0.5f}, {0, -390}, {560, 150}, "DAILY", 64, {});
+  auto* dailyStarter = daily->Add<StartButton>();
+  daily->Find<UiButton>()->OnClick([s = Ref<StartButton>(dailyStarter)] {
+    AudioController::PlayButtonClick();
+    if (StartButton* b = s.get()) b->StartDaily();
+  });
 
   if (g_developerControls) {
     SceneObject* dev = UiElement("DeveloperPanel", c, Anchored({0.5f, 0}, {0, 228}, {1000, 440}));
@@ -166,6 +205,13 @@ void BuildScoreBoardPanel(MenuAudioController* menu, Transform* c) {
   Label("ScoreBoardText", b, {0.5f, 0.5f}, {0, 25}, {540, 150}, "", 42, kInk)->Add<ScoreBoard>();
   TextButton("CloseScoreButton", b, {0.5f, 0}, {0, 115}, {320, 150}, "CLOSE", 60,
              MenuClick(menu, [](MenuAudioController& m) { m.HideScoreBoard(); }));
+  // The best run kept of the mode chosen (or of the other one, when only that one is kept).
+  SceneObject* watch = TextButton("WatchBestButton", b, {0.5f, 0}, {0, -100}, {440, 150}, "WATCH BEST", 56, [] {
+    AudioController::PlayButtonClick();
+    const int mode = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? 1 : 0;
+    ReplayHooks::WatchBest(ReplayHooks::HasBest(mode) ? mode : 1 - mode);
+  });
+  watch->SetShown(ReplayHooks::HasBest(0) || ReplayHooks::HasBest(1));
   board->SetShown(false);
 }
 
@@ -191,12 +237,24 @@ void BuildShop(const SceneData& data, MenuAudioController* menu, Transform* c) {
     AddImage(picture, SpriteNamed(GelmoSpriteName(id, GelmoFamily::Idle, 0)))->takesTouches = false;
     SceneObject* lock = UiElement("SkinLock" + n, t, Anchored({1, 0}, {-28, 28}, {80, 80}));
     AddImage(lock, SpriteNamed(kUiLock))->takesTouches = false;
-    lock->Add<AvailableSkin>()->skinIndex = id;
+    auto* available = lock->Add<AvailableSkin>();
+    available->skinIndex = id;
+    available->ownedBadge = Tag("SkinOwned" + n, t, {0.5f, 1}, {0, -4}, {156, 50}, "OWNED", 30);
+    // The skin being described, apart from the highlight of the one equipped.
+    auto* described = b->Add<DescribedSkinMark>();
+    described->menu = menu;
+    described->skinIndex = id;
+    described->mark = Outline("SkinDescribed" + n, t, {214, 214});
   }
   SceneObject* info = Label("SkinInfo", c, {0.5f, 0.5f}, {0, -440}, {1000, 110}, "Tap a skin", 54, kWhite);
   menu->infoObject = info;
   SceneObject* buy = TextButton("BuyButton", c, {0.5f, 0.5f}, {190, -610}, {340, 150}, "BUY", 64,
-                                MenuClick(menu, [](MenuAudioController& m) { m.Buy(); }));
+                                [ctl = Ref<MenuAudioController>(menu)] {
+                                  if (MenuAudioController* m = ctl.get()) {
+                                    m->Buy();
+                                    if (!m->refused) m->ButtonClick();  // else the refusal sounded
+                                  }
+                                });
   buy->SetShown(false);
   menu->buyObject = buy;
   TextButton("ShopBackButton", c, {0.5f, 0.5f}, {-190, -610}, {340, 150}, "BACK", 64,
@@ -224,6 +282,9 @@ void BuildSkins(MenuAudioController* menu, Transform* c, Transform* screen) {
   auto* name = caption->Add<SkinNameText>();
   name->gelmo = skins;
   name->menu = menu;
+  auto* equipped = caption->Add<EquippedSkinText>();
+  equipped->gelmo = skins;
+  equipped->mark = Tag("SkinEquipped", c, {0.5f, 0.5f}, {0, -330}, {300, 70}, "EQUIPPED", 40);
   auto* changer = screen->owner().Add<SkinsChanger>();
   changer->Gelmo = gelmo;
   auto arrow = [changer = Ref<SkinsChanger>(changer)](bool right) {
@@ -271,12 +332,16 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
     SceneObject* icon = UiElement(std::string(bonus.name) + "Icon", &b->transform(),
                                   Anchored({0.5f, 0.5f}, {0, 20}, {130, 130}));
     AddImage(icon, SpriteNamed(bonus.icon))->takesTouches = false;
-    Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 38,
-          kInk);
+    Label(std::string(bonus.name) + "Text", &b->transform(), {0.5f, 0}, {0, 36}, {210, 60}, bonus.caption, 34,
+          kInk);  // "X2 COINS" inside the tile
     // What is held for the next run, on a tag at the button's top corner.
     SceneObject* tag =
         UiElement(std::string(bonus.name) + "Held", &b->transform(), Anchored({1, 1}, {-10, -10}, {110, 64}));
     AddImage(tag, SpriteNamed(kUiButton))->keepAspect = false;
+    auto* chosen = b->Add<ChosenBonusMark>();
+    chosen->pregame = p;
+    chosen->bonus = i + 1;
+    chosen->mark = Outline(std::string(bonus.name) + "Chosen", &b->transform(), {254, 254});
     auto* held = b->Add<BonusBadge>();  // on the button: a hidden tag runs nothing
     held->key = bonus.key.key;
     held->cap = bonus.cap;
@@ -285,8 +350,9 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
                           36, kInk);
   }
   TextButton("BuyBonusButton", c, {0.5f, 0.5f}, {0, -50}, {340, 150}, "BUY", 64, [p] {
-    AudioController::PlayButtonClick();
-    if (Pregame* g = p.get()) g->BuyBonus();
+    Pregame* g = p.get();
+    if (g) g->BuyBonus();
+    if (!g || !g->refused) AudioController::PlayButtonClick();  // else the refusal sounded
   });
 
   SceneObject* mode = Label("ModeText", c, {0.5f, 0.5f}, {0, -250}, {420, 130}, "Default", 72, kWhite);
@@ -311,6 +377,22 @@ void BuildPreGame(const SceneData& data, MenuAudioController* menu, Transform* c
   });
   TextButton("PreGameBackButton", c, {0.5f, 0}, {0, 170}, {340, 150}, "BACK", 64,
              MenuClick(menu, [](MenuAudioController& m) { m.Menu(); }));
+}
+
+// "Quit Gelmo?" over everything, asked by Escape (or the gamepad's B) on the main screen.
+SceneObject* BuildQuitPanel(MenuAudioController* menu, Transform* canvas) {
+  SceneObject* card = nullptr;
+  SceneObject* panel = AddCardPanel("QuitPanel", canvas, 0.2f, 0.15f, {800, 560}, card);
+  Transform* q = &card->transform();
+  Label("QuitTitle", q, {0.5f, 1}, {0, -150}, {700, 140}, "Quit Gelmo?", 88, kInk);
+  Ref<MenuAudioController> ctl(menu);
+  TextButton("QuitYesButton", q, {0.5f, 0}, {-170, 150}, {300, 150}, "YES", 64, [ctl] {
+    if (MenuAudioController* m = ctl.get()) m->QuitGame();
+  })->Find<UiButton>()->primary = true;  // asked twice over (Escape, then Enter): quit
+  TextButton("QuitNoButton", q, {0.5f, 0}, {170, 150}, {300, 150}, "NO", 64, [ctl] {
+    if (MenuAudioController* m = ctl.get()) m->CancelQuit();
+  });
+  return panel;
 }
 
 }  // namespace
@@ -360,6 +442,7 @@ MenuAudioController* BuildMenuScreens(const SceneData& data, Transform* canvas) 
   menu->preGameCanvas = pre;
   menu->scoreBoard = board->FindChild("ScoreBoardPanel");
   menu->layoutObject = panel;
+  menu->quitPanel = BuildQuitPanel(menu, canvas);
   shop->SetShown(false);
   skins->SetShown(false);
   pre->SetShown(false);
@@ -378,7 +461,9 @@ SceneObject* AddShopOffer(int skinId, const std::string& name) {
     if (!button && !o.destroyed() && o.name() == buttonName) button = &o;
   });
   GELMO_ASSERT(button != nullptr, "the shop is built with the menu's screens");
-  return UiElement(name, &button->transform(), Anchored({0.5f, 0}, {0, -70}, {190, 120}));
+  // As tall as the other targets once the button's rounded edge is drawn (its picture leaves a
+  // clear border), and clear of the row below.
+  return UiElement(name, &button->transform(), Anchored({0.5f, 0}, {0, -77}, {190, 142}));
 }
 
 SceneObject* AddSidePanelControl(const std::string& name) {

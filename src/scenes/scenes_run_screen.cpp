@@ -4,9 +4,11 @@
 #include <string>
 
 #include "art/art.hpp"
+#include "audio/audio_controller.hpp"
 #include "bosses/ui_arrow_controller.hpp"
 #include "hazards/debug_ui.hpp"
 #include "player/player_controller.hpp"
+#include "run/replay_hooks.hpp"
 #include "scenes/scenes_ads.hpp"
 #include "scenes/scenes_boss_bar.hpp"
 #include "scenes/scenes_common.hpp"
@@ -28,7 +30,6 @@ namespace {
 constexpr Color kInk{0.16f, 0.13f, 0.22f, 1};
 constexpr Color kCream{1, 0.97f, 0.9f, 1};
 constexpr Color kGold{0.99f, 0.84f, 0.35f, 1};
-constexpr Color kShade{0.05f, 0.04f, 0.09f, 0.55f};
 
 SceneObject* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::string& text, float fontSize, Color color) {
@@ -49,17 +50,7 @@ UiButton* TextButton(const std::string& name, Transform* parent, Vector2 pos, co
 // A panel covering the screen: a shade, then a card; the content starts hidden.
 SceneObject* Panel(const std::string& name, Transform* canvas, const PanelAnimationData& timing,
                    SceneObject*& card) {
-  SceneObject* panel = UiElement(name, canvas, Stretched());
-  PanelVisibility::AddPanelAnimator(panel);
-  SceneObject* content = UiElement(name + "Content", &panel->transform(), Stretched());
-  AddImage(content, kNoSprite, kShade);
-  card = UiElement(name + "Card", &content->transform(), Anchored({0.5f, 0.5f}, {0, 0}, {800, 960}));
-  AddImage(card, SpriteNamed(kUiPanel));
-  auto* v = panel->Add<PanelVisibility>();
-  v->content = content->Find<UiRect>();
-  v->showSeconds = timing.showSeconds;
-  v->hideSeconds = timing.hideSeconds;
-  return panel;
+  return AddCardPanel(name, canvas, timing.showSeconds, timing.hideSeconds, {800, 960}, card);
 }
 
 }  // namespace
@@ -67,6 +58,7 @@ SceneObject* Panel(const std::string& name, Transform* canvas, const PanelAnimat
 void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   SceneObject* canvas = Canvas("RunCanvas");
   Transform* c = &canvas->transform();
+  UiSystem::SetSpacePresses(false);  // in a run Space only ever shoots
   PlayerController* gelmo = player.controller;
 
   // The score counter shows itself on its own label, low in the middle of the shaft: between
@@ -129,6 +121,7 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   pauseClick->hotkey = Key::P;  // P and the gamepad's Start
   SceneObject* pauseCard = nullptr;
   SceneObject* pausePanel = Panel("PausePanel", c, data.pause.panel, pauseCard);
+  pausePanel->Find<PanelVisibility>()->hides = {Ref<SceneObject>(shot)};  // not through the shade
   Transform* pc = &pauseCard->transform();
   Label("PauseTitle", pc, {0.5f, 1}, {0, -130}, {700, 140}, "PAUSE", 96, kInk);
   SceneObject* pauseScore = Label("PauseScore", pc, {0.5f, 0.5f}, {0, 170}, {700, 110}, "", 64, kInk);
@@ -145,6 +138,10 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   // The run-over popup, with the labels the end of a run fills.
   SceneObject* popupCard = nullptr;
   SceneObject* popup = Panel("Popup", c, data.player.popup, popupCard);
+  // It comes up in the middle of play: a key still held (or hammered) for the game presses
+  // nothing on it until that key has been let go once.
+  popup->Find<PanelVisibility>()->holdKeysWhenShown = true;
+  popup->Find<PanelVisibility>()->hides = {Ref<SceneObject>(shot), Ref<SceneObject>(pauseButton)};
   Transform* uc = &popupCard->transform();
   Label("PopupTitle", uc, {0.5f, 1}, {0, -130}, {700, 140}, "RUN OVER", 88, kInk);
   Label("Score", uc, {0.5f, 0.5f}, {0, 190}, {700, 110}, "", 68, kInk);
@@ -156,6 +153,14 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
   })->primary = true;  // Enter goes back to the menu
   AddPlayAgainButton(popupCard, "PopupPlayAgainButton", [] { PlayAgain::FromRunOver(); });
+  // How the run ended: its last seconds again, over the popup, which then is as it was.
+  SceneObject* replay = UiElement("PopupReplayButton", uc, Anchored({0.5f, 0.5f}, {0, -425}, {320, 100}));
+  AddImage(replay, SpriteNamed(kUiButton));
+  AddButton(replay, [] {
+    AudioController::PlayButtonClick();
+    ReplayHooks::WatchDeath();
+  });
+  Label("PopupReplayButtonText", &replay->transform(), {0.5f, 0.5f}, {0, 3}, {300, 90}, "REPLAY", 46, kInk);
   AddPopupOffers(popupCard->transform().parent());
   gelmo->popup = popup;
 }

@@ -8,8 +8,11 @@
 
 #include "art/art.hpp"
 #include "audio/audio_controller.hpp"
+#include "menu/menu_audio_controller.hpp"
+#include "menu/menu_marks.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "platform/world.hpp"
 #include "run/game_controller.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
@@ -147,11 +150,23 @@ SceneObject* AddTutorialResetControl() {
   AddImage(o, SpriteNamed(kUiButton))->keepAspect = false;
   SceneObject* label =
       UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {146, 130}));
-  UiText* text = AddText(label, "HOW TO\nPLAY", 30, kInk);
-  AddButton(o, [t = Ref<UiText>(text)] {
+  UiText* text = AddText(label, "HOW TO\nPLAY", 24, kInk);  // "TUTORIAL" fits the square button
+  // Beside the button while the panel is out, for a few seconds after a press.
+  SceneObject* note = UiElement("TutorialResetNote", &o->transform(), Anchored({1, 0.5f}, {300, 0}, {440, 140}));
+  UiImage* noteBack = AddImage(note, SpriteNamed(kUiPanel));
+  noteBack->keepAspect = false;
+  noteBack->takesTouches = false;  // a tap on the note is no press of the button it belongs to
+  AddText(UiElement("TutorialResetNoteText", &note->transform(), Stretched()), "The next run starts\nwith the tutorial", 34,
+          kInk);
+  auto* shown = o->Add<SidePanelNote>();
+  shown->note = note;
+  shown->menu = World::Current().FindComponent<MenuAudioController>();
+  note->SetShown(false);
+  AddButton(o, [t = Ref<UiText>(text), n = Ref<SidePanelNote>(shown)] {
     AudioController::PlayButtonClick();
     // The player sees that it took: the next run starts with the tutorial.
     if (UiText* l = t.get()) l->SetText("TUTORIAL\nON");
+    if (SidePanelNote* s = n.get()) s->Show();
   });
   o->Add<RemoveTutorial>();
   return o;

@@ -5,6 +5,7 @@
 #include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/format.hpp"
+#include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
@@ -51,6 +52,15 @@ void PauseController::Init() {
       if (PauseController* p = self.get()) p->LoadMenu();
     });
   animator = Find<Animator>();
+}
+
+void PauseController::OnFrame() {
+  const bool back = Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back);
+  if (_isOpen && _openLastFrame && (back || Input::KeyPressed(Key::P)))
+    Hide();
+  else if (!_isOpen && back && Instance == this)
+    Show();  // as the system's Back does (P is the pause button's own key)
+  _openLastFrame = _isOpen;
 }
 
 void PauseController::OnInterrupted(bool paused) {

@@ -10,6 +10,9 @@
 // the screen through the same Show, once the registered screen has started (before its start it
 // has no animator, and opening then would freeze the run behind a panel that never shows).
 //
+// The keys that open the screen close it again: P (the gamepad's Start), Escape and Back (the
+// gamepad's B) resume a run paused since an earlier frame, never in the frame that opened it.
+//
 // Click handlers hold a weak handle to their controller, so a duplicate screen that destroyed
 // itself at start leaves nothing dangling on buttons it shares with the registered one.
 #pragma once
@@ -41,6 +44,7 @@ class PauseController : public Component {
   static inline const int ShowAnimator = Animator::NameId("Show");
 
   void OnStart() override;
+  void OnFrame() override;
   void OnInterrupted(bool paused) override;
 
   void Init();
@@ -52,6 +56,7 @@ class PauseController : public Component {
 
  private:
   bool _isOpen = false;
+  bool _openLastFrame = false;  // open at the end of the previous frame: keys may close it
 };
 
 }  // namespace gelmo

@@ -15,7 +15,7 @@ namespace gelmo {
 
 // Clips that fill one clip field each, named after the field.
 // clang-format off
-inline constexpr std::array<std::string_view, 28> kSoundClipNames = {
+inline constexpr std::array<std::string_view, 29> kSoundClipNames = {
     // ambient loops
     "city", "forest",
     // projectiles and bosses
@@ -27,7 +27,7 @@ inline constexpr std::array<std::string_view, 28> kSoundClipNames = {
     // the squirrel boss
     "squirrelJump", "squirrelBeforeJump", "squirrelDeath",
     // menu
-    "buttonClick", "openShop",
+    "buttonClick", "openShop", "refusal",
     // music loops
     "mainMenuTheme", "bossFight", "gameLoop"};
 // clang-format on

@@ -216,6 +216,21 @@ ClipData OpenShop() {
   return fx.Done("openShop", 0.7f);
 }
 
+// Two low buzzing notes falling: "not enough coins".
+ClipData Refusal() {
+  Fx fx;
+  for (auto [t, f] : {std::pair{0.0f, 330.0f}, std::pair{0.11f, 247.0f}})
+    fx += Tone{.start = t,
+               .length = 0.12f,
+               .f0 = f,
+               .gain = 0.45f,
+               .shape = {.attack = 0.003f, .decay = 0.05f, .sustain = 0.4f, .release = 0.05f},
+               .fmRatio = 1.0f,
+               .fmIndex = 1.6f,
+               .fmDecay = 0.1f};
+  return fx.Done("refusal", 0.6f);
+}
+
 }  // namespace
 
 void AddPlayerEffects(std::vector<ClipData>& out) {
@@ -228,6 +243,7 @@ void AddPlayerEffects(std::vector<ClipData>& out) {
   out.push_back(Exploit());
   out.push_back(ButtonClick());
   out.push_back(OpenShop());
+  out.push_back(Refusal());
 }
 
 }  // namespace gelmo::sound

@@ -30,7 +30,11 @@ TEST(InputScript, ABadLineIsRejectedWithItsLineNumber) {
                  Case{"nan tap\n", "script:1: expected a time"},
                  Case{"1 touch down inf 3\n", "script:1: expected touch down X Y"},
                  Case{"1 ad skip\n", "script:1: expected ad finish or ad close"},
-                 Case{"1 ad\n", "script:1: expected ad finish or ad close"}}) {
+                 Case{"1 ad\n", "script:1: expected ad finish or ad close"},
+                 Case{"1 key space\n", "script:1: a key is one of W, A, S, D, Q, P, K, Space"},
+                 Case{"1 key Enter sideways\n", "script:1: after the key comes down, up or nothing"},
+                 Case{"1 pad Y\n", "script:1: a gamepad button is one of A, B, X, Start"},
+                 Case{"1 pad\n", "script:1: unknown command"}}) {
     InputScript s;
     auto error = InputScript::Parse(c.text, "script", s);
     ASSERT_TRUE(error) << c.text;
@@ -102,7 +106,59 @@ TEST(InputScript, GesturesBecomeFingerEventsOverSeveralFrames) {
   EXPECT_EQ(t.TouchAt(0).delta, (Vector2{0, 0})) << "a tap lifts where it landed";
   frame(0.2);
   EXPECT_TRUE(t.KeyPressed(Key::D));
+  EXPECT_FALSE(s.finished()) << "a pressed key is let go a frame later";
+  frame(0.216);
   EXPECT_TRUE(s.finished());
+}
+
+// Every key of the controls table and every gamepad button, pressed through the tracker with the
+// meaning the front end gives it; "down" holds a key until its "up".
+TEST(InputScript, PressesEveryKeyAndPadButtonWithItsMeaning) {
+  Log::SetEcho(false);
+  HeadlessPlatform platform;
+  App app(platform.services());
+  struct Case {
+    const char* line;
+    Key seen;  // what the frame sees pressed
+  } cases[] = {
+      {"key W", Key::W},         {"key Q", Key::Q},        {"key P", Key::P},         {"key K", Key::K},
+      {"key Space", Key::K},     {"key Enter", Key::Enter}, {"key Escape", Key::Escape}, {"key Back", Key::Back},
+      {"key Up", Key::W},        {"key Left", Key::A},      {"pad A", Key::Q},          {"pad A", Key::Enter},
+      {"pad B", Key::Back},      {"pad X", Key::K},         {"pad Start", Key::P},      {"pad Right", Key::D},
+      {"pad Down", Key::Down},
+  };
+  TouchTracker& t = *platform.input.tracker();
+  for (const Case& c : cases) {
+    InputScript s;
+    ASSERT_FALSE(InputScript::Parse(std::string("0 ") + c.line + "\n", "script", s)) << c.line;
+    s.Feed(0, t, app.world(), 540, 960);
+    t.BeginFrame();
+    EXPECT_TRUE(t.KeyPressed(c.seen)) << c.line;
+    s.Feed(0.02, t, app.world(), 540, 960);
+    t.BeginFrame();
+    EXPECT_TRUE(s.finished()) << c.line << ": released a frame later";
+  }
+  // A key held from before a panel came up presses nothing there until its "up".
+  InputScript held;
+  ASSERT_FALSE(InputScript::Parse("0 key Enter down\n1 key Enter\n2 key Enter up\n3 key Enter\n", "script", held));
+  held.Feed(0, t, app.world(), 540, 960);
+  t.HoldKeysUntilReleased();
+  t.BeginFrame();
+  EXPECT_FALSE(t.UiKeyPressed(Key::Enter)) << "held back";
+  EXPECT_TRUE(t.KeyPressed(Key::Enter)) << "the game still sees it";
+  for (double at : {1.0, 1.02}) held.Feed(at, t, app.world(), 540, 960), t.BeginFrame();
+  EXPECT_FALSE(t.UiKeyPressed(Key::Enter)) << "never let go yet";
+  held.Feed(2, t, app.world(), 540, 960);
+  t.BeginFrame();
+  held.Feed(3, t, app.world(), 540, 960);
+  t.BeginFrame();
+  EXPECT_TRUE(t.UiKeyPressed(Key::Enter)) << "let go once, the next press counts";
+  int fullscreen = 0;
+  InputScript f11;
+  ASSERT_FALSE(InputScript::Parse("0 key F11\n", "script", f11));
+  f11.onFullscreen = [&] { ++fullscreen; };
+  f11.Feed(0, t, app.world(), 540, 960);
+  EXPECT_EQ(fullscreen, 1) << "F11 is the window's switch, not a key of the game";
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "ads", "menu",
+                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "ads", "replay",
+                                         "ghost", "menu",
                                          "tags", "sounds", "music", "vibrations", "labels", "panels", "arrows",
                                          "lives", "bossFlags", "spawns", "refused"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
@@ -72,6 +73,9 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
     std::vector<std::string> got;
     for (auto& [k, v] : j.items()) got.push_back(k);
     ASSERT_EQ(got, keys) << line;
+    // No replay plays and no ghost runs in a headless session.
+    EXPECT_EQ(j["replay"].dump(), "{\"playing\":false,\"frame\":null}") << line;
+    EXPECT_TRUE(j["ghost"].is_null()) << line;
     EXPECT_EQ(j["frame"].get<uint64_t>(), ++frame);
     if (j["player"].is_null()) {
       sawMenu = true;
@@ -120,6 +124,40 @@ TEST(TraceTest, TheMenuPartFollowsWhatThePlayerDoesThere) {
   EXPECT_EQ(at(3.4)["Mode"], 1);
   EXPECT_EQ(at(3.4)["skin"], 3);
   EXPECT_FALSE(at(3.4)["IsEnableNoDeath"].get<bool>());
+}
+
+// A fresh save has no coins: BUY in the shop and on the pre-game screen is refused with its own
+// sound, and Escape at home brings up the quit dialog, which Escape again takes away.
+TEST(TraceTest, ARefusedPurchaseSoundsAndTheQuitDialogIsAPanel) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse("0.5 click ShopButton\n1 click SkinButton5\n1.5 click BuyButton\n"
+                                  "2 key Escape\n2.5 click PlayButton\n3 click PowerButton\n3.5 click BuyBonusButton\n"
+                                  "4 key Escape\n4.5 key Escape\n5.5 key Escape\n",
+                                  "test", script));
+  std::vector<std::string> lines = Lines(Trace(4, 6.5, false, &script));
+  std::vector<double> refusals;
+  std::vector<std::pair<double, bool>> quitShown;
+  for (const std::string& line : lines) {
+    auto j = nlohmann::json::parse(line);
+    double t = j["realtime"].get<double>();
+    for (const auto& sound : j["sounds"])
+      if (sound == "refusal") refusals.push_back(t);
+    bool shown = false;
+    for (const auto& panel : j["panels"]) shown = shown || panel == "QuitPanel";
+    quitShown.push_back({t, shown});
+    EXPECT_EQ(j["money"], 0) << "nothing is bought";
+  }
+  ASSERT_EQ(refusals.size(), 2u) << "one refusal in the shop, one on the pre-game screen";
+  EXPECT_NEAR(refusals[0], 1.5, 0.1);
+  EXPECT_NEAR(refusals[1], 3.5, 0.1);
+  auto shownAt = [&](double t) {
+    for (auto [at, shown] : quitShown)
+      if (at >= t) return shown;
+    return false;
+  };
+  EXPECT_FALSE(shownAt(4.3)) << "Escape on the pre-game screen leads home";
+  EXPECT_TRUE(shownAt(5.0)) << "Escape at home asks";
+  EXPECT_FALSE(shownAt(6.0)) << "and Escape again says no";
 }
 
 TEST(TraceTest, AnUnwritablePathIsReportedNotIgnored) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +179,27 @@ TEST_F(ArtTest, WallsAndLayersTileVerticallyWithoutASeam) {
     for (int y = 1; y < im.height; ++y) worst = std::max(worst, RowDiff(im, y - 1, y));
     EXPECT_LE(RowDiff(im, im.height - 1, 0), worst + 1e-9) << n << ": the wrap is a worse jump than any inside";
   }
+}
+
+// What drifts behind the shaft must never look like a hazard: no dark outline anywhere, and
+// see-through everywhere (the hazards and pickups are opaque and outlined).
+TEST_F(ArtTest, DriftingLayersHaveNoOutlineAndAreSeeThrough) {
+  for (int s = 0; s < kSettingCount; ++s)
+    for (int layer = 0; layer < 2; ++layer) {
+      const std::string n = LayerSpriteName(s, layer);
+      const Image& im = Get(n).image;
+      int dark = 0, opaque = 0, drawn = 0;
+      for (uint32_t p : im.pixels) {
+        if (Alpha(p) < 8) continue;
+        ++drawn;
+        int brightest = std::max({int(p & 255), int((p >> 8) & 255), int((p >> 16) & 255)});
+        dark += brightest < 110;
+        opaque += Alpha(p) > 160;
+      }
+      EXPECT_GT(drawn, 0) << n;
+      EXPECT_EQ(dark, 0) << n << ": an outline's dark pixels";
+      EXPECT_EQ(opaque, 0) << n << ": pixels as solid as a hazard's";
+    }
 }
 
 TEST_F(ArtTest, TheShaftFaceOfEachWallIsItsOutlinedInnerEdge) {

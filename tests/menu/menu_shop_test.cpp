@@ -2,6 +2,7 @@
 
 #include "menu/menu_fixture.hpp"
 #include "platform/input.hpp"
+#include "scenes/scenes_panel.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -77,9 +78,12 @@ TEST_F(MenuTest, ScreensSwitchAsTheButtonsSay) {
   EXPECT_EQ(screens(), "0100");
 }
 
-TEST_F(MenuTest, BackOrEscapeLeadHomeFromAnyScreenAndDoNothingAtHome) {
+TEST_F(MenuTest, BackOrEscapeStepBackOneLevelAndAtHomeAskWhetherToQuit) {
   for (Key key : {Key::Escape, Key::Back}) {
     MenuScene s = Load(0);
+    SceneObject* quit = CreateObject("QuitPanel");
+    Animator* asked = PanelVisibility::AddPanelAnimator(quit);
+    s.menu->quitPanel = quit;
     for (void (MenuAudioController::*open)() :
          {&MenuAudioController::Shop, &MenuAudioController::Skin, &MenuAudioController::PreGame}) {
       (s.menu->*open)();
@@ -89,14 +93,30 @@ TEST_F(MenuTest, BackOrEscapeLeadHomeFromAnyScreenAndDoNothingAtHome) {
       EXPECT_FALSE(s.Shown(s.menu->shopCanvas) || s.Shown(s.menu->skinCanvas) ||
                    s.Shown(s.menu->preGameCanvas));
     }
+    EXPECT_FALSE(s.menu->QuitAsked());
     s.menu->ShowLayout();
     s.menu->ClickScoreButton();
     Frames(30);
     platform.input.PressKey(key);
+    Frames(30);
+    EXPECT_FALSE(s.menu->layoutShowed) << "the side panel goes back first";
+    EXPECT_FALSE(s.Shown(s.menu->scoreBoard)) << "and takes the score board with it";
+    EXPECT_FALSE(s.menu->QuitAsked());
+
+    platform.input.PressKey(key);
     Frames(1);
-    EXPECT_TRUE(s.Shown(s.menu->scoreBoard)) << "at home the key changes nothing";
-    EXPECT_TRUE(s.menu->layoutShowed);
+    EXPECT_TRUE(s.menu->QuitAsked()) << "at home the game asks whether to quit";
+    EXPECT_EQ(asked->StateName(), "Shown");
+    platform.input.PressKey(key);
+    Frames(1);
+    EXPECT_FALSE(s.menu->QuitAsked()) << "asked again, the key answers no";
+    EXPECT_EQ(asked->StateName(), "Hidden");
+    EXPECT_FALSE(app->quitRequested());
   }
+  MenuScene s = Load(0);
+  s.menu->AskQuit();
+  s.menu->QuitGame();
+  EXPECT_TRUE(app->quitRequested()) << "yes quits";
 }
 
 TEST_F(MenuTest, TheSidePanelSlidesAtTwoThousandUnitsASecondBetweenItsRests) {

@@ -2,6 +2,7 @@
 
 #include "menu/menu_fixture.hpp"
 #include "platform/app.hpp"
+#include "score/coins_text.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -120,6 +121,59 @@ TEST_F(MenuTest, StartCountsTheRunFlushedThenLoadsTheRunAndKeepsTheScreenAwake) 
     Frames(1);
     EXPECT_EQ(Scenes::currentIndex(), 1);
     EXPECT_EQ(runs, 1);
+  }
+}
+
+// Too few coins is a refusal the player sees and hears (the coin counter shakes, a refusal sound
+// plays); a bonus at its cap, or a skin already owned, is not.
+TEST_F(MenuTest, APurchaseRefusedForWantOfCoinsIsShownAndHeard) {
+  struct Case {
+    const char* what;
+    int coins;
+    int bonus;  // 0: the shop's Gold skin (1000 coins, strictly more needed)
+    int held;
+    bool refused;
+  } cases[] = {
+      {"Gold with no coins", 0, 0, 0, true},
+      {"Gold with exactly its price", 1000, 0, 0, true},
+      {"Gold with one coin more", 1001, 0, 0, false},
+      {"Gold already owned", 0, 0, 1, false},
+      {"power with 999 coins", 999, 2, 0, true},
+      {"power with an equal balance", 1000, 2, 0, false},
+      {"power at its cap, no coins", 0, 2, 1, false},
+      {"an extra life with no coins", 0, 1, 0, true},
+      {"double coins with no coins", 0, 3, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuScene s = Load(c.coins, c.bonus == 0 && c.held ? std::initializer_list<int>{5} : std::initializer_list<int>{});
+    SceneObject* counter = CreateObject("CoinsText");
+    UiRect* rect = counter->Add<UiRect>();
+    rect->position.x = -205;
+    UiText* label = counter->Add<UiText>("", 64, Color{1, 0.8f, 0.3f, 1});
+    auto* coins = counter->Add<CoinsText>();
+    Frames(1);
+    if (c.bonus == 0) {
+      s.menu->ShowInfo(5);
+      s.menu->Buy();
+      EXPECT_EQ(s.menu->refused, c.refused);
+    } else {
+      const char* keys[] = {"", "bonus_1", "bonus_2", "bonus_3"};
+      store.SetInt(keys[c.bonus], c.held);
+      (c.bonus == 1 ? s.pregame->ShowExtraInfo() : c.bonus == 2 ? s.pregame->ShowPowerInfo() : s.pregame->ShowX2Info());
+      s.pregame->BuyBonus();
+      EXPECT_EQ(s.pregame->refused, c.refused);
+    }
+    Frames(2);
+    EXPECT_EQ(coins->shakeLeft() > 0, c.refused) << "the coin counter shakes";
+    if (c.refused) {
+      EXPECT_EQ(store.GetInt("money", -1), c.coins) << "nothing is bought";
+      EXPECT_LT(label->color.g, 0.8f) << "and flashes red";
+    }
+    Frames(40);
+    EXPECT_EQ(coins->shakeLeft(), 0);
+    EXPECT_FLOAT_EQ(rect->position.x, -205) << "back at rest";
+    EXPECT_FLOAT_EQ(label->color.g, 0.8f);
   }
 }
 

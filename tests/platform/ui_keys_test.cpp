@@ -114,8 +114,8 @@ TEST_F(UiKeysTest, APressWithTwoMeaningsGoesToTheUiOnlyWhenItCanUseIt) {
   } cases[] = {
       {"A in a run hops", false, Key::Enter, Key::Q, true, false, false},
       {"A on a menu presses", true, Key::Enter, Key::Q, false, true, false},
-      {"Space in a run shoots", false, Key::Enter, Key::K, false, false, true},
-      {"Space on a menu presses", true, Key::Enter, Key::K, false, true, false},
+      {"Space with nothing to press shoots", false, Key::Space, Key::K, false, false, true},
+      {"Space on a menu presses", true, Key::Space, Key::K, false, true, false},
       {"Up in a run shifts", false, Key::Up, Key::W, true, false, false},
   };
   UiButton* menu = nullptr;
@@ -133,6 +133,21 @@ TEST_F(UiKeysTest, APressWithTwoMeaningsGoesToTheUiOnlyWhenItCanUseIt) {
     EXPECT_EQ(clicks > before, c.clicked) << c.what;
     EXPECT_EQ(shots > shotsBefore, c.shot) << c.what;
   }
+}
+
+// In a run Space is the shot alone: even with a panel's main button up, it presses nothing.
+TEST_F(UiKeysTest, WhereTheSceneSaysSoSpaceNeverPresses) {
+  int clicks = 0;
+  UiButton* menu = Button("menu", {0, 0}, clicks);
+  menu->primary = true;
+  UiSystem::SetSpacePresses(false);
+  platform.input.tracker()->PressEither(Key::Space, Key::K);
+  Frames(1);
+  EXPECT_EQ(clicks, 0);
+  platform.input.tracker()->PressKey(Key::Enter);
+  Frames(1);
+  EXPECT_EQ(clicks, 1) << "Enter still does";
+  UiSystem::SetSpacePresses(true);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(SceneTest, AKeyboardAloneStartsARunPausesResumesShootsAndCrosses) {
   Frames(60);
 
   ASSERT_EQ(gelmo->cooldown, 0);
-  pressEither(Key::Enter, Key::K);  // Space: nothing to press in a run, so it shoots
+  pressEither(Key::Space, Key::K);  // Space: in a run it only ever shoots
   EXPECT_GT(gelmo->cooldown, 0) << "a shot starts its cooldown";
   Frames(120);
 

@@ -1,6 +1,8 @@
 // The shipped menu scene, pressed like a player presses it.
 #include <gtest/gtest.h>
 
+#include "scenes/scenes_panel.hpp"
+
 #include <algorithm>
 
 #include "menu/menu_audio_controller.hpp"
@@ -71,6 +73,42 @@ TEST_F(MenuSceneTest, AShopPurchaseShowsAtOnceOnTheButtonsAndTheCoins) {
   EXPECT_TRUE(World::Current().FindNamed("SkinSelect5")->Find<UiImage>()->enabled());
   EXPECT_FALSE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled());
   EXPECT_EQ(Text("CoinsText"), "000500");
+}
+
+// What is chosen shows: an outline on the skin described (the highlight stays on the one equipped),
+// OWNED on the skins owned (the skin table's text unchanged), an outline on the bonus described,
+// EQUIPPED on the skin screen.
+TEST_F(MenuSceneTest, TheChosenTheOwnedAndTheEquippedAreMarked) {
+  store->SetInt("money", 1500);
+  Start(store.get());
+  Press("ShopButton");
+  EXPECT_TRUE(Visible("SkinOwned3")) << "Default is owned from the first launch";
+  EXPECT_FALSE(Visible("SkinOwned5"));
+  for (int id = 0; id < 13; ++id) EXPECT_FALSE(Visible("SkinDescribed" + std::to_string(id))) << "nothing described yet";
+  Press("SkinButton5");
+  EXPECT_TRUE(Visible("SkinDescribed5"));
+  EXPECT_FALSE(Visible("SkinDescribed3"));
+  EXPECT_TRUE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled()) << "the equipped skin keeps its highlight";
+  Press("BuyButton");
+  EXPECT_TRUE(Visible("SkinOwned5"));
+  EXPECT_EQ(Text("SkinInfo"), "Gold (for 1000 coins)") << "the skin table's text, as it is";
+  Press("SkinButton8");
+  EXPECT_TRUE(Visible("SkinDescribed8"));
+  EXPECT_FALSE(Visible("SkinDescribed5"));
+  Press("ShopBackButton");
+
+  Press("PlayButton");
+  for (const char* b : {"ExtraLifeButtonChosen", "PowerButtonChosen", "X2ButtonChosen"}) EXPECT_FALSE(Visible(b)) << b;
+  Press("PowerButton");
+  EXPECT_TRUE(Visible("PowerButtonChosen"));
+  Press("X2Button");
+  EXPECT_TRUE(Visible("X2ButtonChosen"));
+  EXPECT_FALSE(Visible("PowerButtonChosen"));
+  Press("PreGameBackButton");
+
+  Press("SkinsButton");
+  Frames(2);
+  EXPECT_TRUE(Visible("SkinEquipped")) << "the gelmo shown wears the equipped skin, and says so";
 }
 
 TEST_F(MenuSceneTest, TheRunWearsTheSkinChosenOnTheCarousel) {
@@ -200,6 +238,8 @@ TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
       std::vector<std::pair<std::string, ScreenRect>> buttons;
       World::Current().ForEachObject([&](SceneObject& o) {
         if (!o.shown() || !(o.Find<UiButton>() || o.Find<UiSlider>()) || !o.Find<UiRect>()) return;
+        for (SceneObject* up = o.parent(); up; up = up->parent())  // a panel waiting below the screen
+          if (up->Find<PanelVisibility>() && up->Find<Animator>()->StateName() != "Shown") return;
         bool inPanel = o.parent() && o.parent()->name() == "SidePanelColumn";
         if (panel ? !inPanel && o.name() != "LayoutButton" : inPanel) return;  // an idle panel is off screen
         buttons.push_back({o.name(), o.Find<UiRect>()->ComputeScreenRect(w, h)});

@@ -18,6 +18,7 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
+#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
 #include "tutorial/tutorial_controller.hpp"
@@ -78,6 +79,14 @@ class SceneTest : public ::testing::Test {
   void StartRun() {
     Press("PlayButton");
     Press("StartButton");
+  }
+  // The last hit of a run, taken at once: the run-over popup comes up.
+  void EndTheRun() {
+    PlayerController* p = MainController::instance->PlayerController();
+    p->lastTimeHit = -100;
+    p->SetAdditionPower(1);
+    p->Death();
+    ASSERT_EQ(MainController::instance->pause, 0) << "the run is over";
   }
   size_t CountNamed(const std::string& fragment) {
     size_t n = 0;

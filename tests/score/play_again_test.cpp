@@ -39,13 +39,6 @@ class PlayAgainTest : public SceneTest, public ::testing::WithParamInterface<Aga
     FindNamed("ScoreUI")->Find<ScoreUI>()->score = 120;
     Time::SetScale(1.12f);
   }
-  void EndTheRun() {
-    PlayerController* p = MainController::instance->PlayerController();
-    p->lastTimeHit = -100;
-    p->SetAdditionPower(1);
-    p->Death();
-    ASSERT_EQ(MainController::instance->pause, 0) << "the run is over";
-  }
 };
 
 TEST_P(PlayAgainTest, StartsANewRunCountedLikeAStartFromTheMenu) {

@@ -73,7 +73,7 @@ TEST(SoundCatalogue, NamesEveryClipFieldOfTheAudioController) {
       "city", "forest", "exploit", "pigeonDeath", "pigeonIdle", "pigeonAttack", "pigeonWings",
       "pigeonTent", "pigeonSinWings", "pigeonSinIdle", "owlDeath", "owlIdle", "owlAttack", "owlWings",
       "owlFall", "gelmoDeath", "gelmoBonus", "gelmoDamage", "gelmoHit", "gelmoJump", "squirrelJump",
-      "squirrelBeforeJump", "squirrelDeath", "buttonClick", "openShop", "mainMenuTheme", "bossFight",
+      "squirrelBeforeJump", "squirrelDeath", "buttonClick", "openShop", "refusal", "mainMenuTheme", "bossFight",
       "gameLoop"};
   // clang-format on
   EXPECT_EQ(std::set<std::string_view>(kSoundClipNames.begin(), kSoundClipNames.end()), singles);
@@ -174,6 +174,34 @@ TEST_F(SoundClips, LoopsRepeatWithoutAClickOrADipAtTheSeam) {
       const size_t edge = size_t(c.sampleRate / 20);  // 50 ms either side of the seam
       EXPECT_GT(Rms(x, 0, edge), 0.2 * Rms(x)) << "channel " << ch;
       EXPECT_GT(Rms(x, x.size() - edge), 0.2 * Rms(x)) << "channel " << ch;
+    }
+  }
+}
+
+// Nowhere in a loop, the seam included (the loop played twice over), does the sound drop out: no
+// 10 ms window is all but silent (below -50 dBFS; a rest in a tune is far above that). The
+// ambient beds never rest: theirs stays above a tenth of their own level.
+TEST_F(SoundClips, LoopsNeverDropOutAnywhereInTheirLength) {
+  for (std::string_view name : {"city", "forest", "mainMenuTheme", "gameLoop", "bossFight"}) {
+    const ClipData& c = Clip(name);
+    SCOPED_TRACE(std::string(name));
+    for (int ch = 0; ch < 2; ++ch) {
+      std::vector<double> x = Channel(c, ch);
+      const double level = Rms(x);
+      const size_t n = x.size(), window = size_t(c.sampleRate / 100);
+      x.insert(x.end(), x.begin(), x.begin() + long(window));  // windows across the seam too
+      double quietest = 1e9;
+      size_t at = 0;
+      double sum = 0;
+      for (size_t i = 0; i < window; ++i) sum += x[i] * x[i];
+      for (size_t i = 0; i < n; ++i) {
+        const double rms = std::sqrt(sum / double(window));
+        if (rms < quietest) quietest = rms, at = i;
+        sum += x[i + window] * x[i + window] - x[i] * x[i];
+      }
+      const bool bed = name == "city" || name == "forest";
+      EXPECT_GT(quietest, bed ? 0.1 * level : 0.003) << "channel " << ch << ": the 10 ms from " << double(at) / c.sampleRate
+                                       << " s are all but silent";
     }
   }
 }

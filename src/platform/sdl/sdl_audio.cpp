@@ -28,7 +28,9 @@ bool SdlAudio::Open() {
     Log::Line(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+  // No changes allowed (as the game's own mixer asks): the clips are converted to kFrequency, so a
+  // device that ran at another rate would play every clip too fast or too slow.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
     Log::Line(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

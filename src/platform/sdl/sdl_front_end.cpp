@@ -1,6 +1,11 @@
 #include "platform/sdl/sdl_front_end.hpp"
 
+#include <cstdio>
 #include <cstring>
+#include <string_view>
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,10 +25,74 @@ namespace gelmo {
 
 namespace {
 // The game's log through SDL's, which on Android writes to the system log.
-void SdlLogSink(std::string_view line) { SDL_Log("%.*s", int(line.size()), line.data()); }
+void SdlLogSink(std::string_view line, bool warning) {
+  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, warning ? SDL_LOG_PRIORITY_WARN : SDL_LOG_PRIORITY_INFO, "%.*s",
+                 int(line.size()), line.data());
+}
 }  // namespace
 
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// What libraries under SDL print on stderr while a subsystem starts, caught and passed on less
+// the lines that only repeat what the game says itself in one line of its own: Wayland's
+// "XDG_RUNTIME_DIR is invalid" on a machine without a display (the game says "no display
+// found"), and ALSA's lines when there is no sound card (the game says "no sound device").
+class StderrSieve {
+ public:
+  StderrSieve() {
+    std::fflush(stderr);
+    _file = std::tmpfile();
+    if (!_file) return;
+    _saved = dup(STDERR_FILENO);
+    if (_saved < 0 || dup2(fileno(_file), STDERR_FILENO) < 0) {  // then stderr stays as it is
+      if (_saved >= 0) close(_saved);
+      std::fclose(_file);
+      _file = nullptr;
+    }
+  }
+  ~StderrSieve() {
+    if (!_file) return;
+    std::fflush(stderr);
+    dup2(_saved, STDERR_FILENO);
+    close(_saved);
+    std::rewind(_file);
+    char line[1024];
+    while (std::fgets(line, sizeof line, _file))
+      if (!IsNoise(line)) std::fputs(line, stderr);
+    std::fclose(_file);
+  }
+  StderrSieve(const StderrSieve&) = delete;
+  StderrSieve& operator=(const StderrSieve&) = delete;
+  static bool IsNoise(std::string_view line) {
+    return line.find("XDG_RUNTIME_DIR is invalid") != std::string_view::npos || line.substr(0, 9) == "ALSA lib ";
+  }
+
+ private:
+  std::FILE* _file = nullptr;
+  int _saved = -1;
+};
+#else
+struct StderrSieve {};
+#endif
+
 SdlFrontEnd::~SdlFrontEnd() { Close(); }
+
+namespace {
+// The usable part of the display the remembered window stood on (its centre), or else of the
+// first display.
+PixelRect ScreenFor(const WindowSettings& s) {
+  int display = 0;
+  if (s.placed) {
+    SDL_Point centre{s.x + s.width / 2, s.y + s.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&centre, &r)) display = i;
+    }
+  }
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+}  // namespace
 
 void SdlFrontEnd::Close() {
   if (_filterInstalled) {
@@ -86,7 +155,12 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) return fail("cannot create the software renderer");
   } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    int started = 0;
+    {
+      StderrSieve sieve;
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) return fail("cannot start SDL video");
     _sdlStarted = true;
     // Gamepads are welcome but not needed: without the subsystem the keyboard still plays.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _padsStarted = true;
@@ -96,9 +170,18 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Close();
       return false;
     }
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowSettings place;
+    place.width = config.width;
+    place.height = config.height;
+    if (config.window) place = ClampToScreen(*config.window, ScreenFor(*config.window));
+    const int wx = place.placed ? place.x : int(SDL_WINDOWPOS_CENTERED);
+    const int wy = place.placed ? place.y : int(SDL_WINDOWPOS_CENTERED);
+    _window = SDL_CreateWindow(config.title.c_str(), wx, wy, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) return fail("cannot open the window");
+    NoteWindowPlace();
+    if (place.fullscreen && SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(_window, 180, 320);
     SetWindowIcon(config.icon);
     const RendererChoice choice = ChooseRendererForWindow();
@@ -120,7 +203,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Log::Line(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
     }
   }
-  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
+  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath, config.pool);
   // A window shows the last scene for the frames its new pictures take; a screenshot or an
   // offscreen picture wants every frame whole.
   _gameRenderer->SetLoadOverFrames(!config.offscreen);
@@ -128,7 +211,10 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
       (info.flags & SDL_RENDERER_TARGETTEXTURE))
     _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth);
-  if (!config.offscreen && config.sound) _audio.Open();
+  if (!config.offscreen && config.sound) {
+    StderrSieve sieve;
+    _audio.Open();
+  }
   UpdateLayout();
   return true;
 }
@@ -219,6 +305,20 @@ void SdlFrontEnd::ToggleFullscreen() {
     Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
 }
 
+void SdlFrontEnd::NoteWindowPlace() {
+  if (!_window || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+    return;
+  SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+  SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+  _windowed.placed = true;
+}
+
+WindowSettings SdlFrontEnd::CurrentWindowSettings() const {
+  WindowSettings s = _windowed;
+  s.fullscreen = _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return s;
+}
+
 void SdlFrontEnd::OpenPad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   for (SDL_GameController*& slot : _pads) {
@@ -245,6 +345,9 @@ void SdlFrontEnd::PumpEvents() {
       ToggleFullscreen();
       continue;  // Alt+Enter is not also an Enter
     }
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      NoteWindowPlace();
     if (e.type == SDL_CONTROLLERDEVICEADDED) OpenPad(e.cdevice.which);
     if (e.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(e.cdevice.which);
     _input.HandleEvent(e);
@@ -288,13 +391,26 @@ void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
   const double start = now();
   double last = start;
   double deadline = start;
+  double quanta = 0;  // of the last frame, with RunLimits::deltaQuantum
   int frames = 0;
   FramePacer pacer;
   while (!app.quitRequested()) {
     double frameStart = now();
     PumpEvents();
-    app.Frame(frames == 0 ? 0.0 : frameStart - last);
-    last = frameStart;
+    double delta = frames == 0 ? 0.0 : frameStart - last;
+    if (limits.deltaQuantum > 0 && frames > 0) {
+      // Whole quanta only, the rest carried: the game's clock follows the real one. While the two
+      // stay within a few quanta the last frame's count is kept, so a steady rhythm (60 Hz, or
+      // 144 Hz, which is no whole number of quanta) hands the game one number for many frames.
+      constexpr double kSlack = 8;
+      const double owed = delta / limits.deltaQuantum;
+      if (quanta <= 0 || std::fabs(owed - quanta) > kSlack) quanta = std::max(0.0, std::round(owed));
+      delta = quanta * limits.deltaQuantum;
+      last += delta;
+    } else {
+      last = frameStart;
+    }
+    app.Frame(delta);
     double presentStart = now();
     Present();
     double presentEnd = now();

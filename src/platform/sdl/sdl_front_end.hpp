@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
+#include "platform/sdl/window_settings.hpp"
 #include "platform/sprite.hpp"
 
 struct SDL_Window;
@@ -43,6 +44,9 @@ struct SdlFrontEndConfig {
   // Offscreen: the largest size ResizeOffscreen may give the picture later (0: width, height).
   int offscreenMaxWidth = 0, offscreenMaxHeight = 0;
   bool sound = true;
+  // Where and how the window last was (size, place, fullscreen): it opens so again, clamped to
+  // the screen. Without it the window opens at width x height, centred.
+  std::optional<WindowSettings> window;
   std::string title = "Gelmo";
   // The window's icon; an empty image leaves the system's default.
   Image icon;
@@ -55,6 +59,8 @@ struct SdlFrontEndConfig {
   int maxDrawnWidth = 0;
   // A phone's width, for a caller that wants a cap.
   static constexpr int kPhoneWidth = 1080;
+  // The helpers the renderer borrows (null: the program's shared pool; a benchmark compares).
+  WorkerPool* pool = nullptr;
 };
 
 // Frame pacing, apart from SDL so it can be tested exactly. A present that waits for the display
@@ -84,6 +90,10 @@ class FramePacer {
 struct RunLimits {
   std::optional<double> seconds;
   int frames = 0;  // 0: no limit
+  // Above 0: every frame's real delta is a whole number of these seconds, the rest carried to
+  // the next frame, the same number kept while the game's clock is within a few of them of the
+  // real one (a recorded run keeps its frame times in a few bytes).
+  double deltaQuantum = 0;
 };
 
 class SdlFrontEnd {
@@ -122,6 +132,9 @@ class SdlFrontEnd {
   // F11 and Alt+Enter switch between the window and desktop fullscreen.
   static bool IsFullscreenToggle(int scancode, int modifiers);
   void ToggleFullscreen();
+  // The window as it stands, to remember for the next start: its windowed size and place (kept
+  // from before a switch to fullscreen) and whether it is fullscreen now.
+  WindowSettings CurrentWindowSettings() const;
   // The offscreen picture as RGBA pixels, for the game's own PNG writer.
   bool CaptureImage(Image* out, std::string* error);
 
@@ -157,6 +170,8 @@ class SdlFrontEnd {
   bool _padsStarted = false;
   bool _logToSdl = false;
   int _offscreenW = 0, _offscreenH = 0;  // the picture's size inside the surface
+  WindowSettings _windowed;  // the last windowed size and place
+  void NoteWindowPlace();
   std::array<_SDL_GameController*, 4> _pads{};
   bool _filterInstalled = false;
 };

@@ -23,46 +23,38 @@ Vector2 SdlInput::ToScreen(float nx, float ny) const {
 
 std::optional<SdlInput::PressMeaning> SdlInput::MapScancode(int scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_W: return PressMeaning{Key::W};
-    case SDL_SCANCODE_A: return PressMeaning{Key::A};
-    case SDL_SCANCODE_S: return PressMeaning{Key::S};
-    case SDL_SCANCODE_D: return PressMeaning{Key::D};
-    case SDL_SCANCODE_Q: return PressMeaning{Key::Q};
-    case SDL_SCANCODE_P: return PressMeaning{Key::P};
-    case SDL_SCANCODE_K: return PressMeaning{Key::K};
-    case SDL_SCANCODE_ESCAPE: return PressMeaning{Key::Escape};
-    case SDL_SCANCODE_AC_BACK: return PressMeaning{Key::Back};
-    // Space presses the focused or primary button in a menu, and shoots in a run.
-    case SDL_SCANCODE_SPACE: return PressMeaning{Key::Enter, Key::K};
+    case SDL_SCANCODE_W: return MeaningOf(BoardKey::W);
+    case SDL_SCANCODE_A: return MeaningOf(BoardKey::A);
+    case SDL_SCANCODE_S: return MeaningOf(BoardKey::S);
+    case SDL_SCANCODE_D: return MeaningOf(BoardKey::D);
+    case SDL_SCANCODE_Q: return MeaningOf(BoardKey::Q);
+    case SDL_SCANCODE_P: return MeaningOf(BoardKey::P);
+    case SDL_SCANCODE_K: return MeaningOf(BoardKey::K);
+    case SDL_SCANCODE_ESCAPE: return MeaningOf(BoardKey::Escape);
+    case SDL_SCANCODE_AC_BACK: return MeaningOf(BoardKey::Back);
+    case SDL_SCANCODE_SPACE: return MeaningOf(BoardKey::Space);
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return PressMeaning{Key::Enter};
-    // The arrows move the focus in a menu and cross or shift in a run.
-    case SDL_SCANCODE_UP: return PressMeaning{Key::Up, Key::W};
-    case SDL_SCANCODE_DOWN: return PressMeaning{Key::Down, Key::S};
-    case SDL_SCANCODE_LEFT: return PressMeaning{Key::Left, Key::A};
-    case SDL_SCANCODE_RIGHT: return PressMeaning{Key::Right, Key::D};
+    case SDL_SCANCODE_KP_ENTER: return MeaningOf(BoardKey::Enter);
+    case SDL_SCANCODE_UP: return MeaningOf(BoardKey::Up);
+    case SDL_SCANCODE_DOWN: return MeaningOf(BoardKey::Down);
+    case SDL_SCANCODE_LEFT: return MeaningOf(BoardKey::Left);
+    case SDL_SCANCODE_RIGHT: return MeaningOf(BoardKey::Right);
     default: return std::nullopt;
   }
 }
 
 std::optional<SdlInput::PressMeaning> SdlInput::MapPadButton(int button) {
   switch (button) {
-    // A: press the focused or primary button, or else hop.
-    case SDL_CONTROLLER_BUTTON_A: return PressMeaning{Key::Enter, Key::Q};
-    case SDL_CONTROLLER_BUTTON_X: return PressMeaning{Key::K};
-    case SDL_CONTROLLER_BUTTON_START: return PressMeaning{Key::P};
-    case SDL_CONTROLLER_BUTTON_B: return PressMeaning{Key::Back};
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PressMeaning{Key::Up, Key::W};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PressMeaning{Key::Down, Key::S};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PressMeaning{Key::Left, Key::A};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PressMeaning{Key::Right, Key::D};
+    case SDL_CONTROLLER_BUTTON_A: return MeaningOf(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_X: return MeaningOf(PadButton::X);
+    case SDL_CONTROLLER_BUTTON_START: return MeaningOf(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_B: return MeaningOf(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return MeaningOf(PadButton::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return MeaningOf(PadButton::Down);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return MeaningOf(PadButton::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return MeaningOf(PadButton::Right);
     default: return std::nullopt;
   }
-}
-
-void SdlInput::Press(const PressMeaning& m) {
-  if (m.game == Key::Count) _tracker.PressKey(m.ui);
-  else _tracker.PressEither(m.ui, m.game);
 }
 
 // A push of the stick past the threshold is one press, like a d-pad button; it must come back
@@ -71,12 +63,16 @@ void SdlInput::Stick(int axis, int value) {
   int dir = value > kStickThreshold ? 1 : value < -kStickThreshold ? -1 : 0;
   int& last = axis == SDL_CONTROLLER_AXIS_LEFTX ? _stickX : _stickY;
   if (dir == last) return;
+  auto button = [axis](int d) {
+    return axis == SDL_CONTROLLER_AXIS_LEFTX
+               ? (d > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+               : (d > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP);
+  };
+  if (last != 0)
+    if (auto m = MapPadButton(button(last))) _tracker.Release(*m);
   last = dir;
   if (dir == 0) return;
-  int button = axis == SDL_CONTROLLER_AXIS_LEFTX
-                   ? (dir > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
-                   : (dir > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP);
-  if (auto m = MapPadButton(button)) Press(*m);
+  if (auto m = MapPadButton(button(dir))) _tracker.Press(*m);
 }
 
 bool SdlInput::HandleEvent(const SDL_Event& e) {
@@ -99,13 +95,25 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.repeat) return false;
       if (auto m = MapScancode(e.key.keysym.scancode)) {
-        Press(*m);
+        _tracker.Press(*m);
+        return true;
+      }
+      return false;
+    case SDL_KEYUP:
+      if (auto m = MapScancode(e.key.keysym.scancode)) {
+        _tracker.Release(*m);
         return true;
       }
       return false;
     case SDL_CONTROLLERBUTTONDOWN:
       if (auto m = MapPadButton(e.cbutton.button)) {
-        Press(*m);
+        _tracker.Press(*m);
+        return true;
+      }
+      return false;
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto m = MapPadButton(e.cbutton.button)) {
+        _tracker.Release(*m);
         return true;
       }
       return false;

@@ -6,7 +6,7 @@
 // gives each frame its touches with phase and movement.
 //
 // Keys and gamepad buttons go into the same tracker, each as the engine key it means (the
-// README's controls table lists them). The d-pad and the left stick are the arrow keys; a
+// README's controls table lists them), their releases too. The d-pad and the left stick are the arrow keys; a
 // press that means one thing to the UI and another in a run (Space, the arrows, the gamepad's
 // A) is recorded with both meanings and the UI takes the first when it can use it.
 #pragma once
@@ -34,11 +34,7 @@ class SdlInput : public IInput {
   bool KeyPressed(Key key) const override { return _tracker.KeyPressed(key); }
   TouchTracker* tracker() override { return &_tracker; }
 
-  // What a press means: `ui` alone for a plain key, or `ui` for the UI and `game` for the run.
-  struct PressMeaning {
-    Key ui = Key::Count, game = Key::Count;
-    bool operator==(const PressMeaning&) const = default;
-  };
+  using PressMeaning = gelmo::PressMeaning;
   // The meaning of an SDL scancode or gamepad button, if the game reads it.
   static std::optional<PressMeaning> MapScancode(int scancode);
   static std::optional<PressMeaning> MapPadButton(int button);
@@ -47,7 +43,6 @@ class SdlInput : public IInput {
 
  private:
   Vector2 ToScreen(float normalizedX, float normalizedY) const;
-  void Press(const PressMeaning& m);
   void Stick(int axis, int value);
   TouchTracker _tracker;
   int _stickX = 0, _stickY = 0;  // -1, 0 or 1: where the left stick was last pushed

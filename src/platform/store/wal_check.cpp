@@ -92,16 +92,20 @@ bool OpensFirstFrame(const std::string& header, std::string_view wal) {
 std::optional<std::string> WalCheck::MendHeader(std::string_view wal) {
   if (wal.size() <= kHeaderSize) return std::nullopt;
   std::string header(wal.substr(0, kHeaderSize));
-  std::optional<std::string> mended;
+  // A plain string and a count (not an optional, which GCC 12 under ASan takes for read before
+  // it is set, failing a -Werror build).
+  std::string mended;
+  int ways = 0;
   for (size_t bit = 0; bit < kHeaderSize * 8; ++bit) {
     const char mask = static_cast<char>(1u << (bit % 8));
     header[bit / 8] ^= mask;
     if (OpensFirstFrame(header, wal)) {
-      if (mended) return std::nullopt;  // two ways to read it: neither is trusted
+      if (++ways > 1) return std::nullopt;  // two ways to read it: neither is trusted
       mended = header;
     }
     header[bit / 8] ^= mask;
   }
+  if (ways == 0) return std::nullopt;
   return mended;
 }
 

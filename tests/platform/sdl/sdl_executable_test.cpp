@@ -41,6 +41,32 @@ TEST(GelmoExecutable, AWindowRunWithoutADisplayStopsWithOneLineAndCodeOne) {
     EXPECT_EQ(code, 1) << driver;
     EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n") << driver;
   }
+  // SDL left to choose, on a machine without a display or a runtime folder: the libraries SDL
+  // tries first complain about the folder; the game's line stands alone.
+  auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + kRun +
+                              " --seconds 5");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n");
+}
+
+// A video offer pressed in the shop logs what the network does ("Video shown").
+TEST(GelmoExecutable, AScreenshotRunSaysNothingOnStderrUnlessVerbose) {
+  if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string shot = (dir / "gelmo_quiet_shot.png").string(), script = (dir / "gelmo_quiet_input.txt").string();
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0.2 click ShopButton\n2.5 click SkinOffer1\n", f);
+  std::fclose(f);
+  const std::string run = kRun + " --screenshot " + shot + " --frames 200 --input " + script;
+  auto [code, err] = RunShell(run);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(err, "");
+  auto [vcode, verr] = RunShell(run + " --verbose");
+  EXPECT_EQ(vcode, 0);
+  EXPECT_NE(verr.find("Video shown"), std::string::npos) << "verbose: the log's lines";
+  std::filesystem::remove(shot);
+  std::filesystem::remove(script);
 }
 
 TEST(GelmoExecutable, HelpAndVersionFailWhenStandardOutputCannotBeWritten) {

@@ -20,7 +20,7 @@ TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
   const Case keys[] = {
       {SDL_SCANCODE_RETURN, {Key::Enter}},
       {SDL_SCANCODE_KP_ENTER, {Key::Enter}},
-      {SDL_SCANCODE_SPACE, {Key::Enter, Key::K}},
+      {SDL_SCANCODE_SPACE, {Key::Space, Key::K}},  // presses like Enter only where the scene lets it
       {SDL_SCANCODE_K, {Key::K}},
       {SDL_SCANCODE_P, {Key::P}},
       {SDL_SCANCODE_Q, {Key::Q}},
@@ -74,6 +74,41 @@ TEST(SdlKeys, TheStickPressesOncePerPushAndTheGameSeesTheRunMeaning) {
   in.BeginFrame();
   EXPECT_TRUE(in.KeyPressed(Key::W));
   EXPECT_FALSE(in.KeyPressed(Key::S));
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+// A key held as a panel comes up (or the gamepad's A) presses nothing on it until let go.
+TEST(SdlKeys, AKeyHeldBackByAPanelCountsAgainOnceReleased) {
+  SdlInput in;
+  in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+  in.tracker()->HoldKeysUntilReleased();
+  in.BeginFrame();
+  EXPECT_FALSE(in.tracker()->UiKeyPressed(Key::Enter));
+  in.HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
+  in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+  in.BeginFrame();
+  EXPECT_TRUE(in.tracker()->UiKeyPressed(Key::Enter));
+
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  in.tracker()->HoldKeysUntilReleased();
+  in.HandleEvent(pad);
+  in.BeginFrame();
+  EXPECT_FALSE(in.tracker()->UiKeyPressed(Key::Enter));
+  EXPECT_TRUE(in.KeyPressed(Key::Q)) << "the run still hears its hop";
+  pad.type = SDL_CONTROLLERBUTTONUP;
+  in.HandleEvent(pad);
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  in.HandleEvent(pad);
+  in.BeginFrame();
+  EXPECT_TRUE(in.tracker()->UiKeyPressed(Key::Enter));
 }
 
 TEST(SdlKeys, F11AndAltEnterSwitchFullscreen) {
