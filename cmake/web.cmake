@@ -5,6 +5,8 @@
 set(GELMO_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is put together")
 include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
 
+# gelmo_node links what the desktop program links (read before the page's own library joins).
+get_target_property(_gelmo_libraries gelmo LINK_LIBRARIES)
 gelmo_library(gelmo_web src/platform/web/*.cpp)
 target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_game)
 target_link_libraries(gelmo PRIVATE gelmo_web)
@@ -63,7 +65,7 @@ add_custom_command(OUTPUT ${GELMO_WEB_SITE_DIR}/LICENSE.DejaVu
 # The same game under Node: headless runs and traces to compare with the desktop's, and the
 # icons of the page, drawn by the game itself.
 add_executable(gelmo_node src/main.cpp)
-target_link_libraries(gelmo_node PRIVATE gelmo_game gelmo_sdl)
+target_link_libraries(gelmo_node PRIVATE ${_gelmo_libraries})
 # The sizes launchers and "Add to home screen" ask a web app for.
 set(_icons)
 foreach(_size 192 512)
