@@ -36,7 +36,7 @@ set(_web_left_out
   # the tests that compare a frame or an event across threads).
   "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter"
   "game_tests:AdsAcrossThreadsTest.*"
-  "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose"
+  "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach"
   # FIFOs and devices (/dev/full): a browser has neither, and Node's file system reads a FIFO
   # as an empty file.
   "game_tests:InputScript.OnlyARegularFileIsRead:TraceTest.AnUnwritablePathIsReportedNotIgnored"
