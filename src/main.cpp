@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
+#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,6 +26,7 @@
 #include "app/run_stats.hpp"
 #include "app/stand_in_ads.hpp"
 #include "app/trace.hpp"
+#include "app/trace_replay.hpp"
 #include "art/art.hpp"
 #include "data/scene_data.hpp"
 #include "menu/save_notice.hpp"
@@ -41,6 +45,18 @@
 #include "platform/store/sqlite_store.hpp"
 #include "platform/sprite.hpp"
 #include "platform/time.hpp"
+#include "run/game_controller.hpp"
+#if GELMO_BOARD_CLIENT
+#include "board/board_client.hpp"
+#endif
+#include "replay/replay.hpp"
+#include "replay/replay_files.hpp"
+#include "replay/replay_keeper.hpp"
+#include "replay/replay_recorder.hpp"
+#include "replay/replay_run.hpp"
+#include "replay/replay_screen.hpp"
+#include "run/replay_hooks.hpp"
+#include "run/run_seed.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
@@ -63,6 +79,81 @@ TraceWriter g_trace;
 LogFile g_log;  // --log
 RunStats g_stats;
 std::unique_ptr<StandInAds> g_ads;
+uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
+std::unique_ptr<ReplayRecorder> g_recorder;
+std::string g_recordPath;  // --record
+int g_recordedRuns = 0;
+#if GELMO_BOARD_CLIENT
+std::unique_ptr<BoardClient> g_board;  // --board: each finished run's replay goes to the board
+#endif
+
+// The best runs kept beside the save, and what a window shows of replays (the last seconds of a
+// run again, the daily ghost); none of it in a fully headless run.
+std::unique_ptr<ReplayKeeper> g_keeper;
+std::unique_ptr<ReplayScreen> g_screen;
+std::string g_watchPath;  // WATCH BEST pressed: the replay to play once the menu's app has ended
+
+void LoadGhost() {
+  if (!g_screen || !g_keeper || !g_keeper->HasBest(ReplayMode::Daily)) return;
+  std::FILE* f = std::fopen(g_keeper->GhostPath().c_str(), "rb");
+  if (!f) return;
+  std::vector<uint8_t> bytes;
+  unsigned char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  g_screen->SetGhost(DecodeGhost(bytes), g_keeper->today());
+}
+
+// The renderer of a window (or a screenshot) with the replays' screen in front of it, and the
+// popup's and the score board's buttons wired to it.
+IRenderer* WithReplayScreen(IRenderer* inner, App** app) {
+  g_screen = std::make_unique<ReplayScreen>(inner);
+  LoadGhost();
+  ReplayHooks::canWatchDeath = [] { return g_screen && g_screen->CanWatchDeath(); };
+  ReplayHooks::watchDeath = [] {
+    if (g_screen) g_screen->WatchDeath();
+  };
+  ReplayHooks::hasBest = [](int mode) { return g_keeper && g_keeper->HasBest(mode == 1 ? ReplayMode::Random : ReplayMode::Default); };
+  ReplayHooks::watchBest = [app](int mode) {
+    if (!g_keeper || !*app) return;
+    g_watchPath = g_keeper->PathOf(mode == 1 ? ReplayMode::Random : ReplayMode::Default);
+    (*app)->RequestQuit();
+  };
+  return g_screen.get();
+}
+
+void EndReplayScreen() {
+  ReplayHooks::Clear();
+  g_screen.reset();
+}
+
+// Every run is kept as a replay; --record writes each to its file as it ends, and the best of
+// each mode is kept beside the save.
+void StartRecorder(App& app) {
+  g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
+  g_recorder->onRunFinished = [](const Replay& run) {
+#if GELMO_BOARD_CLIENT
+    if (g_board) g_board->Submit(WriteReplay(run));  // handed to the client's thread
+#endif
+    if (g_keeper) {
+      const bool daily = run.mode == ReplayMode::Daily && g_screen;
+      std::vector<uint8_t> ghost = daily ? EncodeGhost(g_screen->track()) : std::vector<uint8_t>{};
+      if (g_keeper->Offer(run, ghost) && daily) g_screen->SetGhost(g_screen->track(), run.dailyDate);
+    }
+    if (g_recordPath.empty()) return;
+    std::string error;
+    if (!WriteReplayFile(RecordedRunPath(g_recordPath, ++g_recordedRuns), run, &error))
+      std::fprintf(stderr, "gelmo: %s\n", error.c_str());
+  };
+  IInput* input = app.services().input;
+  g_recorder->Attach(app, input ? input->tracker() : nullptr);
+}
+
+void StopRecorder() {
+  if (g_recorder) g_recorder->Detach();
+  g_recorder.reset();
+}
 
 // Tools that drive a run through the ordinary input path, wired into the app's frame start,
 // and the ones that watch it, at the frame's end.
@@ -77,6 +168,7 @@ void AttachTools(App& app) {
   };
   app.onFrameEnd = [&app] {
     g_ads->FrameEnd(Time::realTimeAsDouble());
+    if (g_recorder) g_recorder->FrameEnd();
     g_stats.Observe(app.world());
     if (g_trace.isOpen()) g_trace.Write(app.world());
     SaveNotice::ShowIfCannotSave();
@@ -110,6 +202,18 @@ int FinishTrace(int status) {
 void RegisterScenes() { RegisterGameScenes(g_data); }
 
 constexpr int kWindowIconSize = 64;   // what window managers show in title bars and switchers
+
+// The whole of a small file (the scene data, to hash what was loaded).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
 
 // The data folder beside the program (or the install's), found once; empty when there is none.
 std::string g_dataFolder;
@@ -160,6 +264,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
   g_ads->Attach(app);
   AttachTools(app);
   RegisterScenes();
+  StartRecorder(app);
   app.LoadNow(0);
   constexpr double kStep = 1.0 / 60.0;
   constexpr double kDefaultSeconds = 60.0;
@@ -175,6 +280,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
     elapsed = double(frame + 1) * kStep;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  StopRecorder();
   app.Shutdown();
   g_ads->Detach();
   if (g_bot) std::printf("%s\n", g_stats.SummaryLine(seed, elapsed, wall).c_str());
@@ -188,6 +294,40 @@ void ReturnFreedMemory() {
   malloc_trim(0);
 #endif
 }
+
+// The game's app on a front end, with the tools, the recorder and the replays' screen attached,
+// its first scene loaded; torn down in the reverse order.
+class FrontEndGame {
+ public:
+  FrontEndGame(SdlFrontEnd& frontEnd, IStore* store) : _frontEnd(frontEnd) {
+    Services services = frontEnd.services(store);
+    services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &_current));
+    _app.emplace(Traced(services));
+    _current = &*_app;
+    g_ads->Attach(*_app);
+    frontEnd.Attach(&*_app);
+    AttachTools(*_app);
+    RegisterScenes();
+    StartRecorder(*_app);
+    _app->LoadNow(0);
+  }
+  ~FrontEndGame() {
+    StopRecorder();
+    _app->Shutdown();
+    g_ads->Detach();
+    _frontEnd.Attach(nullptr);
+    _app.reset();
+    EndReplayScreen();
+  }
+  FrontEndGame(const FrontEndGame&) = delete;
+  FrontEndGame& operator=(const FrontEndGame&) = delete;
+  App& app() { return *_app; }
+
+ private:
+  SdlFrontEnd& _frontEnd;
+  App* _current = nullptr;
+  std::optional<App> _app;
+};
 
 int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
@@ -208,23 +348,74 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   ReturnFreedMemory();
   int status = 0;
   {
-    Services services = frontEnd.services(store.get());
-    services.renderer = g_ads->WrapRenderer(services.renderer);
-    App app(Traced(services));
-    g_ads->Attach(app);
-    frontEnd.Attach(&app);
-    AttachTools(app);
-    RegisterScenes();
-    app.LoadNow(0);
-    frontEnd.RunOffscreen(app, o.frames > 0 ? o.frames : 1);
+    FrontEndGame game(frontEnd, store.get());
+    frontEnd.RunOffscreen(game.app(), o.frames > 0 ? o.frames : 1);
     Image picture;
     if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
       status = Fail("cannot write the screenshot: " + error);
-    app.Shutdown();
-    g_ads->Detach();
-    frontEnd.Attach(nullptr);
   }
   return status;
+}
+
+// --replay FILE in a window, and WATCH BEST: the run played again alone, at the window's size it
+// was played at. P or Space pauses, 2 and 4 play it at twice and four times the speed, 1 at its
+// own; Escape stops it. False when the window was closed meanwhile.
+std::optional<Replay> g_replayToPlay;
+
+bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
+  ReplaySandbox sandbox(replay);
+  bool closed = false;
+  {
+    App app(Traced(sandbox.Apply(frontEnd.services(nullptr))));
+    frontEnd.Attach(&app);
+    RegisterScenes();
+    ReplayTraceState& traced = ReplayTraceState::Get();
+    app.onFrameEnd = [&app] {
+      if (g_trace.isOpen()) g_trace.Write(app.world());
+    };
+    ReplayPlayback play(replay, g_data, app, sandbox.input, sandbox.ads);
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+    bool paused = false, held[6] = {};
+    int speed = 1;
+    double endedAt = -1, next = now();
+    const SDL_Scancode keys[6] = {SDL_SCANCODE_P, SDL_SCANCODE_SPACE, SDL_SCANCODE_1,
+                                  SDL_SCANCODE_2, SDL_SCANCODE_4, SDL_SCANCODE_ESCAPE};
+    while (!app.quitRequested()) {
+      frontEnd.PumpEvents();
+      const Uint8* state = SDL_GetKeyboardState(nullptr);
+      bool pressed[6];
+      for (int i = 0; i < 6; ++i) {
+        pressed[i] = state[keys[i]] && !held[i];
+        held[i] = state[keys[i]];
+      }
+      if (pressed[0] || pressed[1]) paused = !paused;
+      if (pressed[2]) speed = 1;
+      if (pressed[3]) speed = 2;
+      if (pressed[4]) speed = 4;
+      if (pressed[5]) break;
+      if (!paused && !play.done()) {
+        for (int i = 0; i < speed && !play.done(); ++i) {
+          traced.playing = true;
+          traced.frame = play.frame();
+          play.Step();
+        }
+        if (play.done()) endedAt = now();
+      }
+      frontEnd.Present();
+      // Held a moment on its last frame, then back.
+      if (endedAt >= 0 && now() - endedAt > 1.5) break;
+      next += 1.0 / 60.0;
+      const double wait = next - now();
+      if (wait > 0) SDL_Delay(Uint32(wait * 1000.0));
+      else next = now();
+    }
+    closed = app.quitRequested();
+    traced = {};
+    app.Shutdown();
+    frontEnd.Attach(nullptr);
+  }
+  return !closed;
 }
 
 int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
@@ -236,6 +427,11 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
+  // A replay plays at the size it was played at: its touches and buttons are where they were.
+  if (g_replayToPlay) {
+    config.width = g_replayToPlay->start.screenWidth;
+    config.height = g_replayToPlay->start.screenHeight;
+  }
   config.fontPath = FontPath();
   // The window's size, place and fullscreen from the last run, beside the save; a size given
   // with --window wins over the remembered one.
@@ -259,26 +455,40 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   // Drawn from the registry, so only once the art thread has filled it: drawn before, the icon
   // would register the art a second time, from this thread, while that one still writes.
   frontEnd.SetWindowIcon(DrawGameIcon(kWindowIconSize));
-  {
-    Services services = frontEnd.services(store.get());
-    services.renderer = g_ads->WrapRenderer(services.renderer);
-    App app(Traced(services));
-    g_ads->Attach(app);
-    frontEnd.Attach(&app);
-    AttachTools(app);
-    g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
-    RegisterScenes();
-    app.LoadNow(0);
-    RunLimits limits;
-    limits.seconds = o.seconds;
-    limits.frames = o.frames;
-    frontEnd.RunWindowed(app, limits);
-    if (!WriteWindowSettings(windowPath, frontEnd.CurrentWindowSettings(), &error))
-      Log::Warning("window: cannot remember the window's size (" + error + ")");
-    app.Shutdown();
-    g_ads->Detach();
-    frontEnd.Attach(nullptr);
+  if (g_replayToPlay) {
+    PlayReplayInWindow(frontEnd, *g_replayToPlay);
+    return 0;
   }
+  for (;;) {
+    {
+      FrontEndGame game(frontEnd, store.get());
+      g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
+      RunLimits limits;
+      limits.seconds = o.seconds;
+      limits.frames = o.frames;
+      // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
+      limits.deltaQuantum = kReplayDeltaQuantum;
+      frontEnd.RunWindowed(game.app(), limits);
+    }
+    // WATCH BEST ended the menu's app: the best run plays, then the game starts again at its menu.
+    if (g_watchPath.empty()) break;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    std::optional<Replay> replay;
+    if (ReadReplayFile(g_watchPath, bytes, &error)) {
+      ReplayRead read = ReadReplay(bytes);
+      if (read) replay = std::move(read.replay);
+      else error = read.error;
+    }
+    g_watchPath.clear();
+    if (!replay) {
+      Log::Warning("replay: " + error);
+    } else if (!PlayReplayInWindow(frontEnd, *replay)) {
+      break;  // the window was closed while it played
+    }
+  }
+  if (!WriteWindowSettings(windowPath, frontEnd.CurrentWindowSettings(), &error))
+    Log::Warning("window: cannot remember the window's size (" + error + ")");
   return 0;
 }
 
@@ -330,13 +540,20 @@ int main(int argc, char** argv) {
     std::optional<SceneData> data;
     if (!o.dataPath.empty()) {
       data = LoadSceneData(o.dataPath, &error);
+      if (data) {
+        std::vector<uint8_t> bytes;
+        std::string hashError;
+        if (ReadWholeFile(o.dataPath, bytes)) g_dataHash = SceneDataHash(bytes);
+      }
     } else {
       // The shipped file is read through SDL_RWops, as a phone's package assets would be.
       const std::string path = g_dataFolder + kDataMarkerFile;
       std::vector<unsigned char> bytes;
-      if (ReadAsset(path, bytes, &error, kMaxSceneDataBytes))
+      if (ReadAsset(path, bytes, &error, kMaxSceneDataBytes)) {
         data = ParseSceneData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                               EscapeBytes(path), &error);
+        g_dataHash = SceneDataHash(std::span<const uint8_t>(bytes.data(), bytes.size()));
+      }
       else
         error = "cannot read the scene data: " + error;
     }
@@ -350,6 +567,13 @@ int main(int argc, char** argv) {
     bot.seed = seed;
     g_bot = std::make_unique<Bot>(bot);
   }
+  g_recordPath = o.recordPath;
+  if (!g_recordPath.empty()) {
+    // Each run's replay replaces a file there: a folder, a FIFO or a device is a bad command line.
+    struct stat st {};
+    if (stat(g_recordPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return Fail("--record " + EscapeBytes(g_recordPath) + " is not a regular file (see --help)", 2);
+  }
   if (!o.tracePath.empty()) {
     std::string error;
     if (!g_trace.Open(o.tracePath, &error)) return Fail(error, 2);
@@ -361,7 +585,39 @@ int main(int argc, char** argv) {
   }
   Log::SetVerbose(o.verbose);
   SetMenuDeveloperControls(o.dev);
+  GameController::startSetting = o.dev ? o.startSetting : 0;
+  if (!o.replayPath.empty()) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadReplayFile(o.replayPath, bytes, &error)) return FinishLog(Fail(error, 2));
+    if (o.headless) {
+      Log::SetEchoSubsystemsOnly(true);
+      VerifyResult v = VerifyReplay(bytes, g_data, g_dataHash);
+      if (v.readable) std::printf("score=%d coins=%d frames=%u\n", int(v.score), int(v.coins), unsigned(v.frames));
+      if (!v.ok) std::fprintf(stderr, "gelmo: %s: %s\n", EscapeBytes(o.replayPath).c_str(), v.reason.c_str());
+      return FinishLog(FinishTrace(v.ExitCode()));
+    }
+    ReplayRead read = ReadReplay(bytes);
+    if (!read) return FinishLog(Fail(EscapeBytes(o.replayPath) + ": " + read.error, 2));
+    if (read->gameVersion != ReplayGameVersion() || read->sceneDataHash != g_dataHash)
+      return FinishLog(Fail(EscapeBytes(o.replayPath) + ": a replay of another game version or scene data", 2));
+    g_replayToPlay = std::move(read.replay);
+  }
+  // The best runs go beside the player's own save (or the one given); automated runs on an
+  // in-memory save keep none.
+  if (!o.savePath.empty() || (!o.headless && o.screenshotPath.empty()))
+    g_keeper = std::make_unique<ReplayKeeper>(
+        ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath), RunSeed::TodayUtc());
   g_ads = std::make_unique<StandInAds>(o.ads);
+  if (!o.boardUrl.empty()) {
+#if GELMO_BOARD_CLIENT
+    // The outbox and the board's player beside the save.
+    const std::string save = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
+    g_board = std::make_unique<BoardClient>(o.boardUrl, ReplayKeeper::FolderOf(save) + "/board");
+#else
+    std::fprintf(stderr, "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
+#endif
+  }
 
   int status = 0;
   if (o.headless) {
@@ -378,5 +634,8 @@ int main(int argc, char** argv) {
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
   g_ads.reset();  // the network goes before anything static is torn down
+#if GELMO_BOARD_CLIENT
+  g_board.reset();  // its thread too (the runs it has not sent wait in the outbox)
+#endif
   return FinishLog(FinishTrace(status));
 }

@@ -7,6 +7,7 @@
 #include "platform/ui.hpp"
 #include "player/player_controller.hpp"
 #include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 #include "score/score_ui.hpp"
 
 namespace gelmo {
@@ -45,6 +46,11 @@ void ShowRewardVideo::ClearGrantedRewards() {
 
 void ShowRewardVideo::OnStart() {
   isSuccess = false;
+  // The daily shaft has no continue: every run of the day ends at its first last hit.
+  if (isContinue && RunSeed::IsDaily()) {
+    owner().SetShown(false);
+    return;
+  }
   _image = Find<UiImage>();
   UiButton* button = Find<UiButton>();
   if (!button) return;

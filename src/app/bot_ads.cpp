@@ -9,7 +9,7 @@ namespace gelmo {
 
 namespace {
 StandInAdNetwork* StandIn() {
-  return dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed());
+  return InstalledNetworkOf<StandInAdNetwork>();
 }
 }  // namespace
 

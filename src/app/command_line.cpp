@@ -113,9 +113,19 @@ std::string HelpText() {
          "  --log FILE             write every log line (\"Shoot boss\", \"Boss hand\", ...) to FILE\n"
          "  --verbose              print every log line on stderr too (warnings and errors always are)\n"
          "  --dev                  show the developer controls in the menu (immortality, speed test, link)\n"
+         "  --start-setting forest|autumn|city\n"
+         "                         with --dev: every run starts in this setting, as if the bosses\n"
+         "                         before it were beaten\n"
          "  --ads fill|empty|fail  how the stand-in ad network answers (default fill: a video is\n"
          "                         ready a moment after start and after each video; empty: none\n"
          "                         ever loads; fail: every load reports a failure)\n"
+         "  --record FILE          write each run played as a replay: FILE, then FILE.2, FILE.3, ...\n"
+         "  --board URL            send each finished run's replay to the leaderboard at URL\n"
+         "                         (gelmo-board); offline, runs wait beside the save and go later\n"
+         "  --replay FILE          play a replay back in a window (P pause, 2 twice, 4 four times the\n"
+         "                         speed, 1 normal); with --headless check it and print\n"
+         "                         score=S coins=C frames=F (exit 0 as the file says, 3 otherwise,\n"
+         "                         2 for a file that is no replay of this version and scene data)\n"
          "  -h, --help             show this text and exit\n"
          "  -v, --version          show the version and exit\n"
          "\n"
@@ -126,6 +136,7 @@ std::string HelpText() {
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   CommandLineResult result;
   CommandLineOptions& o = result.options;
+  bool startSettingGiven = false;
   try {
     for (int i = 1; i < argc; ++i) {
       std::string_view arg = argv[i] ? argv[i] : "";
@@ -205,16 +216,38 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       } else if (flag == "--dev") {
         noValue();
         o.dev = true;
+      } else if (flag == "--start-setting") {
+        std::string_view v = value();
+        if (v == "forest") o.startSetting = 0;
+        else if (v == "autumn") o.startSetting = 1;
+        else if (v == "city") o.startSetting = 2;
+        else Fail("--start-setting wants forest, autumn or city, got " + Quoted(v));
+        startSettingGiven = true;
       } else if (flag == "--ads") {
         std::string_view v = value();
         if (v == "fill") o.ads = AdFill::Fill;
         else if (v == "empty") o.ads = AdFill::Empty;
         else if (v == "fail") o.ads = AdFill::Fail;
         else Fail("--ads wants fill, empty or fail, got " + Quoted(v));
+      } else if (flag == "--record") {
+        o.recordPath = ParsePath(flag, value());
+      } else if (flag == "--replay") {
+        o.replayPath = ParsePath(flag, value());
+      } else if (flag == "--board") {
+        std::string_view v = value();
+        const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+        if (!web || v.size() > 200 || v.find_first_of(" \t\r\n") != std::string_view::npos)
+          Fail("--board wants the address of a board, http://HOST:PORT or https://..., got " + Quoted(v));
+        o.boardUrl = std::string(v);
       } else {
         Fail("unknown flag " + Quoted(flag));
       }
     }
+    if (startSettingGiven && !o.dev) Fail("--start-setting is a developer flag: give --dev with it");
+    if (!o.replayPath.empty() && (o.bot || !o.inputPath.empty()))
+      Fail("--replay plays the input the file holds; it cannot be combined with --bot or --input");
+    if (!o.replayPath.empty() && !o.screenshotPath.empty())
+      Fail("--replay and --screenshot cannot be combined (a replay plays in a window or, with --headless, is checked)");
     if (o.headless && !o.screenshotPath.empty())
       Fail("--headless and --screenshot cannot be combined (a screenshot run is already offscreen)");
   } catch (const Failure& f) {

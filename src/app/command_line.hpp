@@ -30,7 +30,12 @@ struct CommandLineOptions {
   std::string logPath;            // empty: the log only goes to stderr
   bool verbose = false;  // every log line on stderr, not only warnings and errors
   bool dev = false;  // the menu shows the developer controls
+  int startSetting = 0;  // with --dev: every run starts in this setting (0 forest, 1 autumn, 2 city)
   AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
+  std::string boardUrl;           // empty: no leaderboard
+  // Replays: where the runs played are written (FILE, FILE.2, ...), and a replay to play back.
+  std::string recordPath;
+  std::string replayPath;
 };
 
 struct CommandLineResult {

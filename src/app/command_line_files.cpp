@@ -42,6 +42,7 @@ std::optional<std::string> CheckOutputsDiffer(const CommandLineOptions& o) {
   const std::pair<const char*, const std::string*> written[] = {
       {"--save", &o.savePath},          {"--screenshot", &o.screenshotPath}, {"--art-sheet", &o.artSheetPath},
       {"--icon", &o.iconPath},          {"--trace", &o.tracePath},           {"--log", &o.logPath},
+      {"--record", &o.recordPath},
   };
   std::vector<std::pair<const char*, std::string>> seen;
   for (const auto& [flag, path] : written) {
@@ -65,7 +66,8 @@ std::optional<std::string> CheckCommandLineFiles(const CommandLineOptions& o) {
   for (auto check : {CheckInput("--data", o.dataPath), CheckInput("--input", o.inputPath),
                      CheckOutput("--screenshot", o.screenshotPath), CheckOutput("--art-sheet", o.artSheetPath),
                      CheckOutput("--icon", o.iconPath), CheckOutput("--trace", o.tracePath),
-                     CheckOutput("--log", o.logPath), CheckOutputsDiffer(o)})
+                     CheckOutput("--log", o.logPath), CheckOutput("--record", o.recordPath),
+                     CheckInput("--replay", o.replayPath), CheckOutputsDiffer(o)})
     if (!bad && check) bad = check;
   if (bad) return "gelmo: " + *bad + " (see --help)";
   return std::nullopt;

@@ -178,7 +178,7 @@ void InputScript::Feed(double now, TouchTracker& tracker, World& world, int sw, 
       case Op::AdFinish:
       case Op::AdClose:
         // Only the stand-in network has a card to act on; with no video up the line does nothing.
-        if (auto* ads = dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed())) {
+        if (auto* ads = InstalledNetworkOf<StandInAdNetwork>()) {
           if (c.op == Op::AdFinish) ads->WatchToEnd();
           else ads->CloseCard();
         }

@@ -1,5 +1,6 @@
 #include "app/trace.hpp"
 #include "app/trace_ads.hpp"
+#include "app/trace_replay.hpp"
 #include "app/trace_json.hpp"
 #include "app/trace_menu.hpp"
 #include "app/trace_tutorial.hpp"
@@ -184,6 +185,7 @@ void TraceWriter::Format(World& world, std::string& out) {
   AppendTutorialTrace(out);
   out += ',';
   AppendAdsTrace(out);
+  AppendReplayTrace(out);
 
   // Counts by tag: the slots stay between frames and are reused, so this allocates only when
   // a tag is seen for the first time.

@@ -7,13 +7,14 @@
 //
 //   {"frame":1,"realtime":0.016666668,"timeScale":1,"pause":null,"camera":5,"player":null,
 //    "score":null,"needScore":null,"money":0,"best":0,"GameState":null,"boss":null,
-//    "tutorial":{..},"ads":{"loaded":false,"showing":false,"rewards":[]},"tags":{"Camera":1,"":40}}
+//    "tutorial":{..},"ads":{"loaded":false,"showing":false,"rewards":[]},
+//    "replay":{"playing":false,"frame":null},"ghost":null,"tags":{"Camera":1,"":40}}
 //
 // With a player: "player":{"x":..,"y":..,"offsetY":..,"_isRight":..,"_isUp":..,"_block":..,
 // "AdditionPower":..,"attackPower":..,"_inShoot":..,"_isGod":..,"cooldown":..}; with a boss:
-// "boss":{"name":"BossOwl#812","HP":10}. After "tags" come what the player saw and heard in the
-// frame ("sounds", "music", "vibrations", "labels", "panels", "arrows", "lives", "bossFlags",
-// "spawns", "refused"; app/trace_events.hpp).
+// "boss":{"name":"BossOwl#812","HP":10}. "replay" and "ghost": app/trace_replay.hpp. After
+// "tags" come what the player saw and heard in the frame ("sounds", "music", "vibrations",
+// "labels", "panels", "arrows", "lives", "bossFlags", "spawns", "refused"; app/trace_events.hpp).
 #pragma once
 
 #include <memory>

@@ -10,7 +10,7 @@ namespace gelmo {
 
 void AppendAdsTrace(std::string& out) {
   IAdNetwork& network = AdNetwork::Get();
-  auto* standIn = dynamic_cast<StandInAdNetwork*>(AdNetwork::Installed());
+  auto* standIn = InstalledNetworkOf<StandInAdNetwork>();
   out += "\"ads\":{\"loaded\":";
   out += network.IsLoaded(AdType::kRewardedVideo) ? "true" : "false";
   out += ",\"showing\":";

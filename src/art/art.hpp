@@ -62,6 +62,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bosses.hpp"
 #include "data/counts.hpp"
 #include "platform/sprite.hpp"
 
@@ -98,7 +99,8 @@ enum class Skin : int {
 enum class GelmoFamily : int { Idle = 0, Jump, Cross, Attack };
 constexpr int kGelmoFamilyCount = 4;
 
-enum class BossKind : int { Owl = 0, Squirrel, Pigeon };
+// A boss is drawn under its row in the boss table: "boss/<its art name>/...".
+using BossKind = BossId;
 enum class BossAnim : int { Idle = 0, Attack, Hurt, Jump, Defence };
 
 inline constexpr const char* kSpikeSprite = "hazard/spike";
@@ -135,7 +137,7 @@ inline constexpr const char* kUiSidePanel = "ui/side_panel";
 inline constexpr const char* kUiBoard = "ui/board";
 
 const char* GelmoFamilyName(GelmoFamily f);  // "idle", "jump", "cross", "attack"
-const char* BossKindName(BossKind k);        // "owl", "squirrel", "pigeon"
+const char* BossKindName(BossKind k);        // the row's art name: "owl", "squirrel", "pigeon"
 const char* BossAnimName(BossAnim a);        // "idle", "attack", "hurt", "jump", "defence"
 
 std::string GelmoSpriteName(int skin, GelmoFamily family, int frame);

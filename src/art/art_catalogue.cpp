@@ -36,13 +36,9 @@ const char* GelmoFamilyName(GelmoFamily f) {
   }
   return "?";
 }
+// The row's art name is a literal, so its characters end in a NUL.
 const char* BossKindName(BossKind k) {
-  switch (k) {
-    case BossKind::Owl: return "owl";
-    case BossKind::Squirrel: return "squirrel";
-    case BossKind::Pigeon: return "pigeon";
-  }
-  return "?";
+  return BossOf(k).artName.data();
 }
 const char* BossAnimName(BossAnim a) {
   switch (a) {

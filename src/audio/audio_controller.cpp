@@ -1,10 +1,53 @@
 #include "audio/audio_controller.hpp"
 
+#include "data/bosses.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/assert.hpp"
-#include "platform/random.hpp"
 
 namespace gelmo {
+namespace {
+
+struct NamedClip {
+  std::string_view name;
+  ClipId AudioController::*field;
+};
+// clang-format off
+constexpr NamedClip kClipFields[] = {
+    {"city", &AudioController::city},                   {"forest", &AudioController::forest},
+    {"exploit", &AudioController::exploit},             {"pigeonDeath", &AudioController::pigeonDeath},
+    {"pigeonIdle", &AudioController::pigeonIdle},       {"pigeonAttack", &AudioController::pigeonAttack},
+    {"pigeonWings", &AudioController::pigeonWings},     {"pigeonTent", &AudioController::pigeonTent},
+    {"pigeonSinWings", &AudioController::pigeonSinWings}, {"pigeonSinIdle", &AudioController::pigeonSinIdle},
+    {"owlDeath", &AudioController::owlDeath},           {"owlIdle", &AudioController::owlIdle},
+    {"owlAttack", &AudioController::owlAttack},         {"owlWings", &AudioController::owlWings},
+    {"owlFall", &AudioController::owlFall},             {"gelmoDeath", &AudioController::gelmoDeath},
+    {"gelmoBonus", &AudioController::gelmoBonus},       {"gelmoDamage", &AudioController::gelmoDamage},
+    {"gelmoHit", &AudioController::gelmoHit},           {"gelmoJump", &AudioController::gelmoJump},
+    {"squirrelJump", &AudioController::squirrelJump},   {"squirrelBeforeJump", &AudioController::squirrelBeforeJump},
+    {"squirrelDeath", &AudioController::squirrelDeath}, {"buttonClick", &AudioController::buttonClick},
+    {"openShop", &AudioController::openShop},           {"mainMenuTheme", &AudioController::mainMenuTheme},
+    {"bossFight", &AudioController::bossFight},         {"gameLoop", &AudioController::gameLoop},
+};
+// clang-format on
+
+constexpr bool EveryBossDeathIsAClipField() {
+  for (const BossInfo& boss : kBosses) {
+    bool found = false;
+    for (const NamedClip& c : kClipFields) found = found || c.name == boss.deathClip;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(EveryBossDeathIsAClipField(),
+              "a boss's death clip names no clip field of the audio controller");
+
+}  // namespace
+
+ClipId AudioController::*AudioController::ClipField(std::string_view name) {
+  for (const NamedClip& c : kClipFields)
+    if (c.name == name) return c.field;
+  return nullptr;
+}
 
 void AudioController::OnCreate() {
   if (!instance) {
@@ -90,11 +133,22 @@ void AudioController::PlayLiveRandom(std::vector<ClipId> AudioController::*list)
   if (!live) return;
   const std::vector<ClipId>& clips = live->*list;
   if (clips.empty()) return;
-  live->PlayClip(clips[size_t(Random::Int(0, int(clips.size())))]);
+  live->PlayClip(clips[size_t(live->ClipChoice(int(clips.size())))]);
+}
+
+int AudioController::ClipChoice(int count) {
+  _clipChoice ^= _clipChoice << 13;
+  _clipChoice ^= _clipChoice >> 7;
+  _clipChoice ^= _clipChoice << 17;
+  return int(_clipChoice % uint64_t(count));
 }
 
 void AudioController::PlayOnce(ClipId audioClip) {
   if (AudioController* live = Instance()) live->PlayClip(audioClip);
+}
+
+void AudioController::PlayNamed(std::string_view field) {
+  if (ClipId AudioController::*clip = ClipField(field)) PlayLive(clip);
 }
 
 void AudioController::PlayRandomSquirrelLanding() {

@@ -10,6 +10,8 @@
 // Volumes are read from the store every time, never from a player.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/clip_bank.hpp"
@@ -81,8 +83,14 @@ class AudioController : public Component {
   // Plays the clip once on the first idle player of the pool; dropped when all are busy.
   void PlayClip(ClipId clip);
 
+  // The clip field named `name` ("owlDeath", as the field is spelled), or nullptr for a name
+  // that is no single clip field: how a table outside the audio names a clip.
+  static ClipId AudioController::*ClipField(std::string_view name);
+
   // --- static one-shots ---------------------------------------------------------------
   static void PlayOnce(ClipId audioClip);
+  // The clip of the field named `field`, once; nothing for a name that is no clip field.
+  static void PlayNamed(std::string_view field);
   static void PlayRandomSquirrelLanding();
   static void PlayOwlAttack();
   static void PlaySquirrelJump();
@@ -111,6 +119,10 @@ class AudioController : public Component {
   void PlayMusic(ClipId clip);
   static void PlayLive(ClipId AudioController::*clip);
   static void PlayLiveRandom(std::vector<ClipId> AudioController::*list);
+  // Which of several clips sounds is drawn here, apart from the game's random numbers: a run
+  // plays the same with or without sound (a replay is checked without the menu's audio).
+  int ClipChoice(int count);
+  uint64_t _clipChoice = 0x9e3779b97f4a7c15ull;
 };
 
 }  // namespace gelmo

@@ -1,29 +1,17 @@
-// The hit-and-defeat rule shared by the bosses. The defeat acts on the first of the three
-// names the boss carries ("Pigeon", then "Squirrel", then "Owl"), so a name holding two of
-// them unlocks one skin only; a boss with none of them is still beaten, silently and without
-// a skin.
+// The hit-and-defeat rule shared by the bosses. The defeat plays the death call and unlocks the
+// skin of the boss the name stands for in the boss table (a name holding two fragments counts
+// as one boss, so it unlocks one skin only); a boss whose name holds no fragment is still
+// beaten, silently and without a skin.
 #include "bosses/boss.hpp"
 
-#include <string>
-
 #include "audio/audio_controller.hpp"
+#include "data/bosses.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/store.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
 
 namespace gelmo {
-namespace {
-
-constexpr int kPigeonSkin = 12;    // Sushi
-constexpr int kSquirrelSkin = 11;  // Squirrel
-constexpr int kOwlSkin = 4;        // Feather
-
-bool NameContains(const SceneObject& o, const char* fragment) {
-  return o.name().find(fragment) != std::string::npos;
-}
-
-}  // namespace
 
 void Boss::SetHP(int value) {
   if (isDefence) return;
@@ -32,16 +20,9 @@ void Boss::SetHP(int value) {
     return;
   }
 
-  const SceneObject& self = owner();
-  if (NameContains(self, "Pigeon")) {
-    AudioController::PlayPigeonDeath();
-    Store::SetInt(SaveKeys::SkinKey(kPigeonSkin), 1);
-  } else if (NameContains(self, "Squirrel")) {
-    AudioController::PlaySquirrelDeath();
-    Store::SetInt(SaveKeys::SkinKey(kSquirrelSkin), 1);
-  } else if (NameContains(self, "Owl")) {
-    AudioController::PlayOwlDeath();
-    Store::SetInt(SaveKeys::SkinKey(kOwlSkin), 1);
+  if (const BossInfo* boss = BossNamed(owner().name())) {
+    AudioController::PlayNamed(boss->deathClip);
+    Store::SetInt(SaveKeys::SkinKey(boss->skin), 1);
   }
   // An unlock is on disk at once, whatever ends the run next.
   Store::Flush();

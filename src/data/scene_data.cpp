@@ -4,7 +4,7 @@
 //
 // Besides types and ranges, a few rules are checked here because breaking them breaks the game
 // in ways that are hard to trace back to the file: the bosses are found only by their tag and
-// by the words "Owl", "Pigeon" and "Squirrel" in their names; only walls whose names contain
+// by the name fragments of their rows in data/bosses.hpp; only walls whose names contain
 // "Left" extend the shaft; a boss that starts in defence can never be beaten; hazards must
 // carry the tag the clean-up area removes. Geometry ranges assume the base view: 10 units high,
 // 5.625 wide, the gelmo at x = +-2.06.
@@ -113,17 +113,49 @@ void ReadSpawner(const ObjectReader& root, SpawnerData* out) {
   for (std::size_t i = 0; i < kSpawnSlotCount; ++i) out->objectsDelays[i] = delays.At(i).Int(0, 600);
 }
 
-EnemyComponent ReadComponent(const Node& node) {
-  return scene_data_detail::ReadChoice<EnemyComponent>(node,
-                                                       {{"Power", EnemyComponent::Power},
-                                                        {"Spike", EnemyComponent::Spike},
-                                                        {"SpikeMoving", EnemyComponent::SpikeMoving},
-                                                        {"Bullet", EnemyComponent::Bullet},
-                                                        {"BulletSin", EnemyComponent::BulletSin},
-                                                        {"BulletSplit", EnemyComponent::BulletSplit},
-                                                        {"BossOwl", EnemyComponent::BossOwl},
-                                                        {"BossPigeon", EnemyComponent::BossPigeon},
-                                                        {"BossSquirrel", EnemyComponent::BossSquirrel}});
+// The hazards' and the power-up's component names.
+constexpr std::pair<std::string_view, EnemyComponent> kHazardComponents[] = {
+    {"Power", EnemyComponent::Power},
+    {"Spike", EnemyComponent::Spike},
+    {"SpikeMoving", EnemyComponent::SpikeMoving},
+    {"Bullet", EnemyComponent::Bullet},
+    {"BulletSin", EnemyComponent::BulletSin},
+    {"BulletSplit", EnemyComponent::BulletSplit},
+};
+
+// The boss rows in the order of their enemy types, as the file lists the templates.
+std::vector<const BossInfo*> BossesByEnemyType() {
+  std::vector<const BossInfo*> rows;
+  for (const BossInfo& b : kBosses) rows.push_back(&b);
+  std::sort(rows.begin(), rows.end(),
+            [](const BossInfo* a, const BossInfo* b) { return a->enemyType < b->enemyType; });
+  return rows;
+}
+
+// A component name: a hazard's, or a boss row's (then *boss is that row).
+EnemyComponent ReadComponent(const Node& node, const BossInfo** boss) {
+  *boss = nullptr;
+  if (node.Value().is_string()) {
+    const auto& s = node.Value().get_ref<const std::string&>();
+    for (const auto& [name, value] : kHazardComponents)
+      if (s == name) return value;
+    if ((*boss = BossOfComponent(s)) != nullptr) return EnemyComponent::Boss;
+  }
+  std::string list;
+  for (const auto& [name, value] : kHazardComponents) list += (list.empty() ? "" : ", ") + Quote(name);
+  for (const BossInfo* b : BossesByEnemyType()) list += ", " + Quote(b->component);
+  node.Fail("expected one of " + list + ", got " + Describe(node.Value()));
+}
+
+// "7, 10 and 13"
+std::string BossEnemyTypesText() {
+  std::string text;
+  const std::vector<const BossInfo*> rows = BossesByEnemyType();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += i + 1 == rows.size() ? " and " : ", ";
+    text += std::to_string(rows[i]->enemyType);
+  }
+  return text;
 }
 
 // The tag the clean-up area removes: everything spawned but the bosses must carry it, or
@@ -146,59 +178,41 @@ BulletCopyData ReadBulletCopy(const Node& node) {
   return copy;
 }
 
-struct BossRule {
-  int type;
-  EnemyComponent component;
-  const char* word;
-};
-
-constexpr BossRule kBossRules[] = {
-    {kOwlEnemyType, EnemyComponent::BossOwl, "Owl"},
-    {kPigeonEnemyType, EnemyComponent::BossPigeon, "Pigeon"},
-    {kSquirrelEnemyType, EnemyComponent::BossSquirrel, "Squirrel"},
-};
-
-const BossRule* BossRuleFor(int type) {
-  for (const auto& rule : kBossRules) {
-    if (rule.type == type) return &rule;
-  }
-  return nullptr;
-}
-
 EnemyTemplateData ReadEnemy(const Node& node, int type) {
   auto e = node.Object({"name", "tag", "component", "_speed", "_offsetX", "_offsetY", "scale", "box"},
                        {"BulletTemplate", "BulletTemplateAngle"});
   EnemyTemplateData t;
   t.name = e.String("name", kMaxNameBytes);
   t.tag = e.String("tag", kMaxNameBytes);
-  t.component = ReadComponent(e.Get("component"));
+  t.component = ReadComponent(e.Get("component"), &t.boss);
+  const std::string componentName = e.Get("component").Value().get<std::string>();
 
-  const BossRule* boss = BossRuleFor(type);
+  const BossInfo* boss = BossOfEnemyType(type);
   if (boss != nullptr) {
-    if (t.component != boss->component) {
+    if (t.boss != boss) {
       e.Get("component")
-          .Fail("expected " + Quote(EnemyComponentName(boss->component)) + " (enemy type " +
-                std::to_string(type) + " is created as that boss), got " +
-                Quote(EnemyComponentName(t.component)));
+          .Fail("expected " + Quote(boss->component) + " (enemy type " + std::to_string(type) +
+                " is created as that boss), got " + Quote(componentName));
     }
     if (t.tag != "Boss") {
       e.Get("tag").Fail("expected \"Boss\" (bosses are found by that tag), got " + Quote(t.tag));
     }
-    if (t.name.find(boss->word) == std::string::npos) {
-      e.Get("name").Fail(std::string("expected a name containing \"") + boss->word +
-                         "\" (the boss is told apart by it), got " + Quote(t.name));
+    if (!NamesBoss(t.name, boss->id)) {
+      e.Get("name").Fail("expected a name containing " + Quote(boss->nameFragment) +
+                         " (the boss is told apart by it), got " + Quote(t.name));
     }
-    for (const auto& other : kBossRules) {
-      if (&other != boss && t.name.find(other.word) != std::string::npos) {
-        e.Get("name").Fail(std::string("expected a name without \"") + other.word +
-                           "\" (it would pass for the " + other.word + " boss), got " + Quote(t.name));
+    for (const BossInfo& other : kBosses) {
+      if (&other != boss && NamesBoss(t.name, other.id)) {
+        e.Get("name").Fail("expected a name without " + Quote(other.nameFragment) +
+                           " (it would pass for the " + std::string(other.nameFragment) + " boss), got " +
+                           Quote(t.name));
       }
     }
   } else {
-    if (IsBossComponent(t.component)) {
+    if (t.boss != nullptr) {
       e.Get("component")
-          .Fail("expected a hazard or the power-up (only enemy types 7, 10 and 13 are bosses), got " +
-                Quote(EnemyComponentName(t.component)));
+          .Fail("expected a hazard or the power-up (only enemy types " + BossEnemyTypesText() +
+                " are bosses), got " + Quote(componentName));
     }
     RequireEnemyTag(e.Get("tag"), t.tag);
   }
@@ -385,35 +399,6 @@ PanelAnimationData ReadPanelAnimation(const Node& node) {
 }
 
 }  // namespace scene_data_detail
-
-std::string_view EnemyComponentName(EnemyComponent component) {
-  switch (component) {
-    case EnemyComponent::Power:
-      return "Power";
-    case EnemyComponent::Spike:
-      return "Spike";
-    case EnemyComponent::SpikeMoving:
-      return "SpikeMoving";
-    case EnemyComponent::Bullet:
-      return "Bullet";
-    case EnemyComponent::BulletSin:
-      return "BulletSin";
-    case EnemyComponent::BulletSplit:
-      return "BulletSplit";
-    case EnemyComponent::BossOwl:
-      return "BossOwl";
-    case EnemyComponent::BossPigeon:
-      return "BossPigeon";
-    case EnemyComponent::BossSquirrel:
-      return "BossSquirrel";
-  }
-  return "?";
-}
-
-bool IsBossComponent(EnemyComponent component) {
-  return component == EnemyComponent::BossOwl || component == EnemyComponent::BossPigeon ||
-         component == EnemyComponent::BossSquirrel;
-}
 
 std::optional<SceneData> ParseSceneData(std::string_view json_text, const std::string& file_label,
                                         std::string* error) {

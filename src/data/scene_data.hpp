@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/bosses.hpp"
 #include "data/counts.hpp"
 #include "platform/math.hpp"
 
@@ -69,7 +70,8 @@ struct SpawnerData {
   std::array<int, kSpawnSlotCount> objectsDelays{};     // _objectsDelays, in spawn passes
 };
 
-// The component a template carries, which decides how its copies behave.
+// The component a template carries, which decides how its copies behave. A boss template's
+// component is named in its boss row ("BossOwl"); which boss it is, is the template's `boss`.
 enum class EnemyComponent {
   Power,
   Spike,
@@ -77,13 +79,8 @@ enum class EnemyComponent {
   Bullet,
   BulletSin,
   BulletSplit,
-  BossOwl,
-  BossPigeon,
-  BossSquirrel,
+  Boss,
 };
-
-std::string_view EnemyComponentName(EnemyComponent component);
-bool IsBossComponent(EnemyComponent component);
 
 // BulletTemplate / BulletTemplateAngle of a splitting projectile: plain straight projectiles.
 struct BulletCopyData {
@@ -98,6 +95,7 @@ struct EnemyTemplateData {
   std::string name;  // copies' names contain it; "Owl", "City", "Pigeon"... are tested in code
   std::string tag;   // "Enemy" for everything the clean-up area removes, "Boss" for bosses
   EnemyComponent component = EnemyComponent::Spike;
+  const BossInfo* boss = nullptr;  // the boss's row, for the component Boss only
   float speed = 0;    // _speed, world units per second of game time
   float offsetX = 0;  // _offsetX, distance from the centre line, multiplied by the side
   float offsetY = 0;  // _offsetY, spawn height above the camera

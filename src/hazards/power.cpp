@@ -7,6 +7,7 @@
 #include "platform/physics.hpp"
 #include "player/player_controller.hpp"
 #include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 #include "score/score_ui.hpp"
 
 namespace gelmo {
@@ -27,7 +28,7 @@ void Power::OnContactBegin(TriggerBox& other) {
   player->SetAdditionPower(player->AdditionPower() + 1);
   const int level = std::clamp(player->AdditionPower(), 0, kTopLevel);
   if (score) score->score += kPoints[level] * m;
-  if (level == kTopLevel) player->attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 3 : 2;
+  if (level == kTopLevel) player->attackPower = RunSeed::PowerBonus() ? 3 : 2;
   Destroy(&owner());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/app.hpp"
 #include "platform/services.hpp"
+#include "run/run_seed.hpp"
 #include "score/count_game_data.hpp"
 
 namespace gelmo {
@@ -14,6 +15,11 @@ void StartButton::StartGame() {
   // The load takes effect after this frame, so the count below is written first.
   Scenes::Load(kRunSceneIndex);
   CountGameData::SetCountGames(CountGameData::CountGames() + 1);
+}
+
+void StartButton::StartDaily() {
+  RunSeed::SetNextDaily(RunSeed::TodayUtc());
+  StartGame();
 }
 
 }  // namespace gelmo

@@ -13,6 +13,8 @@ class StartButton : public Component {
 
   void OnStart() override;
   void StartGame();
+  // The daily shaft of today (UTC), counted as any run started here.
+  void StartDaily();
 };
 
 }  // namespace gelmo

@@ -50,6 +50,8 @@ class IAdNetwork {
   virtual bool IsLoaded(int adTypes) const = 0;
   // Replaces the registered listener (null: none).
   virtual void SetRewardedVideoListener(IRewardedVideoListener* listener) = 0;
+  // A tool that sits in front of a network (the replay recorder) names the one behind it.
+  virtual IAdNetwork* wrapped() { return nullptr; }
 };
 
 // The game's access point. Until a network is installed (and after it is uninstalled) the game
@@ -64,5 +66,13 @@ class AdNetwork {
   // A listener about to be destroyed: unregistered if it is still the registered one.
   static void Forget(IRewardedVideoListener* listener);
 };
+
+// The installed network as a T, looking behind any tool in front of it; null when it is none.
+template <class T>
+T* InstalledNetworkOf() {
+  for (IAdNetwork* n = AdNetwork::Installed(); n; n = n->wrapped())
+    if (T* t = dynamic_cast<T*>(n)) return t;
+  return nullptr;
+}
 
 }  // namespace gelmo

@@ -89,6 +89,10 @@ class App {
   const Services& services() const { return _services; }
   const RenderFrame& lastFrame() const { return _frame; }
   int physicsStepsLastFrame() const { return _stepsLastFrame; }
+  // Game time not yet taken by a physics step: part of what a run starts from, so a replay
+  // of the run starts from it too.
+  double stepAccumulator() const { return _accumulator; }
+  void SetStepAccumulator(double seconds) { _accumulator = seconds; }
   // Hooks for tools: called at the very start of every frame (before input is latched, so
   // scripted input and the built-in player feed their events here) and at its end (the trace).
   std::function<void()> onFrameStart;

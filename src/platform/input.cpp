@@ -11,6 +11,7 @@ TouchTracker::Finger* TouchTracker::FindFinger(int64_t id) {
 }
 
 void TouchTracker::Down(int64_t finger, Vector2 pos) {
+  if (_observer) _observer->OnDown(finger, pos);
   if (FindFinger(finger)) return;
   for (auto& f : _fingers) {
     if (!f.used) {
@@ -25,10 +26,12 @@ void TouchTracker::Down(int64_t finger, Vector2 pos) {
 }
 
 void TouchTracker::Move(int64_t finger, Vector2 pos) {
+  if (_observer) _observer->OnMove(finger, pos);
   if (Finger* f = FindFinger(finger)) f->pos = pos;
 }
 
 void TouchTracker::Up(int64_t finger, Vector2 pos) {
+  if (_observer) _observer->OnUp(finger, pos);
   if (Finger* f = FindFinger(finger)) {
     f->pos = pos;
     f->down = false;
@@ -37,6 +40,7 @@ void TouchTracker::Up(int64_t finger, Vector2 pos) {
 }
 
 void TouchTracker::Cancel(int64_t finger) {
+  if (_observer) _observer->OnCancel(finger);
   if (Finger* f = FindFinger(finger)) {
     f->down = false;
     f->ended = true;
@@ -45,6 +49,7 @@ void TouchTracker::Cancel(int64_t finger) {
 }
 
 void TouchTracker::PressKey(Key key) {
+  if (_observer) _observer->OnKey(key);
   size_t k = size_t(key);
   // One press the UI may take is enough for the frame; held-back presses only add to the game's.
   if (!_keysPending[k]) _heldPressPending[k] = _heldBack[k];
@@ -53,6 +58,7 @@ void TouchTracker::PressKey(Key key) {
 }
 
 void TouchTracker::PressEither(Key ui, Key game) {
+  if (_observer) _observer->OnEither(ui, game);
   if (_pairsPendingCount < kMaxPairs)
     _pairsPending[size_t(_pairsPendingCount++)] = {ui, game, false, ui != Key::Count && _heldBack[size_t(ui)]};
 }
@@ -64,7 +70,9 @@ void TouchTracker::Press(const PressMeaning& m) {
 }
 
 void TouchTracker::Release(const PressMeaning& m) {
-  if (m.ui != Key::Count) _heldBack[size_t(m.ui)] = false;
+  if (m.ui == Key::Count) return;
+  if (_observer) _observer->OnRelease(m.ui);
+  _heldBack[size_t(m.ui)] = false;
 }
 
 void TouchTracker::HoldKeysUntilReleased() {
@@ -115,6 +123,7 @@ bool TouchTracker::TakeKey(Key key) {
 }
 
 void TouchTracker::BeginFrame() {
+  if (_observer) _observer->OnLatch();
   _keysThisFrame = _keysPending;
   _keysPending = {};
   _heldPressThisFrame = _heldPressPending;
@@ -154,7 +163,12 @@ Touch TouchTracker::TouchAt(int index) const {
   return _frameTouches[size_t(index)];
 }
 
-void TouchTracker::Reset() { *this = TouchTracker{}; }
+void TouchTracker::Reset() {
+  ITouchObserver* observer = _observer;
+  if (observer) observer->OnReset();
+  *this = TouchTracker{};
+  _observer = observer;
+}
 
 namespace {
 

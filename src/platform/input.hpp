@@ -64,9 +64,37 @@ class IInput {
   virtual class TouchTracker* tracker() { return nullptr; }
 };
 
+// Hears every raw event fed into a tracker, and each latch, in the order they happen (the
+// replay recorder): the same calls made again on a fresh tracker give the same frames.
+class ITouchObserver {
+ public:
+  virtual ~ITouchObserver() = default;
+  virtual void OnDown(int64_t finger, Vector2 pos) = 0;
+  virtual void OnMove(int64_t finger, Vector2 pos) = 0;
+  virtual void OnUp(int64_t finger, Vector2 pos) = 0;
+  virtual void OnCancel(int64_t finger) = 0;
+  virtual void OnKey(Key key) = 0;
+  virtual void OnEither(Key ui, Key game) = 0;
+  // A key or button let go (its UI meaning): it ends a hold on that key (HoldKeysUntilReleased).
+  virtual void OnRelease(Key ui) = 0;
+  virtual void OnReset() = 0;
+  virtual void OnLatch() = 0;
+};
+
 // Accumulates finger events between frames and produces each frame's touches.
 class TouchTracker {
  public:
+  // What the tracker knows of one finger between frames.
+  struct Finger {
+    int64_t id = 0;
+    Vector2 pos;            // latest known position
+    Vector2 lastFramePos;   // position reported in the previous frame
+    bool down = false;      // still on the screen
+    bool reportedBegan = false;
+    bool ended = false;     // lifted (or cancelled) and not yet reported as such
+    bool canceled = false;
+    bool used = false;
+  };
   static constexpr int kMaxTouches = 8;
   void Down(int64_t finger, Vector2 pos);
   void Move(int64_t finger, Vector2 pos);
@@ -101,18 +129,16 @@ class TouchTracker {
   bool AnyKeyPressed() const;
   void Reset();
 
+  // The fingers carried from frame to frame: a run that starts while a finger is down is
+  // played again from the same fingers.
+  const std::array<Finger, kMaxTouches>& fingers() const { return _fingers; }
+  void RestoreFingers(const std::array<Finger, kMaxTouches>& fingers) { _fingers = fingers; }
+  // Null: nobody listens. Reset keeps it.
+  void SetObserver(ITouchObserver* observer) { _observer = observer; }
+
  private:
-  struct Finger {
-    int64_t id = 0;
-    Vector2 pos;            // latest known position
-    Vector2 lastFramePos;   // position reported in the previous frame
-    bool down = false;      // still on the screen
-    bool reportedBegan = false;
-    bool ended = false;     // lifted (or cancelled) and not yet reported as such
-    bool canceled = false;
-    bool used = false;
-  };
   Finger* FindFinger(int64_t id);
+  ITouchObserver* _observer = nullptr;
 
   std::array<Finger, kMaxTouches> _fingers{};
   std::array<Touch, kMaxTouches> _frameTouches{};

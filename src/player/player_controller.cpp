@@ -12,6 +12,7 @@
 #include "run/camera_controller.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 
 namespace gelmo {
 
@@ -21,7 +22,7 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() {
-  attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 2 : 1;
+  attackPower = RunSeed::PowerBonus() ? 2 : 1;
   SetAdditionPower(1);
   JumpCoroutine = Jump();
   RightCoroutine = Right();

@@ -16,6 +16,7 @@
 #include "player/player_controller.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 #include "run/shake_controller.hpp"
 #include "score/score_ui.hpp"
 #include "tutorial/tutorial_controller.hpp"
@@ -142,7 +143,7 @@ void PlayerController::Death(bool isSquirrelAttack) {
   AudioController::PlayGelmoDamage();
   VibrateController::Vibrate();
   Shake(0.1f, 0.2f);
-  attackPower = SaveKeys::Read(SaveKeys::KeyBonusPower) == 1 ? 2 : 1;
+  attackPower = RunSeed::PowerBonus() ? 2 : 1;
   SetAdditionPower(AdditionPower() - 1);
   if (isSquirrelAttack) {
     if (_isRight) {

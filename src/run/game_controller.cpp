@@ -32,15 +32,28 @@ float PauseFactor() {
   return MainController::instance->pause;
 }
 
-bool NameContains(const SceneObject& o, const char* fragment) {
-  return o.name().find(fragment) != std::string::npos;
+// The bosses come only from CreateBoss and the Create… entry points, never from a slot.
+constexpr bool SlotsPlaceHazardsOnly() {
+  for (const auto& types : kSlotTypes)
+    for (int type : types)
+      if (type < 0 || type >= kEnemyTypeCount || BossOfEnemyType(type)) return false;
+  return true;
+}
+static_assert(SlotsPlaceHazardsOnly(), "a spawn slot's enemy type is out of range or a boss's");
+
+// Whether the living boss, if any, is this one.
+bool IsAlive(BossId id) {
+  SceneObject* boss = FindTagged("Boss");
+  return boss && NamesBoss(boss->name(), id);
 }
 
 }  // namespace
 
 void GameController::OnStart() {
   if (AudioController* audio = AudioController::Instance()) audio->GameTheme();
-  SetGameState(0);
+  SetGameState(startSetting);
+  // The boss of each setting before it counts as beaten: the next one comes next.
+  if (startSetting > 0) _selectBoss = startSetting - 1;
   CreateWalls();
   InitDelays();
   StartRoutine(EnemyCreatingControl());
@@ -71,27 +84,15 @@ void GameController::SetGameState(int value) {
 }
 
 void GameController::SetSelectBoss(int value) {
-  // 3 is the one overflow of the score counter's "previous + 1"; anything else out of range
-  // is kept and makes CreateBoss do nothing.
-  if (value == 3) value = 0;
+  // One past the last boss is the one overflow of the score counter's "previous + 1";
+  // anything else out of range is kept and makes CreateBoss do nothing.
+  if (value == kBossCount) value = 0;
   _selectBoss = value;
   CreateBoss();
 }
 
 void GameController::CreateBoss() {
-  switch (_selectBoss) {
-    case 0:
-      CreateEnemy(kOwlType, 0);
-      break;
-    case 1:
-      CreateEnemy(kSquirrelType, 0);
-      break;
-    case 2:
-      CreateEnemy(kPigeonType, 0);
-      break;
-    default:
-      break;
-  }
+  if (const BossInfo* boss = BossSelected(_selectBoss)) CreateEnemy(boss->enemyType, 0);
 }
 
 void GameController::CreateWalls() {
@@ -125,13 +126,11 @@ bool GameController::IsBossAlive() const {
 }
 
 bool GameController::IsOwlAlive() const {
-  SceneObject* boss = FindTagged("Boss");
-  return boss && NameContains(*boss, "Owl");
+  return IsAlive(BossId::Owl);
 }
 
 bool GameController::IsSquirrelAlive() const {
-  SceneObject* boss = FindTagged("Boss");
-  return boss && NameContains(*boss, "Squirrel");
+  return IsAlive(BossId::Squirrel);
 }
 
 // --- the spawner ------------------------------------------------------------------------
@@ -147,7 +146,7 @@ int GameController::GetRandomOffset() {
 bool GameController::CreateEnemy(int enemyType, int offset) {
   GELMO_ASSERT(enemyType >= 0 && size_t(enemyType) < _objects.size() && _objects[size_t(enemyType)],
                "no template for this enemy type");
-  if (enemyType == kOwlType || enemyType == kPigeonType || enemyType == kSquirrelType) {
+  if (BossOfEnemyType(enemyType)) {
     if (AudioController* audio = AudioController::Instance()) audio->BossTheme();
   }
   const int side = offset == 0 ? GetRandomOffset() : offset;

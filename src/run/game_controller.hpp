@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "data/bosses.hpp"
 #include "data/counts.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
@@ -26,9 +27,9 @@ class GameController : public Component {
   GELMO_COMPONENT(GameController)
 
   // Enemy types the game refers to by number (indices into `_objects`).
-  static constexpr int kOwlType = kOwlEnemyType;
-  static constexpr int kPigeonType = kPigeonEnemyType;
-  static constexpr int kSquirrelType = kSquirrelEnemyType;
+  static constexpr int kOwlType = BossOf(BossId::Owl).enemyType;
+  static constexpr int kPigeonType = BossOf(BossId::Pigeon).enemyType;
+  static constexpr int kSquirrelType = BossOf(BossId::Squirrel).enemyType;
   static constexpr int kSplitType = kSplitEnemyType;
   static constexpr int kEnemyTypeCount = gelmo::kEnemyTypeCount;
   static constexpr int kSlotCount = kSpawnSlotCount;
@@ -39,6 +40,10 @@ class GameController : public Component {
   // nothing in the game sets it.
   using SpawnWatcher = void (*)(int enemyType, int side, bool placed);
   static inline SpawnWatcher spawnWatcher = nullptr;
+
+  // The setting every run starts in (0 in play; a developer flag sets it): the run goes on as
+  // if the bosses before it were beaten, their skins left as the save has them.
+  static inline int startSetting = 0;
 
   // --- set in the scene ---------------------------------------------------------------
   std::vector<SceneObject*> _objects;     // templates by enemy type, at least 17
@@ -61,8 +66,9 @@ class GameController : public Component {
   void SetAutumn() { SetGameState(1); }
   void SetCity() { SetGameState(2); }
 
-  // The boss last selected: -1 none, 0 owl, 1 squirrel, 2 pigeon. Writing 3 selects the owl;
-  // every write creates the selected boss at once.
+  // The boss last selected, by its row in the boss table: -1 none, 0 owl, 1 squirrel,
+  // 2 pigeon. Writing one past the last row selects the first; every write creates the
+  // selected boss at once.
   int SelectBoss() const { return _selectBoss; }
   void SetSelectBoss(int value);
   void CreateBoss();

@@ -15,5 +15,8 @@ void RegisterGameScenes(const SceneData& data);
 // The builders themselves (RegisterGameScenes wires them to the scene indices).
 void BuildMenuScene(const SceneData& data);
 void BuildRunScene(const SceneData& data);
+// The audio controller the menu brings and every later scene keeps (a run played again
+// without the menu before it gets its own).
+void BuildAudio(const SceneData& data);
 
 }  // namespace gelmo

@@ -72,6 +72,8 @@ void BossPicture(SceneObject* t, BossKind kind, Vector2 templateScale) {
   AddClipState(a, "Attack", "Attack", frames(BossAnim::Attack), 8, true, "Attack");
 }
 
+void BossParts(const SceneData& data, const EnemyTemplateData& e, SceneObject* t);
+
 SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
   SceneObject* t = CreateTemplate(e.name);
   t->SetTag(e.tag);
@@ -124,14 +126,25 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       split->BulletTemplateAngle = BulletCopy(*e.bulletTemplateAngle);
       break;
     }
-    case EnemyComponent::BossOwl: {
+    case EnemyComponent::Boss:
+      BossParts(data, e, t);
+      break;
+  }
+  AddBox(t, e.box);
+  return t;
+}
+
+// A boss's component, hit points and picture (and the pigeon's hands), by its row.
+void BossParts(const SceneData& data, const EnemyTemplateData& e, SceneObject* t) {
+  switch (e.boss->id) {
+    case BossId::Owl: {
       Boss* b = AddSpawnable<BossOwl>(t, e.speed, e.offsetX, e.offsetY);
       b->_hp = data.owl.hp;
       b->isDefence = data.owl.isDefence;
       BossPicture(t, BossKind::Owl, e.scale);
       break;
     }
-    case EnemyComponent::BossPigeon: {
+    case BossId::Pigeon: {
       Boss* b = AddSpawnable<BossPigeon>(t, e.speed, e.offsetX, e.offsetY);
       b->_hp = data.pigeon.boss.hp;
       b->isDefence = data.pigeon.boss.isDefence;
@@ -169,7 +182,7 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       }
       break;
     }
-    case EnemyComponent::BossSquirrel: {
+    case BossId::Squirrel: {
       auto* q = AddSpawnable<BossSquirrel>(t, e.speed, e.offsetX, e.offsetY);
       q->_hp = data.squirrel.boss.hp;
       q->isDefence = data.squirrel.boss.isDefence;
@@ -187,8 +200,6 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       break;
     }
   }
-  AddBox(t, e.box);
-  return t;
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ std::vector<ClipId> ClipList(const std::string& base, int count) {
   return out;
 }
 
+}  // namespace
+
 // The audio controller with its players and clips. It is filled before it wakes; a copy that
 // arrives with a reloaded menu hands back to the live one and removes itself.
 void BuildAudio(const SceneData& data) {
@@ -82,6 +84,8 @@ void BuildAudio(const SceneData& data) {
   // The first controller starts no music itself; its music player starts the menu theme.
   if (first && data.audio.musicPlayer.playOnAwake && AudioController::Instance() == a) a->musicPlayer->Play();
 }
+
+namespace {
 
 // A round toggle in the side panel: its image shows the state, a click flips it.
 template <class T>

@@ -27,6 +27,7 @@
 #include "platform/animator.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
+#include "run/replay_hooks.hpp"
 #include "player/animation_controller.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
@@ -156,6 +157,13 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
   });
   TextButton("SkinsButton", c, {0.5f, 0.5f}, {150, -210}, {270, 150}, "SKINS", 60,
              MenuClick(menu, [](MenuAudioController& m) { m.Skin(); }));
+  // Today's shaft, the same for everyone: straight into the run, no bonuses, no continue.
+  SceneObject* daily = TextButton("DailyButton", c, {0.5f, 0.5f}, {0, -390}, {560, 150}, "DAILY", 64, {});
+  auto* dailyStarter = daily->Add<StartButton>();
+  daily->Find<UiButton>()->OnClick([s = Ref<StartButton>(dailyStarter)] {
+    AudioController::PlayButtonClick();
+    if (StartButton* b = s.get()) b->StartDaily();
+  });
 
   if (g_developerControls) {
     SceneObject* dev = UiElement("DeveloperPanel", c, Anchored({0.5f, 0}, {0, 228}, {1000, 440}));
@@ -197,6 +205,13 @@ void BuildScoreBoardPanel(MenuAudioController* menu, Transform* c) {
   Label("ScoreBoardText", b, {0.5f, 0.5f}, {0, 25}, {540, 150}, "", 42, kInk)->Add<ScoreBoard>();
   TextButton("CloseScoreButton", b, {0.5f, 0}, {0, 115}, {320, 150}, "CLOSE", 60,
              MenuClick(menu, [](MenuAudioController& m) { m.HideScoreBoard(); }));
+  // The best run kept of the mode chosen (or of the other one, when only that one is kept).
+  SceneObject* watch = TextButton("WatchBestButton", b, {0.5f, 0}, {0, -100}, {440, 150}, "WATCH BEST", 56, [] {
+    AudioController::PlayButtonClick();
+    const int mode = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? 1 : 0;
+    ReplayHooks::WatchBest(ReplayHooks::HasBest(mode) ? mode : 1 - mode);
+  });
+  watch->SetShown(ReplayHooks::HasBest(0) || ReplayHooks::HasBest(1));
   board->SetShown(false);
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "art/art.hpp"
+#include "audio/audio_controller.hpp"
 #include "bosses/ui_arrow_controller.hpp"
 #include "hazards/debug_ui.hpp"
 #include "player/player_controller.hpp"
+#include "run/replay_hooks.hpp"
 #include "scenes/scenes_ads.hpp"
 #include "scenes/scenes_boss_bar.hpp"
 #include "scenes/scenes_common.hpp"
@@ -151,6 +153,14 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
     if (PlayerController* p = gelmo.get()) p->GoToMenu();
   })->primary = true;  // Enter goes back to the menu
   AddPlayAgainButton(popupCard, "PopupPlayAgainButton", [] { PlayAgain::FromRunOver(); });
+  // How the run ended: its last seconds again, over the popup, which then is as it was.
+  SceneObject* replay = UiElement("PopupReplayButton", uc, Anchored({0.5f, 0.5f}, {0, -425}, {320, 100}));
+  AddImage(replay, SpriteNamed(kUiButton));
+  AddButton(replay, [] {
+    AudioController::PlayButtonClick();
+    ReplayHooks::WatchDeath();
+  });
+  Label("PopupReplayButtonText", &replay->transform(), {0.5f, 0.5f}, {0, 3}, {300, 90}, "REPLAY", 46, kInk);
   AddPopupOffers(popupCard->transform().parent());
   gelmo->popup = popup;
 }

@@ -4,6 +4,7 @@
 #include "platform/app.hpp"
 #include "platform/time.hpp"
 #include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 #include "score/count_game_data.hpp"
 
 namespace gelmo {
@@ -24,6 +25,8 @@ void PlayAgain::FromPause() {
 }
 
 void PlayAgain::StartNextRun() {
+  // Playing the daily shaft again is another attempt at the same day.
+  if (RunSeed::IsDaily()) RunSeed::SetNextDaily(RunSeed::DailyDate());
   SaveKeys::Write(SaveKeys::KeyBonusPower, 0);
   CountGameData::SetCountGames(CountGameData::CountGames() + 1);
   Scenes::Load(kRunSceneIndex);

@@ -1,19 +1,28 @@
 #include "score/score_ui.hpp"
 
+#include "data/bosses.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/random.hpp"
 #include "platform/ui.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
+#include "run/run_seed.hpp"
 
 namespace gelmo {
 
 void ScoreUI::OnStart() {
   // The double-coins bonus is spent by the run that starts, however that run ends.
-  modifier = SaveKeys::Read(SaveKeys::KeyBonusCoins) == 1 ? 2 : 1;
-  SaveKeys::Write(SaveKeys::KeyBonusCoins, 0);
+  // The daily shaft takes no bonus: a double-coins bonus bought waits for the next run.
+  if (RunSeed::IsDaily()) {
+    modifier = 1;
+  } else {
+    modifier = SaveKeys::Read(SaveKeys::KeyBonusCoins) == 1 ? 2 : 1;
+    SaveKeys::Write(SaveKeys::KeyBonusCoins, 0);
+  }
   needScore = kFirstNeedScore;
+  // A run started in a later setting has the thresholds of the bosses before it behind it.
+  for (int i = 0; i < GameController::startSetting; ++i) needScore = GetNextNeedScore();
   _label = Find<UiText>();
 }
 
@@ -21,8 +30,8 @@ void ScoreUI::OnFrame() {
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
   if (game && score > needScore && !game->IsBossAlive()) {
-    // Only 1 means Random; any other stored value plays the bosses in turn.
-    int next = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? Random::Int(0, 3) : game->SelectBoss() + 1;
+    // Only 1 means Random; any other stored value (and the daily shaft) plays the bosses in turn.
+    int next = RunSeed::RandomBossOrder() ? Random::Int(0, kBossCount) : game->SelectBoss() + 1;
     game->SetSelectBoss(next);
     needScore = GetNextNeedScore();
   }

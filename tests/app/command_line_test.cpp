@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gelmo {
@@ -20,6 +21,18 @@ TEST(CommandLine, TheDeveloperControlsAreShownOnlyWithDev) {
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
   EXPECT_TRUE(r.options.dev);
   EXPECT_NE(Parse({"--help"}).text.find("--dev"), std::string::npos);
+}
+
+TEST(CommandLine, ARunStartsInTheSettingAskedForOnlyWithDev) {
+  EXPECT_EQ(Parse({}).options.startSetting, 0);
+  const std::pair<const char*, int> settings[] = {{"forest", 0}, {"autumn", 1}, {"city", 2}};
+  for (const auto& [name, setting] : settings) {
+    auto r = Parse({"--start-setting", name, "--dev"});
+    ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
+    EXPECT_EQ(r.options.startSetting, setting) << name;
+    EXPECT_EQ(Parse({"--dev", std::string("--start-setting=") + name}).options.startSetting, setting) << name;
+  }
+  EXPECT_NE(Parse({"--help"}).text.find("--start-setting forest|autumn|city"), std::string::npos);
 }
 
 TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
@@ -54,6 +67,10 @@ TEST(CommandLine, EveryFlagIsReadWithItsValue) {
   EXPECT_EQ(o.ads, AdFill::Fail);
   EXPECT_EQ(Parse({"--ads=empty"}).options.ads, AdFill::Empty);
   EXPECT_EQ(Parse({}).options.ads, AdFill::Fill);
+  auto replays = Parse({"--record", "runs.replay", "--replay=best.replay", "--headless"});
+  ASSERT_EQ(replays.kind, CommandLineResult::Kind::Run) << replays.text;
+  EXPECT_EQ(replays.options.recordPath, "runs.replay");
+  EXPECT_EQ(replays.options.replayPath, "best.replay");
 
   auto shot = Parse({"--screenshot", "out.png", "--art-sheet=sheet.png", "--window=200x4000", "--seed", "0"});
   ASSERT_EQ(shot.kind, CommandLineResult::Kind::Run) << shot.text;
@@ -69,8 +86,9 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
   for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads", "--help",
-                           "--version"})
+                           "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads",
+                           "--start-setting", "--help",
+                           "--version", "--record", "--replay"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});
@@ -143,6 +161,14 @@ TEST(CommandLine, EachKindOfBadFlagGivesOneLineAndExitCodeTwo) {
       {{"--" + std::string(100000, 'x')}, "xxx...'"},
       {{"--ads", "full"}, "--ads wants fill, empty or fail, got 'full'"},
       {{"--ads"}, "--ads needs a value"},
+      {{"--start-setting", "city"}, "--start-setting is a developer flag: give --dev with it"},
+      {{"--dev", "--start-setting", "winter"}, "--start-setting wants forest, autumn or city, got 'winter'"},
+      {{"--dev", "--start-setting"}, "--start-setting needs a value"},
+      {{"--record"}, "--record needs a value"},
+      {{"--replay="}, "--replay needs a file path"},
+      {{"--replay", "a.replay", "--bot"}, "cannot be combined with --bot or --input"},
+      {{"--replay", "a.replay", "--input", "s.txt"}, "cannot be combined with --bot or --input"},
+      {{"--replay", "a.replay", "--screenshot", "a.png"}, "--replay and --screenshot cannot be combined"},
   };
   for (const auto& c : cases) {
     auto r = Parse(c.args);

@@ -57,7 +57,8 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "ads", "menu",
+                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "ads", "replay",
+                                         "ghost", "menu",
                                          "tags", "sounds", "music", "vibrations", "labels", "panels", "arrows",
                                          "lives", "bossFlags", "spawns", "refused"};
   const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
@@ -72,6 +73,9 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
     std::vector<std::string> got;
     for (auto& [k, v] : j.items()) got.push_back(k);
     ASSERT_EQ(got, keys) << line;
+    // No replay plays and no ghost runs in a headless session.
+    EXPECT_EQ(j["replay"].dump(), "{\"playing\":false,\"frame\":null}") << line;
+    EXPECT_TRUE(j["ghost"].is_null()) << line;
     EXPECT_EQ(j["frame"].get<uint64_t>(), ++frame);
     if (j["player"].is_null()) {
       sawMenu = true;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "audio/ambient_controller.hpp"
 #include "run/run_fixture.hpp"
+#include "sound/sound.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -203,6 +205,28 @@ TEST_F(AudioTest, EveryOneShotPlaysItsOwnClip) {
     }
     EXPECT_EQ(heard, (std::set<ClipId>{2001, 2002, 2003})) << "every entry can be picked";
   }
+}
+
+// Tables outside the audio (the boss table's death calls) name a clip by its field.
+TEST_F(AudioTest, EveryClipTheSoundMakesIsPlayedByTheFieldOfItsName) {
+  app->LoadNow(0);
+  AudioController* a = AudioController::Instance();
+  std::vector<ClipId AudioController::*> fields;
+  ClipId next = 3000;
+  for (std::string_view name : kSoundClipNames) {
+    ClipId AudioController::*field = AudioController::ClipField(name);
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_EQ(std::find(fields.begin(), fields.end(), field), fields.end()) << name << " shares its field";
+    fields.push_back(field);
+    a->*field = ++next;
+    AudioController::PlayNamed(name);
+    EXPECT_EQ(Channel(a->effectsPlayer[0]).lastOneShot, next) << name;
+  }
+  const int before = Channel(a->effectsPlayer[0]).oneShots;
+  EXPECT_EQ(AudioController::ClipField("owldeath"), nullptr) << "names are matched exactly";
+  AudioController::PlayNamed("owldeath");
+  AudioController::PlayNamed("birdVoices");
+  EXPECT_EQ(Channel(a->effectsPlayer[0]).oneShots, before) << "a name that is no clip field plays nothing";
 }
 
 TEST_F(GameTest, OneShotsWithoutALiveControllerDoNothing) {

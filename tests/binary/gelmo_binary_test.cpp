@@ -344,6 +344,8 @@ TEST_F(Binary, TwoOutputsOnOneFileOrTwoFlagsThatEachEndTheProgramAreABadCommandL
       {"--headless", "--frames", "5", "--log", File("x.txt"), "--trace", File("x-link")},
       {"--headless", "--frames", "5", "--log", File("out"), "--trace", folder + "/./out"},
       {"--headless", "--frames", "5", "--save", save, "--trace", save},
+      {"--headless", "--bot", "--frames", "5", "--save", save, "--record", save},
+      {"--headless", "--bot", "--frames", "5", "--record", File("out"), "--trace", File("out")},
       {"--screenshot", File("out"), "--trace", File("out")},
       {"--art-sheet", File("a.png"), "--icon", File("b.png")},
   };

@@ -46,7 +46,7 @@ TEST(SceneDataShippedFile, LoadsWithoutError) {
   auto data = LoadSceneData(kShippedPath, &error);
   ASSERT_TRUE(data.has_value()) << error;
   EXPECT_EQ(data->enemies.size(), kEnemyTemplateCount);
-  EXPECT_EQ(data->enemies[kOwlEnemyType].component, EnemyComponent::BossOwl);
+  EXPECT_EQ(data->enemies[size_t(BossOf(BossId::Owl).enemyType)].boss, &BossOf(BossId::Owl));
   EXPECT_EQ(data->menu.infos[12], "Sushi  (for defeat pigeon)");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "audio/audio_controller.hpp"
 #include "run/run_fixture.hpp"
 
@@ -41,6 +43,26 @@ TEST_F(GameControllerTest, RunStartLaysPairsAtSlotThreeThenSixWithTheSettingOfTh
   EXPECT_EQ(cityLeft[0]->transform().position, (Vector3{0, 6.0f * 10.24f, -1}));
   EXPECT_EQ(cityRight[0]->transform().position, (Vector3{0, 6.0f * 10.24f, -1}));
   EXPECT_EQ(s.game->WallCount(), 9u);
+}
+
+TEST_F(GameControllerTest, ARunStartedInALaterSettingHasTheBossesBeforeItBehindIt) {
+  struct Case {
+    int setting;
+    const char* nextBoss;
+  };
+  for (const Case& c : {Case{1, "Squirrel"}, Case{2, "Pigeon"}}) {
+    GameController::startSetting = c.setting;
+    RunScene s = LoadRun(true);
+    Frames(1);
+    GameController::startSetting = 0;
+    EXPECT_EQ(s.game->GameState(), c.setting);
+    EXPECT_EQ(s.background->sprite, RunScene::kBackgrounds[size_t(c.setting)]);
+    EXPECT_EQ(CountNamed("LeftWall0_"), 0) << "the walls are the setting's from the first pair on";
+    EXPECT_EQ(CountNamed("LeftWall" + std::to_string(c.setting) + "_"), 1);
+    EXPECT_EQ(FindTagged("Boss"), nullptr) << "the beaten ones do not come back";
+    s.game->SetSelectBoss(s.game->SelectBoss() + 1);  // the score counter's default choice
+    EXPECT_EQ(CountNamed(c.nextBoss), 1) << c.setting;
+  }
 }
 
 TEST_F(GameControllerTest, RunStartPlaysTheRunThemeOnTheLiveAudioController) {

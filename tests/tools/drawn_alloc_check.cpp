@@ -4,7 +4,8 @@
 // after, when new components start) may allocate, and so may a frame in which a button press
 // lands; any other frame that allocated is a fault. A frame that asked the renderer for a
 // picture no scene load foresaw (made on its background thread) is counted apart: the check
-// reports how many there were, and what the frame allocated besides stays a fault.
+// reports how many there were, and what the frame allocated besides stays a fault. The replays'
+// screen stands in front of the renderer, as in a window, keeping every frame drawn.
 //
 //   drawn_alloc_check [SECONDS]   (default 120 simulated seconds after a 20-second warm-up)
 #define GELMO_DEFINE_COUNTING_NEW
@@ -21,6 +22,7 @@
 #include "platform/store/memory_store.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
+#include "replay/replay_screen.hpp"
 #include "scenes/scenes.hpp"
 #include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
@@ -55,7 +57,11 @@ int main(int argc, char** argv) {
   const long frames = long(seconds * 60);
   FrameAllocCounts counts;
   {
-    App app(frontEnd.services(&store));
+    // The replays' screen in front of the renderer, as in a window: it keeps every drawn frame.
+    Services services = frontEnd.services(&store);
+    ReplayScreen replays(services.renderer);
+    services.renderer = &replays;
+    App app(services);
     frontEnd.Attach(&app);
     BotOptions bo;
     bo.seed = 3;

@@ -5,6 +5,8 @@
 // loaded — or the frame right after one, when the new components start. A frame that allocated
 // with none of those is a fault, and the program fails.
 //
+// Every run is recorded as a replay meanwhile (replay/replay_recorder.hpp), as the game does.
+//
 // Frames in which a press of a UI button lands (the bot pressed it the frame before) are
 // counted apart too, so that a click that allocates stays visible in the report.
 //
@@ -31,6 +33,7 @@
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
+#include "replay/replay_recorder.hpp"
 #include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_data.hpp"
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
   testing::SessionOptions o;
   o.seed = 3;
   testing::BotSession session(o);
+  // Every run is recorded as a replay while it plays, as in the game: that costs no allocation.
+  ReplayRecorder recorder(0);
+  recorder.Attach(session.app(), session.app().services().input->tracker());
+  session.afterFrame = [&recorder](App&) { recorder.FrameEnd(); };
   session.Seconds(20);  // into the first run, the pools and buffers warmed up
   TutorialData::SetIsCompleteTutorial(false);
   TutorialData::SetIsCompleteBossTutorial(false);

@@ -203,7 +203,7 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
       Log::Line(std::string("render: ") + info.name + (_vsync ? " with vsync" : " without vsync"));
     }
   }
-  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath);
+  _gameRenderer = std::make_unique<SdlRenderer>(_renderer, config.fontPath, config.pool);
   // A window shows the last scene for the frames its new pictures take; a screenshot or an
   // offscreen picture wants every frame whole.
   _gameRenderer->SetLoadOverFrames(!config.offscreen);
@@ -391,13 +391,26 @@ void SdlFrontEnd::RunWindowed(App& app, const RunLimits& limits) {
   const double start = now();
   double last = start;
   double deadline = start;
+  double quanta = 0;  // of the last frame, with RunLimits::deltaQuantum
   int frames = 0;
   FramePacer pacer;
   while (!app.quitRequested()) {
     double frameStart = now();
     PumpEvents();
-    app.Frame(frames == 0 ? 0.0 : frameStart - last);
-    last = frameStart;
+    double delta = frames == 0 ? 0.0 : frameStart - last;
+    if (limits.deltaQuantum > 0 && frames > 0) {
+      // Whole quanta only, the rest carried: the game's clock follows the real one. While the two
+      // stay within a few quanta the last frame's count is kept, so a steady rhythm (60 Hz, or
+      // 144 Hz, which is no whole number of quanta) hands the game one number for many frames.
+      constexpr double kSlack = 8;
+      const double owed = delta / limits.deltaQuantum;
+      if (quanta <= 0 || std::fabs(owed - quanta) > kSlack) quanta = std::max(0.0, std::round(owed));
+      delta = quanta * limits.deltaQuantum;
+      last += delta;
+    } else {
+      last = frameStart;
+    }
+    app.Frame(delta);
     double presentStart = now();
     Present();
     double presentEnd = now();

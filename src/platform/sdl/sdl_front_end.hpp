@@ -59,6 +59,8 @@ struct SdlFrontEndConfig {
   int maxDrawnWidth = 0;
   // A phone's width, for a caller that wants a cap.
   static constexpr int kPhoneWidth = 1080;
+  // The helpers the renderer borrows (null: the program's shared pool; a benchmark compares).
+  WorkerPool* pool = nullptr;
 };
 
 // Frame pacing, apart from SDL so it can be tested exactly. A present that waits for the display
@@ -88,6 +90,10 @@ class FramePacer {
 struct RunLimits {
   std::optional<double> seconds;
   int frames = 0;  // 0: no limit
+  // Above 0: every frame's real delta is a whole number of these seconds, the rest carried to
+  // the next frame, the same number kept while the game's clock is within a few of them of the
+  // real one (a recorded run keeps its frame times in a few bytes).
+  double deltaQuantum = 0;
 };
 
 class SdlFrontEnd {

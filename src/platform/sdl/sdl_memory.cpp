@@ -2,7 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <cstring>
+#if defined(__GLIBC__) || defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#define GELMO_HAS_USABLE_SIZE 1
+#endif
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +35,51 @@ struct Books {
   std::unordered_map<void*, size_t> live;  // large blocks SDL holds, with their sizes
   std::vector<Block> kept;
   size_t keptBytes = 0;
+  Block scratch[kScratchBlocks] = {};  // p null: a free slot; size: what the block holds
+  size_t scratchBytes = 0;
 };
 Books* g_books = nullptr;
+std::atomic<size_t> g_scratchReuses{0};
+
+// A held scratch block for `n` bytes (at most twice as large), taken out; null when none fits.
+void* TakeScratch(size_t n) {
+#if GELMO_HAS_USABLE_SIZE
+  if (n == 0 || n >= kLargeBlock) return nullptr;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  Block* best = nullptr;
+  for (Block& b : g_books->scratch)
+    if (b.p && b.size >= n && b.size <= 2 * n + 64 && (!best || b.size < best->size)) best = &b;
+  if (!best) return nullptr;
+  void* p = best->p;
+  g_books->scratchBytes -= best->size;
+  *best = {};
+  ++g_scratchReuses;
+  return p;
+#else
+  (void)n;
+  return nullptr;
+#endif
+}
+
+// Holds a small block SDL freed; false when no slot or room is left (the caller frees it).
+bool HoldScratch(void* p) {
+#if GELMO_HAS_USABLE_SIZE
+  const size_t size = malloc_usable_size(p);
+  if (size == 0 || size >= kLargeBlock) return false;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  if (g_books->scratchBytes + size > kMostScratch) return false;
+  for (Block& b : g_books->scratch)
+    if (!b.p) {
+      b = {p, size};
+      g_books->scratchBytes += size;
+      return true;
+    }
+  return false;
+#else
+  (void)p;
+  return false;
+#endif
+}
 
 void Record(void* p, size_t n) {
   if (!p || n < kLargeBlock) return;
@@ -65,6 +115,7 @@ void* Reused(size_t n) {
 
 void* SDLCALL Malloc(size_t n) {
   void* p = Reused(n);
+  if (!p) p = TakeScratch(n);
   if (!p) p = g_malloc(n);
   Record(p, n);
   return p;
@@ -73,7 +124,8 @@ void* SDLCALL Malloc(size_t n) {
 void* SDLCALL Calloc(size_t count, size_t size) {
   const size_t n = count * size;
   const bool large = size != 0 && n / size == count && n >= kLargeBlock;
-  void* p = large ? Reused(n) : nullptr;
+  const bool sized = size != 0 && n / size == count;
+  void* p = large ? Reused(n) : sized ? TakeScratch(n) : nullptr;
   if (p)
     SDL_memset(p, 0, n);
   else
@@ -106,6 +158,7 @@ void* SDLCALL Realloc(void* p, size_t n) {
 void SDLCALL Free(void* p) {
   if (!p) return;
   const size_t size = Forget(p);
+  if (size == 0 && HoldScratch(p)) return;
   if (size >= kLargeBlock && g_keeping.load(std::memory_order_relaxed)) {
     std::lock_guard<std::mutex> lock(g_books->mutex);
     if (g_keeping.load(std::memory_order_relaxed) && g_books->keptBytes + size <= kMostKept) {
@@ -155,5 +208,26 @@ size_t keptBytes() {
 }
 
 size_t reuses() { return g_reuses.load(); }
+
+size_t scratchReuses() { return g_scratchReuses.load(); }
+
+void ReleaseScratch() {
+  if (!g_installed.load()) return;
+  Block held[kScratchBlocks];
+  {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    std::copy(std::begin(g_books->scratch), std::end(g_books->scratch), held);
+    std::fill(std::begin(g_books->scratch), std::end(g_books->scratch), Block{});
+    g_books->scratchBytes = 0;
+  }
+  for (const Block& b : held)
+    if (b.p) g_free(b.p);
+}
+
+size_t scratchBytes() {
+  if (!g_installed.load()) return 0;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  return g_books->scratchBytes;
+}
 
 }  // namespace gelmo::SdlMemory

@@ -6,7 +6,14 @@
 // of clearing). While blocks are kept (KeepFreedBlocks to ReleaseKept, around the change), a
 // large block SDL frees is held instead, and SDL's next large request it can hold takes it,
 // trimmed to the size asked for: the new scene's background lands in the pages of the old
-// one. Everything else goes straight to the allocator SDL had before.
+// one.
+//
+// SDL's software renderer also makes scratch surfaces inside a draw (a turned copy is rotated
+// into a fresh surface, then blitted and freed) and frees them before the draw returns: every
+// frame with a turned sprite would call the system's allocator a few times. The last few blocks
+// of less than kLargeBlock that SDL freed are held (kScratchBlocks, kMostScratch bytes at most)
+// and serve its next requests they fit (a block at most twice the size asked for). Everything
+// else goes straight to the allocator SDL had before.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +24,9 @@ namespace gelmo::SdlMemory {
 constexpr size_t kLargeBlock = 1 << 20;
 // Kept bytes past this are freed at once.
 constexpr size_t kMostKept = size_t(64) << 20;
+
+constexpr size_t kScratchBlocks = 24;
+constexpr size_t kMostScratch = size_t(4) << 20;
 
 // Puts these functions in front of the allocator SDL has (once). Blocks SDL allocated before
 // go back to it as they always would. Without it the calls below do nothing.
@@ -29,5 +39,10 @@ void ReleaseKept();
 // Bytes held now, and how many requests were served from held blocks so far.
 size_t keptBytes();
 size_t reuses();
+// Requests served from the scratch blocks so far, and the bytes they hold now.
+size_t scratchReuses();
+size_t scratchBytes();
+// Frees the scratch blocks held now.
+void ReleaseScratch();
 
 }  // namespace gelmo::SdlMemory

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "platform/log.hpp"
@@ -135,40 +136,37 @@ void SdlRenderer::BlendBands(const Picture& t, int x, int y) {
   SDL_Surface* out = _blendTarget;
   const bool lock = SDL_MUSTLOCK(out);
   if (lock && SDL_LockSurface(out) != 0) return;
-  BlendBandsInto(out, t, t.pixels.data(), t.textureWidth, x, y, _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
+  ComposeTarget target;
+  if (TargetIn(out, target))
+    BlendBandsInto(target, _sprites.bands(), t.firstBand, t.bandCount, t.pixels.data(), t.textureWidth, x, y,
+                   _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
   if (lock) SDL_UnlockSurface(out);
   ++_ownBlends;
 }
 
-void SdlRenderer::BlendBandsInto(SDL_Surface* out, const Picture& t, const uint32_t* packed, int packedPitch, int x, int y,
-                                 const SDL_Rect& clip) const {
-  const int pitch = out->pitch / 4;
-  uint32_t* pixels = static_cast<uint32_t*>(out->pixels);
-  const auto& bands = _sprites.bands();
-  for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
-    const SdlSpriteCache::Band& b = bands[i];
-    // The band in the game's screen, cut to it and to the clip, then in the surface.
-    int x0 = x + b.rect.x, y0 = y + b.rect.y, x1 = x0 + b.rect.w, y1 = y0 + b.rect.h;
-    const int cx0 = std::max({x0, 0, clip.x}), cy0 = std::max({y0, 0, clip.y});
-    const int cx1 = std::min({x1, _viewport.w, clip.x + clip.w}), cy1 = std::min({y1, _viewport.h, clip.y + clip.h});
-    if (cx1 <= cx0 || cy1 <= cy0) continue;
-    const int ox = _viewport.x + cx0, oy = _viewport.y + cy0;
-    if (ox < 0 || oy < 0 || ox + (cx1 - cx0) > out->w || oy + (cy1 - cy0) > out->h) continue;
-    for (int row = cy0; row < cy1; ++row) {
-      const uint32_t* from = packed + size_t(b.fromY + row - y0) * size_t(packedPitch) + size_t(b.fromX + cx0 - x0);
-      BlendRow(pixels + size_t(oy + row - cy0) * size_t(pitch) + size_t(ox), from, cx1 - cx0);
-    }
-  }
+bool SdlRenderer::TargetIn(SDL_Surface* out, ComposeTarget& target) const {
+  // The game's screen in the surface, cut to it (a surface a resize left smaller).
+  if (_viewport.x < 0 || _viewport.y < 0 || _viewport.x >= out->w || _viewport.y >= out->h) return false;
+  target.pitch = size_t(out->pitch / 4);
+  target.origin = static_cast<uint32_t*>(out->pixels) + size_t(_viewport.y) * target.pitch + size_t(_viewport.x);
+  target.w = std::min(_viewport.w, out->w - _viewport.x);
+  target.h = std::min(_viewport.h, out->h - _viewport.y);
+  return true;
 }
 
 size_t SdlRenderer::OwnLead(SDL_Surface* out) {
-  _ownSources.clear();
+  _layers.clear();
+  _layerLocked.clear();
   if (!_ownComposing || !out || SDL_MUSTLOCK(out)) return 0;
   size_t n = 0;
   for (; n < _ops.size(); ++n) {
     const Drawn& d = _ops[n];
-    OwnSource src;
+    ComposedLayer src;
+    bool locked = false;
     if (d.kind == Drawn::Kind::Fill && !d.blend) {
+      // Composed over its bounds, which are the fill's own rect only when it is the screen.
+      if (!(d.bounds.x == 0 && d.bounds.y == 0 && d.bounds.w == _viewport.w && d.bounds.h == _viewport.h) && !Covers(d))
+        break;
       src.fill = SDL_MapRGB(out->format, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16));
     } else if ((d.kind == Drawn::Kind::Tile || d.kind == Drawn::Kind::Picture) && d.tint == 0xffffffffu) {
       Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
@@ -179,7 +177,7 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
         // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
         if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
         for (size_t k = 0; k < n && !src.pixels; ++k)
-          if (_ops[k].what == d.what) src = _ownSources[k];
+          if (_ops[k].what == d.what) src = _layers[k];
         if (!src.pixels) {
           uint32_t format = 0;
           int access = 0;
@@ -192,83 +190,33 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
           src.pixels = static_cast<const uint32_t*>(pixels);
           src.pitch = pitch / 4;
           src.blend = !t.opaque;
-          src.locked = true;
+          locked = true;
         }
       }
+      src.width = t.width;
+      src.height = t.height;
+      src.extend = d.kind == Drawn::Kind::Tile && (t.opaque || t.core.w > 0);
     } else {
       break;
     }
-    _ownSources.push_back(src);
+    _layers.push_back(src);
+    _layerLocked.push_back(locked);
   }
   return n;
-}
-
-void SdlRenderer::ComposeIn(const SDL_Rect& s) const {
-  SDL_Surface* out = _ownSurface;
-  const size_t pitch = size_t(out->pitch / 4);
-  uint32_t* origin = static_cast<uint32_t*>(out->pixels) + size_t(_viewport.y) * pitch + size_t(_viewport.x);
-  for (size_t n = 0; n < _ownLead; ++n) {
-    const Drawn& d = _ops[n];
-    if (!SDL_HasIntersection(&d.bounds, &s)) continue;
-    const OwnSource& src = _ownSources[n];
-    if (d.kind == Drawn::Kind::Fill) {
-      SDL_Rect r;
-      SDL_IntersectRect(&d.bounds, &s, &r);
-      for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(origin + size_t(y) * pitch + size_t(r.x), r.w, src.fill);
-      continue;
-    }
-    const Picture& t = *static_cast<const Picture*>(d.what);
-    if (t.banded) {
-      BlendBandsInto(out, t, src.pixels, src.pitch, d.x, d.y, s);
-      continue;
-    }
-    // Where the picture lands, cut to the strip. A solid tile a pixel short has its last row
-    // and column drawn once more (see CopyInto).
-    const bool extend = d.kind == Drawn::Kind::Tile && (t.opaque || t.core.w > 0);
-    const int w = extend ? std::max(d.w, t.width) : t.width, h = extend ? std::max(d.h, t.height) : t.height;
-    const int x0 = std::max(d.x, s.x), x1 = std::min(d.x + w, s.x + s.w);
-    const int y0 = std::max(d.y, s.y), y1 = std::min(d.y + h, s.y + s.h);
-    if (x1 <= x0 || y1 <= y0) continue;
-    const int inside = std::min(x1, d.x + t.width) - x0;  // columns the picture has
-    for (int y = y0; y < y1; ++y) {
-      const uint32_t* from = src.pixels + size_t(std::min(y - d.y, t.height - 1)) * size_t(src.pitch);
-      uint32_t* to = origin + size_t(y) * pitch;
-      if (inside > 0) {
-        if (src.blend)
-          BlendRow(to + x0, from + (x0 - d.x), inside);
-        else
-          std::copy_n(from + (x0 - d.x), inside, to + x0);
-      }
-      for (int x = std::max(x0, d.x + t.width); x < x1; ++x)
-        to[x] = src.blend ? BlendPixel(to[x], from[t.width - 1]) : from[t.width - 1];
-    }
-  }
-}
-
-void SdlRenderer::ComposeStrip(void* self, size_t index) {
-  const SdlRenderer* r = static_cast<const SdlRenderer*>(self);
-  r->ComposeIn(r->_strips[index]);
 }
 
 void SdlRenderer::ComposeOwn(const std::vector<PixelRect>* parts) {
   // SDL's queue (the bars) is drawn first; the helpers write to the surface alone meanwhile.
   SDL_RenderFlush(_renderer);
-  _strips.clear();
-  auto cut = [&](SDL_Rect r) {
-    for (int y = r.y; y < r.y + r.h; y += kStripRows) _strips.push_back({r.x, y, r.w, std::min(kStripRows, r.y + r.h - y)});
-  };
-  if (parts) {
-    for (const PixelRect& r : *parts) cut({r.x, r.y, r.w, r.h});
-  } else {
-    cut({0, 0, _viewport.w, _viewport.h});
-  }
-  _pool.ForEach(_strips.size(), &SdlRenderer::ComposeStrip, this);
+  ComposeTarget target;
+  if (TargetIn(_ownSurface, target))
+    _compositor.Compose(target, _ops.data(), _layers.data(), _ownLead, _sprites.bands(), parts, _pool);
   for (size_t n = 0; n < _ownLead; ++n) {
     const Drawn& d = _ops[n];
     if (d.kind == Drawn::Kind::Fill) continue;
     const Picture& t = *static_cast<const Picture*>(d.what);
     _ownBlends += t.banded;
-    if (!_ownSources[n].locked) continue;
+    if (!_layerLocked[n]) continue;
     bool first = true;  // each texture unlocked once
     for (size_t k = 0; k < n && first; ++k) first = _ops[k].what != d.what;
     if (first) SDL_UnlockTexture(t.texture);
@@ -422,7 +370,10 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
-    if (!_sprites.PrepareStep()) {
+    // The frame that began the load has dropped the last scene's pictures and rendered the new
+    // one's labels: its first textures wait for the next frame, so no frame does all of it.
+    const bool begun = std::exchange(_loadBegun, false);
+    if (begun || !_sprites.PrepareStep()) {
       if (_heldForLoad < kMostFramesHeldForLoad) {
         ++_heldForLoad;
         ++_framesHeldForLoad;
@@ -477,13 +428,20 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   }
   if (frame.hasCamera) PlanSprites(frame, view);
   PlanUi(frame);
+  DropCovered();
+  _lastDraws = _ops.size();
 
   // A new scene, or pictures that took the place of others, are drawn whole.
   bool inParts = surfaceKept && !prepare && !adopted;
+  const std::vector<PixelRect>* parts = nullptr;
   if (inParts) {
     _damage.Reset(_viewport.w, _viewport.h);
-    MarkChanges();
+    // The last frame's bands are still in bands(): they go only with a load, drawn whole.
+    MarkChangedDraws(_lastOps, _ops, _sprites.bands(), _damage);
     inParts = _damage.MarkedShare() <= kWholeFrameAbove;
+    if (inParts) parts = &_damage.Rects();  // asked for once: they are worked out afresh each time
+    inParts = inParts && PartsPay(_ops, *parts, _viewport.w, _viewport.h);
+    if (!inParts) parts = nullptr;
   }
   if (bars && !inParts) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -496,7 +454,6 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // The draws at the bottom of the frame the renderer composes itself, on several threads.
   _ownSurface = _blendTarget;
   _ownLead = OwnLead(_ownSurface);
-  const std::vector<PixelRect>* parts = inParts ? &_damage.Rects() : nullptr;
   if (_ownLead > 0) ComposeOwn(parts);
   if (!inParts) {
     for (size_t n = _ownLead; n < _ops.size(); ++n) Replay(_ops[n]);
@@ -574,9 +531,10 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view, 
   // made on the background thread, long before it first shows.
   // Over frames at a scene load where the output still shows the last picture, if asked for.
   // Within a scene (a new setting's pictures) play must not stop: those are made at once.
-  if (frame.sceneChanged && _loadOverFrames && _pictureShown && (toTarget || _keepsPixels))
+  if (frame.sceneChanged && _loadOverFrames && _pictureShown && (toTarget || _keepsPixels)) {
     _sprites.PrepareBegin(_keys);
-  else
+    _loadBegun = true;
+  } else
     _sprites.PrepareNow(_keys);
   _keys.clear();
   if (frame.hasCamera)
@@ -613,17 +571,7 @@ SDL_Rect BoundsOf(const SDL_FRect& r, int margin) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
 }  // namespace
-
-bool SdlRenderer::Same(const Drawn& a, const Drawn& b) {
-  return a.kind == b.kind && a.blend == b.blend && a.plain == b.plain && a.flip == b.flip && a.tint == b.tint &&
-         a.key == b.key && a.what == b.what && a.revision == b.revision && a.x == b.x && a.y == b.y && a.w == b.w &&
-         a.h == b.h && SameRect(a.dst, b.dst) && a.center.x == b.center.x && a.center.y == b.center.y &&
-         a.angle == b.angle && a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y && a.bounds.w == b.bounds.w &&
-         a.bounds.h == b.bounds.h && a.banded == b.banded && a.firstBand == b.firstBand && a.bandCount == b.bandCount;
-}
 
 void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h) {
   Drawn d;
@@ -641,6 +589,12 @@ void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32
   d.firstBand = t->firstBand;
   d.bandCount = t->bandCount;
   _ops.push_back(d);
+}
+
+void SdlRenderer::NoteScaled(SpriteId id, const SDL_FRect& dst) {
+  if (double(dst.w) * double(dst.h) <= double(kMostScaledPixels)) return;
+  ++_largeScaledDraws;
+  _lastLargeScaled = id;
 }
 
 void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
@@ -671,6 +625,7 @@ void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
       u.flip = uint8_t(flip);
       u.dst = {float(r.x0), float(r.y0), float(r.w()), float(r.h())};
       u.bounds = BoundsOf(u.dst, 1);
+      NoteScaled(d.sprite, u.dst);
       _ops.push_back(u);
     } else {
       // A rotated rect stays within the circle around its centre of rotation.
@@ -691,6 +646,8 @@ void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
         u.dst.h = float(h);
       } else if (!(t = _sprites.Base(d.sprite))) {
         continue;
+      } else {
+        NoteScaled(d.sprite, u.dst);
       }
       u.key = d.sprite;
       u.what = t;
@@ -721,8 +678,9 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
     if (d.kind == UiDrawKind::Image) {
       SDL_FRect dst{d.x, top, d.w, d.h};
       if (d.sprite == kNoSprite) {
-        u.blend = true;
         u.tint = PackTint(d.color);
+        // At full alpha a blend gives the fill's own colour: filled without one, far faster.
+        u.blend = (u.tint >> 24) != 0xffu;
         u.dst = dst;
         u.bounds = BoundsOf(dst, 1);
         _ops.push_back(u);
@@ -748,6 +706,7 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
       u.plain = true;
       u.dst = dst;
       u.bounds = BoundsOf(dst, 1);
+      NoteScaled(d.sprite, dst);
       _ops.push_back(u);
     } else {
       const SdlTextCache::Entry* e = _text.Get(d, _frame);
@@ -767,6 +726,32 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
       _ops.push_back(u);
     }
   }
+}
+
+bool SdlRenderer::Covers(const Drawn& d) const {
+  switch (d.kind) {
+    case Drawn::Kind::Fill:
+      return !d.blend && d.dst.x <= 0 && d.dst.y <= 0 && d.dst.x + d.dst.w >= float(_viewport.w) &&
+             d.dst.y + d.dst.h >= float(_viewport.h);
+    case Drawn::Kind::Picture:
+    case Drawn::Kind::Tile: {
+      const Picture& t = *static_cast<const Picture*>(d.what);
+      return t.opaque && !t.banded && (d.tint >> 24) == 0xffu && d.x <= 0 && d.y <= 0 && d.x + t.width >= _viewport.w &&
+             d.y + t.height >= _viewport.h;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlRenderer::DropCovered() {
+  // Whatever lies under an opaque draw over the whole screen (a card, a panel, the sky) cannot
+  // show: it is not drawn at all.
+  for (size_t n = _ops.size(); n-- > 1;)
+    if (Covers(_ops[n])) {
+      _ops.erase(_ops.begin(), _ops.begin() + std::ptrdiff_t(n));
+      return;
+    }
 }
 
 void SdlRenderer::Replay(const Drawn& d) {
@@ -805,49 +790,6 @@ void SdlRenderer::Replay(const Drawn& d) {
       break;
     }
   }
-}
-
-void SdlRenderer::MarkDamage(const Drawn& d) {
-  if (!d.banded) {
-    _damage.Mark(d.bounds.x, d.bounds.y, d.bounds.x + d.bounds.w, d.bounds.y + d.bounds.h);
-    return;
-  }
-  // Only the bands are drawn. The last frame's are still in bands(): they go only with a load,
-  // which draws the frame whole.
-  const auto& bands = _sprites.bands();
-  for (uint32_t i = d.firstBand, end = d.firstBand + d.bandCount; i < end && i < bands.size(); ++i) {
-    const SDL_Rect& r = bands[i].rect;
-    _damage.Mark(d.x + r.x, d.y + r.y, d.x + r.x + r.w, d.y + r.y + r.h);
-  }
-}
-
-void SdlRenderer::MarkChanges() {
-  // The draws of the two frames are paired in order, a draw left out or put in on either side
-  // skipped over. Wherever no draw of either frame differs from its pair, the two frames draw
-  // the same draws in the same order: the same pixels.
-  const std::vector<Drawn>& was = _lastOps;
-  const std::vector<Drawn>& now = _ops;
-  auto pairs = [](const Drawn& a, const Drawn& b) { return a.kind == b.kind && a.key == b.key; };
-  size_t i = 0, j = 0;
-  while (i < was.size() && j < now.size()) {
-    if (pairs(was[i], now[j])) {
-      if (!Same(was[i], now[j])) {
-        MarkDamage(was[i]);
-        MarkDamage(now[j]);
-      }
-      ++i;
-      ++j;
-    } else if (j + 1 < now.size() && pairs(was[i], now[j + 1])) {
-      MarkDamage(now[j++]);
-    } else if (i + 1 < was.size() && pairs(was[i + 1], now[j])) {
-      MarkDamage(was[i++]);
-    } else {
-      MarkDamage(was[i++]);
-      MarkDamage(now[j++]);
-    }
-  }
-  while (i < was.size()) MarkDamage(was[i++]);
-  while (j < now.size()) MarkDamage(now[j++]);
 }
 
 SDL_Surface* SdlRenderer::WindowSurface() const {

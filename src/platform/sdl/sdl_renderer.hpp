@@ -27,7 +27,9 @@
 
 #include "platform/render.hpp"
 #include "platform/worker_pool.hpp"
+#include "platform/sdl/cpu_compositor.hpp"
 #include "platform/sdl/damage_grid.hpp"
+#include "platform/sdl/frame_diff.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
@@ -76,8 +78,6 @@ class SdlRenderer : public IRenderer {
   // strip by strip on a few threads (see ComposeOwn); on by default there. Frames so composed:
   void SetOwnComposing(bool on) { _ownComposing = on; }
   uint64_t framesComposedOwn() const { return _framesComposedOwn; }
-  // Rows of the screen a thread composes at a time.
-  static constexpr int kStripRows = 64;
   // Frames that went on showing the last picture while a scene's pictures were made.
   uint64_t framesHeldForLoad() const { return _framesHeldForLoad; }
   // Safe from any thread (the event filter): textures are rebuilt on the next Render.
@@ -96,8 +96,18 @@ class SdlRenderer : public IRenderer {
   uint64_t framesDrawnInPart() const { return _framesDrawnInPart; }
   const std::vector<SDL_Rect>& lastParts() const { return _presentRects; }
   double lastDrawnShare() const { return _lastDrawnShare; }
+  // Draws the last frame drawn made (those under an opaque cover of the screen left out).
+  size_t lastDraws() const { return _lastDraws; }
   // Past this share of the screen changed, the whole frame is drawn (in one pass, not many).
   static constexpr double kWholeFrameAbove = 0.6;
+  // Below it the frame is drawn in parts only where they pay (PartsPay in frame_diff.hpp).
+
+  // Draws SDL was asked to scale from a sprite's own picture (none was made at the size drawn)
+  // over more than kMostScaledPixels on screen: each costs a slow pass over its pixels, in
+  // every frame it lasts, and a scene must have every picture it draws that large made ahead.
+  static constexpr size_t kMostScaledPixels = 256 * 256;
+  uint64_t largeScaledDraws() const { return _largeScaledDraws; }
+  SpriteId lastLargeScaled() const { return _lastLargeScaled; }
 
   // How often the sprite registry was taken in (a device reset or new art makes it again).
   int spriteRebuilds() const { return _sprites.rebuilds(); }
@@ -111,57 +121,35 @@ class SdlRenderer : public IRenderer {
   // Sprites up to this size on screen have their mirror image made ahead as well.
   static constexpr size_t kMirroredAheadPixels = 300 * 300;
 
-  // One draw of a frame: what Replay needs to draw it, and every pixel it may touch. Two frames
-  // draw the same there when their records are the Same (pointers are compared, never followed
-  // once their frame is over).
-  struct Drawn {
-    enum class Kind : uint8_t { Fill, Picture, Tile, Scaled, Turned, Text };
-    Kind kind = Kind::Fill;
-    bool blend = false;   // Fill: blended over (the UI's), or not (the background)
-    bool plain = false;   // Scaled: neither flip
-    uint8_t flip = 0;     // Scaled, Turned: SDL_RendererFlip
-    uint32_t tint = 0;    // packed RGBA: the colour of a fill, the modulation of a picture
-    uint64_t key = 0;     // what it draws (a sprite, a label), to pair the draws of two frames
-    const void* what = nullptr;  // the Picture, or a label's texture
-    uint32_t revision = 0;       // Text: the label's revision drawn
-    int x = 0, y = 0, w = 0, h = 0;  // Picture, Tile: its top-left and the rect it fills
-    SDL_FRect dst{0, 0, 0, 0};       // Fill, Scaled, Turned, Text
-    SDL_FPoint center{0, 0};         // Turned
-    float angle = 0;
-    SDL_Rect bounds{0, 0, 0, 0};     // in the game's screen
-    bool banded = false;             // Picture, Tile: only its bands are drawn
-    uint32_t firstBand = 0, bandCount = 0;
-  };
-  static bool Same(const Drawn& a, const Drawn& b);
+  // One draw of a frame (see frame_diff.hpp).
+  using Drawn = PlannedDraw;
   void PlanSprites(const RenderFrame& frame, const WorldView& view);
   void PlanUi(const RenderFrame& frame);
   void PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h);
+  // Counts a draw SDL scales from the sprite's own picture to `dst`.
+  void NoteScaled(SpriteId id, const SDL_FRect& dst);
   void Replay(const Drawn& d);
-  // Marks the pixels a draw touches in _damage (a banded picture's bands alone).
-  void MarkDamage(const Drawn& d);
-  // Marks what differs between the last frame's draws and this one's.
-  void MarkChanges();
+  // Whether the draw paints every pixel of the screen, opaque.
+  bool Covers(const Drawn& d) const;
+  // Leaves out the draws under the last one that Covers the screen.
+  void DropCovered();
   // The window surface SDL's software renderer draws into, or null.
   SDL_Surface* WindowSurface() const;
   void Tint(Picture& t, uint32_t tint);
   // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
   SDL_Surface* BlendTarget() const;
   void BlendBands(const Picture& t, int x, int y);
-  // The bands of `t` with its top-left at (x, y), cut to `clip` (in the game's screen), into
-  // `out`, from its packed pixels (`packedPitch` pixels a row).
-  void BlendBandsInto(SDL_Surface* out, const Picture& t, const uint32_t* packed, int packedPitch, int x, int y,
-                      const SDL_Rect& clip) const;
+  // The game's screen in `out`, for the compositor; false when the surface does not hold it.
+  bool TargetIn(SDL_Surface* out, ComposeTarget& target) const;
   // The draws leading the frame that the renderer can compose itself: plain fills, pictures
   // drawn 1:1 without a tint (opaque ones in the window's format copied as memory, the others
   // blended, from their locked textures; banded ones band by band, a large one from its kept
   // pixels), up to the first that is SDL's to make (a turned or scaled picture, a tinted one,
-  // a label, a blended fill). How many; their sources are in _ownSources.
+  // a label, a blended fill). How many; their sources are in _layers.
   size_t OwnLead(SDL_Surface* out);
-  // Composes the leading draws in the parts drawn afresh (null: the whole screen), strip by
-  // strip on the helpers, and unlocks their textures.
+  // Composes the leading draws in the parts drawn afresh (null: the whole screen) with the CPU
+  // compositor, and unlocks their textures.
   void ComposeOwn(const std::vector<PixelRect>* parts);
-  void ComposeIn(const SDL_Rect& strip) const;
-  static void ComposeStrip(void* self, size_t index);
   // A 1:1 copy of a prepared picture with its top-left at (x, y) in the game's screen.
   void Copy(Picture& t, int x, int y);
   // The picture to copy 1:1 into a `w` x `h` rect: made at that size, or at a neighbouring one
@@ -206,7 +194,8 @@ class SdlRenderer : public IRenderer {
   bool _loadOverFrames = false;
   bool _pictureShown = false;  // the output holds a picture drawn since the last reset or resize
   int _heldForLoad = 0;        // frames of the load under way that showed the last picture
-  bool _keepingForLoad = false;  // large freed blocks are held for the load under way
+  bool _keepingForLoad = false;
+  bool _loadBegun = false;  // a load over frames began in this frame  // large freed blocks are held for the load under way
   uint64_t _framesHeldForLoad = 0;
   bool _ownBlending = false;
   SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn
@@ -225,20 +214,17 @@ class SdlRenderer : public IRenderer {
   bool _presentInParts = false;
   std::vector<SDL_Rect> _presentRects;
   std::atomic<bool> _windowChanged{false};
-  struct OwnSource {
-    const uint32_t* pixels = nullptr;  // a picture's: its locked texture, or a banded one's kept pixels
-    int pitch = 0;                     // in pixels
-    bool blend = false;                // blended over (not opaque)
-    bool locked = false;               // pixels is the texture's, locked
-    uint32_t fill = 0;                 // a fill's colour in the window's format
-  };
   bool _ownComposing = false;
-  std::vector<OwnSource> _ownSources;
-  std::vector<SDL_Rect> _strips;
+  CpuCompositor _compositor;
+  std::vector<ComposedLayer> _layers;  // the sources of the leading draws composed
+  std::vector<uint8_t> _layerLocked;   // whose pixels are their texture's, locked
   size_t _ownLead = 0;
   SDL_Surface* _ownSurface = nullptr;
   uint64_t _framesComposedOwn = 0;
   uint64_t _framesDrawnInPart = 0;
+  uint64_t _largeScaledDraws = 0;
+  size_t _lastDraws = 0;
+  SpriteId _lastLargeScaled = kNoSprite;
   double _lastDrawnShare = 1;
 };
 

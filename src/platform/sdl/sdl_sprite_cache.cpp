@@ -529,33 +529,63 @@ void SdlSpriteCache::StartLoad(const std::vector<PictureKey>& keys, bool overFra
   Load& load = *_load;
   load.jobs = std::move(jobs);
   const size_t n = load.jobs.size();
-  // A picture made straight into its texture waits for this thread to make that texture, which
-  // the helpers do not wait for: they start on the others at once.
+  // A picture made straight into its texture waits for this thread to make that texture; the
+  // helpers start on the others at once. Over frames the textures are made a few a frame (a
+  // screen-sized one is megabytes of fresh memory to clear), each handed to a helper as it is.
   load.ready.reset(new std::atomic<bool>[n]);
-  for (size_t i = 0; i < n; ++i) load.ready[i].store(!WantsDirect(load.jobs[i]), std::memory_order_relaxed);
+  load.claimed.reset(new std::atomic<bool>[n]);
+  load.handles.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    load.ready[i].store(!WantsDirect(load.jobs[i]), std::memory_order_relaxed);
+    load.claimed[i].store(false, std::memory_order_relaxed);
+    load.handles[i] = {&load, i};
+  }
   load.done.reserve(n);
   load.format = _textureFormat;
   // Waiting for them, this thread scales too; over frames it has frames to draw.
   const size_t helpers = std::min(size_t(_pool.helpers()), overFrames ? n : n - 1);
   for (size_t i = 0; i < helpers; ++i) _pool.Post(load.helpers, &SdlSpriteCache::LoadWork, &load);
-  for (size_t i = 0; i < n; ++i)
-    if (!load.ready[i].load(std::memory_order_relaxed)) {
-      MakeDirect(load.jobs[i]);
-      load.ready[i].store(true, std::memory_order_release);
-    }
+  // Over frames the first textures are made in the next PrepareStep: the frame that begins a
+  // load has the last scene's pictures to drop and the new one's labels to render.
+  if (!overFrames) GiveLoadTextures(0);
+}
+
+void SdlSpriteCache::GiveLoadTextures(size_t pixels) {
+  Load& load = *_load;
+  size_t given = 0;
+  for (; load.textured < load.jobs.size(); ++load.textured) {
+    const size_t i = load.textured;
+    if (load.ready[i].load(std::memory_order_relaxed)) continue;
+    const size_t size = size_t(load.jobs[i].picture.width) * size_t(load.jobs[i].picture.height);
+    if (pixels > 0 && given > 0 && given + size > pixels) break;
+    MakeDirect(load.jobs[i]);
+    load.ready[i].store(true, std::memory_order_release);
+    given += size;
+    // A helper that went past it takes it now; without helpers this thread does (PrepareStep).
+    if (_pool.helpers() > 0) _pool.Post(load.helpers, &SdlSpriteCache::LoadOne, &load.handles[i]);
+  }
+}
+
+bool SdlSpriteCache::MakeLoadJob(Load& load, size_t i) {
+  if (!load.ready[i].load(std::memory_order_acquire) || load.claimed[i].exchange(true)) return false;
+  MakePixels(load.format, load.jobs[i]);
+  {
+    std::lock_guard<std::mutex> lock(load.mutex);
+    load.done.push_back(i);
+  }
+  load.changed.notify_one();
+  return true;
 }
 
 void SdlSpriteCache::LoadWork(void* context) {
   Load& load = *static_cast<Load*>(context);
-  for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) {
-    while (!load.ready[i].load(std::memory_order_acquire)) std::this_thread::yield();
-    MakePixels(load.format, load.jobs[i]);
-    {
-      std::lock_guard<std::mutex> lock(load.mutex);
-      load.done.push_back(i);
-    }
-    load.changed.notify_one();
-  }
+  // A job still waiting for its texture is passed by: it is handed out again once it has one.
+  for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) MakeLoadJob(load, i);
+}
+
+void SdlSpriteCache::LoadOne(void* context) {
+  const LoadJob& h = *static_cast<const LoadJob*>(context);
+  MakeLoadJob(*h.load, h.index);
 }
 
 void SdlSpriteCache::TakeUp(size_t i) {
@@ -573,15 +603,14 @@ void SdlSpriteCache::TakeUp(size_t i) {
 
 bool SdlSpriteCache::PrepareStep() {
   if (!_load) return true;
+  GiveLoadTextures(kAdoptPixelsPerFrame);
   if (_pool.helpers() == 0) {
     // No helpers: this frame's slice of the load is made here, always one picture.
     const uint64_t until = SDL_GetPerformanceCounter() + uint64_t(kSliceSeconds * double(SDL_GetPerformanceFrequency()));
-    do {
-      const size_t i = _load->next++;
-      if (i >= _load->jobs.size()) break;
-      MakePixels(_textureFormat, _load->jobs[i]);
-      TakeUp(i);
-    } while (SDL_GetPerformanceCounter() < until);
+    for (size_t i = 0; i < _load->jobs.size(); ++i) {
+      if (!MakeLoadJob(*_load, i)) continue;
+      if (SDL_GetPerformanceCounter() >= until) break;
+    }
   }
   // Uploads up to a budget a frame, as Adopt does (a picture made into its texture costs none).
   size_t pixels = 0;
@@ -609,15 +638,15 @@ void SdlSpriteCache::FinishLoad() {
   if (!_load) return;
   Load& load = *_load;
   const size_t n = load.jobs.size();
+  GiveLoadTextures(0);
+  size_t unclaimed = 0;  // the jobs before it are all taken
   while (load.uploaded < n) {
     std::unique_lock<std::mutex> lock(load.mutex);
-    if (load.done.empty() && load.next < n) {
-      // Nothing to upload yet: scale one here too.
+    while (unclaimed < n && load.claimed[unclaimed].load(std::memory_order_relaxed)) ++unclaimed;
+    if (load.done.empty() && unclaimed < n) {
+      // Nothing to upload yet: scale one here too (it is uploaded with the others below).
       lock.unlock();
-      if (size_t i = load.next++; i < n) {
-        MakePixels(_textureFormat, load.jobs[i]);
-        TakeUp(i);
-      }
+      MakeLoadJob(load, unclaimed);
       continue;
     }
     load.changed.wait(lock, [&] { return !load.done.empty(); });
@@ -633,6 +662,7 @@ void SdlSpriteCache::FinishLoad() {
 void SdlSpriteCache::AbandonLoad() {
   if (!_load) return;
   _load->next = _load->jobs.size();  // the helpers stop after the picture in hand
+  for (size_t i = 0; i < _load->jobs.size(); ++i) _load->claimed[i].store(true);
   _pool.Drop(_load->helpers);
   for (Job& job : _load->jobs) ReleaseStaged(job);
   _load.reset();

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/sdl/frame_diff.hpp"
 #include "platform/sprite.hpp"
 #include "platform/worker_pool.hpp"
 
@@ -107,12 +108,8 @@ class SdlSpriteCache {
     bool valid = false;
   };
 
-  // A band: the part of a prepared picture worth copying, in the picture's pixels (`rect`), and
-  // where the texture keeps it (`fromX`, `fromY`).
-  struct Band {
-    SDL_Rect rect;
-    int fromX = 0, fromY = 0;
-  };
+  // A band: the part of a prepared picture worth copying (see frame_diff.hpp).
+  using Band = PictureBand;
 
   static constexpr int kMaxPreparedPerSprite = 12;
   // Banded pictures whose packed texture has at least this many pixels keep them (Picture::pixels).
@@ -254,10 +251,18 @@ class SdlSpriteCache {
   static void Drain(void* self);
 
   // A load's pictures, made by helper threads (PrepareNow, PrepareBegin).
+  struct Load;
+  struct LoadJob {
+    Load* load = nullptr;
+    size_t index = 0;
+  };
   struct Load {
     std::vector<Job> jobs;
-    std::unique_ptr<std::atomic<bool>[]> ready;  // a direct job's texture is made
-    std::atomic<size_t> next{0};                 // the next job a thread takes
+    std::unique_ptr<std::atomic<bool>[]> ready;    // a direct job's texture is made
+    std::unique_ptr<std::atomic<bool>[]> claimed;  // a thread is making (or made) the job
+    std::vector<LoadJob> handles;                  // one per job, for a helper handed it alone
+    size_t textured = 0;                           // main thread: direct jobs given textures, in order
+    std::atomic<size_t> next{0};                   // the next job a thread looks at
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<size_t> done;  // made, not yet uploaded
@@ -265,8 +270,15 @@ class SdlSpriteCache {
     uint32_t format = 0;
     WorkerPool::Group helpers;
   };
-  // A helper's share of a load: pictures until none is left.
+  // A helper's share of a load: the pictures ready to make until none is left; and one picture
+  // whose texture was made since.
   static void LoadWork(void* load);
+  static void LoadOne(void* handle);
+  // Makes job `i` of the load if no thread has taken it: true when this call did.
+  static bool MakeLoadJob(Load& load, size_t i);
+  // Gives the load's direct jobs their textures, this many pixels' worth at most (and at least
+  // one), handing each to a helper; 0: all of them.
+  void GiveLoadTextures(size_t pixels);
   void StartLoad(const std::vector<PictureKey>& keys, bool overFrames);
   // Uploads the load's job `i` (main thread), unless its picture was dropped meanwhile.
   void TakeUp(size_t i);

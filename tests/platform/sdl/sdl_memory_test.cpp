@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace gelmo {
 namespace {
@@ -73,6 +74,40 @@ TEST_F(Keeping, OnlyLargeBlocksFreedWhileKeepingAreHeldAndNeverPastTheLimit) {
   void* after = SDL_malloc(2 * kMiB);
   SDL_free(after);  // keeping has stopped
   EXPECT_EQ(SdlMemory::keptBytes(), 0u);
+}
+
+TEST_F(Keeping, ASmallBlockFreedInsideADrawServesTheNextOneItFits) {
+  // A turned copy's scratch surface, made and freed in every frame it is drawn.
+#if defined(__GLIBC__)
+  SdlMemory::ReleaseScratch();  // room for the block below, whatever ran before
+  EXPECT_EQ(SdlMemory::scratchBytes(), 0u);
+  const size_t before = SdlMemory::scratchReuses();
+  auto* a = static_cast<unsigned char*>(SDL_malloc(90000));
+  ASSERT_NE(a, nullptr);
+  std::memset(a, 0x5a, 90000);
+  SDL_free(a);
+  auto* b = static_cast<unsigned char*>(SDL_malloc(88000));  // another angle, a little smaller
+  EXPECT_EQ(b, a);
+  EXPECT_GE(SdlMemory::scratchReuses(), before + 1);  // helpers may take held blocks too
+  auto* zeroed = static_cast<unsigned char*>(SDL_calloc(1, 64));
+  ASSERT_NE(zeroed, nullptr);
+  SDL_free(zeroed);
+  auto* again = static_cast<unsigned char*>(SDL_calloc(8, 8));
+  ASSERT_NE(again, nullptr);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(again[i], 0) << "a block handed out again by calloc is cleared";
+  SDL_free(again);
+  // A far smaller request does not take a large block, and what is held stays bounded.
+  SDL_free(b);
+  void* tiny = SDL_malloc(16);
+  EXPECT_NE(tiny, static_cast<void*>(b));
+  SDL_free(tiny);
+  std::vector<void*> many;
+  for (size_t i = 0; i < 2 * SdlMemory::kScratchBlocks; ++i) many.push_back(SDL_malloc(200000));
+  for (void* p : many) SDL_free(p);
+  EXPECT_LE(SdlMemory::scratchBytes(), SdlMemory::kMostScratch);
+#else
+  GTEST_SKIP() << "no usable size to go by";
+#endif
 }
 
 }  // namespace

@@ -855,6 +855,82 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
   }
 }
 
+TEST(SdlRenderer, AFrameWhosePartsWouldTurnAPictureManyTimesOverIsDrawnWhole) {
+  // SDL turns the whole picture in every part that reaches it. Bars moving beside it give each
+  // row of the grid a span of its own, so the parts cut the turned picture row by row.
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  MovingScene scene;
+  struct Case {
+    bool turned;
+    bool inParts;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SoftwareWindow window(400, 800);
+    ASSERT_NE(window.sdl, nullptr) << SDL_GetError();
+    SdlRenderer r(window.sdl, kFontPath);
+    r.SetViewport(GameViewport(400, 800));
+    for (int i = 0; i < 8; ++i) {
+      RenderFrame f = CameraFrame();
+      f.sceneChanged = i == 0;
+      f.sprites.push_back(Draw(scene.still, -5, -10, 1, 1, {1, 1, 1, 1}));
+      if (c.turned) {
+        SpriteDraw t = Draw(scene.spark, 0, 0, 1.5f * std::cos(0.2f * float(i)), 1.5f * std::cos(0.2f * float(i)), {1, 1, 1, 1});
+        t.b = 1.5f * std::sin(0.2f * float(i)), t.c = -1.5f * std::sin(0.2f * float(i));
+        f.sprites.push_back(t);
+      }
+      for (int k = 0; k < 8; ++k) {
+        const float left = -3.3f - 0.25f * float(k);
+        f.sprites.push_back(Draw(scene.tile, left, -3 + 0.8f * float(k) + 0.05f * float(i), -2.9f - left, 0.3f, {1, 1, 1, 1}));
+      }
+      r.Render(f);
+      r.Present();
+    }
+    EXPECT_EQ(r.framesDrawnInPart() > 0, c.inParts) << (c.turned ? "with" : "without") << " the turned picture";
+  }
+}
+
+TEST(SdlRenderer, WhatAnOpaqueCardOverTheWholeScreenHidesIsNotDrawn) {
+  // The ad card's backdrop: the game goes on under it, and none of its draws could show.
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  MovingScene scene;
+  SoftwareWindow covered(400, 800), alone(400, 800);
+  ASSERT_NE(covered.sdl, nullptr) << SDL_GetError();
+  SdlRenderer a(covered.sdl, kFontPath), b(alone.sdl, kFontPath);
+  for (SdlRenderer* r : {&a, &b}) r->SetViewport(GameViewport(400, 800));
+  struct Case {
+    float alpha;
+    bool hides;
+  };
+  for (const Case& c : {Case{1, true}, Case{0.8f, false}}) {
+    for (int i = 0; i < 6; ++i) {
+      RenderFrame f = scene.At(i);
+      UiDraw card;
+      card.x = -2, card.y = -2, card.w = 404, card.h = 804;  // a little past every edge
+      card.color = {0.3f, 0.1f, 0.4f, c.alpha};
+      UiDraw bar = card;
+      bar.x = 10, bar.y = 40, bar.w = 60 + float(i), bar.h = 8, bar.color = {1, 0.8f, 0.3f, 1};
+      const UiDraw label = f.ui.back();
+      f.ui = {card, bar, label};
+      a.Render(f);
+      a.Present();
+      if (c.hides) {
+        EXPECT_EQ(a.lastDraws(), 3u) << "frame " << i;
+        RenderFrame only;  // the card alone, on no world at all
+        only.screenWidth = f.screenWidth, only.screenHeight = f.screenHeight;
+        only.sceneChanged = i == 0;
+        only.ui = f.ui;
+        b.Render(only);
+        b.Present();
+        ASSERT_EQ(covered.Pixels(), alone.Pixels()) << "frame " << i;
+      } else {
+        EXPECT_GT(a.lastDraws(), 6u) << "a translucent card shows the game through";
+      }
+    }
+  }
+}
+
 TEST(SdlRenderer, FramesComposedWithoutHelpersShowWhatSevenHelpersCompose) {
   DummyVideo video;
   ASSERT_TRUE(video.started) << SDL_GetError();

@@ -24,6 +24,8 @@
 #include "player/player_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
+#include "run/game_controller.hpp"
+#include "run/main_controller.hpp"
 #include "score/pause_controller.hpp"
 
 namespace gelmo {
@@ -323,6 +325,31 @@ TEST(FocusRing, AnArrowKeyShowsWhichButtonEnterWillPressAndATouchHidesIt) {
   int left = 0;
   for (size_t i = 0; i < after.px.size(); ++i) left += after.px[i] != before.px[i];
   EXPECT_LT(left, changed / 10) << "a touch hides the ring";
+}
+
+TEST(SettingPictures, EverySettingAndItsBossAreDrawnFromPicturesMadeAhead) {
+  // A run in each setting, its boss fought, then beaten (the next setting comes in within the
+  // scene): SDL is never left to scale a large picture, which it would do in every frame.
+  for (int setting = 0; setting < 3; ++setting) {
+    GameController::startSetting = setting;
+    Game g(540, 960);
+    ASSERT_TRUE(g.opened);
+    g.StartRun(60);
+    // A boss comes after a while of play: the pictures the scene listed are made by then (on a
+    // slow build that takes more frames than the 60 above).
+    for (int i = 0; i < 600 && g.frontEnd.renderer()->sprites().BackgroundBusy(); ++i) g.Frames(1);
+    GameController* game = MainController::instance ? MainController::instance->GameController() : nullptr;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GameState(), setting);
+    game->SetSelectBoss(game->SelectBoss() + 1);  // the setting's boss, as the score brings it
+    g.Frames(240);
+    game->SetGameState(game->GameState() + 1);  // as its defeat does
+    g.Frames(240);
+    GameController::startSetting = 0;
+    const SpriteInfo* scaled = Sprites::Get(g.frontEnd.renderer()->lastLargeScaled());
+    EXPECT_EQ(g.frontEnd.renderer()->largeScaledDraws(), 0u)
+        << "setting " << setting << ": " << (scaled ? scaled->name : std::string("?"));
+  }
 }
 
 }  // namespace

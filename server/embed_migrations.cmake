@@ -1,0 +1,20 @@
+# Writes the migrations in server/migrations into a header, in the order of their numbers.
+# Run at configure time; the .sql files are configure dependencies.
+function(gelmo_embed_migrations out_dir)
+  file(GLOB _sql CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/migrations/*.sql)
+  list(SORT _sql)
+  set(_text "// Generated from server/migrations by server/embed_migrations.cmake.\n#pragma once\n")
+  string(APPEND _text "#include \"migrations.hpp\"\nnamespace gelmo::board {\n")
+  string(APPEND _text "inline constexpr Migration kMigrationTexts[] = {\n")
+  foreach(_f ${_sql})
+    get_filename_component(_name ${_f} NAME_WE)
+    string(REGEX MATCH "^[0-9]+" _num ${_name})
+    math(EXPR _num "${_num} + 0")
+    file(READ ${_f} _body)
+    string(APPEND _text "  {${_num}, \"${_name}\", R\"gelmosql(${_body})gelmosql\"},\n")
+  endforeach()
+  string(APPEND _text "};\n}  // namespace gelmo::board\n")
+  # Written through a copy so that an unchanged text does not rebuild the server.
+  file(WRITE ${out_dir}/board_migrations_text.hpp.new "${_text}")
+  configure_file(${out_dir}/board_migrations_text.hpp.new ${out_dir}/board_migrations_text.hpp COPYONLY)
+endfunction()
