@@ -28,7 +28,6 @@ constexpr NamedClip kClipFields[] = {
     {"openShop", &AudioController::openShop},           {"refusal", &AudioController::refusal},
     {"mainMenuTheme", &AudioController::mainMenuTheme},
     {"bossFight", &AudioController::bossFight},         {"gameLoop", &AudioController::gameLoop},
-    {"refusal", &AudioController::refusal},
 };
 // clang-format on
 
