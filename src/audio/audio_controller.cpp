@@ -25,9 +25,9 @@ constexpr NamedClip kClipFields[] = {
     {"gelmoHit", &AudioController::gelmoHit},           {"gelmoJump", &AudioController::gelmoJump},
     {"squirrelJump", &AudioController::squirrelJump},   {"squirrelBeforeJump", &AudioController::squirrelBeforeJump},
     {"squirrelDeath", &AudioController::squirrelDeath}, {"buttonClick", &AudioController::buttonClick},
-    {"openShop", &AudioController::openShop},           {"mainMenuTheme", &AudioController::mainMenuTheme},
+    {"openShop", &AudioController::openShop},           {"refusal", &AudioController::refusal},
+    {"mainMenuTheme", &AudioController::mainMenuTheme},
     {"bossFight", &AudioController::bossFight},         {"gameLoop", &AudioController::gameLoop},
-    {"refusal", &AudioController::refusal},
 };
 // clang-format on
 

@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,11 +62,13 @@ TEST(ReplayBinary, ARecordedRunChecksOutAndOthersAreRefusedWithTheirCodes) {
 
   Ran checked = Gelmo("--replay " + run + " --headless");
   EXPECT_EQ(checked.code, 0) << checked.out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(checked.out, m, std::regex("score=(\\d+) coins=(\\d+) frames=(\\d+)\n"))) << checked.out;
+  int score = -1, coins = -1, frames = -1, used = 0;
+  ASSERT_EQ(std::sscanf(checked.out.c_str(), "score=%d coins=%d frames=%d\n%n", &score, &coins, &frames, &used), 3)
+      << checked.out;
+  EXPECT_EQ(size_t(used), checked.out.size()) << checked.out;
   // The run from the press of START to the end of the 25 seconds.
-  EXPECT_GT(std::stoi(m[3]), 20 * 60);
-  EXPECT_LT(std::stoi(m[3]), 25 * 60);
+  EXPECT_GT(frames, 20 * 60);
+  EXPECT_LT(frames, 25 * 60);
 
   std::vector<uint8_t> bytes = Bytes(run);
   ReplayRead read = ReadReplay(bytes);
