@@ -214,7 +214,7 @@ struct TutorialSectionData {
 struct MusicPlayerData {
   std::string clip;  // clip on the music player when the first controller is created
   bool loop = false;
-  bool playOnAwake = false;  // plays that clip by itself (the first menu has no other music)
+  bool playsAtStart = false;  // plays that clip by itself (the first menu has no other music)
 };
 
 struct AudioData {

@@ -161,10 +161,10 @@ void ReadAudio(const ObjectReader& root, AudioData* out) {
   out->birdVoices = a.Int("birdVoices", 0, kBirdVoiceClips);
   out->gelmoLanding = a.Int("gelmoLanding", 0, kGelmoLandingClips);
   out->squirrelLanding = a.Int("squirrelLanding", 0, kSquirrelLandingClips);
-  auto m = a.Object("musicPlayer", {"clip", "loop", "playOnAwake"});
+  auto m = a.Object("musicPlayer", {"clip", "loop", "playsAtStart"});
   out->musicPlayer.clip = ReadName(m.Get("clip"), {"mainMenuTheme", "gameLoop", "bossFight"});
   out->musicPlayer.loop = m.Bool("loop");
-  out->musicPlayer.playOnAwake = m.Bool("playOnAwake");
+  out->musicPlayer.playsAtStart = m.Bool("playsAtStart");
   out->ambientLoop = a.Object("ambientSource", {"loop"}).Bool("loop");
   // Any single clip the audio controller holds; "forest" and "city" are played by nothing else.
   out->ambientClip = ReadName(a.Get("ambientClip"), {"city",           "forest",

@@ -82,7 +82,7 @@ void BuildAudio(const SceneData& data) {
   for (int i = 0; i < data.audio.effectsPlayer; ++i) a->effectsPlayer.push_back(o->Add<SoundPlayer>());
   o->SetShown(true);
   // The first controller starts no music itself; its music player starts the menu theme.
-  if (first && data.audio.musicPlayer.playOnAwake && AudioController::Instance() == a) a->musicPlayer->Play();
+  if (first && data.audio.musicPlayer.playsAtStart && AudioController::Instance() == a) a->musicPlayer->Play();
 }
 
 namespace {
