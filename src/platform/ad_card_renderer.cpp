@@ -46,13 +46,7 @@ void AdCardRenderer::Render(const RenderFrame& frame) {
     _inner->Render(frame);
     return;
   }
-  _frame.screenWidth = frame.screenWidth;
-  _frame.screenHeight = frame.screenHeight;
-  _frame.hasCamera = frame.hasCamera;
-  _frame.cameraX = frame.cameraX;
-  _frame.cameraY = frame.cameraY;
-  _frame.halfHeight = frame.halfHeight;
-  _frame.background = frame.background;
+  CopyFrameSettings(frame, _frame);
   _frame.sprites.assign(frame.sprites.begin(), frame.sprites.end());
   _frame.ui.assign(frame.ui.begin(), frame.ui.end());
   AppendCard(frame.screenWidth, frame.screenHeight, _frame.ui);

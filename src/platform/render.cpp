@@ -104,4 +104,19 @@ void BuildRenderFrame(World& world, int screenWidth, int screenHeight, RenderFra
   UiSystem::AppendDraws(world, screenWidth, screenHeight, out.ui);
 }
 
+void CopyFrameSettings(const RenderFrame& from, RenderFrame& to) {
+  to.screenWidth = from.screenWidth;
+  to.screenHeight = from.screenHeight;
+  to.hasCamera = from.hasCamera;
+  to.cameraX = from.cameraX;
+  to.cameraY = from.cameraY;
+  to.halfHeight = from.halfHeight;
+  to.background = from.background;
+  to.sceneChanged = from.sceneChanged;
+  to.sceneSpritesChanged = from.sceneSpritesChanged;
+  if (from.sceneChanged || from.sceneSpritesChanged) to.sceneSprites = from.sceneSprites;
+  to.sceneUi.clear();
+  if (from.sceneChanged) to.sceneUi = from.sceneUi;
+}
+
 }  // namespace gelmo

@@ -112,6 +112,11 @@ struct RenderFrame {
   std::vector<UiDraw> sceneUi;
 };
 
+// Everything a frame says besides its draw lists (the screen, the camera, what the scene may
+// show), for a renderer in front of another that draws its own lists: the scene's lists are
+// copied only on the frames that carry new ones, so a steady frame does not allocate.
+void CopyFrameSettings(const RenderFrame& from, RenderFrame& to);
+
 class IRenderer {
  public:
   virtual ~IRenderer() = default;

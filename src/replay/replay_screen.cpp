@@ -27,21 +27,6 @@ const std::string& ReplayCaption() {
   return text;
 }
 
-// What a drawn frame says besides its lists: the screen, the camera, what the scene may show.
-void CopyFrameSettings(const RenderFrame& from, RenderFrame& to) {
-  to.screenWidth = from.screenWidth;
-  to.screenHeight = from.screenHeight;
-  to.hasCamera = from.hasCamera;
-  to.cameraX = from.cameraX;
-  to.cameraY = from.cameraY;
-  to.halfHeight = from.halfHeight;
-  to.background = from.background;
-  to.sceneChanged = from.sceneChanged;
-  to.sceneSpritesChanged = from.sceneSpritesChanged;
-  if (from.sceneChanged || from.sceneSpritesChanged) to.sceneSprites = from.sceneSprites;
-  to.sceneUi.clear();
-  if (from.sceneChanged) to.sceneUi = from.sceneUi;
-}
 
 PlayerController* LivePlayer() {
   MainController* main = MainController::instance.get();
