@@ -25,12 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include "../bench/board_load_replays.hpp"
 #include "board_api.hpp"
 #include "board_store.hpp"
 #include "board_worker.hpp"
 #include "game_verifier.hpp"
 #include "tokens.hpp"
-#include "../bench/board_load_replays.hpp"
 
 extern char** environ;
 
@@ -47,7 +47,9 @@ struct Settings {
   bool Has(const char* phase) const { return phases.find(phase) != std::string::npos; }
 };
 
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double Since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 std::string DatabaseFor(const std::string& base, const std::string& name, const std::filesystem::path& dir) {
   if (base.empty()) return (dir / (name + ".sqlite")).string();
@@ -140,8 +142,8 @@ struct Verification {
 };
 
 // Simulated seconds verified a wall second by `workers` processes over a queue of bot runs.
-Verification Verified(const std::string& db, const std::vector<Bytes>& replays, const std::vector<int64_t>& frames,
-                int workers) {
+Verification Verified(const std::string& db, const std::vector<Bytes>& replays,
+                      const std::vector<int64_t>& frames, int workers) {
   auto store = OpenStore(db);
   const int64_t player = store->CreatePlayer(SecretHash("bench"), 0);
   const int total = 60 * workers;
@@ -172,15 +174,18 @@ void Fill(const std::string& db, int64_t runs) {
   if (IsPostgresUrl(db)) {
     pqxx::connection c(db);
     pqxx::work w(c);
-    w.exec_params("INSERT INTO players (token_hash, name, created_at, runs_accepted) "
-                  "SELECT '\\x00'::bytea, 'p' || g, 0, 1 FROM generate_series(1, $1) g",
-                  runs);
-    w.exec("INSERT INTO runs (player_id, board, day, seed, frames, claimed_score, claimed_coins, replay, state, "
-           "score, coins, submitted_at) SELECT id, 'default', '2026-01-01', id, 3600, (id * 7919) % 1000003, 0, "
-           "'\\x00'::bytea, 'accepted', (id * 7919) % 1000003, 0, 0 FROM players WHERE name LIKE 'p%'");
-    w.exec("INSERT INTO board_best (board, day, player_id, score, run_id) "
-           "SELECT 'default', d, player_id, score, id FROM runs, (VALUES (''), ('2026-01-01')) AS days(d) "
-           "WHERE state = 'accepted' ON CONFLICT DO NOTHING");
+    w.exec_params(
+        "INSERT INTO players (token_hash, name, created_at, runs_accepted) "
+        "SELECT '\\x00'::bytea, 'p' || g, 0, 1 FROM generate_series(1, $1) g",
+        runs);
+    w.exec(
+        "INSERT INTO runs (player_id, board, day, seed, frames, claimed_score, claimed_coins, replay, state, "
+        "score, coins, submitted_at) SELECT id, 'default', '2026-01-01', id, 3600, (id * 7919) % 1000003, 0, "
+        "'\\x00'::bytea, 'accepted', (id * 7919) % 1000003, 0, 0 FROM players WHERE name LIKE 'p%'");
+    w.exec(
+        "INSERT INTO board_best (board, day, player_id, score, run_id) "
+        "SELECT 'default', d, player_id, score, id FROM runs, (VALUES (''), ('2026-01-01')) AS days(d) "
+        "WHERE state = 'accepted' ON CONFLICT DO NOTHING");
     w.commit();
     pqxx::nontransaction(c).exec("ANALYZE");
     return;
@@ -190,13 +195,17 @@ void Fill(const std::string& db, int64_t runs) {
   const std::string n = std::to_string(runs);
   const std::string text =
       "BEGIN;"
-      "WITH RECURSIVE g(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM g WHERE x < " + n + ") "
+      "WITH RECURSIVE g(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM g WHERE x < " +
+      n +
+      ") "
       "INSERT INTO players (token_hash, name, created_at, runs_accepted) SELECT x'00', 'p' || x, 0, 1 FROM g;"
-      "INSERT INTO runs (player_id, board, day, seed, frames, claimed_score, claimed_coins, replay, state, score, "
+      "INSERT INTO runs (player_id, board, day, seed, frames, claimed_score, claimed_coins, replay, state, "
+      "score, "
       "coins, submitted_at) SELECT id, 'default', '2026-01-01', id, 3600, (id * 7919) % 1000003, 0, x'00', "
       "'accepted', (id * 7919) % 1000003, 0, 0 FROM players WHERE name LIKE 'p%';"
       "INSERT OR IGNORE INTO board_best (board, day, player_id, score, run_id) "
-      "SELECT 'default', d.d, player_id, score, id FROM runs, (SELECT '' AS d UNION ALL SELECT '2026-01-01') d "
+      "SELECT 'default', d.d, player_id, score, id FROM runs, (SELECT '' AS d UNION ALL SELECT '2026-01-01') "
+      "d "
       "WHERE state = 'accepted';"
       "COMMIT; ANALYZE;";
   char* error = nullptr;
@@ -231,8 +240,9 @@ Latency Requests(const std::string& db, const Verifier& verifier, const std::str
   return Latency{ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
 }
 
-void Measure(const std::string& label, const std::string& base, const Settings& s, const std::filesystem::path& dir,
-             const Verifier& verifier, const std::vector<Bytes>& replays, const std::vector<int64_t>& frames) {
+void Measure(const std::string& label, const std::string& base, const Settings& s,
+             const std::filesystem::path& dir, const Verifier& verifier, const std::vector<Bytes>& replays,
+             const std::vector<int64_t>& frames) {
   std::printf("%s\n", label.c_str());
   if (s.Has("queue")) {
     const std::string queueDb = DatabaseFor(base, "board_load_queue", dir);
@@ -244,8 +254,8 @@ void Measure(const std::string& label, const std::string& base, const Settings& 
     if (!s.Has("verify")) break;
     const std::string db = DatabaseFor(base, "board_load_verify_" + std::to_string(workers), dir);
     const Verification v = Verified(db, replays, frames, workers);
-    std::printf("  simulated seconds verified a second, %d worker(s): %.0f (%.0f per worker CPU second)\n", workers,
-                v.perWallSecond, v.perWorkerCpuSecond);
+    std::printf("  simulated seconds verified a second, %d worker(s): %.0f (%.0f per worker CPU second)\n",
+                workers, v.perWallSecond, v.perWorkerCpuSecond);
     std::fflush(stdout);
   }
   if (!s.Has("top")) return;
@@ -254,11 +264,13 @@ void Measure(const std::string& label, const std::string& base, const Settings& 
   const auto fillStart = Clock::now();
   Fill(bigDb, s.runs);
   std::printf("  %lld runs stored in %.1f s\n", static_cast<long long>(s.runs), Since(fillStart));
-  const std::vector<std::string> paths = {"/v1/boards/default?limit=10", "/v1/boards/default?date=2026-01-01&limit=10",
-                                         "/v1/boards/default/players/" + std::to_string(s.runs / 2)};
+  const std::vector<std::string> paths = {"/v1/boards/default?limit=10",
+                                          "/v1/boards/default?date=2026-01-01&limit=10",
+                                          "/v1/boards/default/players/" + std::to_string(s.runs / 2)};
   for (const std::string& path : paths) {
     // A rank in the middle counts half the board: fewer of those.
-    const Latency l = Requests(bigDb, verifier, path, path.find("/players/") != std::string::npos ? 300 : 2000);
+    const Latency l =
+        Requests(bigDb, verifier, path, path.find("/players/") != std::string::npos ? 300 : 2000);
     std::printf("  GET %s: p50 %.2f ms, p99 %.2f ms\n", path.c_str(), l.p50, l.p99);
   }
   std::fflush(stdout);
@@ -282,8 +294,8 @@ int main(int argc, char** argv) {
     const std::vector<Bytes> replays = BenchReplays(frames);
     double minutes = 0;
     for (int64_t f : frames) minutes += static_cast<double>(f) / 3600.0;
-    std::printf("board_load: %zu bot replays, %.1f minutes of play in all, %u cores\n", replays.size(), minutes,
-                std::thread::hardware_concurrency());
+    std::printf("board_load: %zu bot replays, %.1f minutes of play in all, %u cores\n", replays.size(),
+                minutes, std::thread::hardware_concurrency());
     const auto dir = std::filesystem::temp_directory_path() / ("board_load_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Measure("SQLite", "", s, dir, *verifier, replays, frames);

@@ -34,7 +34,7 @@ void BM_PhysicsStep300(benchmark::State& state) {
         for (int i = 0; i < 300; ++i) {
           SceneObject* o = CreateObject("box");
           o->transform().position = {rng.Range(-kArenaHalfWidth, kArenaHalfWidth),
-                                          rng.Range(-kArenaHalfHeight, kArenaHalfHeight), 0};
+                                     rng.Range(-kArenaHalfHeight, kArenaHalfHeight), 0};
           if (i % 3 == 0) o->transform().angles.z = rng.Range(0.0f, 90.0f);
           BoxSettings box;
           box.size = {rng.Range(0.4f, 1.0f), rng.Range(0.4f, 1.0f)};

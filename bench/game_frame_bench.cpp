@@ -78,7 +78,8 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
       Bot bot(bo);
       RunStats stats;
       app.onFrameStart = [&] {
-        if (TouchTracker* t = frontEnd.input().tracker()) bot.Feed(app.world(), *t, Display::width(), Display::height());
+        if (TouchTracker* t = frontEnd.input().tracker())
+          bot.Feed(app.world(), *t, Display::width(), Display::height());
       };
       app.onFrameEnd = [&] { stats.Observe(app.world()); };
       RegisterGameScenes(data);
@@ -103,7 +104,9 @@ void BM_BusyRunFrameCpu(benchmark::State& state) {
     }
   }
   std::sort(samples.begin(), samples.end());
-  auto pct = [&](double p) { return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))] * 1e3; };
+  auto pct = [&](double p) {
+    return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))] * 1e3;
+  };
   state.counters["p50_ms"] = pct(0.50);
   state.counters["p90_ms"] = pct(0.90);
   state.counters["p99_ms"] = pct(0.99);
@@ -138,11 +141,14 @@ void BM_MenuFrameCpu(benchmark::State& state) {
       };
       for (int i = 0; i < 60; ++i) frame();
       MenuAudioController* m = app.world().FindNamed("MenuController")->Find<MenuAudioController>();
-      void (*const visit[])(MenuAudioController&) = {
-          [](MenuAudioController& c) { c.ShowLayout(); }, [](MenuAudioController& c) { c.ClickScoreButton(); },
-          [](MenuAudioController& c) { c.ShowLayout(); }, [](MenuAudioController& c) { c.Shop(); },
-          [](MenuAudioController& c) { c.ShowInfo(9); },  [](MenuAudioController& c) { c.Menu(), c.Skin(); },
-          [](MenuAudioController& c) { c.PreGame(); },    [](MenuAudioController& c) { c.Menu(); }};
+      void (*const visit[])(MenuAudioController&) = {[](MenuAudioController& c) { c.ShowLayout(); },
+                                                     [](MenuAudioController& c) { c.ClickScoreButton(); },
+                                                     [](MenuAudioController& c) { c.ShowLayout(); },
+                                                     [](MenuAudioController& c) { c.Shop(); },
+                                                     [](MenuAudioController& c) { c.ShowInfo(9); },
+                                                     [](MenuAudioController& c) { c.Menu(), c.Skin(); },
+                                                     [](MenuAudioController& c) { c.PreGame(); },
+                                                     [](MenuAudioController& c) { c.Menu(); }};
       for (int round = 0; round < 8; ++round)
         for (auto op : visit) {
           op(*m);
@@ -151,10 +157,8 @@ void BM_MenuFrameCpu(benchmark::State& state) {
             double t0 = ThreadCpuSeconds();
             frame();
             samples.push_back(ThreadCpuSeconds() - t0);
-            if (frontEnd.renderer()->framesKept() == keptBefore)
-              drawn.push_back(samples.back());
-            else
-              ++kept;
+            if (frontEnd.renderer()->framesKept() == keptBefore) drawn.push_back(samples.back());
+            else ++kept;
             // The frames right after a press raster the labels of a screen not seen lately.
             if (i >= 2) steady.push_back(samples.back());
           }
@@ -168,7 +172,9 @@ void BM_MenuFrameCpu(benchmark::State& state) {
     return;
   }
   std::sort(samples.begin(), samples.end());
-  auto pct = [&](double p) { return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))] * 1e3; };
+  auto pct = [&](double p) {
+    return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))] * 1e3;
+  };
   state.counters["p50_ms"] = pct(0.50);
   state.counters["p99_ms"] = pct(0.99);
   state.counters["max_ms"] = samples.back() * 1e3;
@@ -178,7 +184,8 @@ void BM_MenuFrameCpu(benchmark::State& state) {
   if (!drawn.empty()) {
     std::sort(drawn.begin(), drawn.end());
     state.counters["drawn_p50_ms"] = drawn[drawn.size() / 2] * 1e3;
-    state.counters["drawn_p99_ms"] = drawn[std::min(drawn.size() - 1, size_t(0.99 * double(drawn.size())))] * 1e3;
+    state.counters["drawn_p99_ms"] =
+        drawn[std::min(drawn.size() - 1, size_t(0.99 * double(drawn.size())))] * 1e3;
   }
   std::sort(steady.begin(), steady.end());
   double steadyP99 = steady[std::min(steady.size() - 1, size_t(0.99 * double(steady.size())))] * 1e3;

@@ -46,10 +46,8 @@ class Folder {
 
 void FillKeys(SqliteStore& store) {
   for (const std::string& key : Keys()) {
-    if (key.ends_with("Volume"))
-      store.SetFloat(key, 0.5f);
-    else
-      store.SetInt(key, 1);
+    if (key.ends_with("Volume")) store.SetFloat(key, 0.5f);
+    else store.SetInt(key, 1);
   }
   store.Flush();
 }

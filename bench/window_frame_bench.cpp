@@ -39,6 +39,8 @@
 #include <vector>
 
 #include "app/bot.hpp"
+#include "app/stand_in_ads.hpp"
+#include "menu/menu_audio_controller.hpp"
 #include "platform/app.hpp"
 #include "platform/clip_bank.hpp"
 #include "platform/log.hpp"
@@ -47,10 +49,8 @@
 #include "platform/sdl/sdl_renderer_choice.hpp"
 #include "platform/sprite.hpp"
 #include "platform/store/memory_store.hpp"
-#include "platform/world.hpp"
-#include "app/stand_in_ads.hpp"
-#include "menu/menu_audio_controller.hpp"
 #include "platform/worker_pool.hpp"
+#include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
@@ -69,13 +69,16 @@ std::atomic<bool> g_measuring{false};
 thread_local bool t_inStack = false;
 void NoteHeapCall() {
   g_heapCalls.fetch_add(1, std::memory_order_relaxed);
-  if (!g_measuring.load(std::memory_order_relaxed) || t_inStack || g_stacksLeft.load(std::memory_order_relaxed) <= 0) return;
+  if (!g_measuring.load(std::memory_order_relaxed) || t_inStack ||
+      g_stacksLeft.load(std::memory_order_relaxed) <= 0)
+    return;
   if (g_stacksLeft.fetch_sub(1) <= 0) return;
   t_inStack = true;
   void* frames[24];
   const int n = backtrace(frames, 24);
   static const char kLine[] = "--- heap call in a measured frame\n";
-  if (write(2, kLine, sizeof kLine - 1) < 0) {}
+  if (write(2, kLine, sizeof kLine - 1) < 0) {
+  }
   backtrace_symbols_fd(frames, n, 2);
   t_inStack = false;
 }
@@ -101,7 +104,9 @@ namespace {
 
 using namespace gelmo;
 
-uint64_t HeapCalls() { return g_heapCalls.load(std::memory_order_relaxed); }
+uint64_t HeapCalls() {
+  return g_heapCalls.load(std::memory_order_relaxed);
+}
 
 double ProcessCpuSeconds() {
   timespec t{};
@@ -109,7 +114,9 @@ double ProcessCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+double Now() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -189,7 +196,8 @@ std::vector<double> FloorFrames(int w, int h, int frames) {
 
 // What a player sees, scenario by scenario, each beside the floor (see the top of this file).
 enum class Scenario { Run, Tutorial, OwlHits, Autumn, City, Menu, AdCard, RunToMenu };
-constexpr const char* kScenarioNames[] = {"run", "tutorial", "owl_hits", "autumn", "city", "menu", "ad_card", "run_to_menu"};
+constexpr const char* kScenarioNames[] = {"run",  "tutorial", "owl_hits", "autumn",
+                                          "city", "menu",     "ad_card",  "run_to_menu"};
 
 // How a scenario is drawn: as the game ships, or drawn whole each frame on the main thread
 // alone (what the helpers and the drawing in parts are weighed against).
@@ -206,10 +214,10 @@ struct Play {
   std::vector<double> loadFrames;  // run to menu: the frames that loaded a scene and the next
   double firstLoad = 0;
   int bossFrames = 0;
-  std::vector<double> pacedEnds;   // paced runs: when each frame ended
-  std::vector<int> pacedLoads;     // paced runs: scenes loaded so far at each frame's end
+  std::vector<double> pacedEnds;              // paced runs: when each frame ended
+  std::vector<int> pacedLoads;                // paced runs: scenes loaded so far at each frame's end
   double cpu = 0, allCpuTotal = 0, wall = 0;  // paced runs
-  uint64_t drawnInPart = 0, drawn = 0;  // measured frames drawn in parts, and drawn at all
+  uint64_t drawnInPart = 0, drawn = 0;        // measured frames drawn in parts, and drawn at all
 };
 
 const std::string& FontPath() {
@@ -312,7 +320,8 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
     // The menu's audio lives on into the run, as when START is pressed.
     if (!inMenu) Scenes::Load(kRunScene);
     if (frames > 0) {
-      for (std::vector<double>* v : {&play.frames, &play.mainCpu, &play.allCpu, &play.heapCalls, &play.loadFrames})
+      for (std::vector<double>* v :
+           {&play.frames, &play.mainCpu, &play.allCpu, &play.heapCalls, &play.loadFrames})
         v->reserve(size_t(frames));
       bool loadedLast = false;
       int menuStep = 0;
@@ -335,7 +344,8 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
             break;
           case Scenario::AdCard:
             // The card up again as soon as one ends and a video is ready.
-            if (i >= warmUp - 30 && !ads.network().showing() && ads.network().IsLoaded(AdType::kRewardedVideo))
+            if (i >= warmUp - 30 && !ads.network().showing() &&
+                ads.network().IsLoaded(AdType::kRewardedVideo))
               ads.network().Show(AdType::kRewardedVideo);
             break;
           case Scenario::RunToMenu:
@@ -344,8 +354,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
             if (at >= 0 && at % 180 == 0) loadNext = kMenuScene;
             if (at >= 0 && at % 180 == 60) loadNext = kRunScene;
             break;
-          default:
-            break;
+          default: break;
         }
         const int loads = Scenes::loadCount();
         if (at == 0) {
@@ -429,7 +438,8 @@ void BM_Scenario(benchmark::State& state) {
     state.counters["all_cpu_ms"] = Mean(shipped.allCpu) * 1e3;
     state.counters["whole_main_cpu_ms"] = Mean(whole.mainCpu) * 1e3;
     // What every thread spent against what the main thread alone spends drawing whole.
-    state.counters["all_over_whole"] = Mean(whole.mainCpu) > 0 ? Mean(shipped.allCpu) / Mean(whole.mainCpu) : 0;
+    state.counters["all_over_whole"] =
+        Mean(whole.mainCpu) > 0 ? Mean(shipped.allCpu) / Mean(whole.mainCpu) : 0;
     // The worst frames in CPU over every thread: what drawing in parts costs at worst against
     // drawing whole (the wall clock's worst frames on a shared machine are the scheduler's).
     const Spread cpu = SpreadOf(shipped.allCpu), wholeCpu = SpreadOf(whole.allCpu);
@@ -437,10 +447,13 @@ void BM_Scenario(benchmark::State& state) {
     state.counters["all_cpu_max_ms"] = cpu.max;
     state.counters["whole_cpu_p99_ms"] = wholeCpu.p99;
     state.counters["whole_cpu_max_ms"] = wholeCpu.max;
-    state.counters["in_part_pct"] = shipped.drawn ? 100.0 * double(shipped.drawnInPart) / double(shipped.drawn) : 0;
+    state.counters["in_part_pct"] =
+        shipped.drawn ? 100.0 * double(shipped.drawnInPart) / double(shipped.drawn) : 0;
     state.counters["heap_calls"] = Mean(shipped.heapCalls);
     state.counters["heap_frames_pct"] =
-        100.0 * double(std::count_if(shipped.heapCalls.begin(), shipped.heapCalls.end(), [](double c) { return c > 3.5; })) /
+        100.0 *
+        double(std::count_if(shipped.heapCalls.begin(), shipped.heapCalls.end(),
+                             [](double c) { return c > 3.5; })) /
         double(std::max<size_t>(1, shipped.heapCalls.size()));
     state.counters["max_load_frame_ms"] = SpreadOf(shipped.loadFrames).max;
     state.counters["boss_frames"] = shipped.bossFrames;
@@ -451,7 +464,8 @@ void BM_Scenario(benchmark::State& state) {
 
 void ScenarioArgs(benchmark::internal::Benchmark* b) {
   for (int s = 0; s < int(std::size(kScenarioNames)); ++s)
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1440, 2560}}) b->Args({s, w, h});
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1440, 2560}})
+      b->Args({s, w, h});
 }
 BENCHMARK(BM_Scenario)
     ->Apply(ScenarioArgs)
@@ -477,7 +491,9 @@ BENCHMARK(BM_FloorHeapCalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 void BM_WindowPaced(benchmark::State& state) {
   if (!DisplayAvailable(state)) return;
   const int w = int(state.range(0)), h = int(state.range(1));
-  const Scenario setting = state.range(2) == 1 ? Scenario::Autumn : state.range(2) == 2 ? Scenario::City : Scenario::Run;
+  const Scenario setting = state.range(2) == 1   ? Scenario::Autumn
+                           : state.range(2) == 2 ? Scenario::City
+                                                 : Scenario::Run;
   for (auto _ : state) {
     Play play;
     if (!PlayInWindow(state, w, h, setting, 0, 0, 20, {}, play)) return;

@@ -2,6 +2,7 @@
 // four bytes say where the database ends), and the store must open it, serve reads, take a
 // write and flush, whatever the files hold. Seeds (a sound save, and one with commits in its
 // log) are written into an empty corpus folder at start.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sqlite3.h>
 
 #include "platform/log.hpp"
 #include "platform/store/save_database.hpp"
@@ -52,13 +51,13 @@ std::string Pack(const std::string& database, const std::string& log) {
 void CommitToLogOnly(sqlite3* db, const std::string& key, int32_t value) {
   sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, value, row_check) VALUES (?1, ?2, ?3, ?4)", -1,
-                     &stmt, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, value, row_check) VALUES (?1, ?2, ?3, ?4)",
+                     -1, &stmt, nullptr);
   sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(stmt, 2, static_cast<int>(gelmo::ValueKind::Int));
   sqlite3_bind_int64(stmt, 3, value);
-  sqlite3_bind_int64(stmt, 4,
-                     gelmo::SaveDatabase::RowCheck(key, gelmo::ValueKind::Int, gelmo::ValueTable::IntBits(value)));
+  sqlite3_bind_int64(
+      stmt, 4, gelmo::SaveDatabase::RowCheck(key, gelmo::ValueKind::Int, gelmo::ValueTable::IntBits(value)));
   sqlite3_step(stmt);
   sqlite3_finalize(stmt);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -17,14 +17,15 @@ using nlohmann::json;
 constexpr int kMaxLimit = 100;
 constexpr int kMaxAround = 10;
 
-
 void Reply(httplib::Response& res, int status, const json& body) {
   res.status = status;
   res.set_header("Cache-Control", "no-store");
   res.set_content(body.dump(), "application/json");
 }
 
-void Fail(httplib::Response& res, int status, const std::string& error) { Reply(res, status, json{{"error", error}}); }
+void Fail(httplib::Response& res, int status, const std::string& error) {
+  Reply(res, status, json{{"error", error}});
+}
 
 json EntryJson(const BoardEntry& e) {
   return json{{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}, {"run", e.run}};
@@ -65,7 +66,8 @@ class Api : public std::enable_shared_from_this<Api> {
     s.Options(R"(/v1/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
 
     s.Post("/v1/players", Guard([this](auto& req, auto& res, auto& db) { CreatePlayer(req, res, db); }));
-    s.Put(R"(/v1/players/([^/]+)/name)", Guard([this](auto& req, auto& res, auto& db) { SetName(req, res, db); }));
+    s.Put(R"(/v1/players/([^/]+)/name)",
+          Guard([this](auto& req, auto& res, auto& db) { SetName(req, res, db); }));
     s.Post("/v1/runs", Guard([this](auto& req, auto& res, auto& db) { SubmitRun(req, res, db); }));
     s.Get(R"(/v1/runs/([^/]+))", Guard([this](auto& req, auto& res, auto& db) { RunState(req, res, db); }));
     s.Get(R"(/v1/boards/([^/]+))", Guard([this](auto& req, auto& res, auto& db) { Board(req, res, db); }));
@@ -110,7 +112,8 @@ class Api : public std::enable_shared_from_this<Api> {
     while (!last.empty() && last.front() == ' ') last.erase(last.begin());
     while (!last.empty() && last.back() == ' ') last.pop_back();
     // An address is digits, hex letters, dots and colons; anything else is not one.
-    if (last.empty() || last.size() > 45 || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos) {
+    if (last.empty() || last.size() > 45 ||
+        last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos) {
       return req.remote_addr;
     }
     return last;
@@ -177,7 +180,8 @@ class Api : public std::enable_shared_from_this<Api> {
     }
     const std::string name = body["name"].get<std::string>();
     if (!IsSafeName(name)) {
-      Fail(res, 400, "a name is 1 to 16 letters, digits, spaces, '-', '_' or '.', not starting or ending with a space");
+      Fail(res, 400,
+           "a name is 1 to 16 letters, digits, spaces, '-', '_' or '.', not starting or ending with a space");
       return;
     }
     db->SetName(player, name);
@@ -226,7 +230,10 @@ class Api : public std::enable_shared_from_this<Api> {
       Fail(res, 404, "no such run");
       return;
     }
-    json out{{"run", run->id}, {"state", run->state}, {"board", run->board}, {"date", run->day},
+    json out{{"run", run->id},
+             {"state", run->state},
+             {"board", run->board},
+             {"date", run->day},
              {"claimed", run->claimedScore}};
     out["score"] = run->state == "accepted" && run->score ? json(*run->score) : json(nullptr);
     out["reason"] = run->reason ? json(*run->reason) : json(nullptr);
@@ -250,8 +257,8 @@ class Api : public std::enable_shared_from_this<Api> {
   }
 
   // A small whole number parameter within [1, most]; false with the answer written otherwise.
-  static bool Count(const httplib::Request& req, httplib::Response& res, const char* name, int fallback, int most,
-                    int& out) {
+  static bool Count(const httplib::Request& req, httplib::Response& res, const char* name, int fallback,
+                    int most, int& out) {
     out = fallback;
     if (!req.has_param(name)) return true;
     const int64_t v = ParseId(req.get_param_value(name));
@@ -269,7 +276,8 @@ class Api : public std::enable_shared_from_this<Api> {
     if (!BoardDay(req, res, board, day) || !Count(req, res, "limit", 10, kMaxLimit, limit)) return;
     json entries = json::array();
     for (const BoardEntry& e : db->Top(board, day, limit)) entries.push_back(EntryJson(e));
-    Reply(res, 200, json{{"board", board}, {"date", day.empty() ? json(nullptr) : json(day)}, {"entries", entries}});
+    Reply(res, 200,
+          json{{"board", board}, {"date", day.empty() ? json(nullptr) : json(day)}, {"entries", entries}});
   }
 
   void PlayerStanding(const httplib::Request& req, httplib::Response& res, StorePool::Lease& db) {
@@ -285,11 +293,12 @@ class Api : public std::enable_shared_from_this<Api> {
     json above = json::array(), below = json::array();
     for (const BoardEntry& e : standing->above) above.push_back(EntryJson(e));
     for (const BoardEntry& e : standing->below) below.push_back(EntryJson(e));
-    Reply(res, 200, json{{"board", board},
-                         {"date", day.empty() ? json(nullptr) : json(day)},
-                         {"you", EntryJson(standing->you)},
-                         {"above", above},
-                         {"below", below}});
+    Reply(res, 200,
+          json{{"board", board},
+               {"date", day.empty() ? json(nullptr) : json(day)},
+               {"you", EntryJson(standing->you)},
+               {"above", above},
+               {"below", below}});
   }
 
   StorePool& _pool;
@@ -309,7 +318,8 @@ bool IsSafeName(const std::string& name) {
   return true;
 }
 
-void InstallApi(httplib::Server& server, StorePool& pool, const Verifier& verifier, const ApiOptions& options) {
+void InstallApi(httplib::Server& server, StorePool& pool, const Verifier& verifier,
+                const ApiOptions& options) {
   // Each route holds the Api, so it lives as long as the server's handlers do.
   std::make_shared<Api>(pool, verifier, options)->Install(server);
 }

@@ -31,7 +31,8 @@ struct ApiOptions {
 
 // Installs the routes, the body cap, CORS and the request log (method, path, status: never a
 // header, a query or a body) on server.
-void InstallApi(httplib::Server& server, StorePool& pool, const Verifier& verifier, const ApiOptions& options);
+void InstallApi(httplib::Server& server, StorePool& pool, const Verifier& verifier,
+                const ApiOptions& options);
 
 bool IsSafeName(const std::string& name);
 

@@ -19,7 +19,8 @@ inline constexpr const char* kDropWindows = "DELETE FROM rate_windows WHERE wind
 inline constexpr const char* kAddRun =
     "INSERT INTO runs (player_id, board, day, seed, frames, claimed_score, claimed_coins, replay, "
     "state, reason, submitted_at, finished_at) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, NULLIF($10, ''), $11, NULLIF($12, CAST(0 AS BIGINT))) RETURNING id";
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, NULLIF($10, ''), $11, NULLIF($12, CAST(0 AS BIGINT))) "
+    "RETURNING id";
 inline constexpr const char* kRun =
     "SELECT id, player_id, state, score, coins, reason, claimed_score, board, day FROM runs "
     "WHERE id = $1";

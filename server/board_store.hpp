@@ -108,10 +108,9 @@ class BoardStore {
   virtual bool FinishRun(const RunVerdict& verdict) = 0;
   virtual int64_t PendingCount() = 0;
 
-  virtual std::vector<BoardEntry> Top(const std::string& board, const std::string& day,
-                                       int limit) = 0;
-  virtual std::optional<Standing> StandingOf(const std::string& board, const std::string& day,
-                                             int64_t player, int around) = 0;
+  virtual std::vector<BoardEntry> Top(const std::string& board, const std::string& day, int limit) = 0;
+  virtual std::optional<Standing> StandingOf(const std::string& board, const std::string& day, int64_t player,
+                                             int around) = 0;
 };
 
 // Opens a store from a --db value: "postgresql://..." or "postgres://..." for PostgreSQL,

@@ -8,10 +8,7 @@
 #include "tokens.hpp"
 
 namespace gelmo::board {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 StepResult VerifyOne(BoardStore& store, Verifier& verifier, int64_t owner, const WorkerOptions& options) {
   const auto clock = options.clock ? options.clock : SystemNowMs;

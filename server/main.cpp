@@ -172,8 +172,8 @@ class Workers {
       int status = 0;
       const pid_t pid = waitpid(-1, &status, WNOHANG);
       if (pid > 0 && _pids.erase(pid)) {
-        std::fprintf(stderr, "gelmo-board: worker %d ended (%s %d); starting another\n", static_cast<int>(pid),
-                     WIFSIGNALED(status) ? "signal" : "status",
+        std::fprintf(stderr, "gelmo-board: worker %d ended (%s %d); starting another\n",
+                     static_cast<int>(pid), WIFSIGNALED(status) ? "signal" : "status",
                      WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Start();
@@ -192,7 +192,8 @@ class Workers {
   void Start() {
     // The database goes by the environment: a PostgreSQL URL may hold a password, and every
     // user of the machine can read a process's arguments.
-    std::vector<std::string> args = {"gelmo-board", "worker", "--lease-ms", std::to_string(_o.leaseMs),
+    std::vector<std::string> args = {"gelmo-board",    "worker",
+                                     "--lease-ms",     std::to_string(_o.leaseMs),
                                      "--max-attempts", std::to_string(_o.maxAttempts)};
     if (!_o.data.empty()) args.insert(args.end(), {"--data", _o.data});
     const pid_t pid = fork();
@@ -269,7 +270,8 @@ int main(int argc, char** argv) {
   try {
     if (o.command == "migrate") {
       OpenStore(o.db);
-      std::fprintf(stderr, "gelmo-board: %s is up to date\n", IsPostgresUrl(o.db) ? "the database" : o.db.c_str());
+      std::fprintf(stderr, "gelmo-board: %s is up to date\n",
+                   IsPostgresUrl(o.db) ? "the database" : o.db.c_str());
       return 0;
     }
     return o.command == "worker" ? Work(o) : Serve(o);

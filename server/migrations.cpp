@@ -4,7 +4,9 @@
 
 namespace gelmo::board {
 
-std::span<const Migration> Migrations() { return kMigrationTexts; }
+std::span<const Migration> Migrations() {
+  return kMigrationTexts;
+}
 
 std::string ForDialect(std::string_view sql, Dialect dialect) {
   struct Word {

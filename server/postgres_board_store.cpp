@@ -1,9 +1,8 @@
 // The PostgreSQL store, through libpqxx: every statement is prepared once per connection and
 // run with its parameters apart from its text. Workers on any number of machines claim runs
 // with FOR UPDATE SKIP LOCKED, so two never wait for or take the same run.
-#include <pqxx/pqxx>
-
 #include <chrono>
+#include <pqxx/pqxx>
 #include <set>
 #include <stdexcept>
 
@@ -23,20 +22,34 @@ struct Named {
   const char* name;
   const char* text;
 };
+// clang-format off
 constexpr Named kStatements[] = {
-    {"create_player", sql::kCreatePlayer}, {"player", sql::kPlayer},
-    {"set_name", sql::kSetName},           {"hit", sql::kHit},
-    {"drop_windows", sql::kDropWindows},   {"add_run", sql::kAddRun},
-    {"run", sql::kRun},                    {"give_up", sql::kGiveUp},
-    {"claim", sql::kClaimPostgres},        {"finish", sql::kFinish},
-    {"count_accepted", sql::kCountAccepted}, {"best", sql::kBest},
-    {"pending", sql::kPending},            {"top", sql::kTop},
-    {"mine", sql::kMine},                  {"ahead_count", sql::kAheadCount},
-    {"above", sql::kAbove},                {"below", sql::kBelow},
-    {"applied_migrations", sql::kAppliedMigrations}, {"record_migration", sql::kRecordMigration},
+    {"create_player", sql::kCreatePlayer},
+    {"player", sql::kPlayer},
+    {"set_name", sql::kSetName},
+    {"hit", sql::kHit},
+    {"drop_windows", sql::kDropWindows},
+    {"add_run", sql::kAddRun},
+    {"run", sql::kRun},
+    {"give_up", sql::kGiveUp},
+    {"claim", sql::kClaimPostgres},
+    {"finish", sql::kFinish},
+    {"count_accepted", sql::kCountAccepted},
+    {"best", sql::kBest},
+    {"pending", sql::kPending},
+    {"top", sql::kTop},
+    {"mine", sql::kMine},
+    {"ahead_count", sql::kAheadCount},
+    {"above", sql::kAbove},
+    {"below", sql::kBelow},
+    {"applied_migrations", sql::kAppliedMigrations},
+    {"record_migration", sql::kRecordMigration},
 };
+// clang-format on
 
-pqxx::binarystring AsBinary(const Bytes& b) { return pqxx::binarystring(b.data(), b.size()); }
+pqxx::binarystring AsBinary(const Bytes& b) {
+  return pqxx::binarystring(b.data(), b.size());
+}
 
 Bytes FromBinary(const pqxx::field& f) {
   pqxx::binarystring b(f);
@@ -93,11 +106,11 @@ class PostgresBoardStore final : public BoardStore {
 
   int64_t AddRun(const NewRun& run) override {
     pqxx::work w(_conn);
-    const auto r = w.exec_prepared1(
-        "add_run", run.player, run.board, run.day, static_cast<int64_t>(run.seed), run.frames,
-        run.claimedScore, run.claimedCoins, AsBinary(run.replay),
-        std::string(run.rejectReason ? "rejected" : "pending"), run.rejectReason.value_or(""), run.now,
-        run.rejectReason ? run.now : int64_t{0});
+    const auto r =
+        w.exec_prepared1("add_run", run.player, run.board, run.day, static_cast<int64_t>(run.seed),
+                         run.frames, run.claimedScore, run.claimedCoins, AsBinary(run.replay),
+                         std::string(run.rejectReason ? "rejected" : "pending"),
+                         run.rejectReason.value_or(""), run.now, run.rejectReason ? run.now : int64_t{0});
     w.commit();
     return r[0].as<int64_t>();
   }
@@ -131,21 +144,23 @@ class PostgresBoardStore final : public BoardStore {
     w.commit();
     if (res.empty()) return std::nullopt;
     const auto row = res[0];
-    return ClaimedRun{row[0].as<int64_t>(), row[1].as<int64_t>(), row[2].as<std::string>(),
-                      row[3].as<std::string>(), FromBinary(row[4]), row[5].as<int>()};
+    return ClaimedRun{row[0].as<int64_t>(),     row[1].as<int64_t>(), row[2].as<std::string>(),
+                      row[3].as<std::string>(), FromBinary(row[4]),   row[5].as<int>()};
   }
 
   bool FinishRun(const RunVerdict& v) override {
     pqxx::work w(_conn);
     w.exec("SET LOCAL synchronous_commit TO OFF");  // as for a claim: a lost verdict is played again
-    const auto res = w.exec_prepared("finish", v.run, v.owner, std::string(v.accepted ? "accepted" : "rejected"),
-                                     v.score, v.coins, v.reason, v.now);
+    const auto res =
+        w.exec_prepared("finish", v.run, v.owner, std::string(v.accepted ? "accepted" : "rejected"), v.score,
+                        v.coins, v.reason, v.now);
     if (res.empty()) return false;  // not committed: nothing changes
     const int64_t player = res[0][0].as<int64_t>();
     const std::string board = res[0][1].as<std::string>(), day = res[0][2].as<std::string>();
     if (v.accepted) {
       w.exec_prepared("count_accepted", player);
-      for (const std::string& d : BoardDays(board, day)) w.exec_prepared("best", board, d, player, v.score, v.run);
+      for (const std::string& d : BoardDays(board, day))
+        w.exec_prepared("best", board, d, player, v.score, v.run);
     }
     w.commit();
     return true;
@@ -172,7 +187,8 @@ class PostgresBoardStore final : public BoardStore {
     if (mine.empty()) return std::nullopt;
     Standing out;
     out.you = Entry(mine[0], 0);
-    out.you.rank = w.exec_prepared1("ahead_count", board, day, out.you.score, out.you.run)[0].as<int64_t>() + 1;
+    out.you.rank =
+        w.exec_prepared1("ahead_count", board, day, out.you.score, out.you.run)[0].as<int64_t>() + 1;
     for (bool above : {true, false}) {
       const auto res =
           w.exec_prepared(above ? "above" : "below", board, day, out.you.score, out.you.run, int64_t{around});
@@ -195,8 +211,7 @@ class PostgresBoardStore final : public BoardStore {
     for (const Migration& m : Migrations()) {
       if (applied.count(m.version)) continue;
       w.exec(ForDialect(m.sql, Dialect::Postgres));
-      w.exec_params(sql::kRecordMigration, int64_t{m.version}, std::string(m.name),
-                    SystemNowMs());
+      w.exec_params(sql::kRecordMigration, int64_t{m.version}, std::string(m.name), SystemNowMs());
     }
     w.commit();
   }

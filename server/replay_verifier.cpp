@@ -27,7 +27,8 @@ std::string DefaultSceneData() {
     self[n] = '\0';
     std::string dir(self);
     dir = dir.substr(0, dir.rfind('/'));
-    for (const std::string& candidate : {dir + "/data/scene_data.json", dir + "/../share/gelmo/scene_data.json"}) {
+    for (const std::string& candidate :
+         {dir + "/data/scene_data.json", dir + "/../share/gelmo/scene_data.json"}) {
       if (std::ifstream(candidate)) return candidate;
     }
   }

@@ -7,7 +7,9 @@
 
 namespace gelmo::board {
 
-bool IsDate(const std::string& text) { return RunSeed::IsDate(text); }
+bool IsDate(const std::string& text) {
+  return RunSeed::IsDate(text);
+}
 
 int64_t SystemNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -27,7 +29,8 @@ std::string UtcDay(int64_t unixMs) {
 std::optional<std::string> CheckArrival(const ReplayFacts& facts, const Verifier& verifier,
                                         const RunLimits& limits, const std::string& today) {
   if (facts.version != verifier.Version()) {
-    return "recorded by game version " + facts.version + "; this board verifies version " + verifier.Version();
+    return "recorded by game version " + facts.version + "; this board verifies version " +
+           verifier.Version();
   }
   if (facts.sceneHash != verifier.SceneHash()) return "recorded on other scene data than this board's";
   if (facts.mode != "default" && facts.mode != "random" && facts.mode != "daily") {

@@ -2,24 +2,23 @@
 // Writers take the lock up front (BEGIN IMMEDIATE), so a claim can never be taken twice and a
 // busy database waits (busy_timeout) instead of failing.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 #include <set>
 #include <stdexcept>
 
 #include "board_sql.hpp"
-#include "run_rules.hpp"
 #include "board_store.hpp"
 #include "migrations.hpp"
+#include "run_rules.hpp"
 #include "store_backends.hpp"
 
 namespace gelmo::board {
 namespace {
-
 
 // The write lock of each database file within this process: threads of one process queue here
 // instead of polling SQLite's lock.
@@ -117,11 +116,14 @@ class SqliteBoardStore final : public BoardStore {
     }
     // Another process holds the write lock: look again soon and often, for up to ten seconds.
     // (SQLite's own busy timeout backs off to sleeps of 100 ms, which starves busy writers.)
-    sqlite3_busy_handler(_db, [](void*, int tries) {
-      if (tries >= 20000) return 0;
-      usleep(tries < 100 ? 100 : 500);
-      return 1;
-    }, nullptr);
+    sqlite3_busy_handler(
+        _db,
+        [](void*, int tries) {
+          if (tries >= 20000) return 0;
+          usleep(tries < 100 ? 100 : 500);
+          return 1;
+        },
+        nullptr);
     // WAL lets readers go on while one writer commits; NORMAL keeps every commit through a
     // killed process (a power cut may lose the last ones, never corrupt the file).
     Exec("PRAGMA journal_mode = WAL");
@@ -254,9 +256,7 @@ class SqliteBoardStore final : public BoardStore {
     return true;
   }
 
-  int64_t PendingCount() override {
-    return Use(sql::kPending).Single();
-  }
+  int64_t PendingCount() override { return Use(sql::kPending).Single(); }
 
   std::vector<BoardEntry> Top(const std::string& board, const std::string& day, int limit) override {
     Statement& s = Use(sql::kTop);

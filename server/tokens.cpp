@@ -19,7 +19,9 @@ constexpr uint32_t kRound[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-uint32_t Rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+uint32_t Rotr(uint32_t x, int n) {
+  return (x >> n) | (x << (32 - n));
+}
 
 void Compress(uint32_t h[8], const uint8_t block[64]) {
   uint32_t w[64];
@@ -34,7 +36,8 @@ void Compress(uint32_t h[8], const uint8_t block[64]) {
   }
   uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
   for (int i = 0; i < 64; ++i) {
-    const uint32_t t1 = k + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
+    const uint32_t t1 =
+        k + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
     const uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
     k = g;
     g = f;
@@ -105,11 +108,14 @@ std::string NewSecret() {
   return Hex(secret, sizeof secret);
 }
 
-std::string TokenOf(int64_t player, const std::string& secret) { return std::to_string(player) + "." + secret; }
+std::string TokenOf(int64_t player, const std::string& secret) {
+  return std::to_string(player) + "." + secret;
+}
 
 std::optional<int64_t> TokenPlayer(std::string_view token) {
   const size_t dot = token.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot > 18 || token.size() - dot - 1 != 64) return std::nullopt;
+  if (dot == std::string_view::npos || dot == 0 || dot > 18 || token.size() - dot - 1 != 64)
+    return std::nullopt;
   int64_t id = 0;
   for (size_t i = 0; i < dot; ++i) {
     if (token[i] < '0' || token[i] > '9') return std::nullopt;

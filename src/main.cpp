@@ -1,10 +1,13 @@
 // The gelmo executable: reads the command line, builds the content, picks the back end
 // (a window, an offscreen software renderer for screenshots, or fully headless) and runs
 // the app until it quits or a limit given on the command line is reached.
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,9 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <SDL.h>
-#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -37,13 +37,13 @@
 #include "platform/random.hpp"
 #include "platform/sdl/sdl_assets.hpp"
 #include "platform/sdl/sdl_front_end.hpp"
-#include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_notice.hpp"
+#include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/window_settings.hpp"
+#include "platform/sprite.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/sqlite_store.hpp"
-#include "platform/sprite.hpp"
 #include "platform/time.hpp"
 #include "run/game_controller.hpp"
 #if GELMO_BOARD_CLIENT
@@ -123,7 +123,9 @@ IRenderer* WithReplayScreen(IRenderer* inner, App** app) {
   ReplayHooks::watchDeath = [] {
     if (g_screen) g_screen->WatchDeath();
   };
-  ReplayHooks::hasBest = [](int mode) { return g_keeper && g_keeper->HasBest(mode == 1 ? ReplayMode::Random : ReplayMode::Default); };
+  ReplayHooks::hasBest = [](int mode) {
+    return g_keeper && g_keeper->HasBest(mode == 1 ? ReplayMode::Random : ReplayMode::Default);
+  };
   ReplayHooks::watchBest = [app](int mode) {
     if (!g_keeper || !*app) return;
     g_watchPath = g_keeper->PathOf(mode == 1 ? ReplayMode::Random : ReplayMode::Default);
@@ -171,7 +173,8 @@ void AttachTools(App& app) {
     IInput* input = app.services().input;
     TouchTracker* tracker = input ? input->tracker() : nullptr;
     if (!tracker) return;
-    if (g_scripted) g_script.Feed(Time::realTimeAsDouble(), *tracker, app.world(), Display::width(), Display::height());
+    if (g_scripted)
+      g_script.Feed(Time::realTimeAsDouble(), *tracker, app.world(), Display::width(), Display::height());
     if (g_bot) g_bot->Feed(app.world(), *tracker, Display::width(), Display::height());
     g_ads->FrameStart(tracker, Display::width(), Display::height());
   };
@@ -185,7 +188,9 @@ void AttachTools(App& app) {
 }
 
 // The services an app is built on: with a trace, wrapped so that it hears sounds and vibrations.
-Services Traced(const Services& services) { return g_trace.isOpen() ? g_trace.events().Tap(services) : services; }
+Services Traced(const Services& services) {
+  return g_trace.isOpen() ? g_trace.events().Tap(services) : services;
+}
 
 // Closes the log file of --log; a line that could not be written turns a clean exit into a
 // failure with a message.
@@ -208,9 +213,11 @@ int FinishTrace(int status) {
   return status;
 }
 
-void RegisterScenes() { RegisterGameScenes(g_data); }
+void RegisterScenes() {
+  RegisterGameScenes(g_data);
+}
 
-constexpr int kWindowIconSize = 64;   // what window managers show in title bars and switchers
+constexpr int kWindowIconSize = 64;  // what window managers show in title bars and switchers
 
 // The whole of a small file (the scene data, to hash what was loaded).
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -229,7 +236,9 @@ std::string g_dataFolder;
 std::string g_dataFolderError;  // where it was looked for, when it was not found
 
 // The game's font inside the data folder; empty without one.
-std::string FontPath() { return g_dataFolder.empty() ? std::string() : g_dataFolder + kFontFile; }
+std::string FontPath() {
+  return g_dataFolder.empty() ? std::string() : g_dataFolder + kFontFile;
+}
 
 // Prints help or version text; a stdout that cannot take it (a closed pipe, a full disk) is a
 // failure, as it is for any tool whose whole job is that output.
@@ -389,7 +398,7 @@ bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
     int speed = 1;
     double endedAt = -1, next = now();
     const SDL_Scancode keys[6] = {SDL_SCANCODE_P, SDL_SCANCODE_SPACE, SDL_SCANCODE_1,
-                                  SDL_SCANCODE_2, SDL_SCANCODE_4, SDL_SCANCODE_ESCAPE};
+                                  SDL_SCANCODE_2, SDL_SCANCODE_4,     SDL_SCANCODE_ESCAPE};
     while (!app.quitRequested()) {
       frontEnd.PumpEvents();
       const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -444,7 +453,8 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
   config.fontPath = FontPath();
   // The window's size, place and fullscreen from the last run, beside the save; a size given
   // with --window wins over the remembered one.
-  const std::string windowPath = WindowSettingsPath(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath);
+  const std::string windowPath =
+      WindowSettingsPath(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath);
   std::string error;
   config.window = ReadWindowSettings(windowPath, &error);
   if (!error.empty()) Log::Warning("window: " + EscapeBytes(windowPath) + " is not used (" + error + ")");
@@ -517,10 +527,8 @@ struct Page {
 void StartApp(Page& page) {
   const bool canSave = web::saveFolderState() == web::SaveFolderState::Ready;
   std::unique_ptr<IStore> inner;
-  if (canSave)
-    inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
-  else
-    inner = std::make_unique<MemoryStore>();
+  if (canSave) inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
+  else inner = std::make_unique<MemoryStore>();
   page.store = std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves);
   page.frontEnd.audio().LoadClips();
   Services services = page.frontEnd.services(page.store.get());
@@ -631,12 +639,14 @@ int main(int argc, char** argv) {
   if (!o.artSheetPath.empty()) {
     RegisterArt();
     std::string error;
-    if (!SavePng(ComposeArtSheet(), o.artSheetPath, &error)) return Fail("cannot write the art sheet: " + error);
+    if (!SavePng(ComposeArtSheet(), o.artSheetPath, &error))
+      return Fail("cannot write the art sheet: " + error);
     return 0;
   }
   if (!o.iconPath.empty()) {
     std::string error;
-    if (!SavePng(DrawGameIcon(o.iconSize), o.iconPath, &error)) return Fail("cannot write the icon: " + error);
+    if (!SavePng(DrawGameIcon(o.iconSize), o.iconPath, &error))
+      return Fail("cannot write the icon: " + error);
     return 0;
   }
   if (!o.inputPath.empty()) {
@@ -666,9 +676,7 @@ int main(int argc, char** argv) {
         data = ParseSceneData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                               EscapeBytes(path), &error);
         g_dataHash = SceneDataHash(std::span<const uint8_t>(bytes.data(), bytes.size()));
-      }
-      else
-        error = "cannot read the scene data: " + error;
+      } else error = "cannot read the scene data: " + error;
     }
     if (!data) return Fail(error, 2);
     g_data = std::move(*data);
@@ -706,21 +714,24 @@ int main(int argc, char** argv) {
     if (o.headless) {
       Log::SetEchoSubsystemsOnly(true);
       VerifyResult v = VerifyReplay(bytes, g_data, g_dataHash);
-      if (v.readable) std::printf("score=%d coins=%d frames=%u\n", int(v.score), int(v.coins), unsigned(v.frames));
+      if (v.readable)
+        std::printf("score=%d coins=%d frames=%u\n", int(v.score), int(v.coins), unsigned(v.frames));
       if (!v.ok) std::fprintf(stderr, "gelmo: %s: %s\n", EscapeBytes(o.replayPath).c_str(), v.reason.c_str());
       return FinishLog(FinishTrace(v.ExitCode()));
     }
     ReplayRead read = ReadReplay(bytes);
     if (!read) return FinishLog(Fail(EscapeBytes(o.replayPath) + ": " + read.error, 2));
     if (read->gameVersion != ReplayGameVersion() || read->sceneDataHash != g_dataHash)
-      return FinishLog(Fail(EscapeBytes(o.replayPath) + ": a replay of another game version or scene data", 2));
+      return FinishLog(
+          Fail(EscapeBytes(o.replayPath) + ": a replay of another game version or scene data", 2));
     g_replayToPlay = std::move(read.replay);
   }
   // The best runs go beside the player's own save (or the one given); automated runs on an
   // in-memory save keep none.
   if (!o.savePath.empty() || (!o.headless && o.screenshotPath.empty()))
     g_keeper = std::make_unique<ReplayKeeper>(
-        ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath), RunSeed::TodayUtc());
+        ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath),
+        RunSeed::TodayUtc());
   g_ads = std::make_unique<StandInAds>(o.ads);
   if (!o.boardUrl.empty()) {
 #if GELMO_BOARD_CLIENT
@@ -728,7 +739,8 @@ int main(int argc, char** argv) {
     const std::string save = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
     g_board = std::make_unique<BoardClient>(o.boardUrl, ReplayKeeper::FolderOf(save) + "/board");
 #else
-    std::fprintf(stderr, "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
+    std::fprintf(stderr,
+                 "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
 #endif
   }
 

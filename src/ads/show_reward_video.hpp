@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_network.hpp"
 #include "menu/component_event.hpp"
+#include "platform/ad_network.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 

@@ -1,11 +1,11 @@
 #include "app/bot.hpp"
-#include "app/bot_tutorial.hpp"
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <typeinfo>
 
+#include "app/bot_tutorial.hpp"
 #include "bosses/boss.hpp"
 #include "bosses/boss_squirrel.hpp"
 #include "hazards/bullet.hpp"
@@ -26,9 +26,9 @@
 namespace gelmo {
 
 namespace {
-constexpr int64_t kBotFinger = 7101;  // a finger id no real device uses
+constexpr int64_t kBotFinger = 7101;                                   // a finger id no real device uses
 constexpr float kSwipePixels = 3 * PlayerController::kSwipeThreshold;  // one frame's movement: well past it
-constexpr float kRiseSpeed = ShakeController::kRiseSpeed;             // the camera
+constexpr float kRiseSpeed = ShakeController::kRiseSpeed;              // the camera
 constexpr float kShiftSpeed = PlayerController::kShiftSpeed;
 constexpr float kHorizon = 1.5f;      // real seconds looked ahead
 constexpr float kSample = 1.0f / 30;  // real seconds between looks along a plan
@@ -36,7 +36,9 @@ constexpr float kMargin = 0.05f;      // added around the gelmo's box
 constexpr float kHopTurn = 0.2f;      // where a hop turns back (distance from the centre line)
 constexpr float kDelays[] = {0, 0.1f, 0.2f, 0.35f};
 
-bool Near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+bool Near(float a, float b, float eps) {
+  return std::fabs(a - b) <= eps;
+}
 
 void Bounds(const TriggerBox& box, float& minX, float& maxX, float& minY, float& maxY) {
   Vector2 c[4];
@@ -156,7 +158,8 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
       _waitUntil = std::max(_waitUntil, now + 0.8 + 0.8 * RandomUnit());
     }
     if (now < _waitUntil || now < _nextPress) return;
-    if (p->AdditionPower() == 0 && _ads.WantsContinue(world) && Press(world, tracker, BotAds::kContinueOffer, sw, sh)) {
+    if (p->AdditionPower() == 0 && _ads.WantsContinue(world) &&
+        Press(world, tracker, BotAds::kContinueOffer, sw, sh)) {
       _ads.Continued();
       _nextPress = now + 1.0;
       return;
@@ -224,7 +227,8 @@ void Bot::PlayRun(World& world, TouchTracker& tracker, int sw, int sh, double no
         // 1.5 below the camera) to reach it by the time it gets there.
         bool reachable = minX < 0.6f && maxX > -0.6f && minY - cameraY < 6.5f && maxY - cameraY > -1.0f;
         // From the lower position the gelmo first rises, unprotected: that part must be safe.
-        bool safe = p->_isUp || Evaluate(Move::Up, 0, x, oy, gamePerReal, crossSpeed, hopSpeed).firstHit > 0.6f;
+        bool safe =
+            p->_isUp || Evaluate(Move::Up, 0, x, oy, gamePerReal, crossSpeed, hopSpeed).firstHit > 0.6f;
         if (reachable && safe && Press(world, tracker, "ShotButton", sw, sh)) {
           ++_shots;
           return;
@@ -363,7 +367,8 @@ Bot::Outcome Bot::Evaluate(Move move, float delay, float x0, float oy0, float g,
       switch (move) {
         case Move::Stay: break;
         case Move::Hop:
-          px = u < hopOut ? side * (wall - hopSpeed * u) : side * std::min(wall, kHopTurn + hopSpeed * (u - hopOut));
+          px = u < hopOut ? side * (wall - hopSpeed * u)
+                          : side * std::min(wall, kHopTurn + hopSpeed * (u - hopOut));
           break;
         case Move::Cross: px = side * std::max(-wall, wall - crossSpeed * u); break;
         case Move::Up: poy = std::min(2.0f, oy0 + kShiftSpeed * g * u); break;

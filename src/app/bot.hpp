@@ -97,10 +97,10 @@ class Bot {
   int _stepCount = 0;
   Vector2 _finger;
 
-  int _seenLoads = -1;      // the scene load the bot last saw
-  double _sceneSince = 0;   // real time the current scene was first seen
-  double _waitUntil = 0;    // real time before which the bot leaves buttons alone
-  double _nextPress = 0;    // retry time for a press that did not take
+  int _seenLoads = -1;     // the scene load the bot last saw
+  double _sceneSince = 0;  // real time the current scene was first seen
+  double _waitUntil = 0;   // real time before which the bot leaves buttons alone
+  double _nextPress = 0;   // retry time for a press that did not take
   std::array<Thing, 96> _things{};
   int _thingCount = 0;
   // The boss's motion against the camera, measured over a tenth of a second of game time:
@@ -110,7 +110,7 @@ class Bot {
   double _bossSince = 0;
   Vector2 _bossAt, _bossVelocity;
   void TrackBoss(World& world, float cameraY);
-  bool _halted = false;     // the run was seen stopped (over or paused)
+  bool _halted = false;  // the run was seen stopped (over or paused)
   Vector2 _playerHalf{0.4f, 0.4f};
   // The menu visit planned for the current load (bot_menu.cpp): the buttons to press in turn.
   void PlanMenuVisit();

@@ -19,7 +19,9 @@ struct Failure {
 };
 
 // Every complaint names the flag and quotes what was given, on one line.
-[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+  throw Failure{std::move(message)};
+}
 
 // Arguments are input: escaped so that nothing reaches the terminal raw, and cut short.
 std::string Quoted(std::string_view s) {
@@ -45,7 +47,8 @@ bool ParseDouble(std::string_view s, double& out) {
 int ParseFrames(std::string_view flag, std::string_view v) {
   uint64_t n = 0;
   if (!ParseUnsigned(v, n) || n < 1 || n > uint64_t(kMaxFrames))
-    Fail(std::string(flag) + " wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", got " + Quoted(v));
+    Fail(std::string(flag) + " wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", got " +
+         Quoted(v));
   return int(n);
 }
 
@@ -58,14 +61,15 @@ double ParseSeconds(std::string_view flag, std::string_view v) {
 
 uint64_t ParseSeed(std::string_view flag, std::string_view v) {
   uint64_t n = 0;
-  if (!ParseUnsigned(v, n)) Fail(std::string(flag) + " wants a whole number from 0 to 18446744073709551615, got " + Quoted(v));
+  if (!ParseUnsigned(v, n))
+    Fail(std::string(flag) + " wants a whole number from 0 to 18446744073709551615, got " + Quoted(v));
   return n;
 }
 
 void ParseWindow(std::string_view flag, std::string_view v, int& w, int& h) {
   auto fail = [&] {
-    Fail(std::string(flag) + " wants WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) + " to " +
-         std::to_string(kMaxWindowSide) + ", got " + Quoted(v));
+    Fail(std::string(flag) + " wants WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) +
+         " to " + std::to_string(kMaxWindowSide) + ", got " + Quoted(v));
   };
   size_t x = v.find_first_of("xX");
   if (x == std::string_view::npos) fail();
@@ -85,9 +89,13 @@ std::string ParsePath(std::string_view flag, std::string_view v) {
 
 }  // namespace
 
-const char* GameVersion() { return GELMO_VERSION; }
+const char* GameVersion() {
+  return GELMO_VERSION;
+}
 
-std::string VersionLine() { return std::string("gelmo ") + GameVersion(); }
+std::string VersionLine() {
+  return std::string("gelmo ") + GameVersion();
+}
 
 std::string HelpText() {
   return "Usage: gelmo [flags]\n"
@@ -247,7 +255,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     if (!o.replayPath.empty() && (o.bot || !o.inputPath.empty()))
       Fail("--replay plays the input the file holds; it cannot be combined with --bot or --input");
     if (!o.replayPath.empty() && !o.screenshotPath.empty())
-      Fail("--replay and --screenshot cannot be combined (a replay plays in a window or, with --headless, is checked)");
+      Fail(
+          "--replay and --screenshot cannot be combined (a replay plays in a window or, with --headless, is "
+          "checked)");
     if (o.headless && !o.screenshotPath.empty())
       Fail("--headless and --screenshot cannot be combined (a screenshot run is already offscreen)");
   } catch (const Failure& f) {

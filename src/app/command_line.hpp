@@ -15,24 +15,24 @@ struct CommandLineOptions {
   bool bot = false;
   std::optional<double> seconds;  // stop after this much (simulated) real time
   std::optional<uint64_t> seed;
-  std::string savePath;           // empty: the default save (or memory for offscreen runs)
-  std::string screenshotPath;     // empty: no screenshot
-  int frames = 0;                 // 0: not given
+  std::string savePath;        // empty: the default save (or memory for offscreen runs)
+  std::string screenshotPath;  // empty: no screenshot
+  int frames = 0;              // 0: not given
   int windowWidth = 540;
   int windowHeight = 960;
   bool windowGiven = false;  // --window was on the command line (else a remembered size wins)
-  std::string dataPath;           // empty: the built-in default
+  std::string dataPath;      // empty: the built-in default
   std::string artSheetPath;
-  std::string iconPath;           // empty: no icon to write
-  int iconSize = 256;             // the icon's side in pixels
+  std::string iconPath;  // empty: no icon to write
+  int iconSize = 256;    // the icon's side in pixels
   std::string inputPath;
   std::string tracePath;
-  std::string logPath;            // empty: the log only goes to stderr
-  bool verbose = false;  // every log line on stderr, not only warnings and errors
-  bool dev = false;  // the menu shows the developer controls
-  int startSetting = 0;  // with --dev: every run starts in this setting (0 forest, 1 autumn, 2 city)
-  AdFill ads = AdFill::Fill;      // how the stand-in ad network fills video requests
-  std::string boardUrl;           // empty: no leaderboard
+  std::string logPath;        // empty: the log only goes to stderr
+  bool verbose = false;       // every log line on stderr, not only warnings and errors
+  bool dev = false;           // the menu shows the developer controls
+  int startSetting = 0;       // with --dev: every run starts in this setting (0 forest, 1 autumn, 2 city)
+  AdFill ads = AdFill::Fill;  // how the stand-in ad network fills video requests
+  std::string boardUrl;       // empty: no leaderboard
   // Replays: where the runs played are written (FILE, FILE.2, ...), and a replay to play back.
   std::string recordPath;
   std::string replayPath;

@@ -32,18 +32,22 @@ std::optional<std::string> CheckOutput(const char* flag, const std::string& path
 // else the absolute path it would be created at. Two paths with one identity are one file.
 std::string Identity(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  if (::stat(path.c_str(), &st) == 0)
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
   std::error_code ec;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  const std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
   return "new " + (ec ? path : resolved.string());
 }
 
 std::optional<std::string> CheckOutputsDiffer(const CommandLineOptions& o) {
+  // clang-format off
   const std::pair<const char*, const std::string*> written[] = {
-      {"--save", &o.savePath},          {"--screenshot", &o.screenshotPath}, {"--art-sheet", &o.artSheetPath},
-      {"--icon", &o.iconPath},          {"--trace", &o.tracePath},           {"--log", &o.logPath},
+      {"--save", &o.savePath},     {"--screenshot", &o.screenshotPath}, {"--art-sheet", &o.artSheetPath},
+      {"--icon", &o.iconPath},     {"--trace", &o.tracePath},           {"--log", &o.logPath},
       {"--record", &o.recordPath},
   };
+  // clang-format on
   std::vector<std::pair<const char*, std::string>> seen;
   for (const auto& [flag, path] : written) {
     if (path->empty()) continue;
@@ -63,11 +67,12 @@ std::optional<std::string> CheckCommandLineFiles(const CommandLineOptions& o) {
   std::optional<std::string> bad;
   if (!o.artSheetPath.empty() && !o.iconPath.empty())
     bad = "--art-sheet and --icon each write their file and exit; give one of them";
-  for (auto check : {CheckInput("--data", o.dataPath), CheckInput("--input", o.inputPath),
-                     CheckOutput("--screenshot", o.screenshotPath), CheckOutput("--art-sheet", o.artSheetPath),
-                     CheckOutput("--icon", o.iconPath), CheckOutput("--trace", o.tracePath),
-                     CheckOutput("--log", o.logPath), CheckOutput("--record", o.recordPath),
-                     CheckInput("--replay", o.replayPath), CheckOutputsDiffer(o)})
+  for (auto check :
+       {CheckInput("--data", o.dataPath), CheckInput("--input", o.inputPath),
+        CheckOutput("--screenshot", o.screenshotPath), CheckOutput("--art-sheet", o.artSheetPath),
+        CheckOutput("--icon", o.iconPath), CheckOutput("--trace", o.tracePath),
+        CheckOutput("--log", o.logPath), CheckOutput("--record", o.recordPath),
+        CheckInput("--replay", o.replayPath), CheckOutputsDiffer(o)})
     if (!bad && check) bad = check;
   if (bad) return "gelmo: " + *bad + " (see --help)";
   return std::nullopt;

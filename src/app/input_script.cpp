@@ -24,7 +24,8 @@ bool ParseNumber(const std::string& word, double& out) {
 }
 }  // namespace
 
-std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& label, InputScript& out) {
+std::optional<std::string> InputScript::Parse(std::string_view text, const std::string& label,
+                                              InputScript& out) {
   out = InputScript();
   std::istringstream in{std::string(text)};
   std::string line;
@@ -39,7 +40,8 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& what) {
       // The line is input: quoted escaped and cut short, so it cannot reach the terminal raw.
-      return EscapeBytes(label) + ":" + std::to_string(number) + ": " + what + " (got " + QuoteBytes(line) + ")";
+      return EscapeBytes(label) + ":" + std::to_string(number) + ": " + what + " (got " + QuoteBytes(line) +
+             ")";
     };
     Command c;
     c.line = number;
@@ -81,7 +83,8 @@ std::optional<std::string> InputScript::Parse(std::string_view text, const std::
     } else if (cmd == "touch" && w.size() >= 3) {
       double x = 0, y = 0;
       if (w[2] == "down" && arity(5) && ParseNumber(w[3], x) && ParseNumber(w[4], y)) c.op = Op::TouchDown;
-      else if (w[2] == "move" && arity(5) && ParseNumber(w[3], x) && ParseNumber(w[4], y)) c.op = Op::TouchMove;
+      else if (w[2] == "move" && arity(5) && ParseNumber(w[3], x) && ParseNumber(w[4], y))
+        c.op = Op::TouchMove;
       else if (w[2] == "up" && arity(3)) c.op = Op::TouchUp;
       else return fail("expected touch down X Y, touch move DX DY or touch up");
       c.vector = {float(x), float(y)};

@@ -40,8 +40,8 @@ class InputScript {
     Op op = Op::Tap;
     PressMeaning meaning;  // what the key or button means
     Stroke stroke = Stroke::Press;
-    Vector2 vector;      // swipe direction, touch position or movement
-    std::string name;    // click target
+    Vector2 vector;    // swipe direction, touch position or movement
+    std::string name;  // click target
     int line = 0;
   };
 

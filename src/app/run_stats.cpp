@@ -1,9 +1,9 @@
 #include "app/run_stats.hpp"
-#include "menu/save_keys.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/routine.hpp"
 #include "platform/store.hpp"
@@ -95,9 +95,10 @@ std::string RunStats::SummaryLine(uint64_t seed, double simulatedSeconds, double
   int64_t score = totalScore + (_inRun && !_runOver ? _score : 0);
   double speed = wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0.0;
   char line[256];
-  std::snprintf(line, sizeof line, "seed=%llu frames=%llu score=%lld hits=%llu bosses=%llu runs=%llu speed=%.0fx",
-                (unsigned long long)seed, (unsigned long long)frames, (long long)score, (unsigned long long)hits,
-                (unsigned long long)bosses, (unsigned long long)runs, speed);
+  std::snprintf(line, sizeof line,
+                "seed=%llu frames=%llu score=%lld hits=%llu bosses=%llu runs=%llu speed=%.0fx",
+                (unsigned long long)seed, (unsigned long long)frames, (long long)score,
+                (unsigned long long)hits, (unsigned long long)bosses, (unsigned long long)runs, speed);
   return line;
 }
 

@@ -18,19 +18,18 @@
 
 namespace gelmo {
 
-
 class RunStats {
  public:
   // Call once per frame, after the frame (scene loads included) is done.
   void Observe(World& world);
 
   uint64_t frames = 0;
-  uint64_t runs = 0;           // run scene loads
-  uint64_t finishedRuns = 0;   // runs seen to end (no power left, the run stopped)
-  uint64_t hits = 0;           // accepted hits on the gelmo (AdditionPower drops)
-  uint64_t bosses = 0;         // bosses created
-  int64_t totalScore = 0;      // over every run, the unfinished one included
-  int bestScore = 0;           // of a single run
+  uint64_t runs = 0;             // run scene loads
+  uint64_t finishedRuns = 0;     // runs seen to end (no power left, the run stopped)
+  uint64_t hits = 0;             // accepted hits on the gelmo (AdditionPower drops)
+  uint64_t bosses = 0;           // bosses created
+  int64_t totalScore = 0;        // over every run, the unfinished one included
+  int bestScore = 0;             // of a single run
   uint64_t moneyMismatches = 0;  // frames in which "money" moved other than by a run's score
   int lastRunScore = 0;
 
@@ -52,7 +51,7 @@ class RunStats {
   bool _runOver = false;
   int _power = -1;        // last seen AdditionPower in this run
   int _score = 0;         // last seen score in this run
-  int _countedScore = 0;     // the part of it counted in the totals (a continue ends twice)
+  int _countedScore = 0;  // the part of it counted in the totals (a continue ends twice)
   bool _endedBefore = false;
   uint64_t _bossSerial = 0;
   CachedTagged _boss{"Boss"};

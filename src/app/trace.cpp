@@ -1,10 +1,4 @@
 #include "app/trace.hpp"
-#include "app/trace_ads.hpp"
-#include "app/trace_replay.hpp"
-#include "app/trace_json.hpp"
-#include "app/trace_menu.hpp"
-#include "app/trace_tutorial.hpp"
-#include "menu/save_keys.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/trace_ads.hpp"
+#include "app/trace_json.hpp"
+#include "app/trace_menu.hpp"
+#include "app/trace_replay.hpp"
+#include "app/trace_tutorial.hpp"
 #include "bosses/boss.hpp"
+#include "menu/save_keys.hpp"
 #include "platform/files.hpp"
 #include "platform/render.hpp"
 #include "platform/store.hpp"
@@ -196,8 +196,9 @@ void TraceWriter::Format(World& world, std::string& out) {
         ++t.second;
         return;
       }
-    auto at = std::lower_bound(_tags.begin(), _tags.end(), o.tag(),
-                               [](const std::pair<std::string, int>& a, const std::string& b) { return a.first < b; });
+    auto at = std::lower_bound(
+        _tags.begin(), _tags.end(), o.tag(),
+        [](const std::pair<std::string, int>& a, const std::string& b) { return a.first < b; });
     _tags.insert(at, {o.tag(), 1});
   });
   AppendMenuTrace(world, out);

@@ -21,12 +21,8 @@ void AppendAdsTrace(std::string& out) {
     if (!first) out += ',';
     first = false;
     switch (g.kind) {
-      case ShowRewardVideo::Reward::Coins:
-        out += "\"coins\"";
-        break;
-      case ShowRewardVideo::Reward::Continue:
-        out += "\"continue\"";
-        break;
+      case ShowRewardVideo::Reward::Coins: out += "\"coins\""; break;
+      case ShowRewardVideo::Reward::Continue: out += "\"continue\""; break;
       case ShowRewardVideo::Reward::Skin: {
         out += "\"skin ";
         char digits[12];

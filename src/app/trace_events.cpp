@@ -40,10 +40,8 @@ bool PanelShown(const SceneObject& panel) {
 
 void ClipName(std::string& out, ClipId clip) {
   const ClipData* c = clip == kNoClip ? nullptr : ClipBank::Get(clip);
-  if (c)
-    String(out, c->name);
-  else
-    out += "null";
+  if (c) String(out, c->name);
+  else out += "null";
 }
 
 // Appends the names of the shown objects among `objects`, as a list.
@@ -148,10 +146,8 @@ void TraceEvents::Append(World& world, std::string& out) {
   Field(out, "music");
   AudioController* audio = AudioController::Instance();
   SoundPlayer* music = audio ? audio->musicPlayer : nullptr;
-  if (music && music->isPlaying())
-    ClipName(out, music->clip);
-  else
-    out += "null";
+  if (music && music->isPlaying()) ClipName(out, music->clip);
+  else out += "null";
 
   Field(out, "vibrations");
   out += '[';
@@ -185,10 +181,8 @@ void TraceEvents::Append(World& world, std::string& out) {
   }
 
   Field(out, "lives");
-  if (DebugUI* lives = world.FindComponent<DebugUI>())
-    ShownNames(out, lives->HPs);
-  else
-    out += "null";
+  if (DebugUI* lives = world.FindComponent<DebugUI>()) ShownNames(out, lives->HPs);
+  else out += "null";
 
   Field(out, "bossFlags");
   Boss* boss = nullptr;
@@ -199,8 +193,7 @@ void TraceEvents::Append(World& world, std::string& out) {
     out += ",\"isActivated\":";
     if (const auto* pigeon = dynamic_cast<const BossPigeon*>(boss))
       out += pigeon->isActivated ? "true" : "false";
-    else
-      out += "null";
+    else out += "null";
     out += '}';
   } else {
     out += "null";

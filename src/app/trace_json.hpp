@@ -43,7 +43,9 @@ inline void Double(std::string& out, double value) {
   Number(out, value);
 }
 
-inline void Bool(std::string& out, bool value) { out += value ? "true" : "false"; }
+inline void Bool(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
 
 inline void String(std::string& out, const std::string& s) {
   out += '"';

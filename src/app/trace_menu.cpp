@@ -58,10 +58,8 @@ void AppendMenuTrace(World& world, std::string& out) {
   Saved(out, "countStartGame", SaveKeys::KeyCountGames);
   Key(out, "layoutX");
   float x = m->LayoutX();
-  if (!std::isfinite(x))
-    out += "null";
-  else
-    Number(out, x == 0 ? 0.0f : x);
+  if (!std::isfinite(x)) out += "null";
+  else Number(out, x == 0 ? 0.0f : x);
   out += ',';
   Key(out, "layoutShowed");
   Bool(out, m->layoutShowed);

@@ -92,7 +92,19 @@ constexpr int kLifeLevels = 5;  // "ui/life/0" .. "ui/life/4"
 
 // Skin ids, as in the shop's skin table.
 enum class Skin : int {
-  Black = 0, Bunny, Crown, Default, Feather, Gold, Ice, Lava, Pink, Rainbow, Smile, Squirrel, Sushi
+  Black = 0,
+  Bunny,
+  Crown,
+  Default,
+  Feather,
+  Gold,
+  Ice,
+  Lava,
+  Pink,
+  Rainbow,
+  Smile,
+  Squirrel,
+  Sushi
 };
 
 // The clip families of the gelmo's animator: "Idle", "Jump", "Right"/"ContinueRight", "Attack".

@@ -4,6 +4,10 @@
 // the squirrel sits on the right wall facing left like the hazards.
 #include "art/art_draw.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo::art {
 namespace {
 
@@ -224,3 +228,4 @@ void DrawBossArt() {
 }
 
 }  // namespace gelmo::art
+// clang-format on

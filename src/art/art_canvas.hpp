@@ -29,13 +29,27 @@ constexpr float kPi = 3.14159265358979f;
 struct P {
   float x = 0, y = 0;
 };
-inline P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-inline P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-inline P operator*(P a, float s) { return {a.x * s, a.y * s}; }
-inline float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-inline float Len(P a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline P operator+(P a, P b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline P operator-(P a, P b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline P operator*(P a, float s) {
+  return {a.x * s, a.y * s};
+}
+inline float Dot(P a, P b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float Len(P a) {
+  return std::sqrt(a.x * a.x + a.y * a.y);
+}
+inline float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline float SmoothStep(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -57,7 +71,9 @@ inline Rgba Tone(Rgba c, float f) {
   float t = std::min(f - 1, 1.0f);
   return {Lerp(c.r, 1, t), Lerp(c.g, 1, t), Lerp(c.b, 1, t), c.a};
 }
-inline Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+inline Rgba WithAlpha(Rgba c, float a) {
+  return {c.r, c.g, c.b, a};
+}
 
 // Pixel-space box, end exclusive.
 struct Box {
@@ -153,7 +169,9 @@ struct ArtXform {
 
 // ---- signed distances (negative inside), local units ------------------------------------------
 
-inline float SdCircle(P p, P c, float r) { return Len(p - c) - r; }
+inline float SdCircle(P p, P c, float r) {
+  return Len(p - c) - r;
+}
 // Cheap ellipse: exact on the axes, close enough elsewhere for moderate eccentricity.
 inline float SdEllipse(P p, P c, float rx, float ry) {
   P q{(p.x - c.x) / rx, (p.y - c.y) / ry};
@@ -179,7 +197,7 @@ inline float SdPolygon(P p, const P* v, int n) {
     float h = Clamp01(Dot(w, e) / Dot(e, e));
     P b = w - e * h;
     d = std::min(d, Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d);
@@ -192,9 +210,15 @@ inline float SdTriangle(P p, P a, P b, P c) {
   const P v[3] = {a, b, c};
   return SdPolygon(p, v);
 }
-inline float OpUnion(float a, float b) { return std::min(a, b); }
-inline float OpSubtract(float a, float b) { return std::max(a, -b); }
-inline float OpIntersect(float a, float b) { return std::max(a, b); }
+inline float OpUnion(float a, float b) {
+  return std::min(a, b);
+}
+inline float OpSubtract(float a, float b) {
+  return std::max(a, -b);
+}
+inline float OpIntersect(float a, float b) {
+  return std::max(a, b);
+}
 inline float OpSmoothUnion(float a, float b, float k) {
   float h = Clamp01(0.5f + 0.5f * (b - a) / k);
   return Lerp(b, a, h) - k * h * (1 - h);
@@ -212,7 +236,8 @@ constexpr float kTileReach = kTile * 0.7072f * 1.25f + 1.0f;
 // Calls pixel(x, y, local, dPx, exact) for every pixel that may be covered by a shape grown by
 // `growPx`; `exact` is false inside deep tiles, where dPx is only an upper bound (still < -growPx).
 template <class Sdf, class Pixel>
-void RasterTiles(Canvas& cv, const ArtXform& xf, Rect bounds, float growPx, const Sdf& sdf, const Pixel& pixel) {
+void RasterTiles(Canvas& cv, const ArtXform& xf, Rect bounds, float growPx, const Sdf& sdf,
+                 const Pixel& pixel) {
   Box b = cv.Clip(xf.PixelBox(bounds, growPx + 2));
   float ppu = xf.PxPerUnit();
   for (int ty = b.y0; ty < b.y1; ty += kTile) {
@@ -261,7 +286,8 @@ void DrawOutlinedShaded(Canvas& cv, const ArtXform& xf, Rect bounds, const Sdf& 
 }
 
 template <class Sdf>
-void DrawOutlined(Canvas& cv, const ArtXform& xf, Rect bounds, const Sdf& sdf, float linePx, Rgba line, Rgba fill) {
+void DrawOutlined(Canvas& cv, const ArtXform& xf, Rect bounds, const Sdf& sdf, float linePx, Rgba line,
+                  Rgba fill) {
   DrawOutlinedShaded(cv, xf, bounds, sdf, linePx, line, [fill](P, float) { return fill; });
 }
 
@@ -291,7 +317,9 @@ inline uint32_t Hash3(int x, int y, uint32_t seed) {
   }
   return h;
 }
-inline float Hash01(int x, int y, uint32_t seed) { return float(Hash3(x, y, seed) & 0xffffff) / 16777215.0f; }
+inline float Hash01(int x, int y, uint32_t seed) {
+  return float(Hash3(x, y, seed) & 0xffffff) / 16777215.0f;
+}
 
 // Value noise on a lattice of `cell` pixels that wraps every `periodY` lattice rows, so textures
 // built from it tile vertically without a seam.

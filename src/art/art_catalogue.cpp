@@ -10,13 +10,16 @@
 namespace gelmo {
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string Num(int v) {
+  return std::to_string(v);
+}
 
 struct BossAnimSpec {
   BossKind kind;
   BossAnim anim;
   int frames;
 };
+// clang-format off
 constexpr BossAnimSpec kBossAnims[] = {
     {BossKind::Owl, BossAnim::Idle, 4},      {BossKind::Owl, BossAnim::Attack, 3},
     {BossKind::Owl, BossAnim::Hurt, 1},      {BossKind::Squirrel, BossAnim::Idle, 4},
@@ -24,6 +27,7 @@ constexpr BossAnimSpec kBossAnims[] = {
     {BossKind::Pigeon, BossAnim::Idle, 4},   {BossKind::Pigeon, BossAnim::Defence, 2},
     {BossKind::Pigeon, BossAnim::Attack, 3}, {BossKind::Pigeon, BossAnim::Hurt, 1},
 };
+// clang-format on
 
 }  // namespace
 
@@ -57,14 +61,24 @@ std::string GelmoSpriteName(int skin, GelmoFamily family, int frame) {
 std::string WallSpriteName(int setting, bool left) {
   return "wall/" + Num(setting) + (left ? "/left" : "/right");
 }
-std::string BackgroundSpriteName(int setting) { return "background/" + Num(setting); }
-std::string LayerSpriteName(int setting, int layer) { return "layer/" + Num(setting) + "/" + Num(layer); }
+std::string BackgroundSpriteName(int setting) {
+  return "background/" + Num(setting);
+}
+std::string LayerSpriteName(int setting, int layer) {
+  return "layer/" + Num(setting) + "/" + Num(layer);
+}
 std::string MovingSpikeSpriteName(bool city, int frame) {
   return std::string(city ? "hazard/moving_spike_city/" : "hazard/moving_spike/") + Num(frame);
 }
-std::string PigeonBulletSpriteName(int frame) { return "hazard/bullet_sin_pigeon/" + Num(frame); }
-std::string BulletSplitSpriteName(int frame) { return "hazard/bullet_split/" + Num(frame); }
-std::string PowerSpriteName(int frame) { return "pickup/power/" + Num(frame); }
+std::string PigeonBulletSpriteName(int frame) {
+  return "hazard/bullet_sin_pigeon/" + Num(frame);
+}
+std::string BulletSplitSpriteName(int frame) {
+  return "hazard/bullet_split/" + Num(frame);
+}
+std::string PowerSpriteName(int frame) {
+  return "pickup/power/" + Num(frame);
+}
 int BossFrameCount(BossKind kind, BossAnim anim) {
   for (const auto& s : kBossAnims)
     if (s.kind == kind && s.anim == anim) return s.frames;
@@ -74,10 +88,13 @@ std::string BossSpriteName(BossKind kind, BossAnim anim, int frame) {
   return std::string("boss/") + BossKindName(kind) + "/" + BossAnimName(anim) + "/" + Num(frame);
 }
 std::string ArrowSpriteName(int arrowType) {
-  static const char* const kNames[4] = {"arrow/right_up", "arrow/right_down", "arrow/left_up", "arrow/left_down"};
+  static const char* const kNames[4] = {"arrow/right_up", "arrow/right_down", "arrow/left_up",
+                                        "arrow/left_down"};
   return kNames[std::clamp(arrowType, 0, 3)];
 }
-std::string LifeSpriteName(int level) { return "ui/life/" + Num(level); }
+std::string LifeSpriteName(int level) {
+  return "ui/life/" + Num(level);
+}
 
 std::vector<std::string> ArtSpriteNames() {
   std::vector<std::string> n;
@@ -104,8 +121,9 @@ std::vector<std::string> ArtSpriteNames() {
     for (int k = 0; k < s.frames; ++k) n.push_back(BossSpriteName(s.kind, s.anim, k));
   n.push_back(kPigeonHandSprite);
   for (int a = 0; a < 4; ++a) n.push_back(ArrowSpriteName(a));
-  for (const char* ui : {kUiPause, kUiShot, kUiMusicOn, kUiMusicOff, kUiSoundOn, kUiSoundOff, kUiVibrationOn,
-                         kUiVibrationOff, kUiLock, kUiSelect, kUiFinger, kUiFingerUp, kUiFingerRight, kUiHeart})
+  for (const char* ui :
+       {kUiPause, kUiShot, kUiMusicOn, kUiMusicOff, kUiSoundOn, kUiSoundOff, kUiVibrationOn, kUiVibrationOff,
+        kUiLock, kUiSelect, kUiFinger, kUiFingerUp, kUiFingerRight, kUiHeart})
     n.push_back(ui);
   for (int l = 0; l < kLifeLevels; ++l) n.push_back(LifeSpriteName(l));
   n.push_back(kUiCoin);
@@ -157,35 +175,53 @@ void DrawEye(Canvas& cv, const ArtXform& xf, P c, float r, float lookX, EyeMood 
   switch (mood) {
     case EyeMood::Open:
     case EyeMood::Fierce: {
-      DrawOutlined(cv, xf, box, [=](P p) { return SdEllipse(p, c, r * 0.78f, r); }, linePx, kInk, kWhite);
+      DrawOutlined(
+          cv, xf, box, [=](P p) { return SdEllipse(p, c, r * 0.78f, r); }, linePx, kInk, kWhite);
       P pc{c.x + lookX * r * 0.28f, c.y - r * 0.08f};
-      Fill(cv, xf, box, [=](P p) { return SdEllipse(p, pc, r * 0.48f, r * 0.6f); }, kInk);
-      Fill(cv, xf, box, [=](P p) { return SdCircle(p, {pc.x - r * 0.18f, pc.y + r * 0.25f}, r * 0.2f); }, kWhite);
+      Fill(
+          cv, xf, box, [=](P p) { return SdEllipse(p, pc, r * 0.48f, r * 0.6f); }, kInk);
+      Fill(
+          cv, xf, box,
+          [=](P p) {
+            return SdCircle(p, {pc.x - r * 0.18f, pc.y + r * 0.25f}, r * 0.2f);
+          },
+          kWhite);
       if (mood == EyeMood::Fierce) {
         // A brow slanting down towards the front.
         P a{c.x - r * 0.9f, c.y + r * 1.25f}, b{c.x + r * 0.9f, c.y + r * 0.95f};
-        Fill(cv, xf, box, [=](P p) { return SdSegment(p, a, b, r * 0.16f); }, kInk);
+        Fill(
+            cv, xf, box, [=](P p) { return SdSegment(p, a, b, r * 0.16f); }, kInk);
       }
       break;
     }
     case EyeMood::Blink:
-      Fill(cv, xf, box, [=](P p) { return SdSegment(p, {c.x - r * 0.7f, c.y}, {c.x + r * 0.7f, c.y}, r * 0.16f); },
-           kInk);
+      Fill(
+          cv, xf, box,
+          [=](P p) {
+            return SdSegment(p, {c.x - r * 0.7f, c.y}, {c.x + r * 0.7f, c.y}, r * 0.16f);
+          },
+          kInk);
       break;
     case EyeMood::Happy:
-      Fill(cv, xf, box, [=](P p) {
-        bool upper = p.y >= c.y - r * 0.3f;
-        P cc{c.x, c.y - r * 0.3f};
-        if (upper) return std::fabs(Len(p - cc) - r * 0.6f) - r * 0.17f;
-        return std::min(Len(p - P{cc.x - r * 0.6f, cc.y}), Len(p - P{cc.x + r * 0.6f, cc.y})) - r * 0.17f;
-      }, kInk);
+      Fill(
+          cv, xf, box,
+          [=](P p) {
+            bool upper = p.y >= c.y - r * 0.3f;
+            P cc{c.x, c.y - r * 0.3f};
+            if (upper) return std::fabs(Len(p - cc) - r * 0.6f) - r * 0.17f;
+            return std::min(Len(p - P{cc.x - r * 0.6f, cc.y}), Len(p - P{cc.x + r * 0.6f, cc.y})) - r * 0.17f;
+          },
+          kInk);
       break;
     case EyeMood::Hurt:
-      Fill(cv, xf, box, [=](P p) {
-        float k = r * 0.6f;
-        return std::min(SdSegment(p, {c.x - k, c.y - k}, {c.x + k, c.y + k}, r * 0.16f),
-                        SdSegment(p, {c.x - k, c.y + k}, {c.x + k, c.y - k}, r * 0.16f));
-      }, kInk);
+      Fill(
+          cv, xf, box,
+          [=](P p) {
+            float k = r * 0.6f;
+            return std::min(SdSegment(p, {c.x - k, c.y - k}, {c.x + k, c.y + k}, r * 0.16f),
+                            SdSegment(p, {c.x - k, c.y + k}, {c.x + k, c.y - k}, r * 0.16f));
+          },
+          kInk);
       break;
   }
 }
@@ -198,9 +234,15 @@ void RegisterArt() {
   // skins are most of the work and are split in four.
   using Part = void (*)();
   static constexpr Part kParts[] = {
-      [] { art::DrawGelmoArt(0, 4); },  [] { art::DrawGelmoArt(4, 7); },   [] { art::DrawGelmoArt(7, 10); },
-      [] { art::DrawGelmoArt(10, kSkinCount); }, art::DrawWorldArt, art::DrawHazardArt, art::DrawBossArt,
-      art::DrawUiArt, art::DrawMenuArt,
+      [] { art::DrawGelmoArt(0, 4); },
+      [] { art::DrawGelmoArt(4, 7); },
+      [] { art::DrawGelmoArt(7, 10); },
+      [] { art::DrawGelmoArt(10, kSkinCount); },
+      art::DrawWorldArt,
+      art::DrawHazardArt,
+      art::DrawBossArt,
+      art::DrawUiArt,
+      art::DrawMenuArt,
   };
   constexpr size_t kCount = std::size(kParts);
   std::vector<std::vector<SpriteInfo>> staged(kCount);
@@ -264,7 +306,8 @@ Image ComposeArtSheet() {
             int sy = j * it.scale + v;
             uint32_t p = im.at(i * it.scale + u, sy);
             float pa = float(p >> 24) / 255.0f;
-            r += float(p & 255) * pa, g += float((p >> 8) & 255) * pa, bl += float((p >> 16) & 255) * pa, al += pa;
+            r += float(p & 255) * pa, g += float((p >> 8) & 255) * pa, bl += float((p >> 16) & 255) * pa,
+                al += pa;
           }
         if (al <= 0) continue;
         float a = al / float(it.scale * it.scale);

@@ -8,6 +8,10 @@
 
 #include "art/art_draw.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo::art {
 namespace {
 
@@ -436,3 +440,4 @@ void DrawGelmoArt(int first, int end) {
 }
 
 }  // namespace gelmo::art
+// clang-format on

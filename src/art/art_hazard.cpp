@@ -3,6 +3,10 @@
 // Local frames are in pixels with y up and the origin at the canvas centre.
 #include "art/art_draw.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo::art {
 namespace {
 
@@ -205,3 +209,4 @@ void DrawHazardArt() {
 }
 
 }  // namespace gelmo::art
+// clang-format on

@@ -6,6 +6,10 @@
 
 #include "art/art.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo {
 namespace {
 
@@ -117,3 +121,4 @@ Image DrawGameIcon(int size) {
 }
 
 }  // namespace gelmo
+// clang-format on

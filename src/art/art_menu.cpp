@@ -3,6 +3,10 @@
 // bonus. Drawn like the other screen art, one unit per reference pixel.
 #include "art/art_draw.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo::art {
 namespace {
 
@@ -118,3 +122,4 @@ void DrawMenuArt() {
 }
 
 }  // namespace gelmo::art
+// clang-format on

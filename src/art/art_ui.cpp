@@ -3,6 +3,10 @@
 // toggles reads as one family; "off" states add a red slash across the same picture.
 #include "art/art_draw.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo::art {
 namespace {
 
@@ -256,3 +260,4 @@ void DrawUiArt() {
 }
 
 }  // namespace gelmo::art
+// clang-format on

@@ -7,6 +7,10 @@
 // texture seen from either side and the shaft face always carries the bold outline.
 #include "art/art_draw.hpp"
 
+// The drawing calls keep each shape's outline and fill on the lines where a reader looks for them,
+// which the formatter would spread over a dozen.
+// clang-format off
+
 namespace gelmo::art {
 namespace {
 
@@ -251,3 +255,4 @@ void DrawWorldArt() {
 }
 
 }  // namespace gelmo::art
+// clang-format on

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/clip_bank.hpp"
-#include "platform/sound_player.hpp"
 #include "platform/object.hpp"
+#include "platform/sound_player.hpp"
 
 namespace gelmo {
 

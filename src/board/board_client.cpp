@@ -30,14 +30,15 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
 }
 
 // One request; never throws. body: nullptr for a GET.
-Answer Request(const std::string& method, const std::string& url, const std::string& token, const std::string* body,
-               const char* contentType) {
+Answer Request(const std::string& method, const std::string& url, const std::string& token,
+               const std::string* body, const char* contentType) {
   Answer a;
   CURL* c = curl_easy_init();
   if (!c) return a;
   curl_slist* headers = nullptr;
   if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + token).c_str());
-  if (contentType) headers = curl_slist_append(headers, (std::string("Content-Type: ") + contentType).c_str());
+  if (contentType)
+    headers = curl_slist_append(headers, (std::string("Content-Type: ") + contentType).c_str());
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
@@ -61,15 +62,17 @@ Answer Request(const std::string& method, const std::string& url, const std::str
   return a;
 }
 
-json Parse(const Answer& a) { return json::parse(a.body, nullptr, false); }
+json Parse(const Answer& a) {
+  return json::parse(a.body, nullptr, false);
+}
 
 std::vector<BoardRow> Rows(const json& entries, int64_t me) {
   std::vector<BoardRow> rows;
   if (!entries.is_array()) return rows;
   for (const json& e : entries) {
     if (!e.is_object()) continue;
-    rows.push_back(BoardRow{e.value("rank", int64_t{0}), e.value("name", std::string()), e.value("score", int64_t{0}),
-                            e.value("player", int64_t{0}) == me});
+    rows.push_back(BoardRow{e.value("rank", int64_t{0}), e.value("name", std::string()),
+                            e.value("score", int64_t{0}), e.value("player", int64_t{0}) == me});
   }
   return rows;
 }
@@ -96,7 +99,8 @@ std::string Slug(const std::string& url) {
 
 }  // namespace
 
-BoardClient::BoardClient(std::string url, fs::path folder) : _url(std::move(url)), _folder(std::move(folder)) {
+BoardClient::BoardClient(std::string url, fs::path folder)
+    : _url(std::move(url)), _folder(std::move(folder)) {
   while (!_url.empty() && _url.back() == '/') _url.pop_back();
   static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   (void)curlReady;
@@ -174,7 +178,10 @@ void BoardClient::SavePlayer() {
     std::lock_guard<std::mutex> lock(_mutex);
     wanted = _nameToSet.value_or("");
   }
-  const json j{{"url", _url}, {"id", _player.id}, {"token", _player.token}, {"name", _player.name},
+  const json j{{"url", _url},
+               {"id", _player.id},
+               {"token", _player.token},
+               {"name", _player.name},
                {"wanted_name", wanted}};
   // The token is this player's password on the board: its file is its owner's alone.
   WriteFileAtomically(_folder / ("player_" + Slug(_url) + ".json"), j.dump(), 0600);
@@ -224,8 +231,8 @@ void BoardClient::PushName() {
   }
   if (!name) return;
   const std::string body = json{{"name", *name}}.dump();
-  const Answer a = Request("PUT", _url + "/v1/players/" + std::to_string(_player.id) + "/name", _player.token, &body,
-                           "application/json");
+  const Answer a = Request("PUT", _url + "/v1/players/" + std::to_string(_player.id) + "/name", _player.token,
+                           &body, "application/json");
   if (a.status == 200 || a.status == 400) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_nameToSet == name) _nameToSet.reset();
@@ -242,13 +249,15 @@ void BoardClient::FetchBoards() {
     _refresh = false;
   }
   const std::string today = RunSeed::TodayUtc();
-  const Answer daily = Request("GET", _url + "/v1/boards/daily?date=" + today + "&limit=10", "", nullptr, nullptr);
+  const Answer daily =
+      Request("GET", _url + "/v1/boards/daily?date=" + today + "&limit=10", "", nullptr, nullptr);
   const Answer top = Request("GET", _url + "/v1/boards/" + mode + "?limit=10", "", nullptr, nullptr);
   std::optional<BoardRow> dailyRank, modeRank;
   for (int i = 0; i < 2 && _player.id != 0; ++i) {
     const std::string board = i == 0 ? "daily?date=" + today : mode;
-    const std::string path = i == 0 ? "/v1/boards/daily/players/" + std::to_string(_player.id) + "?date=" + today
-                                    : "/v1/boards/" + mode + "/players/" + std::to_string(_player.id);
+    const std::string path = i == 0
+                                 ? "/v1/boards/daily/players/" + std::to_string(_player.id) + "?date=" + today
+                                 : "/v1/boards/" + mode + "/players/" + std::to_string(_player.id);
     const Answer a = Request("GET", _url + path, "", nullptr, nullptr);
     const json j = Parse(a);
     if (a.status == 200 && j.is_object() && j.contains("you")) {
@@ -278,7 +287,8 @@ void BoardClient::Loop() {
       std::unique_lock<std::mutex> lock(_mutex);
       _busy = false;
       _idle.notify_all();
-      _wake.wait_until(lock, nextTry, [&] { return _stop || _poke || !_toWrite.empty() || _nameNew || _refresh; });
+      _wake.wait_until(lock, nextTry,
+                       [&] { return _stop || _poke || !_toWrite.empty() || _nameNew || _refresh; });
       _busy = true;
       _poke = false;
       _nameNew = false;  // a name that cannot go out now waits for the next try
@@ -312,7 +322,8 @@ void BoardClient::Loop() {
     }
     if (refresh || !online) FetchBoards();
     int waiting = 0;
-    for (const auto& e : fs::directory_iterator(_folder / "outbox", ec)) waiting += e.path().extension() == ".replay";
+    for (const auto& e : fs::directory_iterator(_folder / "outbox", ec))
+      waiting += e.path().extension() == ".replay";
     {
       std::lock_guard<std::mutex> lock(_mutex);
       if (!online) _refresh = false;  // the name waits (and is kept in the player file)

@@ -28,14 +28,14 @@ struct BoardRow {
 };
 
 struct BoardView {
-  bool reachable = false;   // the last request got an answer
-  bool hasPlayer = false;   // the server gave this game a player
-  bool hasName = false;     // the player has a name (the game asks for one once)
+  bool reachable = false;  // the last request got an answer
+  bool hasPlayer = false;  // the server gave this game a player
+  bool hasName = false;    // the player has a name (the game asks for one once)
   std::string name;
-  std::vector<BoardRow> daily;   // today's daily shaft, top 10
-  std::vector<BoardRow> mode;    // the board of the mode asked for, top 10
+  std::vector<BoardRow> daily;                  // today's daily shaft, top 10
+  std::vector<BoardRow> mode;                   // the board of the mode asked for, top 10
   std::optional<BoardRow> dailyRank, modeRank;  // your place on each
-  int waiting = 0;               // replays in the outbox
+  int waiting = 0;                              // replays in the outbox
   std::string modeName;
 };
 
@@ -83,7 +83,7 @@ class BoardClient {
   std::optional<std::string> _nameToSet;
   bool _refresh = false;
   std::string _mode = "default";
-  Player _player;   // the thread's; copied into _view under the lock
+  Player _player;  // the thread's; copied into _view under the lock
   BoardView _view;
 };
 

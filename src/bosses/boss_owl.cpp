@@ -23,13 +23,15 @@ constexpr float kSlideSpeed = 3;
 constexpr float kEntrySpeed = 5;
 constexpr float kDiveSpeed = 10;
 
-constexpr float kStepWait = 0.5f;      // between two steps of a pattern
-constexpr float kIdleWait = 7;         // hovering between swoops
-constexpr float kWindUpWait = 0.5f;    // from the attack cry to the swoop
-constexpr float kSwoopCheck = 0.5f;    // how often the rhythm looks whether a swoop ended
-constexpr float kAwayWait = 3;         // below the shaft before coming back
-constexpr float kCameraDepth = 10;     // in front of the walls, behind nothing
+constexpr float kStepWait = 0.5f;    // between two steps of a pattern
+constexpr float kIdleWait = 7;       // hovering between swoops
+constexpr float kWindUpWait = 0.5f;  // from the attack cry to the swoop
+constexpr float kSwoopCheck = 0.5f;  // how often the rhythm looks whether a swoop ended
+constexpr float kAwayWait = 3;       // below the shaft before coming back
+constexpr float kCameraDepth = 10;   // in front of the walls, behind nothing
 
+// One pattern a row, its steps in columns.
+// clang-format off
 std::vector<BossOwl::Pattern> BuildPatterns() {
   const float n = kNone;
   return {
@@ -40,6 +42,7 @@ std::vector<BossOwl::Pattern> BuildPatterns() {
       {{6, n}, {n, n}, {n, 1}, {n, n}, {1, 0}, {n, n}, {n, n}, {1, 3}, {n, n}, {1, 0}, {n, n}, {n, n}, {5, 3}},
   };
 }
+// clang-format on
 
 }  // namespace
 

@@ -76,7 +76,9 @@ void BossPigeon::FireTrigger(const char* trigger) {
   if (Animator* a = _animator.get()) a->Fire(trigger);
 }
 
-float BossPigeon::ReachStep() const { return kReachSpeed * Time::frameTime() * PauseFactor(); }
+float BossPigeon::ReachStep() const {
+  return kReachSpeed * Time::frameTime() * PauseFactor();
+}
 
 void BossPigeon::MoveHands(float dy) {
   for (TriggerBox* hand : {leftBox.get(), rightBox.get()}) {

@@ -31,8 +31,8 @@ class BossPigeon : public Boss {
   // The attack cycle, endless; idles until the pigeon has been activated.
   Routine BossLoop();
 
-  int maxHP = 0;              // the hit points it started with, taken before the first frame
-  bool isActivated = false;   // lost half its hit points; the attack cycle runs from then on
+  int maxHP = 0;             // the hit points it started with, taken before the first frame
+  bool isActivated = false;  // lost half its hit points; the attack cycle runs from then on
   Ref<TriggerBox> leftBox;   // the left hand's area, on the child "leftHand"
   Ref<TriggerBox> rightBox;  // the right hand's area, on the child "rightHand"
 

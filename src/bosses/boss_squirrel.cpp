@@ -20,14 +20,14 @@
 namespace gelmo {
 namespace {
 
-constexpr float kArrowTime = 1;      // how long an arrow stays up, in game time
-constexpr float kArrivalWait = 2;    // at the template's offsets before the first place
-constexpr float kWindUpWait = 1;     // from the arrow to the move
-constexpr float kRestWait = 3.3f;    // from the start of a move to the next cycle
+constexpr float kArrowTime = 1;    // how long an arrow stays up, in game time
+constexpr float kArrivalWait = 2;  // at the template's offsets before the first place
+constexpr float kWindUpWait = 1;   // from the arrow to the move
+constexpr float kRestWait = 3.3f;  // from the start of a move to the next cycle
 constexpr float kJumpSpeed = 4 * 1.5f;
 constexpr float kClimbSpeed = 2;
 constexpr float kScaleY = 2;
-constexpr float kFacing = 2;         // the horizontal scale on the right wall; mirrored on the left
+constexpr float kFacing = 2;  // the horizontal scale on the right wall; mirrored on the left
 constexpr float kCameraDepth = 10;
 
 }  // namespace
@@ -93,10 +93,8 @@ Routine BossSquirrel::Controller() {
     co_yield WaitRealSeconds(kWindUpWait);
 
     AudioController::PlaySquirrelJump();
-    if (across)
-      StartMove(_moveX, right ? Left() : Right());
-    else
-      StartMove(_moveY, up ? Down() : Up());
+    if (across) StartMove(_moveX, right ? Left() : Right());
+    else StartMove(_moveY, up ? Down() : Up());
     // The landing is heard while the move is still under way.
     AudioController::PlayRandomSquirrelLanding();
     co_yield WaitRealSeconds(kRestWait);

@@ -32,7 +32,7 @@ void UiArrowController::ShowRightUpArrow(UiArrowType uiArrowType, float time) {
   }
   if (!arrow) {
     Log::Line("ShowRightUpArrow: argument out of range: uiArrowType = " +
-               std::to_string(static_cast<int32_t>(uiArrowType)));
+              std::to_string(static_cast<int32_t>(uiArrowType)));
     return;
   }
   if (SceneObject* o = arrow->get()) o->SetShown(true);

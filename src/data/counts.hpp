@@ -3,8 +3,8 @@
 
 namespace gelmo {
 
-inline constexpr int kSkinCount = 13;          // skin ids 0 to 12
-inline constexpr int kSettingCount = 3;        // default, autumn, city
+inline constexpr int kSkinCount = 13;    // skin ids 0 to 12
+inline constexpr int kSettingCount = 3;  // default, autumn, city
 // Enemy templates that are no boss (hazards, the power-up, the owl's feathers); with one
 // template per boss (data/bosses.hpp: kEnemyTypeCount) they are enemy types 0 to 16.
 inline constexpr int kHazardTypeCount = 14;

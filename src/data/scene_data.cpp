@@ -114,6 +114,7 @@ void ReadSpawner(const ObjectReader& root, SpawnerData* out) {
 }
 
 // The hazards' and the power-up's component names.
+// clang-format off
 constexpr std::pair<std::string_view, EnemyComponent> kHazardComponents[] = {
     {"Power", EnemyComponent::Power},
     {"Spike", EnemyComponent::Spike},
@@ -122,6 +123,7 @@ constexpr std::pair<std::string_view, EnemyComponent> kHazardComponents[] = {
     {"BulletSin", EnemyComponent::BulletSin},
     {"BulletSplit", EnemyComponent::BulletSplit},
 };
+// clang-format on
 
 // The boss rows in the order of their enemy types, as the file lists the templates.
 std::vector<const BossInfo*> BossesByEnemyType() {
@@ -303,8 +305,7 @@ void ReadWalls(const ObjectReader& root, double cameraY, WallData* out) {
 
 LayerStripData ReadStrip(const Node& node) {
   auto s = node.Object({"position", "size", "tileHeight"});
-  return {s.Vec3("position", -1000, 1000), s.Vec2("size", 0.01, 100000),
-          s.Float("tileHeight", 0.01, 1000)};
+  return {s.Vec3("position", -1000, 1000), s.Vec2("size", 0.01, 100000), s.Float("tileHeight", 0.01, 1000)};
 }
 
 void ReadLayers(const ObjectReader& root, LayerData* out) {

@@ -96,11 +96,11 @@ struct EnemyTemplateData {
   std::string tag;   // "Enemy" for everything the clean-up area removes, "Boss" for bosses
   EnemyComponent component = EnemyComponent::Spike;
   const BossInfo* boss = nullptr;  // the boss's row, for the component Boss only
-  float speed = 0;    // _speed, world units per second of game time
-  float offsetX = 0;  // _offsetX, distance from the centre line, multiplied by the side
-  float offsetY = 0;  // _offsetY, spawn height above the camera
-  Vector2 scale;      // template scale; a left-side copy gets x mirrored
-  BoxData box;        // the first trigger area (a boss's body)
+  float speed = 0;                 // _speed, world units per second of game time
+  float offsetX = 0;               // _offsetX, distance from the centre line, multiplied by the side
+  float offsetY = 0;               // _offsetY, spawn height above the camera
+  Vector2 scale;                   // template scale; a left-side copy gets x mirrored
+  BoxData box;                     // the first trigger area (a boss's body)
   std::optional<BulletCopyData> bulletTemplate;       // BulletSplit only
   std::optional<BulletCopyData> bulletTemplateAngle;  // BulletSplit only
 };
@@ -116,9 +116,9 @@ struct WallData {
 
 // A picture that hangs under the camera (the "Background" object and the two drifting layers).
 struct LayerStripData {
-  Vector3 position;  // bottom centre of the strip, relative to the camera
-  Vector2 size;           // width and total height of the strip
-  float tileHeight = 0;   // the picture repeats every tileHeight units up the strip
+  Vector3 position;      // bottom centre of the strip, relative to the camera
+  Vector2 size;          // width and total height of the strip
+  float tileHeight = 0;  // the picture repeats every tileHeight units up the strip
 };
 
 struct LayerData {
@@ -140,7 +140,7 @@ struct SquirrelData {
 
 // One of the pigeon's hands: a child object carrying leftBox / rightBox.
 struct PigeonHandData {
-  Vector2 position;  // relative to the pigeon, in its (scaled) local units
+  Vector2 position;       // relative to the pigeon, in its (scaled) local units
   BoxData box;            // leftBox / rightBox; its offset is reset to (0, 2) after each attack
   bool bossHand = false;  // carries a BossHand (kills an unblocked gelmo on touch)
 };
@@ -172,12 +172,12 @@ struct PauseData {
 struct MenuData {
   std::array<std::string, kDataSkinCount> infos;  // MenuAudioController.infos, shown exactly
   std::array<int, kDataSkinCount> prices{};       // MenuAudioController.prices
-  bool layoutShowed = false;                  // MenuAudioController.layoutShowed
-  float layoutPositionX = 0;                  // the side panel's start x, canvas units
-  int extraPrice = 0;                         // Pregame.extraPrice
-  int powerPrice = 0;                         // Pregame.powerPrice
-  int x2Price = 0;                            // Pregame.x2Price
-  int mode = 0;                               // ModeSelector._mode
+  bool layoutShowed = false;                      // MenuAudioController.layoutShowed
+  float layoutPositionX = 0;                      // the side panel's start x, canvas units
+  int extraPrice = 0;                             // Pregame.extraPrice
+  int powerPrice = 0;                             // Pregame.powerPrice
+  int x2Price = 0;                                // Pregame.x2Price
+  int mode = 0;                                   // ModeSelector._mode
 };
 
 struct TutorialStepData {

@@ -75,15 +75,12 @@ std::string Quote(std::string_view text) {
 
 std::string Describe(const json& value) {
   switch (value.type()) {
-    case json::value_t::string:
-      return Quote(value.get_ref<const std::string&>());
+    case json::value_t::string: return Quote(value.get_ref<const std::string&>());
     case json::value_t::array:
       if (value.empty()) return "an empty array";
       return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " entry" : " entries");
-    case json::value_t::object:
-      return "an object";
-    default:
-      return value.dump();
+    case json::value_t::object: return "an object";
+    default: return value.dump();
   }
 }
 
@@ -260,9 +257,7 @@ class DuplicateKeyWatch {
         top.key = std::move(key);
         break;
       }
-      case json::parse_event_t::value:
-        CountElement();
-        break;
+      case json::parse_event_t::value: CountElement(); break;
     }
     return true;
   }

@@ -20,20 +20,12 @@ void ComfortButton::Next() {
   switch (setting) {
     case Setting::Shake:
       switch (ComfortSettings::Shake()) {
-        case ShakeLevel::Full:
-          ComfortSettings::SetShake(ShakeLevel::Half);
-          break;
-        case ShakeLevel::Half:
-          ComfortSettings::SetShake(ShakeLevel::None);
-          break;
-        case ShakeLevel::None:
-          ComfortSettings::SetShake(ShakeLevel::Full);
-          break;
+        case ShakeLevel::Full: ComfortSettings::SetShake(ShakeLevel::Half); break;
+        case ShakeLevel::Half: ComfortSettings::SetShake(ShakeLevel::None); break;
+        case ShakeLevel::None: ComfortSettings::SetShake(ShakeLevel::Full); break;
       }
       break;
-    case Setting::Blinking:
-      ComfortSettings::SetNoBlinking(!ComfortSettings::NoBlinking());
-      break;
+    case Setting::Blinking: ComfortSettings::SetNoBlinking(!ComfortSettings::NoBlinking()); break;
     case Setting::VibrationStrength: {
       // The next weaker strength offered; below the weakest, back to full. A stored strength
       // between two offered ones steps to the weaker of them.
@@ -55,16 +47,12 @@ std::string ComfortButton::Text(Setting setting) {
   switch (setting) {
     case Setting::Shake:
       switch (ComfortSettings::Shake()) {
-        case ShakeLevel::Full:
-          return "SHAKE FULL";
-        case ShakeLevel::Half:
-          return "SHAKE HALF";
-        case ShakeLevel::None:
-          return "NO SHAKE";
+        case ShakeLevel::Full: return "SHAKE FULL";
+        case ShakeLevel::Half: return "SHAKE HALF";
+        case ShakeLevel::None: return "NO SHAKE";
       }
       break;
-    case Setting::Blinking:
-      return ComfortSettings::NoBlinking() ? "NO BLINKING" : "BLINKING ON";
+    case Setting::Blinking: return ComfortSettings::NoBlinking() ? "NO BLINKING" : "BLINKING ON";
     case Setting::VibrationStrength:
       return "BUZZ " + std::to_string(int(std::lround(ComfortSettings::VibrationStrength() * 100))) + "%";
   }

@@ -10,12 +10,9 @@ namespace gelmo {
 
 ShakeLevel ComfortSettings::Shake() {
   switch (SaveKeys::Read(SaveKeys::KeyReducedShake)) {
-    case 1:
-      return ShakeLevel::Half;
-    case 2:
-      return ShakeLevel::None;
-    default:
-      return ShakeLevel::Full;
+    case 1: return ShakeLevel::Half;
+    case 2: return ShakeLevel::None;
+    default: return ShakeLevel::Full;
   }
 }
 
@@ -26,12 +23,9 @@ void ComfortSettings::SetShake(ShakeLevel level) {
 
 float ComfortSettings::ShakeScale() {
   switch (Shake()) {
-    case ShakeLevel::Half:
-      return 0.5f;
-    case ShakeLevel::None:
-      return 0.0f;
-    case ShakeLevel::Full:
-      break;
+    case ShakeLevel::Half: return 0.5f;
+    case ShakeLevel::None: return 0.0f;
+    case ShakeLevel::Full: break;
   }
   return 1.0f;
 }

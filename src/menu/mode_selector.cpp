@@ -20,10 +20,8 @@ void ModeSelector::OnFrame() {
   UiText* text = Find<UiText>();
   if (!text) return;
   int32_t mode = SaveKeys::Read(SaveKeys::KeyMode);
-  if (mode == 1)
-    text->SetText("Random");
-  else if (mode == 0)
-    text->SetText("Default");
+  if (mode == 1) text->SetText("Random");
+  else if (mode == 0) text->SetText("Default");
 }
 
 }  // namespace gelmo

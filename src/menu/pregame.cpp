@@ -67,8 +67,7 @@ void Pregame::BuyBonus() {
       extraPrice += kExtraPriceStep;
       ShowExtraInfo();
       return;
-    default:
-      return;  // nothing described yet
+    default: return;  // nothing described yet
   }
 }
 

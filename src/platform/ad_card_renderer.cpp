@@ -68,8 +68,7 @@ void AdCardRenderer::AppendCard(int sw, int sh, std::vector<UiDraw>& out) {
     char buffer[48];
     if (ended)
       std::snprintf(buffer, sizeof buffer, "Reward earned\nclose the video");  // two lines: fits 540 wide
-    else
-      std::snprintf(buffer, sizeof buffer, "Reward in %d", seconds);
+    else std::snprintf(buffer, sizeof buffer, "Reward in %d", seconds);
     _countdown.assign(buffer);
     ++_countdownRevision;
   }

@@ -13,7 +13,12 @@ const std::string kEmpty;
 }
 
 Animator::Animator(const Animator& o)
-    : Component(o), speed(o.speed), onRealTime(o.onRealTime), _states(o._states), _transitions(o._transitions), _current(o._current) {}
+    : Component(o),
+      speed(o.speed),
+      onRealTime(o.onRealTime),
+      _states(o._states),
+      _transitions(o._transitions),
+      _current(o._current) {}
 
 int Animator::NameId(std::string_view name) {
   // FNV-1a, folded to a non-zero int (0 marks exit-time transitions).
@@ -36,7 +41,9 @@ void Animator::AddTransition(int fromState, std::string_view trigger, int toStat
   _transitions.push_back({fromState, NameId(trigger), toState});
 }
 
-void Animator::AddExitTransition(int fromState, int toState) { _transitions.push_back({fromState, 0, toState}); }
+void Animator::AddExitTransition(int fromState, int toState) {
+  _transitions.push_back({fromState, 0, toState});
+}
 
 int Animator::FindState(std::string_view name) const {
   for (size_t i = 0; i < _states.size(); ++i)
@@ -142,7 +149,9 @@ void Animator::ApplySprite() {
   r->sprite = s.clip.frames[std::min(index, n - 1)];
 }
 
-void Animator::EngineAttach() { owner().world().animators().push_back(this); }
+void Animator::EngineAttach() {
+  owner().world().animators().push_back(this);
+}
 void Animator::EngineDetach() {
   auto& v = owner().world().animators();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());

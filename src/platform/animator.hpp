@@ -23,7 +23,9 @@ struct SpriteClip {
   std::vector<SpriteId> frames;
   float framesPerSecond = 12;
   bool loop = true;
-  float length() const { return frames.empty() || framesPerSecond <= 0 ? 0 : float(frames.size()) / framesPerSecond; }
+  float length() const {
+    return frames.empty() || framesPerSecond <= 0 ? 0 : float(frames.size()) / framesPerSecond;
+  }
 };
 
 class Animator : public Component {

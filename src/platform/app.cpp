@@ -16,7 +16,9 @@ std::map<int, Scenes::Builder>& Builders() {
 }
 }  // namespace
 
-void Scenes::Register(int index, Builder builder) { Builders()[index] = std::move(builder); }
+void Scenes::Register(int index, Builder builder) {
+  Builders()[index] = std::move(builder);
+}
 
 void Scenes::Load(int index) {
   App* app = g_app;
@@ -25,8 +27,12 @@ void Scenes::Load(int index) {
   else app->DoLoad(index);
 }
 
-int Scenes::currentIndex() { return g_app ? g_app->_activeScene : -1; }
-int Scenes::loadCount() { return g_app ? g_app->_loadCount : 0; }
+int Scenes::currentIndex() {
+  return g_app ? g_app->_activeScene : -1;
+}
+int Scenes::loadCount() {
+  return g_app ? g_app->_loadCount : 0;
+}
 void Scenes::SpritesChanged() {
   if (g_app) ++g_app->_spriteLists;
 }
@@ -56,7 +62,9 @@ App::~App() {
   g_app = nullptr;
 }
 
-App* App::Current() { return g_app; }
+App* App::Current() {
+  return g_app;
+}
 
 void App::Shutdown() {
   if (_shutDown) return;
@@ -65,7 +73,9 @@ void App::Shutdown() {
   if (_services.store) _services.store->CommitPending();
 }
 
-void App::LoadNow(int index) { DoLoad(index); }
+void App::LoadNow(int index) {
+  DoLoad(index);
+}
 
 void App::DoLoad(int index) {
   auto it = Builders().find(index);
@@ -105,17 +115,13 @@ void App::DrainEvents() {
         AudioService().SetHeld(true);
         _world->RunInterrupted(true);
         break;
-      case AppEvent::BackPressed:
-        _world->RunInterrupted(true);
-        break;
+      case AppEvent::BackPressed: _world->RunInterrupted(true); break;
       case AppEvent::DidEnterForeground:
       case AppEvent::FocusGained:
         AudioService().SetHeld(false);
         _world->RunInterrupted(false);
         break;
-      case AppEvent::Quit:
-        _quit = true;
-        break;
+      case AppEvent::Quit: _quit = true; break;
     }
   }
 }

@@ -37,7 +37,14 @@
 
 namespace gelmo {
 
-enum class AppEvent : uint8_t { WillEnterBackground, DidEnterForeground, FocusLost, FocusGained, BackPressed, Quit };
+enum class AppEvent : uint8_t {
+  WillEnterBackground,
+  DidEnterForeground,
+  FocusLost,
+  FocusGained,
+  BackPressed,
+  Quit
+};
 
 struct Services {
   IInput* input = nullptr;
@@ -115,7 +122,7 @@ class App {
   int _pendingLoad = -1;
   int _activeScene = -1;
   int _loadCount = 0;
-  int _drawnLoad = 0;  // the load whose scene was last drawn
+  int _drawnLoad = 0;                          // the load whose scene was last drawn
   int _spriteLists = 0, _drawnSpriteList = 0;  // see Scenes::SpritesChanged
   std::atomic<bool> _quit{false};
   std::mutex _eventMutex;

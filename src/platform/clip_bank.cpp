@@ -42,12 +42,16 @@ float ClipBank::Length(ClipId id) {
   return c ? c->LengthSeconds() : 0.0f;
 }
 
-uint32_t ClipBank::Count() { return uint32_t(R().size()); }
+uint32_t ClipBank::Count() {
+  return uint32_t(R().size());
+}
 void ClipBank::Clear() {
   R().clear();
   ++g_revision;
 }
 
-uint64_t ClipBank::Revision() { return g_revision; }
+uint64_t ClipBank::Revision() {
+  return g_revision;
+}
 
 }  // namespace gelmo

@@ -20,7 +20,8 @@ struct ClipData {
   bool loop = false;             // music and ambient loops
 
   float LengthSeconds() const {
-    return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate) : 0.0f;
+    return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate)
+                                          : 0.0f;
   }
 };
 

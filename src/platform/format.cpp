@@ -4,7 +4,9 @@
 
 namespace gelmo {
 
-std::string Format::Decimal(long long value) { return std::to_string(value); }
+std::string Format::Decimal(long long value) {
+  return std::to_string(value);
+}
 
 std::string Format::Float(float value) {
   char buf[64];
@@ -26,7 +28,8 @@ std::string Format::Composite(std::string_view format, std::initializer_list<std
   return out;
 }
 
-void Format::CompositeInto(std::string& out, std::string_view format, std::initializer_list<std::string_view> args) {
+void Format::CompositeInto(std::string& out, std::string_view format,
+                           std::initializer_list<std::string_view> args) {
   const std::string_view* a = args.begin();
   const size_t count = args.size();
   out.clear();

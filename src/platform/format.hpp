@@ -19,7 +19,8 @@ class Format {
   // "{n}" is replaced by args[n]; "{{" and "}}" are literal braces; an unknown index is left as it is.
   static std::string Composite(std::string_view format, std::initializer_list<std::string_view> args);
   // The same into `out`, reusing its storage: a label refreshed every frame allocates nothing.
-  static void CompositeInto(std::string& out, std::string_view format, std::initializer_list<std::string_view> args);
+  static void CompositeInto(std::string& out, std::string_view format,
+                            std::initializer_list<std::string_view> args);
 };
 
 }  // namespace gelmo

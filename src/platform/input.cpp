@@ -60,7 +60,8 @@ void TouchTracker::PressKey(Key key) {
 void TouchTracker::PressEither(Key ui, Key game) {
   if (_observer) _observer->OnEither(ui, game);
   if (_pairsPendingCount < kMaxPairs)
-    _pairsPending[size_t(_pairsPendingCount++)] = {ui, game, false, ui != Key::Count && _heldBack[size_t(ui)]};
+    _pairsPending[size_t(_pairsPendingCount++)] = {ui, game, false,
+                                                   ui != Key::Count && _heldBack[size_t(ui)]};
 }
 
 void TouchTracker::Press(const PressMeaning& m) {
@@ -172,6 +173,8 @@ void TouchTracker::Reset() {
 
 namespace {
 
+// The keys in groups a row, as the controls table lists them.
+// clang-format off
 constexpr PressMeaning kBoardMeanings[] = {
     {Key::W}, {Key::A}, {Key::S}, {Key::D}, {Key::Q}, {Key::P}, {Key::K},
     // Space shoots in a run; where the screen lets it (the menu), it presses like Enter.
@@ -193,10 +196,13 @@ constexpr PressMeaning kPadMeanings[] = {
 };
 constexpr std::string_view kPadNames[] = {"A", "B", "X", "Start", "Up", "Down", "Left", "Right"};
 static_assert(std::size(kPadMeanings) == size_t(PadButton::Count) && std::size(kPadNames) == size_t(PadButton::Count));
+// clang-format on
 
 }  // namespace
 
-PressMeaning MeaningOf(BoardKey key) { return key < BoardKey::Count ? kBoardMeanings[size_t(key)] : PressMeaning{}; }
+PressMeaning MeaningOf(BoardKey key) {
+  return key < BoardKey::Count ? kBoardMeanings[size_t(key)] : PressMeaning{};
+}
 PressMeaning MeaningOf(PadButton button) {
   return button < PadButton::Count ? kPadMeanings[size_t(button)] : PressMeaning{};
 }
@@ -210,20 +216,38 @@ std::optional<PadButton> PadButtonNamed(std::string_view name) {
     if (kPadNames[i] == name) return PadButton(i);
   return std::nullopt;
 }
-std::string_view BoardKeyNames() { return "W, A, S, D, Q, P, K, Space, Enter, Escape, Back, Up, Down, Left, Right"; }
-std::string_view PadButtonNames() { return "A, B, X, Start, Up, Down, Left, Right"; }
+std::string_view BoardKeyNames() {
+  return "W, A, S, D, Q, P, K, Space, Enter, Escape, Back, Up, Down, Left, Right";
+}
+std::string_view PadButtonNames() {
+  return "A, B, X, Start, Up, Down, Left, Right";
+}
 
 namespace {
 IInput* g_input = nullptr;
 bool g_covered = false;
-}
+}  // namespace
 
-void Input::Install(IInput* input) { g_input = input; }
-IInput* Input::Get() { return g_input; }
-int Input::TouchCount() { return g_input && !g_covered ? g_input->TouchCount() : 0; }
-Touch Input::TouchAt(int index) { return g_input && !g_covered ? g_input->TouchAt(index) : Touch{}; }
-bool Input::KeyPressed(Key key) { return g_input && !g_covered && g_input->KeyPressed(key); }
-void Input::SetCovered(bool covered) { g_covered = covered; }
-bool Input::covered() { return g_covered; }
+void Input::Install(IInput* input) {
+  g_input = input;
+}
+IInput* Input::Get() {
+  return g_input;
+}
+int Input::TouchCount() {
+  return g_input && !g_covered ? g_input->TouchCount() : 0;
+}
+Touch Input::TouchAt(int index) {
+  return g_input && !g_covered ? g_input->TouchAt(index) : Touch{};
+}
+bool Input::KeyPressed(Key key) {
+  return g_input && !g_covered && g_input->KeyPressed(key);
+}
+void Input::SetCovered(bool covered) {
+  g_covered = covered;
+}
+bool Input::covered() {
+  return g_covered;
+}
 
 }  // namespace gelmo

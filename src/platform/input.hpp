@@ -41,7 +41,24 @@ struct PressMeaning {
 // The keyboard's keys and the gamepad's buttons that the game reads, as the README's controls
 // table names them. The front end maps the device's codes to these and input scripts name them,
 // so a script presses exactly what a player presses.
-enum class BoardKey : uint8_t { W, A, S, D, Q, P, K, Space, Enter, Escape, Back, Up, Down, Left, Right, Count };
+enum class BoardKey : uint8_t {
+  W,
+  A,
+  S,
+  D,
+  Q,
+  P,
+  K,
+  Space,
+  Enter,
+  Escape,
+  Back,
+  Up,
+  Down,
+  Left,
+  Right,
+  Count
+};
 enum class PadButton : uint8_t { A, B, X, Start, Up, Down, Left, Right, Count };
 PressMeaning MeaningOf(BoardKey key);
 PressMeaning MeaningOf(PadButton button);
@@ -87,11 +104,11 @@ class TouchTracker {
   // What the tracker knows of one finger between frames.
   struct Finger {
     int64_t id = 0;
-    Vector2 pos;            // latest known position
-    Vector2 lastFramePos;   // position reported in the previous frame
-    bool down = false;      // still on the screen
+    Vector2 pos;           // latest known position
+    Vector2 lastFramePos;  // position reported in the previous frame
+    bool down = false;     // still on the screen
     bool reportedBegan = false;
-    bool ended = false;     // lifted (or cancelled) and not yet reported as such
+    bool ended = false;  // lifted (or cancelled) and not yet reported as such
     bool canceled = false;
     bool used = false;
   };

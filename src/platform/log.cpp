@@ -33,8 +33,12 @@ bool Log::IsWarning(std::string_view line) {
   return false;
 }
 
-void Log::Line(std::string_view line) { Write(line, IsWarning(line)); }
-void Log::Warning(std::string_view line) { Write(line, true); }
+void Log::Line(std::string_view line) {
+  Write(line, IsWarning(line));
+}
+void Log::Warning(std::string_view line) {
+  Write(line, true);
+}
 
 void Log::Write(std::string_view line, bool warning) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -58,7 +62,9 @@ void Log::Write(std::string_view line, bool warning) {
   }
 }
 
-const std::vector<std::string>& Log::Lines() { return Store(); }
+const std::vector<std::string>& Log::Lines() {
+  return Store();
+}
 
 bool Log::Contains(std::string_view fragment) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -71,9 +77,15 @@ void Log::Clear() {
   std::lock_guard<std::mutex> lock(g_mutex);
   Store().clear();
 }
-void Log::SetEcho(bool echo) { g_echo = echo; }
-void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
-void Log::SetEchoSubsystemsOnly(bool only) { g_subsystemsOnly = only; }
+void Log::SetEcho(bool echo) {
+  g_echo = echo;
+}
+void Log::SetVerbose(bool verbose) {
+  g_verbose = verbose;
+}
+void Log::SetEchoSubsystemsOnly(bool only) {
+  g_subsystemsOnly = only;
+}
 void Log::SetSink(Sink sink) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_sink = sink;

@@ -80,9 +80,15 @@ Matrix Matrix::TRS(Vector3 t, Vector3 e, Vector3 s) {
   // Rotation applied z first, then x, then y: R = Ry * Rx * Rz.
   Matrix r;
   if (e.x == 0 && e.y == 0 && e.z == 0) {
-    r.m[0] = s.x; r.m[1] = 0; r.m[2] = 0;
-    r.m[3] = 0; r.m[4] = s.y; r.m[5] = 0;
-    r.m[6] = 0; r.m[7] = 0; r.m[8] = s.z;
+    r.m[0] = s.x;
+    r.m[1] = 0;
+    r.m[2] = 0;
+    r.m[3] = 0;
+    r.m[4] = s.y;
+    r.m[5] = 0;
+    r.m[6] = 0;
+    r.m[7] = 0;
+    r.m[8] = s.z;
   } else {
     float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
     float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
@@ -144,7 +150,7 @@ void Transform::SetWorldPosition(Vector3 world) {
                   (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
                   (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
   position = {inv[0] * v.x + inv[1] * v.y + inv[2] * v.z, inv[3] * v.x + inv[4] * v.y + inv[5] * v.z,
-                   inv[6] * v.x + inv[7] * v.y + inv[8] * v.z};
+              inv[6] * v.x + inv[7] * v.y + inv[8] * v.z};
 }
 
 Vector3 Transform::up() const {
@@ -186,7 +192,9 @@ void SceneObject::SetShown(bool active) {
   _world->SetShownRecursive(*this, parentActive, true);
 }
 
-void SceneObject::RefreshActive(bool parentActive) { _shown = parentActive && _shownSelf; }
+void SceneObject::RefreshActive(bool parentActive) {
+  _shown = parentActive && _shownSelf;
+}
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (Transform* child : _transform._children)
@@ -214,7 +222,9 @@ void Component::StartRoutine(const Routine& routine) {
   _object->world().scheduler().Start(this, routine);
 }
 
-void Component::StopRoutine(const Routine& routine) { routine.Stop(); }
+void Component::StopRoutine(const Routine& routine) {
+  routine.Stop();
+}
 
 void Component::StopAllRoutines() {
   if (_object && !_object->isTemplate()) _object->world().scheduler().StopOwnedBy(this);
@@ -224,14 +234,16 @@ void Component::CancelCall(const char* name) {
   if (_object && !_object->isTemplate()) _object->world().scheduler().CancelCall(this, name);
 }
 
-void Component::CancelCall() { CancelCall(nullptr); }
+void Component::CancelCall() {
+  CancelCall(nullptr);
+}
 
 bool Component::IsCallPending(const char* name) const {
   return _object && !_object->isTemplate() && _object->world().scheduler().IsCallPending(this, name);
 }
 
 void Component::ScheduleCallErased(const char* name, void (*thunk)(Component*, const void*), const void* op,
-                                     size_t opSize, float delay, float period) {
+                                   size_t opSize, float delay, float period) {
   if (!_object || _object->isTemplate()) return;
   _object->world().scheduler().AddCall(this, name, thunk, op, opSize, delay, period);
 }
@@ -240,7 +252,9 @@ void Component::ScheduleCallErased(const char* name, void (*thunk)(Component*, c
 SceneObject* CreateObject(std::string name, Transform* parent) {
   return World::Current().CreateObject(std::move(name), parent);
 }
-SceneObject* CreateTemplate(std::string name) { return World::Current().CreateTemplate(std::move(name)); }
+SceneObject* CreateTemplate(std::string name) {
+  return World::Current().CreateTemplate(std::move(name));
+}
 SceneObject* Spawn(const SceneObject* original, Transform* parent) {
   return World::Current().Spawn(original, parent);
 }
@@ -250,8 +264,14 @@ void Destroy(SceneObject* object) {
 void KeepAcrossScenes(SceneObject* object) {
   if (object) object->world().KeepAcrossScenes(object);
 }
-SceneObject* FindTagged(std::string_view tag) { return World::Current().FindTagged(tag); }
-SceneObject* FindNamed(std::string_view exactName) { return World::Current().FindNamed(exactName); }
-SceneObject* FindNameContaining(std::string_view fragment) { return World::Current().FindNameContaining(fragment); }
+SceneObject* FindTagged(std::string_view tag) {
+  return World::Current().FindTagged(tag);
+}
+SceneObject* FindNamed(std::string_view exactName) {
+  return World::Current().FindNamed(exactName);
+}
+SceneObject* FindNameContaining(std::string_view fragment) {
+  return World::Current().FindNameContaining(fragment);
+}
 
 }  // namespace gelmo

@@ -258,7 +258,6 @@ class Component {
   void CancelCall();
   bool IsCallPending(const char* name) const;
 
-
  protected:
   // Engine components override these to join their subsystem (physics, render lists).
   virtual void EngineAttach() {}
@@ -270,11 +269,11 @@ class Component {
   template <class T>
   void ScheduleCall(const char* name, T* self, void (T::*op)(), float delay, float period);
   void ScheduleCallErased(const char* name, void (*thunk)(Component*, const void*), const void* op,
-                            size_t opSize, float delay, float period);
+                          size_t opSize, float delay, float period);
 
   SceneObject* _object = nullptr;
-  uint64_t _order = 0;   // registration order in its world: the order of every hook pass
-  uint8_t _hooks = 0;    // HookMask(), read once when registered
+  uint64_t _order = 0;  // registration order in its world: the order of every hook pass
+  uint8_t _hooks = 0;   // HookMask(), read once when registered
   bool _enabled = true;
   bool _created = false;
   bool _started = false;
@@ -304,9 +303,13 @@ constexpr uint8_t HooksOf() {
                  (std::is_same_v<decltype(&T::OnAfterFrame), Plain> ? 0 : kHasOnAfterFrame));
 }
 
-#define GELMO_COMPONENT(Type)                                                                            \
-  std::unique_ptr<::gelmo::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-  uint8_t HookMask() const override { return ::gelmo::HooksOf<Type>(); }
+#define GELMO_COMPONENT(Type)                                  \
+  std::unique_ptr<::gelmo::Component> Clone() const override { \
+    return std::make_unique<Type>(*this);                      \
+  }                                                            \
+  uint8_t HookMask() const override {                          \
+    return ::gelmo::HooksOf<Type>();                           \
+  }
 
 // Game-facing helpers on the current world.
 SceneObject* CreateObject(std::string name, Transform* parent = nullptr);

@@ -14,10 +14,19 @@ TriggerBox::TriggerBox(const BoxSettings& s)
 }
 
 TriggerBox::TriggerBox(const TriggerBox& o)
-    : Component(o), size(o.size), offset(o.offset), category(o.category), mask(o.mask), afterFrame(o.afterFrame) {}
+    : Component(o),
+      size(o.size),
+      offset(o.offset),
+      category(o.category),
+      mask(o.mask),
+      afterFrame(o.afterFrame) {}
 
-void TriggerBox::EngineAttach() { owner().world().physics().Add(this); }
-void TriggerBox::EngineDetach() { owner().world().physics().Remove(this); }
+void TriggerBox::EngineAttach() {
+  owner().world().physics().Add(this);
+}
+void TriggerBox::EngineDetach() {
+  owner().world().physics().Remove(this);
+}
 
 void TriggerBox::WorldCorners(Vector2 out[4]) const {
   Matrix m = transform().LocalToWorld();
@@ -197,11 +206,14 @@ bool Physics::Touching(const TriggerBox& a, const TriggerBox& b) const {
   return std::binary_search(_pairs.begin(), _pairs.end(), p);
 }
 
-void Physics::Step() { Pass(false); }
+void Physics::Step() {
+  Pass(false);
+}
 
 void Physics::AfterFrame() {
   // Nothing to look at without such a box (the menu): skip the broad phase.
-  if (std::any_of(_boxes.begin(), _boxes.end(), [](const TriggerBox* b) { return b->afterFrame; })) Pass(true);
+  if (std::any_of(_boxes.begin(), _boxes.end(), [](const TriggerBox* b) { return b->afterFrame; }))
+    Pass(true);
 }
 
 bool Physics::InAfterFramePass(const Pair& p) const {
@@ -285,9 +297,11 @@ void Physics::Pass(bool afterFrame) {
 
   // Leaves: in the old set, not in the new one.
   _changes.clear();
-  std::set_difference(_pairs.begin(), _pairs.end(), _newPairs.begin(), _newPairs.end(), std::back_inserter(_changes));
+  std::set_difference(_pairs.begin(), _pairs.end(), _newPairs.begin(), _newPairs.end(),
+                      std::back_inserter(_changes));
   size_t leaves = _changes.size();
-  std::set_difference(_newPairs.begin(), _newPairs.end(), _pairs.begin(), _pairs.end(), std::back_inserter(_changes));
+  std::set_difference(_newPairs.begin(), _newPairs.end(), _pairs.begin(), _pairs.end(),
+                      std::back_inserter(_changes));
   _pairs.swap(_newPairs);
 
   for (size_t i = 0; i < _changes.size(); ++i) {

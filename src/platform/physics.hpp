@@ -122,9 +122,9 @@ class Physics {
   std::vector<TriggerBox*> _boxes;
   std::vector<TriggerBox*> _sweep;  // every box, in the last step pass's order
   std::vector<Entry> _entries;
-  std::vector<Pair> _pairs;      // current contacts, sorted
-  std::vector<Pair> _newPairs;   // scratch
-  std::vector<Pair> _changes;    // scratch
+  std::vector<Pair> _pairs;            // current contacts, sorted
+  std::vector<Pair> _newPairs;         // scratch
+  std::vector<Pair> _changes;          // scratch
   std::vector<uint32_t> _serialIndex;  // serial -> index in _boxes + 1 (0: none)
   uint32_t _nextSerial = 1;
   friend class TriggerBox;

@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   return z ^ (z >> 31);
 }
-inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -43,9 +45,13 @@ int Random::Int(int min, int max) {
   return int(int64_t(min) + int64_t((uint64_t(NextU32()) * span) >> 32));
 }
 
-float Random::Unit() { return float(double(NextU32()) / 4294967295.0); }
+float Random::Unit() {
+  return float(double(NextU32()) / 4294967295.0);
+}
 
-float Random::Float(float min, float max) { return min + (max - min) * Unit(); }
+float Random::Float(float min, float max) {
+  return min + (max - min) * Unit();
+}
 
 Vector3 Random::InUnitSphere() {
   for (;;) {

@@ -9,13 +9,17 @@
 
 namespace gelmo {
 
-void SpriteView::EngineAttach() { owner().world().spriteViews().push_back(this); }
+void SpriteView::EngineAttach() {
+  owner().world().spriteViews().push_back(this);
+}
 void SpriteView::EngineDetach() {
   auto& v = owner().world().spriteViews();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-void Camera::EngineAttach() { owner().world().cameras().push_back(this); }
+void Camera::EngineAttach() {
+  owner().world().cameras().push_back(this);
+}
 void Camera::EngineDetach() {
   auto& v = owner().world().cameras();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());

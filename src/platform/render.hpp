@@ -56,7 +56,7 @@ class Camera : public Component {
 
 struct SpriteDraw {
   SpriteId sprite = kNoSprite;
-  float x = 0, y = 0;          // world position of the object
+  float x = 0, y = 0;                // world position of the object
   float a = 1, b = 0, c = 0, d = 1;  // world linear map: x axis (a, b), y axis (c, d)
   Color color;
   int order = 0;
@@ -74,9 +74,9 @@ struct UiDraw {
   Color color;
   // Text
   const std::string* text = nullptr;
-  uint64_t textKey = 0;        // identifies the label (stable while it lives)
-  uint32_t textRevision = 0;   // bumped whenever the text or its style changes
-  float fontSize = 0;          // pixels
+  uint64_t textKey = 0;       // identifies the label (stable while it lives)
+  uint32_t textRevision = 0;  // bumped whenever the text or its style changes
+  float fontSize = 0;         // pixels
   TextAlign align = TextAlign::Center;
   bool operator==(const UiDraw&) const = default;
 };
@@ -132,8 +132,8 @@ class IRenderer {
 // vertical motion of the game is steady at the physics rate (the rising camera, falling
 // hazards, the gelmo held below the camera), which is what makes this estimate good.
 struct RenderTiming {
-  int steps = 0;          // physics steps run this frame
-  double leftover = 0;    // game time accumulated towards the next step, seconds
+  int steps = 0;        // physics steps run this frame
+  double leftover = 0;  // game time accumulated towards the next step, seconds
 };
 
 class World;

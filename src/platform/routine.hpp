@@ -31,13 +31,19 @@ struct Wait {
 };
 
 // Resumes after this frame has been drawn. Unaffected by the time scale and the pause.
-inline Wait WaitEndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline Wait WaitEndOfFrame() {
+  return {WaitKind::EndOfFrame, 0};
+}
 // Resumes once `s` seconds of game time have passed since the yield: stands still while the
 // time scale is 0 and runs faster above 1. The pause factor does not affect it.
-inline Wait WaitSeconds(float s) { return {WaitKind::GameSeconds, s}; }
+inline Wait WaitSeconds(float s) {
+  return {WaitKind::GameSeconds, s};
+}
 // Resumes once `s` seconds of real time have passed since the yield, whatever the time
 // scale and the pause factor.
-inline Wait WaitRealSeconds(float s) { return {WaitKind::RealSeconds, s}; }
+inline Wait WaitRealSeconds(float s) {
+  return {WaitKind::RealSeconds, s};
+}
 
 class RoutinePool {
  public:

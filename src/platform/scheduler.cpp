@@ -18,16 +18,18 @@ namespace gelmo {
 
 // ---- frame pool ------------------------------------------------------------------------
 namespace {
-constexpr size_t kClass = 64;       // block sizes are multiples of this
-constexpr size_t kClasses = 32;     // up to 2 KiB from the pool; larger frames use malloc
-constexpr size_t kChunkBlocks = 64; // blocks carved per refill
+constexpr size_t kClass = 64;        // block sizes are multiples of this
+constexpr size_t kClasses = 32;      // up to 2 KiB from the pool; larger frames use malloc
+constexpr size_t kChunkBlocks = 64;  // blocks carved per refill
 struct FreeBlock {
   FreeBlock* next;
 };
 FreeBlock* g_free[kClasses] = {};
 size_t g_live = 0;
 
-size_t ClassOf(size_t size) { return (size + kClass - 1) / kClass; }
+size_t ClassOf(size_t size) {
+  return (size + kClass - 1) / kClass;
+}
 }  // namespace
 
 void* RoutinePool::Allocate(size_t size) {
@@ -68,7 +70,9 @@ void RoutinePool::Free(void* p, size_t size) {
   g_free[cls] = b;
 }
 
-size_t RoutinePool::LiveBlocks() { return g_live; }
+size_t RoutinePool::LiveBlocks() {
+  return g_live;
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
   Log::Line("routine: an exception escaped a routine");
@@ -147,7 +151,9 @@ void Scheduler::Start(Component* owner, const Routine& routine) {
   if (_running == 0 && _dirty) Compact();
 }
 
-void Scheduler::Stop(const Routine& routine) { routine.Stop(); }
+void Scheduler::Stop(const Routine& routine) {
+  routine.Stop();
+}
 
 void Scheduler::StopOwnedBy(const Component* owner) {
   for (auto& d : _drivers)
@@ -237,11 +243,11 @@ void Scheduler::Compact() {
   }
   _drivers.resize(keep);
   _calls.erase(std::remove_if(_calls.begin(), _calls.end(), [](const PendingCall& i) { return i.dead; }),
-                 _calls.end());
+               _calls.end());
 }
 
-void Scheduler::AddCall(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
-                          float period) {
+void Scheduler::AddCall(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize,
+                        float delay, float period) {
   PendingCall inv;
   inv.owner = owner;
   inv.ownerObject = owner->owner().id();

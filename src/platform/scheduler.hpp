@@ -32,7 +32,7 @@ class Scheduler {
 
   using Thunk = void (*)(Component*, const void*);
   void AddCall(Component* owner, const char* name, Thunk thunk, const void* op, size_t opSize, float delay,
-                 float period);
+               float period);
   void CancelCall(const Component* owner, const char* name);  // name null: all of the owner
   bool IsCallPending(const Component* owner, const char* name) const;
 

@@ -48,20 +48,44 @@ IDevice* g_device = nullptr;
 IAudioOut* g_audio = nullptr;
 }  // namespace
 
-void InstallDisplay(IDisplay* display) { g_display = display; }
-void InstallDevice(IDevice* device) { g_device = device; }
-void InstallAudio(IAudioOut* audio) { g_audio = audio; }
-IDisplay& DisplayService() { return g_display ? *g_display : g_nullDisplay; }
-IDevice& DeviceService() { return g_device ? *g_device : g_nullDevice; }
-IAudioOut& AudioService() { return g_audio ? *g_audio : g_nullAudio; }
+void InstallDisplay(IDisplay* display) {
+  g_display = display;
+}
+void InstallDevice(IDevice* device) {
+  g_device = device;
+}
+void InstallAudio(IAudioOut* audio) {
+  g_audio = audio;
+}
+IDisplay& DisplayService() {
+  return g_display ? *g_display : g_nullDisplay;
+}
+IDevice& DeviceService() {
+  return g_device ? *g_device : g_nullDevice;
+}
+IAudioOut& AudioService() {
+  return g_audio ? *g_audio : g_nullAudio;
+}
 
-int Display::width() { return DisplayService().Width(); }
-int Display::height() { return DisplayService().Height(); }
-void Display::SetFrameRate(int fps) { DisplayService().SetFrameRate(fps); }
-int Display::frameRate() { return DisplayService().FrameRate(); }
+int Display::width() {
+  return DisplayService().Width();
+}
+int Display::height() {
+  return DisplayService().Height();
+}
+void Display::SetFrameRate(int fps) {
+  DisplayService().SetFrameRate(fps);
+}
+int Display::frameRate() {
+  return DisplayService().FrameRate();
+}
 
-void Device::Vibrate(float strength) { DeviceService().Vibrate(strength); }
-void Device::SetKeepScreenOn(bool on) { DeviceService().SetKeepScreenOn(on); }
+void Device::Vibrate(float strength) {
+  DeviceService().Vibrate(strength);
+}
+void Device::SetKeepScreenOn(bool on) {
+  DeviceService().SetKeepScreenOn(on);
+}
 bool Device::OpenWebAddress(std::string_view url) {
   if (!IsWebAddress(url)) {
     Log::Line("device: refused to open a non-web address");

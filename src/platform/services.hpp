@@ -12,7 +12,7 @@ namespace gelmo {
 class IDisplay {
  public:
   virtual ~IDisplay() = default;
-  virtual int Width() const = 0;   // pixels of the game's screen
+  virtual int Width() const = 0;  // pixels of the game's screen
   virtual int Height() const = 0;
   virtual void SetFrameRate(int fps) = 0;
   virtual int FrameRate() const = 0;
@@ -37,7 +37,7 @@ class IAudioOut {
   virtual void DestroyChannel(int channel) = 0;
   virtual void Play(int channel, ClipId clip, bool loop) = 0;  // from the start
   virtual void PlayOnce(int channel, ClipId clip, float volumeScale) = 0;
-  virtual void Stop(int channel) = 0;  // stops the clip and the one-shots
+  virtual void Stop(int channel) = 0;             // stops the clip and the one-shots
   virtual bool IsPlaying(int channel) const = 0;  // clip or any one-shot still sounding
   virtual void SetVolume(int channel, float volume, bool mute) = 0;
   // Holds every sound where it is while the app is away (focus lost, in the background, an

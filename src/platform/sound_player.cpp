@@ -41,7 +41,9 @@ void SoundPlayer::Stop() {
   if (_channel >= 0) AudioService().Stop(_channel);
 }
 
-bool SoundPlayer::isPlaying() const { return _channel >= 0 && AudioService().IsPlaying(_channel); }
+bool SoundPlayer::isPlaying() const {
+  return _channel >= 0 && AudioService().IsPlaying(_channel);
+}
 
 void SoundPlayer::PlayOnce(ClipId c, float volumeScale) {
   if (_channel >= 0 && c != kNoClip) AudioService().PlayOnce(_channel, c, std::max(volumeScale, 0.0f));

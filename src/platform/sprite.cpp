@@ -87,7 +87,9 @@ const SpriteInfo* Sprites::Get(SpriteId id) {
   return &r.sprites[id - 1];
 }
 
-uint32_t Sprites::Count() { return uint32_t(R().sprites.size()); }
+uint32_t Sprites::Count() {
+  return uint32_t(R().sprites.size());
+}
 
 Vector2 Sprites::WorldSize(SpriteId id) {
   const SpriteInfo* s = Get(id);
@@ -95,16 +97,27 @@ Vector2 Sprites::WorldSize(SpriteId id) {
   return {float(s->image.width) / s->pixelsPerUnit, float(s->image.height) / s->pixelsPerUnit};
 }
 
-uint64_t Sprites::Revision() { return R().revision; }
+uint64_t Sprites::Revision() {
+  return R().revision;
+}
 
-void Sprites::SetKeepPixels(bool keep) { R().keepPixels = keep; }
-bool Sprites::keepsPixels() { return R().keepPixels; }
-void Sprites::SetTrimPixels(bool trim) { R().trimPixels = trim; }
-bool Sprites::trimsPixels() { return R().trimPixels; }
+void Sprites::SetKeepPixels(bool keep) {
+  R().keepPixels = keep;
+}
+bool Sprites::keepsPixels() {
+  return R().keepPixels;
+}
+void Sprites::SetTrimPixels(bool trim) {
+  R().trimPixels = trim;
+}
+bool Sprites::trimsPixels() {
+  return R().trimPixels;
+}
 
 void Sprites::Trim(SpriteInfo& info) {
   const Image& im = info.image;
-  if (im.width <= 0 || im.height <= 0 || im.width > 0xffff || im.pixels.size() != size_t(im.width) * size_t(im.height))
+  if (im.width <= 0 || im.height <= 0 || im.width > 0xffff ||
+      im.pixels.size() != size_t(im.width) * size_t(im.height))
     return;
   info.opaque = AllOpaque(im.pixels);
   info.trimmed = TrimmedOf(im);

@@ -45,7 +45,7 @@ struct TrimmedPixels {
 
 struct SpriteInfo {
   std::string name;
-  Image image;  // its pixels may be empty: see Sprites::SetKeepPixels and SetTrimPixels
+  Image image;                   // its pixels may be empty: see Sprites::SetKeepPixels and SetTrimPixels
   float pixelsPerUnit = 100.0f;  // world size = pixel size / pixelsPerUnit
   Vector2 pivot{0.5f, 0.5f};     // 0..1 from the bottom-left corner of the picture
   // Set by the registry: every pixel opaque, and the pixels when they are kept trimmed.

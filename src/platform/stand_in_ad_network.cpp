@@ -163,24 +163,12 @@ void StandInAdNetwork::Deliver(const Event& e) {
   IRewardedVideoListener* l = _listener;
   if (!l) return;
   switch (e.kind) {
-    case EventKind::Loaded:
-      l->onRewardedVideoLoaded(e.flag);
-      break;
-    case EventKind::FailedToLoad:
-      l->onRewardedVideoFailedToLoad();
-      break;
-    case EventKind::ShowFailed:
-      l->onRewardedVideoShowFailed();
-      break;
-    case EventKind::Shown:
-      l->onRewardedVideoShown();
-      break;
-    case EventKind::Finished:
-      l->onRewardedVideoFinished(_settings.rewardAmount, _settings.rewardName);
-      break;
-    case EventKind::Closed:
-      l->onRewardedVideoClosed(e.flag);
-      break;
+    case EventKind::Loaded: l->onRewardedVideoLoaded(e.flag); break;
+    case EventKind::FailedToLoad: l->onRewardedVideoFailedToLoad(); break;
+    case EventKind::ShowFailed: l->onRewardedVideoShowFailed(); break;
+    case EventKind::Shown: l->onRewardedVideoShown(); break;
+    case EventKind::Finished: l->onRewardedVideoFinished(_settings.rewardAmount, _settings.rewardName); break;
+    case EventKind::Closed: l->onRewardedVideoClosed(e.flag); break;
   }
 }
 

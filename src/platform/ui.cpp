@@ -11,7 +11,8 @@ namespace gelmo {
 
 UiRect::UiRect(const UiRectSettings& s)
     : anchorMin(s.anchorMin), anchorMax(s.anchorMax), pivot(s.pivot), position(s.position), size(s.size) {
-  GELMO_ASSERT(s.anchorMin.x <= s.anchorMax.x && s.anchorMin.y <= s.anchorMax.y, "anchorMin must not exceed anchorMax");
+  GELMO_ASSERT(s.anchorMin.x <= s.anchorMax.x && s.anchorMin.y <= s.anchorMax.y,
+               "anchorMin must not exceed anchorMax");
 }
 
 float UiRect::ScaleFor(int screenW, int screenH) {
@@ -190,8 +191,7 @@ SceneObject* TouchTargetAt(World& world, int sw, int sh, Vector2 point) {
   VisitAll(world, sw, sh, [&](SceneObject& o, const ScreenRect& r) {
     if (!r.Contains(point)) return;
     auto* img = o.Find<UiImage>();
-    bool target = (img && img->enabled() && img->takesTouches) || o.Find<UiButton>() ||
-                  o.Find<UiSlider>();
+    bool target = (img && img->enabled() && img->takesTouches) || o.Find<UiButton>() || o.Find<UiSlider>();
     if (target) top = &o;
   });
   return top;
@@ -235,7 +235,9 @@ void UiSystem::HandleTouches(World& world, int sw, int sh) {
     case FingerPhase::Hold:
       if (UiSlider* s = _dragging.get(); s && t.finger == _finger) {
         ScreenRect r = s->Find<UiRect>() ? s->Find<UiRect>()->ComputeScreenRect(sw, sh) : ScreenRect{};
-        if (r.w > 0) s->SetValue(s->minValue + (s->maxValue - s->minValue) * std::clamp((t.position.x - r.x) / r.w, 0.f, 1.f));
+        if (r.w > 0)
+          s->SetValue(s->minValue +
+                      (s->maxValue - s->minValue) * std::clamp((t.position.x - r.x) / r.w, 0.f, 1.f));
       }
       break;
     case FingerPhase::Up:
@@ -303,7 +305,9 @@ namespace {
 bool g_spacePresses = true;
 }  // namespace
 
-void UiSystem::SetSpacePresses(bool presses) { g_spacePresses = presses; }
+void UiSystem::SetSpacePresses(bool presses) {
+  g_spacePresses = presses;
+}
 
 void UiSystem::HandleKeys(World& world, int sw, int sh) {
   IInput* input = Input::Get();
@@ -382,7 +386,8 @@ void UiSystem::AppendFocusDraws(World&, int sw, int sh, std::vector<UiDraw>& out
   for (const auto& ring : rings) {
     float ax = x0 - ring.grow, ay = y0 - ring.grow, bx = x1 + ring.grow, by = y1 + ring.grow;
     const float w = t;
-    const float sides[4][4] = {{ax, ay, bx - ax, w}, {ax, by - w, bx - ax, w}, {ax, ay, w, by - ay}, {bx - w, ay, w, by - ay}};
+    const float sides[4][4] = {
+        {ax, ay, bx - ax, w}, {ax, by - w, bx - ax, w}, {ax, ay, w, by - ay}, {bx - w, ay, w, by - ay}};
     for (const auto& sd : sides) {
       UiDraw d;
       d.kind = UiDrawKind::Image;

@@ -68,13 +68,14 @@ class UiText : public Component {
  public:
   GELMO_COMPONENT(UiText)
   UiText() = default;
-  explicit UiText(std::string t, float size = 48, Color c = {}) : fontSize(size), color(c), _text(std::move(t)) {}
+  explicit UiText(std::string t, float size = 48, Color c = {})
+      : fontSize(size), color(c), _text(std::move(t)) {}
   UiText(const UiText& o);
   const std::string& text() const { return _text; }
   void SetText(std::string_view t);
   uint32_t revision() const { return _revision; }
   void Touch() { ++_revision; }  // call after changing style fields
-  float fontSize = 48;  // reference pixels
+  float fontSize = 48;           // reference pixels
   Color color;
   TextAlign align = TextAlign::Center;
   uint64_t key() const { return _key; }
@@ -123,9 +124,9 @@ class UiSlider : public Component {
 //
 // Keys reach buttons the way a tap would: a key presses only a button that a tap on its centre
 // would press (shown, clickable, not under a panel). Enter (and Space, where the scene lets it)
-// presses the focused button, or else the primary one; the arrow keys move the focus to the nearest button that way (the first
-// press focuses the primary button); a button's hotkey presses it. The focus is drawn as a ring
-// once the keys have moved it, and a touch hides the ring again.
+// presses the focused button, or else the primary one; the arrow keys move the focus to the nearest button
+// that way (the first press focuses the primary button); a button's hotkey presses it. The focus is drawn as
+// a ring once the keys have moved it, and a touch hides the ring again.
 class UiSystem {
  public:
   static void AppendDraws(World& world, int screenW, int screenH, std::vector<UiDraw>& out);

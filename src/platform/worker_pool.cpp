@@ -8,7 +8,9 @@
 
 namespace gelmo {
 
-int HelpersForCores(int cores) { return std::clamp(cores - 1, 0, WorkerPool::kMostHelpers); }
+int HelpersForCores(int cores) {
+  return std::clamp(cores - 1, 0, WorkerPool::kMostHelpers);
+}
 
 int UsableHelpers() {
 #if defined(__EMSCRIPTEN__)
@@ -54,7 +56,9 @@ void WorkerPool::Work() {
 
 void WorkerPool::Loop() {
   std::unique_lock<std::mutex> lock(_mutex);
-  auto jobOpen = [this] { return _jobOpen && _jobRoom > 0 && _next.load(std::memory_order_relaxed) < _count; };
+  auto jobOpen = [this] {
+    return _jobOpen && _jobRoom > 0 && _next.load(std::memory_order_relaxed) < _count;
+  };
   for (;;) {
     // Asked once: the pieces are taken outside the lock, so a second look could find none left
     // and no task either.
@@ -105,7 +109,8 @@ void WorkerPool::ForEach(size_t count, Piece piece, void* context, int mostHelpe
   }
   for (int i = 0; i < room; ++i) _wake.notify_one();
   Work();
-  for (uint32_t d = _done.load(std::memory_order_acquire); d < count; d = _done.load(std::memory_order_acquire))
+  for (uint32_t d = _done.load(std::memory_order_acquire); d < count;
+       d = _done.load(std::memory_order_acquire))
     _done.wait(d, std::memory_order_acquire);
   std::unique_lock<std::mutex> lock(_mutex);
   _jobOpen = false;

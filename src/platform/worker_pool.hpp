@@ -67,7 +67,8 @@ class WorkerPool {
   void ForEach(size_t count, Piece piece, void* context, int mostHelpers = -1);
   template <class F>
   void ForEach(size_t count, F& f, int mostHelpers = -1) {
-    ForEach(count, [](void* c, size_t i) { (*static_cast<F*>(c))(i); }, &f, mostHelpers);
+    ForEach(
+        count, [](void* c, size_t i) { (*static_cast<F*>(c))(i); }, &f, mostHelpers);
   }
 
   // Runs task(context) on a helper soon. Without helpers it waits for Wait(group).
@@ -97,7 +98,7 @@ class WorkerPool {
   bool _stop = false;                 // under _mutex
   std::vector<Posted> _queue;         // under _mutex; never grows past its reserve
   // The ForEach under way: its fields are set under _mutex while no helper is inside.
-  std::mutex _jobOwner;  // held by the caller of the ForEach under way
+  std::mutex _jobOwner;   // held by the caller of the ForEach under way
   bool _jobOpen = false;  // under _mutex: helpers may join
   int _jobRoom = 0;       // under _mutex: helpers that may still join
   int _inside = 0;        // under _mutex: helpers inside the job

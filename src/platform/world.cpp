@@ -30,7 +30,9 @@ World& World::Current() {
   GELMO_ASSERT(g_current, "no world exists");
   return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
 SceneObject* World::NewObject(std::string name, bool isTemplate) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name), isTemplate));
@@ -57,7 +59,9 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
   return o;
 }
 
-SceneObject* World::CreateTemplate(std::string name) { return NewObject(std::move(name), true); }
+SceneObject* World::CreateTemplate(std::string name) {
+  return NewObject(std::move(name), true);
+}
 
 void World::CopyHierarchy(const SceneObject& from, SceneObject& to, std::vector<Component*>& created) {
   to._tag = from._tag;
@@ -228,8 +232,7 @@ SceneObject* World::FindNamed(std::string_view exactName) const {
 
 SceneObject* World::FindNameContaining(std::string_view fragment) const {
   for (const auto& o : _objects)
-    if (!o->_markedForDestroy && o->_shown && o->_name.find(fragment) != std::string::npos)
-      return o.get();
+    if (!o->_markedForDestroy && o->_shown && o->_name.find(fragment) != std::string::npos) return o.get();
   return nullptr;
 }
 
@@ -260,7 +263,9 @@ void World::Relist(Component* c) {
     if (c->_hooks & bit) listed ? list->Insert(c) : list->Remove(c);
 }
 
-bool World::HookList::Before(const Component* a, const Component* b) { return a->_order < b->_order; }
+bool World::HookList::Before(const Component* a, const Component* b) {
+  return a->_order < b->_order;
+}
 
 void World::HookList::Insert(Component* c) {
   items.insert(std::lower_bound(items.begin(), items.end(), c, Before), c);

@@ -124,7 +124,7 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> _objects;    // live objects in creation order
   std::vector<std::unique_ptr<SceneObject>> _templates;  // templates of the current scene
-  std::vector<Component*> _components;                    // components of live objects
+  std::vector<Component*> _components;                   // components of live objects
   // Those of them started and active whose class has OnStep / OnFrame / OnAfterFrame.
   HookList _stepHooks, _frameHooks, _afterFrameHooks;
   // Active components that have not started yet: an inactive one joins when it becomes active.

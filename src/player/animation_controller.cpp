@@ -1,13 +1,15 @@
 #include "player/animation_controller.hpp"
-#include "menu/save_keys.hpp"
 
 #include <cmath>
 
+#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
 
 namespace gelmo {
 
-void AnimationController::SetAnimProgress(float value) { animProgress = std::fmod(value, 1.0f); }
+void AnimationController::SetAnimProgress(float value) {
+  animProgress = std::fmod(value, 1.0f);
+}
 
 void AnimationController::OnCreate() {
   _animator = Find<Animator>();

@@ -57,7 +57,7 @@ class AnimationController : public Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnFrame() override;      // sample the animator
+  void OnFrame() override;       // sample the animator
   void OnAfterFrame() override;  // draw the sampled moment in the selected skin
   void ListSprites(std::vector<SpriteChoice>& out) const override;  // the selected skin's frames
   // Next id of the cycle 0, 1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 0 (4 and 8 skipped).

@@ -133,7 +133,9 @@ void PlayerController::CheckPosition(int /*changeSkin*/) {
   rightPosition = 1.998f;
 }
 
-float PlayerController::JumpStep() const { return _speed * Time::frameTime() * PauseFactor(); }
+float PlayerController::JumpStep() const {
+  return _speed * Time::frameTime() * PauseFactor();
+}
 
 float PlayerController::SidewaysStep() const {
   float scale = Time::scale();
@@ -147,7 +149,9 @@ float PlayerController::SidewaysStep() const {
   return kCrossingFactor * _speed * real * PauseFactor();
 }
 
-float PlayerController::VerticalStep() const { return kShiftSpeed * Time::frameTime() * PauseFactor(); }
+float PlayerController::VerticalStep() const {
+  return kShiftSpeed * Time::frameTime() * PauseFactor();
+}
 
 std::optional<Boss::WallPlace> PlayerController::AliveSquirrel() const {
   MainController* main = MainController::instance.get();

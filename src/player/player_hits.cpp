@@ -5,8 +5,8 @@
 #include "audio/audio_controller.hpp"
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss.hpp"
-#include "menu/save_keys.hpp"
 #include "menu/comfort_settings.hpp"
+#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -61,7 +61,7 @@ Routine PlayerController::ShootCoroutine() {
   if (_isUp) {
     UpCoroutine = Up();
     _inShoot = true;
-    } else {
+  } else {
     _isUp = true;
     float timeLeft = 0.5f;
     do {
@@ -71,7 +71,7 @@ Routine PlayerController::ShootCoroutine() {
     _isUp = true;
     UpCoroutine = Up();
     _inShoot = true;
-    }
+  }
   // The slide to the middle ignores the pause factor.
   for (float x = X(); std::fabs(x) > 0.01f; x = X()) {
     float step = 2.0f * _speed * Time::frameTime();
@@ -241,7 +241,9 @@ void PlayerController::GoToMenu() {
   Scenes::Load(0);
 }
 
-void PlayerController::ShowMoney() { GoToMenu(); }
+void PlayerController::ShowMoney() {
+  GoToMenu();
+}
 
 // ---- contacts ---------------------------------------------------------------------------------
 

@@ -78,8 +78,8 @@ struct ReplayStart {
 
 // How the run's last frame ended.
 enum class ReplayEnding : uint8_t {
-  LeftRun = 0,   // the run scene was left (to the menu, or into the next run)
-  Stopped = 1,   // the program stopped while the run was still on
+  LeftRun = 0,  // the run scene was left (to the menu, or into the next run)
+  Stopped = 1,  // the program stopped while the run was still on
 };
 
 struct Replay {
@@ -119,28 +119,34 @@ uint64_t SceneDataHash(std::string_view bytes);
 // --- the input records ---------------------------------------------------------------------
 
 enum class ReplayRecordKind : uint8_t {
-  Down = 0, Move = 1, Up = 2, Cancel = 3,  // finger events fed to the input tracker
-  Key = 4, Either = 5, ResetInput = 6,     // a key, a press of two meanings, a tracker reset
-  AppEvent = 7,                            // background, focus, back (platform/app.hpp)
-  AdState = 8,                             // at the frame's start: video ready, card covering
-  AdShow = 9,                              // the game asked for the video: the state after it
-  AdEvent = 10,                            // a rewarded-video listener event
-  FrameTime = 11,                          // the real delta of this frame and the ones after
-  ScreenSize = 12,                         // the screen from this frame on (a window resized)
+  Down = 0,
+  Move = 1,
+  Up = 2,
+  Cancel = 3,  // finger events fed to the input tracker
+  Key = 4,
+  Either = 5,
+  ResetInput = 6,   // a key, a press of two meanings, a tracker reset
+  AppEvent = 7,     // background, focus, back (platform/app.hpp)
+  AdState = 8,      // at the frame's start: video ready, card covering
+  AdShow = 9,       // the game asked for the video: the state after it
+  AdEvent = 10,     // a rewarded-video listener event
+  FrameTime = 11,   // the real delta of this frame and the ones after
+  ScreenSize = 12,  // the screen from this frame on (a window resized)
   // 13 is kept on disk only: a move of the finger of the previous finger record (read back as Move).
-  KeyRelease = 14,                         // a key let go (its UI meaning): ends a popup's hold on it
+  KeyRelease = 14,  // a key let go (its UI meaning): ends a popup's hold on it
 };
 
-inline constexpr int kReplayAdEventCount = 8;  // loaded, failed, show failed, shown, finished, closed, expired, clicked
+inline constexpr int kReplayAdEventCount =
+    8;  // loaded, failed, show failed, shown, finished, closed, expired, clicked
 
 struct ReplayRecord {
   uint32_t frame = 0;  // run frame it belongs to: fed before that frame runs
   ReplayRecordKind kind = ReplayRecordKind::Down;
   int64_t finger = 0;
   Vector2 pos;
-  uint8_t a = 0, b = 0;  // key / ui key, game key / app event / ad event kind; flags
-  double value = 0;      // FrameTime: seconds; AdEvent finished: the amount
-  std::string_view name;  // AdEvent finished: the reward's name (points into the stream)
+  uint8_t a = 0, b = 0;       // key / ui key, game key / app event / ad event kind; flags
+  double value = 0;           // FrameTime: seconds; AdEvent finished: the amount
+  std::string_view name;      // AdEvent finished: the reward's name (points into the stream)
   int width = 0, height = 0;  // ScreenSize
 };
 
@@ -178,7 +184,7 @@ class ReplayRecordWriter {
  private:
   std::vector<uint8_t>* _out;
   uint32_t _frame = 0;
-  Vector2 _pos;  // of the last finger record: the next one is kept as its move from there
+  Vector2 _pos;         // of the last finger record: the next one is kept as its move from there
   int64_t _finger = 0;  // of the last finger record: a move of the same one names it no more
   bool _hasFinger = false;
 };
@@ -205,9 +211,9 @@ class ReplayRecords {
 // --- verification ---------------------------------------------------------------------------
 
 struct VerifyResult {
-  bool ok = false;           // read, of this version and data, and it ended as the file says
-  bool readable = false;     // a replay of this version and scene data (else reason says why)
-  std::string reason;        // one line when !ok
+  bool ok = false;               // read, of this version and data, and it ended as the file says
+  bool readable = false;         // a replay of this version and scene data (else reason says why)
+  std::string reason;            // one line when !ok
   int32_t score = 0, coins = 0;  // as the re-simulation ended
   uint32_t frames = 0;           // frames re-simulated
   int32_t claimedScore = 0, claimedCoins = 0;

@@ -1,9 +1,10 @@
 #include "replay/replay_files.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/quote.hpp"
 
@@ -15,7 +16,8 @@ bool ReadReplayFile(const std::string& path, std::vector<uint8_t>& bytes, std::s
     return false;
   };
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return fail(std::string("cannot read the replay (") + std::strerror(errno) + ")");
+  if (stat(path.c_str(), &st) != 0)
+    return fail(std::string("cannot read the replay (") + std::strerror(errno) + ")");
   if (!S_ISREG(st.st_mode)) return fail("not a replay: not a regular file");
   if (uint64_t(st.st_size) > kMaxReplayBytes) return fail("not a replay: larger than any replay");
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -35,7 +37,8 @@ bool WriteReplayFile(const std::string& path, const Replay& replay, std::string*
     return false;
   };
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail("cannot write a replay over something that is not a file");
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return fail("cannot write a replay over something that is not a file");
   const std::vector<uint8_t> bytes = WriteReplay(replay);
   const std::string part = path + ".part";
   std::FILE* f = std::fopen(part.c_str(), "wb");

@@ -1,14 +1,12 @@
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <climits>
 #include <limits>
 
-#include "replay/replay.hpp"
-
-#include <algorithm>
-
 #include "platform/input.hpp"
+#include "replay/replay.hpp"
 
 namespace gelmo {
 namespace {
@@ -28,17 +26,22 @@ uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 1469598103934665603ull) {
   return h;
 }
 
-uint64_t ZigZag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
+uint64_t ZigZag(int64_t v) {
+  return (uint64_t(v) << 1) ^ uint64_t(v >> 63);
+}
 
 // A screen coordinate on the grid of quarter pixels (and not -0), as a whole number of them.
 bool OnGrid(float f, int64_t& quarters) {
   const float q = f * 4.0f;
-  if (!std::isfinite(q) || q != std::floor(q) || std::fabs(q) >= float(1 << 24) || (q == 0 && std::signbit(f)))
+  if (!std::isfinite(q) || q != std::floor(q) || std::fabs(q) >= float(1 << 24) ||
+      (q == 0 && std::signbit(f)))
     return false;
   quarters = int64_t(q);
   return true;
 }
-int64_t UnZigZag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
+int64_t UnZigZag(uint64_t v) {
+  return int64_t(v >> 1) ^ -int64_t(v & 1);
+}
 
 // --- writing ------------------------------------------------------------------------------
 
@@ -156,7 +159,9 @@ const char* ReplayModeName(ReplayMode mode) {
   return "default";
 }
 
-uint64_t SceneDataHash(std::span<const uint8_t> bytes) { return Fnv(bytes.data(), bytes.size()); }
+uint64_t SceneDataHash(std::span<const uint8_t> bytes) {
+  return Fnv(bytes.data(), bytes.size());
+}
 uint64_t SceneDataHash(std::string_view bytes) {
   return Fnv(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -239,7 +244,8 @@ bool ReplayRecords::Next(ReplayRecord& r) {
   In in{_bytes, _at};
   const size_t start = _at;
   auto fail = [&](const char* what) {
-    _error = std::string("damaged input record at byte ") + std::to_string(start) + " of the input (" + what + ")";
+    _error =
+        std::string("damaged input record at byte ") + std::to_string(start) + " of the input (" + what + ")";
     return false;
   };
   const uint8_t head = in.Byte();
@@ -262,7 +268,8 @@ bool ReplayRecords::Next(ReplayRecord& r) {
       r.finger = kind == kMoveSameFinger ? _finger : UnZigZag(in.Var());
       r.pos.x = in.Coord(_pos.x);
       r.pos.y = in.Coord(_pos.y);
-      if (!in.failed && (!std::isfinite(r.pos.x) || !std::isfinite(r.pos.y))) return fail("a position that is no number");
+      if (!in.failed && (!std::isfinite(r.pos.x) || !std::isfinite(r.pos.y)))
+        return fail("a position that is no number");
       break;
     case ReplayRecordKind::Cancel: r.finger = UnZigZag(in.Var()); break;
     case ReplayRecordKind::Key:
@@ -314,7 +321,8 @@ bool ReplayRecords::Next(ReplayRecord& r) {
   if (in.failed) return fail("cut short");
   _at = in.at;
   _frame = r.frame;
-  if (r.kind == ReplayRecordKind::Down || r.kind == ReplayRecordKind::Move || r.kind == ReplayRecordKind::Up) _pos = r.pos;
+  if (r.kind == ReplayRecordKind::Down || r.kind == ReplayRecordKind::Move || r.kind == ReplayRecordKind::Up)
+    _pos = r.pos;
   if (r.kind <= ReplayRecordKind::Cancel) {
     _finger = r.finger;
     _hasFinger = true;
@@ -389,8 +397,12 @@ ReplayRead ReadReplay(std::span<const uint8_t> bytes) {
   const uint64_t format = in.Var();
   if (in.failed) return fail("damaged replay: cut short after its mark");
   if (format != kReplayFormat)
-    return fail("a replay of format " + std::to_string(format) + "; this game reads format " + std::to_string(kReplayFormat));
-  auto truncated = [&] { return fail("damaged replay: cut short at byte " + std::to_string(in.at) + " of " + std::to_string(bytes.size())); };
+    return fail("a replay of format " + std::to_string(format) + "; this game reads format " +
+                std::to_string(kReplayFormat));
+  auto truncated = [&] {
+    return fail("damaged replay: cut short at byte " + std::to_string(in.at) + " of " +
+                std::to_string(bytes.size()));
+  };
 
   Replay r;
   std::string_view version = in.TextView();
@@ -410,7 +422,8 @@ ReplayRead ReadReplay(std::span<const uint8_t> bytes) {
   ReplayStart& s = r.start;
   const uint64_t w = in.Var(), h = in.Var();
   if (in.failed) return truncated();
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return fail("damaged replay: a screen of " + std::to_string(w) + "x" + std::to_string(h));
+  if (w < 1 || h < 1 || w > 16384 || h > 16384)
+    return fail("damaged replay: a screen of " + std::to_string(w) + "x" + std::to_string(h));
   s.screenWidth = int(w);
   s.screenHeight = int(h);
   s.realTime = in.F64();
@@ -421,8 +434,8 @@ ReplayRead ReadReplay(std::span<const uint8_t> bytes) {
   const uint8_t flags = in.Byte();
   if (in.failed) return truncated();
   if (!std::isfinite(s.realTime) || !std::isfinite(s.gameTime) || !std::isfinite(s.timeScale) ||
-      !std::isfinite(s.stepAccumulator) || s.realTime < 0 || s.gameTime < 0 || s.timeScale < 0 || s.timeScale > 100 ||
-      s.stepAccumulator < 0 || s.stepAccumulator > 1)
+      !std::isfinite(s.stepAccumulator) || s.realTime < 0 || s.gameTime < 0 || s.timeScale < 0 ||
+      s.timeScale > 100 || s.stepAccumulator < 0 || s.stepAccumulator > 1)
     return fail("damaged replay: clocks out of range");
   if (flags > 7) return fail("damaged replay: unknown start flags");
   s.noDeath = flags & 1;
@@ -474,7 +487,8 @@ ReplayRead ReadReplay(std::span<const uint8_t> bytes) {
   const uint64_t inputBytes = in.Var();
   if (in.failed) return truncated();
   if (!in.Take(size_t(std::min<uint64_t>(inputBytes, kMaxReplayBytes + 1)))) return truncated();
-  r.input.assign(bytes.begin() + std::ptrdiff_t(in.at), bytes.begin() + std::ptrdiff_t(in.at + size_t(inputBytes)));
+  r.input.assign(bytes.begin() + std::ptrdiff_t(in.at),
+                 bytes.begin() + std::ptrdiff_t(in.at + size_t(inputBytes)));
   in.at += size_t(inputBytes);
   const uint64_t frames = in.Var();
   const int64_t score = UnZigZag(in.Var());
@@ -484,7 +498,8 @@ ReplayRead ReadReplay(std::span<const uint8_t> bytes) {
   const size_t bodyEnd = in.at;
   const uint64_t sum = in.Fixed(8);
   if (in.failed) return truncated();
-  if (in.at != bytes.size()) return fail("damaged replay: " + std::to_string(bytes.size() - in.at) + " bytes after its end");
+  if (in.at != bytes.size())
+    return fail("damaged replay: " + std::to_string(bytes.size() - in.at) + " bytes after its end");
   if (sum != Fnv(bytes.data(), bodyEnd)) return fail("damaged replay: its checksum does not match its bytes");
   if (frames > kMaxReplayFrames) return fail("damaged replay: " + std::to_string(frames) + " frames");
   if (score < std::numeric_limits<int32_t>::min() || score > std::numeric_limits<int32_t>::max() ||
@@ -500,7 +515,9 @@ ReplayRead ReadReplay(std::span<const uint8_t> bytes) {
   ReplayRecords records(r.input);
   ReplayRecord record;
   while (records.Next(record)) {
-    if (record.frame >= r.frames) return fail("damaged replay: input for frame " + std::to_string(record.frame) + " of a run of " + std::to_string(r.frames) + " frames");
+    if (record.frame >= r.frames)
+      return fail("damaged replay: input for frame " + std::to_string(record.frame) + " of a run of " +
+                  std::to_string(r.frames) + " frames");
   }
   if (!records.error().empty()) return fail("damaged replay: " + records.error());
   result.replay = std::move(r);

@@ -23,7 +23,8 @@ std::string ReplayKeeper::FolderOf(const std::string& savePath) {
   return slash == std::string::npos ? std::string(".") : savePath.substr(0, slash == 0 ? 1 : slash);
 }
 
-ReplayKeeper::ReplayKeeper(std::string folder, std::string today) : _folder(std::move(folder)), _today(std::move(today)) {
+ReplayKeeper::ReplayKeeper(std::string folder, std::string today)
+    : _folder(std::move(folder)), _today(std::move(today)) {
   if (_folder.empty()) return;
   for (ReplayMode mode : {ReplayMode::Default, ReplayMode::Random, ReplayMode::Daily}) {
     std::vector<uint8_t> bytes;
@@ -35,8 +36,12 @@ ReplayKeeper::ReplayKeeper(std::string folder, std::string today) : _folder(std:
   }
 }
 
-std::string ReplayKeeper::PathOf(ReplayMode mode) const { return _folder + "/" + FileName(mode); }
-std::string ReplayKeeper::GhostPath() const { return _folder + "/daily.ghost"; }
+std::string ReplayKeeper::PathOf(ReplayMode mode) const {
+  return _folder + "/" + FileName(mode);
+}
+std::string ReplayKeeper::GhostPath() const {
+  return _folder + "/daily.ghost";
+}
 
 bool ReplayKeeper::Offer(const Replay& run, const std::vector<uint8_t>& ghost) {
   if (_folder.empty() || run.ending != ReplayEnding::LeftRun) return false;

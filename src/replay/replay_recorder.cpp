@@ -19,7 +19,9 @@ ReplayRecorder::ReplayRecorder(uint64_t sceneDataHash) : _dataHash(sceneDataHash
   _run.input.reserve(kInputReserve);
 }
 
-ReplayRecorder::~ReplayRecorder() { Detach(); }
+ReplayRecorder::~ReplayRecorder() {
+  Detach();
+}
 
 void ReplayRecorder::Attach(App& app, TouchTracker* tracker) {
   _app = &app;
@@ -71,8 +73,9 @@ void ReplayRecorder::StartRun() {
   _run.gameVersion = ReplayGameVersion();
   _run.sceneDataHash = _dataHash;
   _run.seed = RunSeed::Current();
-  _run.mode = RunSeed::IsDaily() ? ReplayMode::Daily
-                                 : (SaveKeys::Read(SaveKeys::KeyMode) == 1 ? ReplayMode::Random : ReplayMode::Default);
+  _run.mode = RunSeed::IsDaily()
+                  ? ReplayMode::Daily
+                  : (SaveKeys::Read(SaveKeys::KeyMode) == 1 ? ReplayMode::Random : ReplayMode::Default);
   _run.dailyDate = RunSeed::IsDaily() ? RunSeed::DailyDate() : std::string();
   ReplayStart& s = _run.start;
   s.screenWidth = _screenW = DisplayService().Width();
@@ -143,8 +146,8 @@ void ReplayRecorder::FrameEnd() {
 void ReplayRecorder::Finger(ReplayRecordKind kind, int64_t finger, Vector2 pos) {
   if (!_recording) return;
   // A finger's moves within one frame: the tracker keeps only the last, so the replay does too.
-  const bool again = kind == ReplayRecordKind::Move && _moveOpen && _moveFinger == finger && _moveFrame == _latches &&
-                     _run.input.size() == _moveEnd;
+  const bool again = kind == ReplayRecordKind::Move && _moveOpen && _moveFinger == finger &&
+                     _moveFrame == _latches && _run.input.size() == _moveEnd;
   if (again) _writer.Rewind(_moveStart);
   if (kind == ReplayRecordKind::Move) {
     if (!again) _moveStart = _writer.position();
@@ -163,10 +166,18 @@ void ReplayRecorder::Finger(ReplayRecordKind kind, int64_t finger, Vector2 pos) 
   _moveEnd = _run.input.size();
 }
 
-void ReplayRecorder::OnDown(int64_t finger, Vector2 pos) { Finger(ReplayRecordKind::Down, finger, pos); }
-void ReplayRecorder::OnMove(int64_t finger, Vector2 pos) { Finger(ReplayRecordKind::Move, finger, pos); }
-void ReplayRecorder::OnUp(int64_t finger, Vector2 pos) { Finger(ReplayRecordKind::Up, finger, pos); }
-void ReplayRecorder::OnCancel(int64_t finger) { Finger(ReplayRecordKind::Cancel, finger, {}); }
+void ReplayRecorder::OnDown(int64_t finger, Vector2 pos) {
+  Finger(ReplayRecordKind::Down, finger, pos);
+}
+void ReplayRecorder::OnMove(int64_t finger, Vector2 pos) {
+  Finger(ReplayRecordKind::Move, finger, pos);
+}
+void ReplayRecorder::OnUp(int64_t finger, Vector2 pos) {
+  Finger(ReplayRecordKind::Up, finger, pos);
+}
+void ReplayRecorder::OnCancel(int64_t finger) {
+  Finger(ReplayRecordKind::Cancel, finger, {});
+}
 
 void ReplayRecorder::OnKey(Key key) {
   ReplayRecord r;
@@ -232,9 +243,15 @@ uint8_t ReplayRecorder::AdFlags() const {
   return uint8_t((_inner->IsLoaded(AdType::kRewardedVideo) ? 1 : 0) | (Input::covered() ? 2 : 0));
 }
 
-void ReplayRecorder::Initialise(std::string_view appKey, int adTypes) { _inner->Initialise(appKey, adTypes); }
-void ReplayRecorder::Hide(int adTypes) { _inner->Hide(adTypes); }
-bool ReplayRecorder::IsLoaded(int adTypes) const { return _inner->IsLoaded(adTypes); }
+void ReplayRecorder::Initialise(std::string_view appKey, int adTypes) {
+  _inner->Initialise(appKey, adTypes);
+}
+void ReplayRecorder::Hide(int adTypes) {
+  _inner->Hide(adTypes);
+}
+bool ReplayRecorder::IsLoaded(int adTypes) const {
+  return _inner->IsLoaded(adTypes);
+}
 
 void ReplayRecorder::Show(int adTypes) {
   _inner->Show(adTypes);

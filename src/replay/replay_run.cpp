@@ -25,8 +25,9 @@ const std::vector<std::string>& SavedKeys() {
          {SaveKeys::KeyMoney.key, SaveKeys::KeyBest.key, SaveKeys::KeySkin.key, SaveKeys::KeyBonusLives.key,
           SaveKeys::KeyBonusPower.key, SaveKeys::KeyBonusCoins.key, SaveKeys::KeyMode.key,
           SaveKeys::KeyMusicVolume.key, SaveKeys::KeySoundVolume.key, SaveKeys::KeyVibrate.key,
-          SaveKeys::KeyCompleteTutorial.key, SaveKeys::KeyCompleteBossTutorial.key, SaveKeys::KeyCountGames.key,
-          SaveKeys::KeyReducedShake.key, SaveKeys::KeyNoBlinking.key, SaveKeys::KeyVibrationStrength.key})
+          SaveKeys::KeyCompleteTutorial.key, SaveKeys::KeyCompleteBossTutorial.key,
+          SaveKeys::KeyCountGames.key, SaveKeys::KeyReducedShake.key, SaveKeys::KeyNoBlinking.key,
+          SaveKeys::KeyVibrationStrength.key})
       k.emplace_back(key);
     for (int id = 0; id < kSkinCount; ++id) k.push_back(SaveKeys::SkinKey(id));
     return k;
@@ -199,7 +200,9 @@ ReplayPlayback::ReplayPlayback(const Replay& replay, const SceneData& data, App&
   _loads = Scenes::loadCount();
 }
 
-ReplayPlayback::~ReplayPlayback() { PlayerController::SetIsEnableNoDeath(_noDeathBefore); }
+ReplayPlayback::~ReplayPlayback() {
+  PlayerController::SetIsEnableNoDeath(_noDeathBefore);
+}
 
 int32_t ReplayPlayback::coins() const {
   return Store::GetInt(SaveKeys::KeyMoney.key, SaveKeys::KeyMoney.fallback) - _startMoney;

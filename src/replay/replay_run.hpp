@@ -97,7 +97,8 @@ class ReplaySandbox {
 // runs that frame.
 class ReplayPlayback {
  public:
-  ReplayPlayback(const Replay& replay, const SceneData& data, App& app, ReplayInput& input, ReplayAdNetwork& ads);
+  ReplayPlayback(const Replay& replay, const SceneData& data, App& app, ReplayInput& input,
+                 ReplayAdNetwork& ads);
   ~ReplayPlayback();
   ReplayPlayback(const ReplayPlayback&) = delete;
   ReplayPlayback& operator=(const ReplayPlayback&) = delete;

@@ -27,7 +27,6 @@ const std::string& ReplayCaption() {
   return text;
 }
 
-
 PlayerController* LivePlayer() {
   MainController* main = MainController::instance.get();
   return main ? main->PlayerController() : nullptr;
@@ -53,7 +52,8 @@ std::vector<uint8_t> EncodeGhost(const std::vector<GhostSample>& track) {
 
 std::vector<GhostSample> DecodeGhost(const std::vector<uint8_t>& bytes) {
   std::vector<GhostSample> track;
-  if (bytes.size() < sizeof kGhostMark + 4 || std::memcmp(bytes.data(), kGhostMark, sizeof kGhostMark) != 0) return track;
+  if (bytes.size() < sizeof kGhostMark + 4 || std::memcmp(bytes.data(), kGhostMark, sizeof kGhostMark) != 0)
+    return track;
   size_t at = sizeof kGhostMark;
   auto u32 = [&]() {
     uint32_t v = 0;
@@ -88,7 +88,9 @@ void ReplayScreen::SetGhost(std::vector<GhostSample> track, std::string date) {
   _ghostAt = 0;
 }
 
-bool ReplayScreen::CanWatchDeath() const { return _runOver && _count > 1 && !_watching; }
+bool ReplayScreen::CanWatchDeath() const {
+  return _runOver && _count > 1 && !_watching;
+}
 
 void ReplayScreen::WatchDeath() {
   if (!CanWatchDeath()) return;
@@ -208,7 +210,8 @@ void ReplayScreen::AddGhost(RenderFrame& frame, const SpriteDraw* gelmo) {
   if (_ghostAt >= _ghost.size() || _ghost[_ghostAt].cameraY > y) _ghostAt = 0;
   while (_ghostAt + 1 < _ghost.size() && _ghost[_ghostAt + 1].cameraY <= y) ++_ghostAt;
   const GhostSample& s = _ghost[_ghostAt];
-  if (s.cameraY > y || (_ghostAt + 1 == _ghost.size() && y - s.cameraY > 1.0f)) return;  // not there yet, or gone
+  if (s.cameraY > y || (_ghostAt + 1 == _ghost.size() && y - s.cameraY > 1.0f))
+    return;  // not there yet, or gone
   SpriteDraw g = *gelmo;
   g.x = s.x;
   g.y = y + s.dy;
@@ -218,8 +221,9 @@ void ReplayScreen::AddGhost(RenderFrame& frame, const SpriteDraw* gelmo) {
   g.d = s.d;
   g.color.a = gelmo->color.a * kGhostAlpha;
   // Just under the gelmo itself.
-  auto at = std::find_if(frame.sprites.begin(), frame.sprites.end(),
-                         [&](const SpriteDraw& d) { return d.serial == gelmo->serial && d.sprite == gelmo->sprite; });
+  auto at = std::find_if(frame.sprites.begin(), frame.sprites.end(), [&](const SpriteDraw& d) {
+    return d.serial == gelmo->serial && d.sprite == gelmo->sprite;
+  });
   frame.sprites.insert(at, g);
   trace.ghost = true;
   trace.ghostX = g.x;
@@ -262,8 +266,8 @@ void ReplayScreen::Render(const RenderFrame& frame) {
       Keep(frame, gelmo);
       if (_trackDaily && gelmo && (_track.empty() || frame.cameraY > _track.back().cameraY) &&
           _track.size() < _track.capacity())
-        _track.push_back({frame.cameraY, gelmo->x, gelmo->y - frame.cameraY, gelmo->a, gelmo->b, gelmo->c, gelmo->d,
-                          gelmo->sprite});
+        _track.push_back({frame.cameraY, gelmo->x, gelmo->y - frame.cameraY, gelmo->a, gelmo->b, gelmo->c,
+                          gelmo->d, gelmo->sprite});
     } else if (player->AdditionPower() == 0) {
       _runOver = true;
     }

@@ -45,9 +45,9 @@ class ReplayScreen final : public IRenderer {
   // The track of the daily run being played (or the last one).
   const std::vector<GhostSample>& track() const { return _track; }
 
-  static constexpr double kSeconds = 6.0;     // kept before the fatal hit
-  static constexpr double kSpeed = 0.75;      // played again at this speed
-  static constexpr double kHoldSeconds = 1.0; // the hit held, marked, before the popup is back
+  static constexpr double kSeconds = 6.0;      // kept before the fatal hit
+  static constexpr double kSpeed = 0.75;       // played again at this speed
+  static constexpr double kHoldSeconds = 1.0;  // the hit held, marked, before the popup is back
 
  private:
   struct Kept {

@@ -33,7 +33,9 @@ void EnsureContent() {
 
 }  // namespace
 
-const char* ReplayGameVersion() { return GameVersion(); }
+const char* ReplayGameVersion() {
+  return GameVersion();
+}
 
 VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data, uint64_t dataHash) {
   VerifyResult v;
@@ -54,10 +56,12 @@ VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data,
     return v;
   }
   if (r.sceneDataHash != dataHash) {
-    v.reason = "a replay made with other scene data (its hash " + Hex(r.sceneDataHash) + ", this data's " + Hex(dataHash) + ")";
+    v.reason = "a replay made with other scene data (its hash " + Hex(r.sceneDataHash) + ", this data's " +
+               Hex(dataHash) + ")";
     return v;
   }
-  if (r.mode == ReplayMode::Daily && (!RunSeed::IsDate(r.dailyDate) || RunSeed::DailySeed(r.dailyDate) != r.seed)) {
+  if (r.mode == ReplayMode::Daily &&
+      (!RunSeed::IsDate(r.dailyDate) || RunSeed::DailySeed(r.dailyDate) != r.seed)) {
     v.reason = "damaged replay: a daily run whose seed is not the shaft of its day";
     return v;
   }
@@ -92,15 +96,19 @@ VerifyResult VerifyReplay(std::span<const uint8_t> bytes, const SceneData& data,
     app.Shutdown();
   }
 
-  const bool endedAsSaid = r.ending == ReplayEnding::LeftRun ? left && v.frames == r.frames : !left && v.frames == r.frames;
+  const bool endedAsSaid =
+      r.ending == ReplayEnding::LeftRun ? left && v.frames == r.frames : !left && v.frames == r.frames;
   if (!endedAsSaid) {
-    v.reason = left ? "the run ended after " + std::to_string(v.frames) + " frames; the file says " + std::to_string(r.frames)
-                    : "the run was still on after " + std::to_string(v.frames) + " frames, where the file says it ended";
+    v.reason = left ? "the run ended after " + std::to_string(v.frames) + " frames; the file says " +
+                          std::to_string(r.frames)
+                    : "the run was still on after " + std::to_string(v.frames) +
+                          " frames, where the file says it ended";
     return v;
   }
   if (v.score != r.score || v.coins != r.coins) {
     v.reason = "the run ends with score " + std::to_string(v.score) + " and " + std::to_string(v.coins) +
-               " coins; the file says score " + std::to_string(r.score) + " and " + std::to_string(r.coins) + " coins";
+               " coins; the file says score " + std::to_string(r.score) + " and " + std::to_string(r.coins) +
+               " coins";
     return v;
   }
   if (digest != r.digest) {

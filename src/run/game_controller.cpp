@@ -171,7 +171,7 @@ bool GameController::CreateEnemy(int enemyType, int offset) {
   const Vector3 scale = original->transform().scale;
   copy->transform().scale = {scale.x * float(side), scale.y, 0};
   copy->transform().position = {dynamic->OffsetX() * float(side),
-                                     camera->transform().position.y + dynamic->OffsetY(), 1};
+                                camera->transform().position.y + dynamic->OffsetY(), 1};
   dynamic->SetIsRight(side == 1);
   if (spawnWatcher) spawnWatcher(enemyType, side, true);
   return true;

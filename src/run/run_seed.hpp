@@ -40,8 +40,8 @@ class RunSeed {
 
   // The run's rules read through these: the daily shaft takes no bonus and plays the bosses
   // in the Default order.
-  static bool PowerBonus();        // the saved power bonus is in force
-  static bool RandomBossOrder();   // the saved mode is Random
+  static bool PowerBonus();       // the saved power bonus is in force
+  static bool RandomBossOrder();  // the saved mode is Random
 
  private:
   static inline uint64_t _current = 0;

@@ -24,7 +24,8 @@ void ShakeController::OnFrame() {
   if (_shakeDuration > 0) {
     // The comfort setting shrinks what is shown, never the draw: the same seed plays the same
     // run whatever a player chose.
-    _camTransform->position = _originalPos + Random::InUnitSphere() * (_shakeAmount * ComfortSettings::ShakeScale());
+    _camTransform->position =
+        _originalPos + Random::InUnitSphere() * (_shakeAmount * ComfortSettings::ShakeScale());
     // Frame time is game time: a shake in progress waits out a time scale of 0.
     _shakeDuration -= Time::frameTime() * _decreaseFactor;
   } else {

@@ -9,13 +9,19 @@ void BuildContent() {
   // The sounds on a helper if one is free, else here after the art.
   WorkerPool& pool = WorkerPool::Shared();
   WorkerPool::Group sound;
-  pool.Post(sound, [](void*) { RegisterSounds(); }, nullptr);
+  pool.Post(
+      sound, [](void*) { RegisterSounds(); }, nullptr);
   RegisterArt();
   pool.Wait(sound);
 }
 
-ContentBuild::ContentBuild() { WorkerPool::Shared().Post(_build, [](void*) { BuildContent(); }, nullptr); }
+ContentBuild::ContentBuild() {
+  WorkerPool::Shared().Post(
+      _build, [](void*) { BuildContent(); }, nullptr);
+}
 
-void ContentBuild::Wait() { WorkerPool::Shared().Wait(_build); }
+void ContentBuild::Wait() {
+  WorkerPool::Shared().Wait(_build);
+}
 
 }  // namespace gelmo

@@ -86,7 +86,8 @@ void BuildSkinOffers() {
     if (!title && !o.destroyed() && o.name() == "ShopTitle") title = &o;
   });
   if (title) {
-    SceneObject* note = UiElement("ShopVideoNote", title->transform().parent(), Anchored({0.5f, 1}, {0, -318}, {900, 50}));
+    SceneObject* note =
+        UiElement("ShopVideoNote", title->transform().parent(), Anchored({0.5f, 1}, {0, -318}, {900, 50}));
     AddText(note, "", 36, kCream);
     note->Add<VideoReadyCaption>();
   }

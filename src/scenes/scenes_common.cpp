@@ -62,7 +62,9 @@ UiRectSettings Stretched() {
   return s;
 }
 
-UiImage* AddImage(SceneObject* o, SpriteId sprite, Color color) { return o->Add<UiImage>(sprite, color); }
+UiImage* AddImage(SceneObject* o, SpriteId sprite, Color color) {
+  return o->Add<UiImage>(sprite, color);
+}
 
 UiText* AddText(SceneObject* o, const std::string& text, float size, Color color) {
   return o->Add<UiText>(text, size, color);
@@ -74,7 +76,9 @@ UiButton* AddButton(SceneObject* o, std::function<void()> clickActions) {
   return b;
 }
 
-SceneObject* Canvas(const std::string& name) { return UiElement(name, nullptr, Stretched()); }
+SceneObject* Canvas(const std::string& name) {
+  return UiElement(name, nullptr, Stretched());
+}
 
 int AddClipState(Animator* a, const std::string& state, const std::string& clip, std::vector<SpriteId> frames,
                  float fps, bool loop, const std::string& trigger) {

@@ -53,8 +53,12 @@ SceneObject* BulletCopy(const BulletCopyData& c) {
   return t;
 }
 
-bool IsCity(const std::string& name) { return name.find("City") != std::string::npos; }
-bool IsPigeon(const std::string& name) { return name.find("Pigeon") != std::string::npos; }
+bool IsCity(const std::string& name) {
+  return name.find("City") != std::string::npos;
+}
+bool IsPigeon(const std::string& name) {
+  return name.find("Pigeon") != std::string::npos;
+}
 
 // A boss: the body on the root (its trigger area in the template's scaled units), the picture
 // on a child that undoes the template's scale so the art keeps its drawn size.
@@ -126,9 +130,7 @@ SceneObject* EnemyTemplate(const SceneData& data, const EnemyTemplateData& e) {
       split->BulletTemplateAngle = BulletCopy(*e.bulletTemplateAngle);
       break;
     }
-    case EnemyComponent::Boss:
-      BossParts(data, e, t);
-      break;
+    case EnemyComponent::Boss: BossParts(data, e, t); break;
   }
   AddBox(t, e.box);
   return t;
@@ -156,7 +158,7 @@ void BossParts(const SceneData& data, const EnemyTemplateData& e, SceneObject* t
         const float undo = 1.0f / std::max(e.scale.x, 0.01f);
         picture->transform().scale = {undo, undo, 1};
         picture->Add<SpriteView>(SpriteNamed(BossSpriteName(BossKind::Pigeon, BossAnim::Idle, 0)),
-                                              kDepthBoss);
+                                 kDepthBoss);
         Animator* a = picture->Add<Animator>();
         auto frames = [](BossAnim anim) {
           return Frames([&](int f) { return BossSpriteName(BossKind::Pigeon, anim, f); },
@@ -164,7 +166,8 @@ void BossParts(const SceneData& data, const EnemyTemplateData& e, SceneObject* t
         };
         const int attackFrames = BossFrameCount(BossKind::Pigeon, BossAnim::Attack);
         AddClipState(a, "Idle", "Idle", frames(BossAnim::Idle), 6, true, "Idle");
-        const int shield = AddClipState(a, "Defence", "Defence", frames(BossAnim::Defence), 4, true, "Defence");
+        const int shield =
+            AddClipState(a, "Defence", "Defence", frames(BossAnim::Defence), 4, true, "Defence");
         const int attack = AddClipState(a, "Attack", "Attack", frames(BossAnim::Attack),
                                         float(attackFrames) / 1.75f, false, "Attack");
         a->AddExitTransition(attack, shield);
@@ -176,8 +179,8 @@ void BossParts(const SceneData& data, const EnemyTemplateData& e, SceneObject* t
         // Not tagged "Boss": every body with that tag must carry the Boss itself.
         AddBox(h, hand->box);
         if (hand->bossHand) h->Add<BossHand>();
-        SceneObject* talon = SpriteObject("Talon", &h->transform(), SpriteNamed(kPigeonHandSprite), kDepthBoss,
-                                          {hand->box.offset.x, hand->box.offset.y, 0});
+        SceneObject* talon = SpriteObject("Talon", &h->transform(), SpriteNamed(kPigeonHandSprite),
+                                          kDepthBoss, {hand->box.offset.x, hand->box.offset.y, 0});
         talon->transform().scale = {0.5f, 0.5f, 1};
       }
       break;
@@ -192,10 +195,11 @@ void BossParts(const SceneData& data, const EnemyTemplateData& e, SceneObject* t
       // The leap across the shaft plays once and settles back on the idle loop; it lasts
       // about as long as the jump itself (0.67 s at time scale 1).
       Animator* a = t->transform().children().back()->owner().Find<Animator>();
-      int leap = AddClipState(a, "Jump", "Jump",
-                              Frames([](int f) { return BossSpriteName(BossKind::Squirrel, BossAnim::Jump, f); },
-                                     BossFrameCount(BossKind::Squirrel, BossAnim::Jump)),
-                              4.5f, false, "Jump");
+      int leap =
+          AddClipState(a, "Jump", "Jump",
+                       Frames([](int f) { return BossSpriteName(BossKind::Squirrel, BossAnim::Jump, f); },
+                              BossFrameCount(BossKind::Squirrel, BossAnim::Jump)),
+                       4.5f, false, "Jump");
       a->AddExitTransition(leap, a->FindState("Idle"));
       break;
     }

@@ -82,7 +82,8 @@ void BuildAudio(const SceneData& data) {
   for (int i = 0; i < data.audio.effectsPlayer; ++i) a->effectsPlayer.push_back(o->Add<SoundPlayer>());
   o->SetShown(true);
   // The first controller starts no music itself; its music player starts the menu theme.
-  if (first && data.audio.musicPlayer.playsAtStart && AudioController::Instance() == a) a->musicPlayer->Play();
+  if (first && data.audio.musicPlayer.playsAtStart && AudioController::Instance() == a)
+    a->musicPlayer->Play();
 }
 
 namespace {
@@ -120,8 +121,8 @@ void BuildMenuScene(const SceneData& data) {
   cam->Add<Camera>();
   // The same fit as the run's, refitted when the window changes shape.
   cam->Add<CameraController>()->_baseResolution = data.camera.baseResolution;
-  SceneObject* bg = SpriteObject("Background", nullptr, SpriteNamed(BackgroundSpriteName(0)), kDepthBackground,
-                                 {0, 5, 20});
+  SceneObject* bg =
+      SpriteObject("Background", nullptr, SpriteNamed(BackgroundSpriteName(0)), kDepthBackground, {0, 5, 20});
   Vector2 bgSize = Sprites::WorldSize(bg->Find<SpriteView>()->sprite);
   // Tall enough for the tallest screen (9:22 shows 13.75 units) and as wide as the widest view.
   bg->transform().scale = {kMenuShaftWidth / bgSize.x, 16.0f / bgSize.y, 1};
@@ -133,8 +134,9 @@ void BuildMenuScene(const SceneData& data) {
     for (float outward : {0.0f, 1.0f}) {
       float x = float(side) * (data.walls.innerFaceX + data.walls.thickness * (0.5f + outward));
       for (int slot = -1; slot <= 1; ++slot)
-        SpriteObject("Wall", nullptr, tile, kDepthWall, {x, 5 + float(slot) * tileHeight, 0})->transform().scale.x =
-            outward > 0 ? -1.0f : 1.0f;
+        SpriteObject("Wall", nullptr, tile, kDepthWall, {x, 5 + float(slot) * tileHeight, 0})
+            ->transform()
+            .scale.x = outward > 0 ? -1.0f : 1.0f;
     }
   }
 

@@ -12,8 +12,8 @@
 #include "menu/available_skin.hpp"
 #include "menu/bonus_badge.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/menu_marks.hpp"
 #include "menu/menu_gelmo_skin.hpp"
+#include "menu/menu_marks.hpp"
 #include "menu/mode_selector.hpp"
 #include "menu/no_death_mode_button.hpp"
 #include "menu/pregame.hpp"
@@ -27,8 +27,8 @@
 #include "platform/animator.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
-#include "run/replay_hooks.hpp"
 #include "player/animation_controller.hpp"
+#include "run/replay_hooks.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
@@ -113,7 +113,8 @@ SceneObject* Outline(const std::string& name, Transform* parent, Vector2 size) {
               {{0, 0.5f}, {kBar / 2, 0}, {kBar, size.y}},
               {{1, 0.5f}, {-kBar / 2, 0}, {kBar, size.y}}};
   for (const auto& b : bars)
-    AddImage(UiElement(name + "Bar", &root->transform(), Anchored(b.anchor, b.pos, b.size)), kNoSprite, kOutline)
+    AddImage(UiElement(name + "Bar", &root->transform(), Anchored(b.anchor, b.pos, b.size)), kNoSprite,
+             kOutline)
         ->takesTouches = false;
   root->SetShown(false);
   return root;
@@ -176,8 +177,8 @@ void BuildMain(const SceneData& data, MenuAudioController* menu, Transform* c) {
     s->maxValue = data.developer.sliderRange.y;
     s->SetValue(data.developer.speed);
     slider->Add<SLIDERTEST>()->speed = data.developer.speed;
-    Label("SPEED TEST", d, {0.5f, 0.5f}, {350, 0}, {240, 110}, SLIDERTEST::Decimal(data.developer.speed),
-          56, kWhite);
+    Label("SPEED TEST", d, {0.5f, 0.5f}, {350, 0}, {240, 110}, SLIDERTEST::Decimal(data.developer.speed), 56,
+          kWhite);
     SceneObject* link = TextButton("LinkButton", d, {0.5f, 0}, {0, 75}, {520, 150}, "WEB PAGE", 52, {});
     auto* open = link->Add<WWWOpen>();
     open->url = data.developer.url;
@@ -206,11 +207,12 @@ void BuildScoreBoardPanel(MenuAudioController* menu, Transform* c) {
   TextButton("CloseScoreButton", b, {0.5f, 0}, {0, 115}, {320, 150}, "CLOSE", 60,
              MenuClick(menu, [](MenuAudioController& m) { m.HideScoreBoard(); }));
   // The best run kept of the mode chosen (or of the other one, when only that one is kept).
-  SceneObject* watch = TextButton("WatchBestButton", b, {0.5f, 0}, {0, -100}, {440, 150}, "WATCH BEST", 56, [] {
-    AudioController::PlayButtonClick();
-    const int mode = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? 1 : 0;
-    ReplayHooks::WatchBest(ReplayHooks::HasBest(mode) ? mode : 1 - mode);
-  });
+  SceneObject* watch =
+      TextButton("WatchBestButton", b, {0.5f, 0}, {0, -100}, {440, 150}, "WATCH BEST", 56, [] {
+        AudioController::PlayButtonClick();
+        const int mode = SaveKeys::Read(SaveKeys::KeyMode) == 1 ? 1 : 0;
+        ReplayHooks::WatchBest(ReplayHooks::HasBest(mode) ? mode : 1 - mode);
+      });
   watch->SetShown(ReplayHooks::HasBest(0) || ReplayHooks::HasBest(1));
   board->SetShown(false);
 }
@@ -386,9 +388,12 @@ SceneObject* BuildQuitPanel(MenuAudioController* menu, Transform* canvas) {
   Transform* q = &card->transform();
   Label("QuitTitle", q, {0.5f, 1}, {0, -150}, {700, 140}, "Quit Gelmo?", 88, kInk);
   Ref<MenuAudioController> ctl(menu);
-  TextButton("QuitYesButton", q, {0.5f, 0}, {-170, 150}, {300, 150}, "YES", 64, [ctl] {
-    if (MenuAudioController* m = ctl.get()) m->QuitGame();
-  })->Find<UiButton>()->primary = true;  // asked twice over (Escape, then Enter): quit
+  TextButton("QuitYesButton", q, {0.5f, 0}, {-170, 150}, {300, 150}, "YES", 64,
+             [ctl] {
+               if (MenuAudioController* m = ctl.get()) m->QuitGame();
+             })
+      ->Find<UiButton>()
+      ->primary = true;  // asked twice over (Escape, then Enter): quit
   TextButton("QuitNoButton", q, {0.5f, 0}, {170, 150}, {300, 150}, "NO", 64, [ctl] {
     if (MenuAudioController* m = ctl.get()) m->CancelQuit();
   });

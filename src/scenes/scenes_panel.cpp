@@ -30,7 +30,8 @@ void PanelVisibility::OnAfterFrame() {
   bool shown = _animator->StateName() == "Shown";
   if (shown != _wasShown && holdKeysWhenShown)
     if (IInput* input = Input::Get())
-      if (TouchTracker* keys = input->tracker()) shown ? keys->HoldKeysUntilReleased() : keys->StopHoldingKeys();
+      if (TouchTracker* keys = input->tracker())
+        shown ? keys->HoldKeysUntilReleased() : keys->StopHoldingKeys();
   if (shown != _wasShown) {
     for (size_t i = 0; i < hides.size() && i < 32; ++i) {
       SceneObject* o = hides[i].get();

@@ -70,8 +70,8 @@ PlayerParts BuildPlayer(const SceneData& data, CameraController* camera) {
   c->_isUp = p.isUp;
   c->SetOffsetY(p.offsetY);
   // Shown instead of the blinking by players who turned the blinking off.
-  SceneObject* outline = SpriteObject("GelmoOutline", &gelmo->transform(), SpriteNamed(kGelmoOutlineSprite),
-                                      kDepthPlayer + 1);
+  SceneObject* outline =
+      SpriteObject("GelmoOutline", &gelmo->transform(), SpriteNamed(kGelmoOutlineSprite), kDepthPlayer + 1);
   outline->SetShown(false);
   c->godOutline = outline;
   gelmo->SetShown(true);

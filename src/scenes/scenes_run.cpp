@@ -45,7 +45,8 @@ SceneObject* WallTemplate(const std::string& name, int setting, bool left, const
     // The same stone once more outside the wall, mirrored so that stone meets stone, for the
     // width a wide screen shows beyond it.
     SpriteObject(name + "Tile", &t->transform(), tile, kDepthWall, {x + side * w.thickness, y, 0})
-        ->transform().scale.x = -1;
+        ->transform()
+        .scale.x = -1;
   }
   return t;
 }
@@ -110,7 +111,8 @@ void BuildRunScene(const SceneData& data) {
     float y = -0.5f * GameController::kWallSlotHeight;
     SpriteObject("WallBase", &world->transform(), tile, kDepthWall, {x, y, -1});
     SpriteObject("WallBase", &world->transform(), tile, kDepthWall, {x + side * data.walls.thickness, y, -1})
-        ->transform().scale.x = -1;
+        ->transform()
+        .scale.x = -1;
   }
 
   // Spawning.
@@ -138,9 +140,11 @@ void BuildRunScene(const SceneData& data) {
     near.push_back(SpriteNamed(LayerSpriteName(s, 0)));
     far.push_back(SpriteNamed(LayerSpriteName(s, 1)));
   }
-  Strip("FirstLayer", &cameraObject->transform(), data.layers.firstLayer, kDepthNearLayer, near, layerPicture, game)
+  Strip("FirstLayer", &cameraObject->transform(), data.layers.firstLayer, kDepthNearLayer, near, layerPicture,
+        game)
       ->Add<FirstLayer>();
-  Strip("SecondLayer", &cameraObject->transform(), data.layers.secondLayer, kDepthFarLayer, far, layerPicture, game)
+  Strip("SecondLayer", &cameraObject->transform(), data.layers.secondLayer, kDepthFarLayer, far, layerPicture,
+        game)
       ->Add<SecondLayer>();
 
   // The clean-up area, below the view.

@@ -15,11 +15,11 @@
 #include "scenes/scenes_panel.hpp"
 #include "scenes/scenes_play_again.hpp"
 #include "scenes/scenes_run_parts.hpp"
+#include "scenes/scenes_tutorial.hpp"
 #include "score/extra_lives_text.hpp"
 #include "score/pause_controller.hpp"
 #include "score/play_again.hpp"
 #include "score/score_ui.hpp"
-#include "scenes/scenes_tutorial.hpp"
 
 namespace gelmo {
 
@@ -85,10 +85,12 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   // Extra lives bought before the run, under the life row while any is held.
   SceneObject* extra = UiElement("ExtraLives", c, Anchored({0, 1}, {200, -195}, {320, 80}));
   auto* extraText = extra->Add<ExtraLivesText>();
-  SceneObject* extraIcon = UiElement("ExtraLifeIcon", &extra->transform(), Anchored({0, 0.5f}, {40, 0}, {72, 64}));
+  SceneObject* extraIcon =
+      UiElement("ExtraLifeIcon", &extra->transform(), Anchored({0, 0.5f}, {40, 0}, {72, 64}));
   AddImage(extraIcon, SpriteNamed(kUiHeart), kGold)->takesTouches = false;
-  extraText->label = AddText(UiElement("ExtraLivesText", &extra->transform(), Anchored({0, 0.5f}, {150, 0}, {140, 80})),
-                             "", 56, kGold);
+  extraText->label =
+      AddText(UiElement("ExtraLivesText", &extra->transform(), Anchored({0, 0.5f}, {150, 0}, {140, 80})), "",
+              56, kGold);
 
   // The shot control, low in the middle: clear of the gelmo on either wall.
   SceneObject* shot = UiElement("ShotButton", c, Anchored({0.5f, 0}, {0, 100}, {170, 170}));
@@ -110,7 +112,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   arrowController->leftUpArrow = arrow("LeftUpArrow", data.arrows.leftUpArrow, UiArrowType::LeftUp);
   arrowController->rightUpArrow = arrow("RightUpArrow", data.arrows.rightUpArrow, UiArrowType::RightUp);
   arrowController->leftDownArrow = arrow("LeftDownArrow", data.arrows.leftDownArrow, UiArrowType::LeftDown);
-  arrowController->rightDownArrow = arrow("RightDownArrow", data.arrows.rightDownArrow, UiArrowType::RightDown);
+  arrowController->rightDownArrow =
+      arrow("RightDownArrow", data.arrows.rightDownArrow, UiArrowType::RightDown);
 
   BuildTutorialScreen(data, c);
 

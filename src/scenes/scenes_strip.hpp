@@ -17,12 +17,12 @@ class GameController;
 class StripTiler : public Component {
  public:
   GELMO_COMPONENT(StripTiler)
-  float tileHeight = 10;              // world units between repeats
-  int tileCount = 3;                  // tiles kept around the view
+  float tileHeight = 10;  // world units between repeats
+  int tileCount = 3;      // tiles kept around the view
   int drawOrder = 0;
   Vector2 tileScale{1, 1};
-  std::vector<SpriteId> bySetting;    // picture per setting (one entry: always that one)
-  Ref<GameController> game;           // whose setting picks the picture (optional)
+  std::vector<SpriteId> bySetting;  // picture per setting (one entry: always that one)
+  Ref<GameController> game;         // whose setting picks the picture (optional)
 
   void OnStart() override;
   void OnAfterFrame() override;

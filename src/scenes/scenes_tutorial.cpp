@@ -152,12 +152,13 @@ SceneObject* AddTutorialResetControl() {
       UiElement("TutorialResetText", &o->transform(), Anchored({0.5f, 0.5f}, {0, 3}, {146, 130}));
   UiText* text = AddText(label, "HOW TO\nPLAY", 24, kInk);  // "TUTORIAL" fits the square button
   // Beside the button while the panel is out, for a few seconds after a press.
-  SceneObject* note = UiElement("TutorialResetNote", &o->transform(), Anchored({1, 0.5f}, {300, 0}, {440, 140}));
+  SceneObject* note =
+      UiElement("TutorialResetNote", &o->transform(), Anchored({1, 0.5f}, {300, 0}, {440, 140}));
   UiImage* noteBack = AddImage(note, SpriteNamed(kUiPanel));
   noteBack->keepAspect = false;
   noteBack->takesTouches = false;  // a tap on the note is no press of the button it belongs to
-  AddText(UiElement("TutorialResetNoteText", &note->transform(), Stretched()), "The next run starts\nwith the tutorial", 34,
-          kInk);
+  AddText(UiElement("TutorialResetNoteText", &note->transform(), Stretched()),
+          "The next run starts\nwith the tutorial", 34, kInk);
   auto* shown = o->Add<SidePanelNote>();
   shown->note = note;
   shown->menu = World::Current().FindComponent<MenuAudioController>();

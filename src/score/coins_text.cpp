@@ -15,7 +15,9 @@ void CoinsText::OnStart() {
   MenuAudioController::CoinsShort.Add(this, [this] { Refused(); });
 }
 
-void CoinsText::OnDestroyed() { MenuAudioController::CoinsShort.Remove(this); }
+void CoinsText::OnDestroyed() {
+  MenuAudioController::CoinsShort.Remove(this);
+}
 
 void CoinsText::Refused() {
   UiRect* rect = Find<UiRect>();

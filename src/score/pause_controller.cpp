@@ -30,10 +30,8 @@ void SetPause(float value) {
 }  // namespace
 
 void PauseController::OnStart() {
-  if (!Instance)
-    Instance = this;
-  else
-    Destroy(&owner());
+  if (!Instance) Instance = this;
+  else Destroy(&owner());
   Init();
 }
 
@@ -56,8 +54,7 @@ void PauseController::Init() {
 
 void PauseController::OnFrame() {
   const bool back = Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back);
-  if (_isOpen && _openLastFrame && (back || Input::KeyPressed(Key::P)))
-    Hide();
+  if (_isOpen && _openLastFrame && (back || Input::KeyPressed(Key::P))) Hide();
   else if (!_isOpen && back && Instance == this)
     Show();  // as the system's Back does (P is the pause button's own key)
   _openLastFrame = _isOpen;

@@ -22,7 +22,8 @@ std::vector<ClipData> SynthesizeSounds() {
   // The music on a helper if one is free, else here after the rest.
   WorkerPool& pool = WorkerPool::Shared();
   WorkerPool::Group musicMade;
-  pool.Post(musicMade, [](void* m) { sound::AddMusic(*static_cast<std::vector<ClipData>*>(m)); }, &music);
+  pool.Post(
+      musicMade, [](void* m) { sound::AddMusic(*static_cast<std::vector<ClipData>*>(m)); }, &music);
   sound::AddPlayerEffects(clips);
   sound::AddCreatureEffects(clips);
   sound::AddAmbience(clips);

@@ -38,7 +38,9 @@ struct SoundClipList {
   int count;
 };
 inline constexpr std::array<SoundClipList, 3> kSoundClipLists = {
-    {{"birdVoices", kBirdVoiceClips}, {"gelmoLanding", kGelmoLandingClips}, {"squirrelLanding", kSquirrelLandingClips}}};
+    {{"birdVoices", kBirdVoiceClips},
+     {"gelmoLanding", kGelmoLandingClips},
+     {"squirrelLanding", kSquirrelLandingClips}}};
 
 // The number of variants of a clip list, 0 for a name that is not one.
 constexpr int SoundVariantCount(std::string_view base) {

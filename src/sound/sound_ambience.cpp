@@ -99,14 +99,10 @@ void AddBed(std::vector<float>& dst, const std::vector<float>& bed, const Swell&
 void AddBed(std::vector<float>& dst, const std::vector<float>& bed, size_t decim, const Swell& swell,
             float gain) {
   switch (decim) {
-    case 8:
-      return AddBed<8>(dst, bed, swell, gain);
-    case 4:
-      return AddBed<4>(dst, bed, swell, gain);
-    case 2:
-      return AddBed<2>(dst, bed, swell, gain);
-    default:
-      return AddBed<1>(dst, bed, swell, gain);
+    case 8: return AddBed<8>(dst, bed, swell, gain);
+    case 4: return AddBed<4>(dst, bed, swell, gain);
+    case 2: return AddBed<2>(dst, bed, swell, gain);
+    default: return AddBed<1>(dst, bed, swell, gain);
   }
 }
 

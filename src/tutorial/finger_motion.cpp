@@ -16,10 +16,8 @@ Vector2 FingerMotion::PositionAt(double t) const {
 void FingerMotion::OnFrame() {
   if (!IsEnable) return;
   Vector2 p = PositionAt(Time::realTimeAsDouble());
-  if (auto* rect = Find<UiRect>())
-    rect->position = p;
-  else
-    transform().position = {p.x, p.y, 0};
+  if (auto* rect = Find<UiRect>()) rect->position = p;
+  else transform().position = {p.x, p.y, 0};
 }
 
 }  // namespace gelmo

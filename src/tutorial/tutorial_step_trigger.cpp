@@ -36,10 +36,8 @@ Routine TutorialStepTrigger::Fire() {
               " reached with no tutorial active; ignored");
     co_return;
   }
-  if (isTutorialEnd)
-    c->TutorialEnd();
-  else
-    c->ShowStep(indexStep, 0);
+  if (isTutorialEnd) c->TutorialEnd();
+  else c->ShowStep(indexStep, 0);
 }
 
 }  // namespace gelmo

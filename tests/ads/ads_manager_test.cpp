@@ -110,6 +110,7 @@ TEST_F(AdsManagerTest, ListenerEventsLogTheirLines) {
     void (*fire)(ScriptedAdNetwork&);
     const char* line;  // null: logs nothing
   };
+  // clang-format off
   const Case cases[] = {
       {"loaded", [](ScriptedAdNetwork& n) { n.Loaded(); }, "Video loaded"},
       {"failed",
@@ -131,13 +132,12 @@ TEST_F(AdsManagerTest, ListenerEventsLogTheirLines) {
        [](ScriptedAdNetwork& n) { n.Fire([](IRewardedVideoListener& l) { l.onRewardedVideoClicked(); }); },
        nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Log::Clear();
     c.fire(network);
-    if (c.line)
-      EXPECT_EQ(Log::Lines(), std::vector<std::string>{c.line}) << c.event;
-    else
-      EXPECT_TRUE(Log::Lines().empty()) << c.event;
+    if (c.line) EXPECT_EQ(Log::Lines(), std::vector<std::string>{c.line}) << c.event;
+    else EXPECT_TRUE(Log::Lines().empty()) << c.event;
   }
 }
 

@@ -115,7 +115,8 @@ TEST_F(OffersTest, SkinOffersGrantTheirSkinOnceAndAskNothingForAnOwnedOne) {
     EXPECT_GT(counting.flushes, flushes);
     EXPECT_EQ(caption->text(), "OWNED") << "refreshed through ShowAds";
     EXPECT_EQ(Named("SkinLock" + std::to_string(skin)), nullptr) << "the shop's lock marker hides";
-    EXPECT_TRUE(Named("SkinSelect" + std::to_string(skin))->Find<UiImage>()->enabled()) << "and the highlight moves";
+    EXPECT_TRUE(Named("SkinSelect" + std::to_string(skin))->Find<UiImage>()->enabled())
+        << "and the highlight moves";
     if (skin != 1) {
       EXPECT_FALSE(Named("SkinSelect1")->Find<UiImage>()->enabled());
     }

@@ -114,10 +114,8 @@ TEST(AdsRunsTest, AVideoPaysInTheFrameAfterItsCardGoesInEveryRun) {
     ASSERT_GT(gone, shown);
     long paid = First(frames, 0, [](const nlohmann::json& f) { return !f["ads"]["rewards"].empty(); });
     EXPECT_EQ(paid, gone + 1) << "run " << run;
-    if (run == 0)
-      first = trace;
-    else
-      EXPECT_TRUE(trace == first) << "run " << run << " differs from the first";
+    if (run == 0) first = trace;
+    else EXPECT_TRUE(trace == first) << "run " << run << " differs from the first";
   }
 }
 
@@ -125,10 +123,10 @@ TEST(AdsRunsTest, TheApplicationKeyIsInNoLogLineAndNoTrace) {
   const std::string key(AdAppKey());
   ASSERT_EQ(key.size(), 48u);
   Log::Clear();
-  std::string trace =
-      Play("1 click ShopButton\n2 click SkinOffer1\n3 ad close\n5 click SkinOffer1\n6 ad finish\n"
-                           "7 click ShopBackButton\n8 click PlayButton\n8.5 click StartButton\n",
-                           10);
+  std::string trace = Play(
+      "1 click ShopButton\n2 click SkinOffer1\n3 ad close\n5 click SkinOffer1\n6 ad finish\n"
+      "7 click ShopBackButton\n8 click PlayButton\n8.5 click StartButton\n",
+      10);
   ASSERT_NE(trace.find("\"loaded\":true"), std::string::npos) << "the network was started with the key";
   for (const std::string& line : Log::Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
   EXPECT_EQ(trace.find(key), std::string::npos);

@@ -120,7 +120,8 @@ TEST(BotTest, SummaryLineHasTheFieldsScriptsRead) {
   unsigned long long seed = 0, f = 0, h = 0, b = 0, r = 0, k = 0;
   long long score = 0;
   int used = 0;
-  ASSERT_EQ(std::sscanf(wide.c_str(), "seed=%llu frames=%llu score=%lld hits=%llu bosses=%llu runs=%llu speed=%llux%n",
+  ASSERT_EQ(std::sscanf(wide.c_str(),
+                        "seed=%llu frames=%llu score=%lld hits=%llu bosses=%llu runs=%llu speed=%llux%n",
                         &seed, &f, &score, &h, &b, &r, &k, &used),
             7)
       << wide;

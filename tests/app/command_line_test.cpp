@@ -47,9 +47,11 @@ TEST(CommandLine, NoFlagsOpensTheDefaultWindow) {
 }
 
 TEST(CommandLine, EveryFlagIsReadWithItsValue) {
-  auto r = Parse({"--headless", "--bot", "--seconds", "2.5", "--seed=18446744073709551615", "--save", "/tmp/a.db",
-                  "--frames", "30", "--window", "720x1280", "--data", "d.json", "--input", "in.txt", "--trace",
-                  "t.jsonl", "--log", "run.log", "--ads", "fail"});
+  auto r = Parse({"--headless", "--bot",     "--seconds", "2.5",     "--seed=18446744073709551615",
+                  "--save",     "/tmp/a.db", "--frames",  "30",      "--window",
+                  "720x1280",   "--data",    "d.json",    "--input", "in.txt",
+                  "--trace",    "t.jsonl",   "--log",     "run.log", "--ads",
+                  "fail"});
   ASSERT_EQ(r.kind, CommandLineResult::Kind::Run) << r.text;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -85,10 +87,10 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionNamesTheGame) {
   auto help = Parse({"--seed", "3", "--help"});
   ASSERT_EQ(help.kind, CommandLineResult::Kind::Help);
   EXPECT_EQ(help.ExitCode(), 0);
-  for (const char* flag : {"--headless", "--bot", "--seconds", "--seed", "--save", "--screenshot", "--frames",
-                           "--window", "--data", "--art-sheet", "--icon", "--icon-size", "--input", "--trace", "--log", "--ads",
-                           "--start-setting", "--help",
-                           "--version", "--record", "--replay"})
+  for (const char* flag :
+       {"--headless", "--bot",  "--seconds",       "--seed", "--save",      "--screenshot", "--frames",
+        "--window",   "--data", "--art-sheet",     "--icon", "--icon-size", "--input",      "--trace",
+        "--log",      "--ads",  "--start-setting", "--help", "--version",   "--record",     "--replay"})
     EXPECT_NE(help.text.find(flag), std::string::npos) << flag;
 
   auto version = Parse({"--version"});

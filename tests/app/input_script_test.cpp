@@ -1,8 +1,9 @@
+#include "app/input_script.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/input_script.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -16,35 +17,34 @@ TEST(InputScript, ABadLineIsRejectedWithItsLineNumber) {
     const char* text;
     const char* expected;  // start of the message after "script:"
   };
-  for (Case c : {Case{"1 key W\nnonsense\n", "script:2: expected a time"},
-                 Case{"1 key X\n", "script:1: a key is one of"},
-                 Case{"# comment\n\n2 swipe sideways\n", "script:3: a swipe goes"},
-                 Case{"2 tap\n1 tap\n", "script:2: times must not go back"},
-                 Case{"1 touch down 10\n", "script:1: expected touch down X Y"},
-                 Case{"1 jump\n", "script:1: unknown command"},
-                 Case{"-1 tap\n", "script:1: expected a time"},
-                 Case{"1\n", "script:1: expected a command"},
-                 Case{"1 click\n", "script:1: unknown command"},
-                 Case{"inf tap\n", "script:1: expected a time"},
-                 Case{"1e999 tap\n", "script:1: expected a time"},
-                 Case{"nan tap\n", "script:1: expected a time"},
-                 Case{"1 touch down inf 3\n", "script:1: expected touch down X Y"},
-                 Case{"1 ad skip\n", "script:1: expected ad finish or ad close"},
-                 Case{"1 ad\n", "script:1: expected ad finish or ad close"},
-                 Case{"1 key space\n", "script:1: a key is one of W, A, S, D, Q, P, K, Space"},
-                 Case{"1 key Enter sideways\n", "script:1: after the key comes down, up or nothing"},
-                 Case{"1 pad Y\n", "script:1: a gamepad button is one of A, B, X, Start"},
-                 Case{"1 pad\n", "script:1: unknown command"}}) {
+  for (Case c :
+       {Case{"1 key W\nnonsense\n", "script:2: expected a time"},
+        Case{"1 key X\n", "script:1: a key is one of"},
+        Case{"# comment\n\n2 swipe sideways\n", "script:3: a swipe goes"},
+        Case{"2 tap\n1 tap\n", "script:2: times must not go back"},
+        Case{"1 touch down 10\n", "script:1: expected touch down X Y"},
+        Case{"1 jump\n", "script:1: unknown command"}, Case{"-1 tap\n", "script:1: expected a time"},
+        Case{"1\n", "script:1: expected a command"}, Case{"1 click\n", "script:1: unknown command"},
+        Case{"inf tap\n", "script:1: expected a time"}, Case{"1e999 tap\n", "script:1: expected a time"},
+        Case{"nan tap\n", "script:1: expected a time"},
+        Case{"1 touch down inf 3\n", "script:1: expected touch down X Y"},
+        Case{"1 ad skip\n", "script:1: expected ad finish or ad close"},
+        Case{"1 ad\n", "script:1: expected ad finish or ad close"},
+        Case{"1 key space\n", "script:1: a key is one of W, A, S, D, Q, P, K, Space"},
+        Case{"1 key Enter sideways\n", "script:1: after the key comes down, up or nothing"},
+        Case{"1 pad Y\n", "script:1: a gamepad button is one of A, B, X, Start"},
+        Case{"1 pad\n", "script:1: unknown command"}}) {
     InputScript s;
     auto error = InputScript::Parse(c.text, "script", s);
     ASSERT_TRUE(error) << c.text;
     EXPECT_EQ(error->rfind(c.expected, 0), 0u) << *error;
   }
   InputScript ok;
-  EXPECT_FALSE(InputScript::Parse(
-      "0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n1.3 key Escape\n2 ad finish\n"
-      "3 ad close\n",
-      "script", ok));
+  EXPECT_FALSE(
+      InputScript::Parse("0.5 click PlayButton\r\n1 touch down 10 20\n1.1 touch move 30 0\n1.2 touch up\n1.3 "
+                         "key Escape\n2 ad finish\n"
+                         "3 ad close\n",
+                         "script", ok));
   EXPECT_EQ(ok.commands().size(), 7u);
   EXPECT_TRUE(InputScript::Load("/nonexistent/input.txt", ok));
 }
@@ -121,11 +121,12 @@ TEST(InputScript, PressesEveryKeyAndPadButtonWithItsMeaning) {
     const char* line;
     Key seen;  // what the frame sees pressed
   } cases[] = {
-      {"key W", Key::W},         {"key Q", Key::Q},        {"key P", Key::P},         {"key K", Key::K},
-      {"key Space", Key::K},     {"key Enter", Key::Enter}, {"key Escape", Key::Escape}, {"key Back", Key::Back},
-      {"key Up", Key::W},        {"key Left", Key::A},      {"pad A", Key::Q},          {"pad A", Key::Enter},
-      {"pad B", Key::Back},      {"pad X", Key::K},         {"pad Start", Key::P},      {"pad Right", Key::D},
-      {"pad Down", Key::Down},
+      {"key W", Key::W},           {"key Q", Key::Q},       {"key P", Key::P},
+      {"key K", Key::K},           {"key Space", Key::K},   {"key Enter", Key::Enter},
+      {"key Escape", Key::Escape}, {"key Back", Key::Back}, {"key Up", Key::W},
+      {"key Left", Key::A},        {"pad A", Key::Q},       {"pad A", Key::Enter},
+      {"pad B", Key::Back},        {"pad X", Key::K},       {"pad Start", Key::P},
+      {"pad Right", Key::D},       {"pad Down", Key::Down},
   };
   TouchTracker& t = *platform.input.tracker();
   for (const Case& c : cases) {
@@ -140,7 +141,8 @@ TEST(InputScript, PressesEveryKeyAndPadButtonWithItsMeaning) {
   }
   // A key held from before a panel came up presses nothing there until its "up".
   InputScript held;
-  ASSERT_FALSE(InputScript::Parse("0 key Enter down\n1 key Enter\n2 key Enter up\n3 key Enter\n", "script", held));
+  ASSERT_FALSE(
+      InputScript::Parse("0 key Enter down\n1 key Enter\n2 key Enter up\n3 key Enter\n", "script", held));
   held.Feed(0, t, app.world(), 540, 960);
   t.HoldKeysUntilReleased();
   t.BeginFrame();

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -46,8 +45,9 @@ TEST(TraceTest, SameSeedAndBotGiveTheSameTraceAndAnotherSeedDoesNot) {
 TEST(TraceTest, SameScriptGivesTheSameTrace) {
   InputScript script;
   // A fresh save plays the tutorial: each move is made while its step waits.
-  ASSERT_FALSE(InputScript::Parse("1 click PlayButton\n1.5 click StartButton\n3 swipe right\n6 tap\n9 swipe up\n10 key A\n11 key S\n",
-                                  "test", script));
+  ASSERT_FALSE(InputScript::Parse(
+      "1 click PlayButton\n1.5 click StartButton\n3 swipe right\n6 tap\n9 swipe up\n10 key A\n11 key S\n",
+      "test", script));
   std::string a = Trace(5, 12, false, &script);
   EXPECT_TRUE(a == Trace(5, 12, false, &script));
   EXPECT_NE(a.find("\"_isUp\":true"), std::string::npos) << "the script's moves did not reach the gelmo";
@@ -56,15 +56,16 @@ TEST(TraceTest, SameScriptGivesTheSameTrace) {
 TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
   std::vector<std::string> lines = Lines(Trace(3, 8, true));
   ASSERT_FALSE(lines.empty());
-  const std::vector<std::string> keys = {"frame", "realtime", "timeScale", "pause",  "camera",    "player", "score",
-                                         "needScore", "money", "best", "GameState", "boss", "tutorial", "ads", "replay",
-                                         "ghost", "menu",
-                                         "tags", "sounds", "music", "vibrations", "labels", "panels", "arrows",
-                                         "lives", "bossFlags", "spawns", "refused"};
-  const std::vector<std::string> playerKeys = {"x",           "y",        "offsetY", "_isRight", "_isUp",   "_block",
-                                               "AdditionPower", "attackPower", "_inShoot", "_isGod", "cooldown"};
-  const std::vector<std::string> menuKeys = {"screens", "selectedId", "skin",           "Mode",
-                                             "bonus_1", "bonus_2",    "bonus_3",        "countStartGame",
+  const std::vector<std::string> keys = {
+      "frame",     "realtime", "timeScale", "pause",     "camera",    "player",   "score",
+      "needScore", "money",    "best",      "GameState", "boss",      "tutorial", "ads",
+      "replay",    "ghost",    "menu",      "tags",      "sounds",    "music",    "vibrations",
+      "labels",    "panels",   "arrows",    "lives",     "bossFlags", "spawns",   "refused"};
+  const std::vector<std::string> playerKeys = {"x",        "y",      "offsetY",       "_isRight",
+                                               "_isUp",    "_block", "AdditionPower", "attackPower",
+                                               "_inShoot", "_isGod", "cooldown"};
+  const std::vector<std::string> menuKeys = {"screens", "selectedId",   "skin",           "Mode",
+                                             "bonus_1", "bonus_2",      "bonus_3",        "countStartGame",
                                              "layoutX", "layoutShowed", "IsEnableNoDeath"};
   bool sawMenu = false, sawRun = false;
   uint64_t frame = 0;
@@ -99,7 +100,8 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
       EXPECT_EQ(got, tutorialKeys) << line;
     }
     EXPECT_TRUE(j["boss"].is_null());  // no boss this early
-    EXPECT_TRUE(j["ads"]["loaded"].is_boolean() && j["ads"]["showing"].is_boolean() && j["ads"]["rewards"].is_array())
+    EXPECT_TRUE(j["ads"]["loaded"].is_boolean() && j["ads"]["showing"].is_boolean() &&
+                j["ads"]["rewards"].is_array())
         << line;
   }
   EXPECT_TRUE(sawMenu && sawRun);
@@ -107,9 +109,10 @@ TEST(TraceTest, LinesAreJsonWithFixedKeysAndNullsOutsideARun) {
 
 TEST(TraceTest, TheMenuPartFollowsWhatThePlayerDoesThere) {
   InputScript script;
-  ASSERT_FALSE(InputScript::Parse("0.5 click LayoutButton\n1 click ShopButton\n1.5 click SkinButton5\n"
-                                  "2 key Escape\n2.5 click PlayButton\n3 click ModePlusButton\n",
-                                  "test", script));
+  ASSERT_FALSE(
+      InputScript::Parse("0.5 click LayoutButton\n1 click ShopButton\n1.5 click SkinButton5\n"
+                         "2 key Escape\n2.5 click PlayButton\n3 click ModePlusButton\n",
+                         "test", script));
   std::vector<std::string> lines = Lines(Trace(4, 3.5, false, &script));
   auto at = [&](double seconds) { return nlohmann::json::parse(lines[size_t(seconds * 60)])["menu"]; };
   EXPECT_EQ(at(0.4)["layoutX"], -725);
@@ -130,10 +133,11 @@ TEST(TraceTest, TheMenuPartFollowsWhatThePlayerDoesThere) {
 // sound, and Escape at home brings up the quit dialog, which Escape again takes away.
 TEST(TraceTest, ARefusedPurchaseSoundsAndTheQuitDialogIsAPanel) {
   InputScript script;
-  ASSERT_FALSE(InputScript::Parse("0.5 click ShopButton\n1 click SkinButton5\n1.5 click BuyButton\n"
-                                  "2 key Escape\n2.5 click PlayButton\n3 click PowerButton\n3.5 click BuyBonusButton\n"
-                                  "4 key Escape\n4.5 key Escape\n5.5 key Escape\n",
-                                  "test", script));
+  ASSERT_FALSE(
+      InputScript::Parse("0.5 click ShopButton\n1 click SkinButton5\n1.5 click BuyButton\n"
+                         "2 key Escape\n2.5 click PlayButton\n3 click PowerButton\n3.5 click BuyBonusButton\n"
+                         "4 key Escape\n4.5 key Escape\n5.5 key Escape\n",
+                         "test", script));
   std::vector<std::string> lines = Lines(Trace(4, 6.5, false, &script));
   std::vector<double> refusals;
   std::vector<std::pair<double, bool>> quitShown;

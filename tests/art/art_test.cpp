@@ -1,14 +1,13 @@
+#include "art/art.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
-
-#include "art/art.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -38,7 +37,8 @@ class ArtTest : public ::testing::Test {
   static double RowDiff(const Image& im, int y0, int y1) {
     double sum = 0;
     for (int x = 0; x < im.width; ++x)
-      for (int s = 0; s < 32; s += 8) sum += std::abs(int((im.at(x, y0) >> s) & 255) - int((im.at(x, y1) >> s) & 255));
+      for (int s = 0; s < 32; s += 8)
+        sum += std::abs(int((im.at(x, y0) >> s) & 255) - int((im.at(x, y1) >> s) & 255));
     return sum / (im.width * 4.0);
   }
 };
@@ -64,6 +64,7 @@ TEST_F(ArtTest, SizesAndPixelsPerUnitAreAsDocumented) {
     int w, h;
     float ppu;
   };
+  // clang-format off
   const Case cases[] = {
       {GelmoSpriteName(0, GelmoFamily::Idle, 0), 144, 128, 250},
       {GelmoSpriteName(12, GelmoFamily::Attack, 3), 144, 128, 250},
@@ -84,6 +85,7 @@ TEST_F(ArtTest, SizesAndPixelsPerUnitAreAsDocumented) {
       {LifeSpriteName(4), 320, 80, 1},
       {kUiPanel, 800, 960, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const SpriteInfo& s = Get(c.name);
     EXPECT_EQ(s.image.width, c.w) << c.name;
@@ -110,7 +112,8 @@ TEST_F(ArtTest, CutOutSpritesHaveCleanTransparentCornersAndTilesAreOpaque) {
       continue;
     }
     if (name.rfind("hazard/", 0) == 0 || name.rfind("layer/", 0) == 0) continue;  // may touch their edges
-    for (auto [x, y] : {std::pair{0, 0}, {im.width - 1, 0}, {0, im.height - 1}, {im.width - 1, im.height - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {im.width - 1, 0}, {0, im.height - 1}, {im.width - 1, im.height - 1}})
       EXPECT_EQ(im.at(x, y), 0u) << name << " corner " << x << "," << y;
   }
 }
@@ -135,7 +138,9 @@ TEST_F(ArtTest, AnimationFramesDifferFromTheirNeighbours) {
   for (BossKind kind : {BossKind::Owl, BossKind::Squirrel, BossKind::Pigeon})
     for (BossAnim anim : {BossAnim::Idle, BossAnim::Attack, BossAnim::Jump, BossAnim::Defence})
       for (int k = 1; k < BossFrameCount(kind, anim); ++k)
-        EXPECT_GT(Differing(Get(BossSpriteName(kind, anim, k - 1)).image, Get(BossSpriteName(kind, anim, k)).image), 50)
+        EXPECT_GT(
+            Differing(Get(BossSpriteName(kind, anim, k - 1)).image, Get(BossSpriteName(kind, anim, k)).image),
+            50)
             << BossSpriteName(kind, anim, k);
   EXPECT_EQ(BossFrameCount(BossKind::Owl, BossAnim::Defence), 0);
   EXPECT_GE(BossFrameCount(BossKind::Pigeon, BossAnim::Attack), 3);
@@ -170,14 +175,15 @@ TEST_F(ArtTest, GelmoFramesAreStoredUprightLikeEveryOtherPicture) {
 TEST_F(ArtTest, WallsAndLayersTileVerticallyWithoutASeam) {
   std::vector<std::string> names;
   for (int s = 0; s < kSettingCount; ++s)
-    for (const std::string& n : {WallSpriteName(s, true), WallSpriteName(s, false), LayerSpriteName(s, 0),
-                                 LayerSpriteName(s, 1)})
+    for (const std::string& n :
+         {WallSpriteName(s, true), WallSpriteName(s, false), LayerSpriteName(s, 0), LayerSpriteName(s, 1)})
       names.push_back(n);
   for (const std::string& n : names) {
     const Image& im = Get(n).image;
     double worst = 0;
     for (int y = 1; y < im.height; ++y) worst = std::max(worst, RowDiff(im, y - 1, y));
-    EXPECT_LE(RowDiff(im, im.height - 1, 0), worst + 1e-9) << n << ": the wrap is a worse jump than any inside";
+    EXPECT_LE(RowDiff(im, im.height - 1, 0), worst + 1e-9)
+        << n << ": the wrap is a worse jump than any inside";
   }
 }
 

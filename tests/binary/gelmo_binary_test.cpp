@@ -104,10 +104,8 @@ Outcome RunGelmo(const std::vector<std::string>& args, const std::string& /*fold
     if (::poll(&p, 1, 50) > 0) {
       char buffer[4096];
       const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-      if (n <= 0)
-        open = false;
-      else
-        out.err.append(buffer, static_cast<size_t>(n));
+      if (n <= 0) open = false;
+      else out.err.append(buffer, static_cast<size_t>(n));
     }
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);  // a hang: reported as code -1
@@ -193,6 +191,7 @@ TEST_F(Binary, ASaveBesideALogThatIsNotAFileOrWithoutWritableRoomShowsItsCoinsAn
     std::function<void(const std::string& save)> make;
     RunOptions options;
   };
+  // clang-format off
   const Case cases[] = {
       {"LogIsADirectory", [](const std::string& s) { fs::create_directory(s + "-wal"); }, {}},
       {"LogIsAFifo", [](const std::string& s) { ASSERT_EQ(::mkfifo((s + "-wal").c_str(), 0644), 0); }, {}},
@@ -204,6 +203,7 @@ TEST_F(Binary, ASaveBesideALogThatIsNotAFileOrWithoutWritableRoomShowsItsCoinsAn
        },
        {std::nullopt, true}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string dir = File(c.name);
@@ -254,6 +254,7 @@ TEST_F(Binary, DamageBesideAGoodDatabaseNeverShowsZeroCoins) {
     const char* name;
     std::function<void(const std::string& save)> make;
   };
+  // clang-format off
   const Case cases[] = {
       {"JunkLog",
        [](const std::string& s) {
@@ -275,6 +276,7 @@ TEST_F(Binary, DamageBesideAGoodDatabaseNeverShowsZeroCoins) {
          WriteFile(s, bytes);
        }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string save = GoodSave(std::string(c.name) + ".db");
@@ -356,8 +358,7 @@ TEST_F(Binary, TwoOutputsOnOneFileOrTwoFlagsThatEachEndTheProgramAreABadCommandL
 }
 
 TEST_F(Binary, ALogPathWithControlBytesIsQuotedEscaped) {
-  const Outcome out =
-      RunGelmo({"--headless", "--frames", "5", "--log", File("no/\x1b[31m\x07/x")}, folder);
+  const Outcome out = RunGelmo({"--headless", "--frames", "5", "--log", File("no/\x1b[31m\x07/x")}, folder);
   EXPECT_EQ(out.code, 2) << out.err;
   EXPECT_EQ(Lines(out.err), 1) << out.err;
   EXPECT_NE(out.err.find("\\x1b"), std::string::npos) << out.err;
@@ -370,11 +371,13 @@ TEST_F(Binary, ABadScriptIsExitTwoWithOneEscapedShortLine) {
     const char* name;
     std::string text;
   };
+  // clang-format off
   const Case cases[] = {
       {"inf", "inf tap\n"},
       {"escapes", "1 \x1b]2;gotcha\x07\x1b[2J tap\n"},
       {"long", "1 " + std::string(1 << 20, 'q') + "\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string script = File(std::string(c.name) + ".txt");
@@ -423,8 +426,8 @@ TEST_F(Binary, AWriteThatFailsIsExitOneAndLeavesNoPartialFile) {
     }
   }
   // Ten simulated minutes with the bot log each strike on a boss; no byte of it fits.
-  const Outcome out =
-      RunGelmo({"--headless", "--bot", "--seconds", "600", "--seed", "4", "--log", log}, folder, {rlim_t{0}, false});
+  const Outcome out = RunGelmo({"--headless", "--bot", "--seconds", "600", "--seed", "4", "--log", log},
+                               folder, {rlim_t{0}, false});
   EXPECT_EQ(out.code, 1) << out.err;
   EXPECT_NE(out.err.find("the log could not be written completely"), std::string::npos) << out.err;
   EXPECT_FALSE(fs::exists(log)) << "no empty or partial log left";
@@ -452,6 +455,7 @@ TEST_F(Binary, AFileInTheDataFolderThatIsNotAUsableFileStopsTheGameWithOneLine) 
   const std::vector<std::string> window = {"--frames", "2", "--save", File("window.db")};
   auto fifo = [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
   auto directory = [](const std::string& at) { fs::create_directory(at); };
+  // clang-format off
   const Case cases[] = {
       {"SceneDataFifo", "scene_data.json", fifo, headless, "a FIFO"},
       {"SceneDataDirectory", "scene_data.json", directory, headless, "a directory"},
@@ -473,6 +477,7 @@ TEST_F(Binary, AFileInTheDataFolderThatIsNotAUsableFileStopsTheGameWithOneLine) 
       {"FontJunkInAWindow", "fonts/DejaVuSans-Bold.ttf", [](const std::string& at) { WriteFile(at, "junk"); },
        window, "cannot be used"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path home = fs::path(folder) / c.name;
@@ -545,7 +550,8 @@ bool WaitForTheLock(pid_t pid) {
 TEST_F(Binary, ASecondCopyOnTheSameSaveIsRefusedAndAKilledCopyLeavesNoLock) {
   const std::string save = GoodSave();
   fs::create_symlink(save, File("link.db"));
-  const pid_t first = StartGelmo({"--headless", "--bot", "--seconds", "100000", "--seed", "3", "--save", save});
+  const pid_t first =
+      StartGelmo({"--headless", "--bot", "--seconds", "100000", "--seed", "3", "--save", save});
   ASSERT_TRUE(WaitForTheLock(first));
   const std::string trace = File("second.jsonl");
   for (const std::string& path : {save, File("link.db")}) {

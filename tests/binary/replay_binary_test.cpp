@@ -48,7 +48,8 @@ std::vector<uint8_t> Bytes(const std::string& path) {
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 TEST(ReplayBinary, ARecordedRunChecksOutAndOthersAreRefusedWithTheirCodes) {
@@ -63,7 +64,8 @@ TEST(ReplayBinary, ARecordedRunChecksOutAndOthersAreRefusedWithTheirCodes) {
   Ran checked = Gelmo("--replay " + run + " --headless");
   EXPECT_EQ(checked.code, 0) << checked.out;
   int score = -1, coins = -1, frames = -1, used = 0;
-  ASSERT_EQ(std::sscanf(checked.out.c_str(), "score=%d coins=%d frames=%d\n%n", &score, &coins, &frames, &used), 3)
+  ASSERT_EQ(
+      std::sscanf(checked.out.c_str(), "score=%d coins=%d frames=%d\n%n", &score, &coins, &frames, &used), 3)
       << checked.out;
   EXPECT_EQ(size_t(used), checked.out.size()) << checked.out;
   // The run from the press of START to the end of the 25 seconds.
@@ -78,7 +80,8 @@ TEST(ReplayBinary, ARecordedRunChecksOutAndOthersAreRefusedWithTheirCodes) {
   Write((folder / "claim.replay").string(), WriteReplay(claim));
   Ran claimed = Gelmo("--replay " + (folder / "claim.replay").string() + " --headless");
   EXPECT_EQ(claimed.code, 3) << claimed.out;
-  EXPECT_NE(claimed.out.find("the file says score " + std::to_string(claim.score)), std::string::npos) << claimed.out;
+  EXPECT_NE(claimed.out.find("the file says score " + std::to_string(claim.score)), std::string::npos)
+      << claimed.out;
 
   std::vector<uint8_t> flipped = bytes;
   flipped[flipped.size() / 2] ^= 1;

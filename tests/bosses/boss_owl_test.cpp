@@ -22,6 +22,7 @@ constexpr float kFirstFrameY = float(6 - 2 * 5 * kDt);
 
 // The owl's five spawn patterns, one step per pass: the enemy type spawned on the right wall and
 // on the left wall (kNo: nothing there this step). The test checks the owl plays them in order.
+// clang-format off
 const std::vector<std::vector<Vector2>> kPatterns = {
     {{1, kNo}, {kNo, kNo}, {kNo, 1}, {kNo, kNo}, {1, kNo}, {kNo, kNo}, {kNo, 1}, {kNo, kNo}, {0, 0}, {kNo, kNo},
      {kNo, kNo}, {3, 3}},
@@ -33,6 +34,7 @@ const std::vector<std::vector<Vector2>> kPatterns = {
     {{6, kNo}, {kNo, kNo}, {kNo, 1}, {kNo, kNo}, {1, 0}, {kNo, kNo}, {kNo, kNo}, {1, 3}, {kNo, kNo}, {1, 0},
      {kNo, kNo}, {kNo, kNo}, {5, 3}},
 };
+// clang-format on
 
 struct Spawn {
   int type;
@@ -103,8 +105,8 @@ class OwlTest : public BossTest {
     app->Frame(kDt);
     World::Current().ForEachObject([&](SceneObject& o) {
       if (o.isTemplate() || o.name().rfind("Enemy", 0) != 0 || !seen.insert(o.serial()).second) return;
-      spawns.push_back({std::stoi(o.name().substr(5)), o.Find<DynamicObject>()->IsRight(),
-                        Time::realTimeAsDouble()});
+      spawns.push_back(
+          {std::stoi(o.name().substr(5)), o.Find<DynamicObject>()->IsRight(), Time::realTimeAsDouble()});
     });
   }
   // Ticks through the entry; returns the real time at which the owl settled.
@@ -311,7 +313,6 @@ TEST_F(OwlTest, SwoopsToAWallDivesAndReturnsOnASevenSecondRhythmWhileTheSpawning
 
 // --- frozen game --------------------------------------------------------------------------
 
-
 class OwlFrozen : public OwlTest, public ::testing::WithParamInterface<FreezeCase> {};
 
 // Its waits run on real time, its moves on frame time x pause factor: frozen, the owl stands
@@ -354,8 +355,7 @@ TEST_P(OwlFrozen, KeepsItsRhythmOnRealTimeButDoesNotMove) {
   EXPECT_GT(spawns.size(), before) << "spawning resumes after the swoop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Freezes, OwlFrozen,
-                         ::testing::ValuesIn(kFreezeCases),
+INSTANTIATE_TEST_SUITE_P(Freezes, OwlFrozen, ::testing::ValuesIn(kFreezeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- defeat -------------------------------------------------------------------------------

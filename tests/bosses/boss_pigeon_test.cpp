@@ -59,7 +59,8 @@ class PigeonTest : public BossTest {
     picture->Add<SpriteView>();
     Animator* a = picture->Add<Animator>();
     a->AddState("Arriving", {"Arriving", {}, 12, true});
-    for (const char* s : {"Idle", "Defence", "Attack"}) a->AddTransition(-1, s, a->AddState(s, {s, {}, 12, true}));
+    for (const char* s : {"Idle", "Defence", "Attack"})
+      a->AddTransition(-1, s, a->AddState(s, {s, {}, 12, true}));
     for (float side : {-1.0f, 1.0f}) {
       SceneObject* h = CreateTemplate(side < 0 ? "leftHand" : "rightHand");
       h->transform().SetParent(&t->transform());
@@ -88,9 +89,7 @@ class PigeonTest : public BossTest {
   }
   std::string Picture() const { return pigeonObject->FindInChildren<Animator>()->StateName(); }
   TriggerBox& Body() const { return *Pigeon()->Body(); }
-  TriggerBox& Hand(const char* name) const {
-    return *pigeonObject->FindChild(name)->Find<TriggerBox>();
-  }
+  TriggerBox& Hand(const char* name) const { return *pigeonObject->FindChild(name)->Find<TriggerBox>(); }
   Vector3 Talon(const char* name) const {
     return pigeonObject->FindChild(name)->FindChild("Talon")->transform().position;
   }
@@ -244,10 +243,9 @@ Cycle WatchCycle(const std::function<void()>& tick, const std::function<double()
 class PigeonCycleTest : public PigeonTest {
  protected:
   Cycle Watch() {
-    return WatchCycle(
-        [&] { Tick(); }, [&] { return Now(); }, [&] { return Heard(audio->owlIdle); },
-        [&] { return Heard(audio->owlAttack); }, [&] { return Heard(audio->pigeonTent); }, Body(), Hand("leftHand"),
-        Hand("rightHand"));
+    return WatchCycle([&] { Tick(); }, [&] { return Now(); }, [&] { return Heard(audio->owlIdle); },
+                      [&] { return Heard(audio->owlAttack); }, [&] { return Heard(audio->pigeonTent); },
+                      Body(), Hand("leftHand"), Hand("rightHand"));
   }
 };
 
@@ -322,8 +320,8 @@ TEST_F(PigeonCycleTest, HitsLandOnlyFromTheAttackToTheNextDefenceWindow) {
 // the retract, already rest-height retracts at once to the reset.
 struct BodyStartCase {
   const char* name;
-  float height;    // the body's height when the reach begins
-  bool reaches;    // the hands go down first
+  float height;  // the body's height when the reach begins
+  bool reaches;  // the hands go down first
 };
 
 class PigeonBodyStart : public PigeonCycleTest, public ::testing::WithParamInterface<BodyStartCase> {};
@@ -347,7 +345,8 @@ TEST_P(PigeonBodyStart, TheReachAndTheRetractTestTheHeightBeforeEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, PigeonBodyStart,
-                         ::testing::Values(BodyStartCase{"short", 0.2f, true}, BodyStartCase{"rest", 0.5f, true},
+                         ::testing::Values(BodyStartCase{"short", 0.2f, true},
+                                           BodyStartCase{"rest", 0.5f, true},
                                            BodyStartCase{"at_reach", 4.4f, false},
                                            BodyStartCase{"past_reach", 6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -378,7 +377,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, PigeonTimeScale, ::testing::Values(1.0f, 1.25f,
                          [](const auto& info) { return "x" + std::to_string(int(info.param * 100)); });
 
 // --- frozen game ---------------------------------------------------------------------------
-
 
 class PigeonFrozen : public PigeonCycleTest, public ::testing::WithParamInterface<FreezeCase> {};
 
@@ -425,8 +423,7 @@ TEST_P(PigeonFrozen, TheWindowsRunOnButTheReachStandsStill) {
   EXPECT_EQ(Body().size, BossPigeon::kRestBody);
 }
 
-INSTANTIATE_TEST_SUITE_P(Freezes, PigeonFrozen,
-                         ::testing::ValuesIn(kFreezeCases),
+INSTANTIATE_TEST_SUITE_P(Freezes, PigeonFrozen, ::testing::ValuesIn(kFreezeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the hands and the defeat --------------------------------------------------------------

@@ -29,7 +29,8 @@ class SquirrelTest : public BossTest {
     audio->owlAttack = Clip("owl_attack");
     game->_world = world;
     for (int type = 0; type < GameController::kEnemyTypeCount; ++type) {
-      SceneObject* t = type == GameController::kSquirrelType ? SquirrelTemplate() : CreateTemplate(EnemyName(type));
+      SceneObject* t =
+          type == GameController::kSquirrelType ? SquirrelTemplate() : CreateTemplate(EnemyName(type));
       if (!t->Find<DynamicObject>()) t->Add<DynamicObject>();
       game->_objects.push_back(t);
     }
@@ -150,10 +151,11 @@ TEST_P(SquirrelAppears, ShowsItsArrowAtOnceAndTakesThePlaceOppositeTheGelmoTwoSe
 
 INSTANTIATE_TEST_SUITE_P(
     Places, SquirrelAppears,
-    ::testing::Values(AppearCase{"gelmo_right_up", true, true, UiArrowType::LeftDown, false, false, -2, kLower},
-                      AppearCase{"gelmo_right_down", true, false, UiArrowType::LeftUp, false, true, -2, kUpper},
-                      AppearCase{"gelmo_left_up", false, true, UiArrowType::RightDown, true, false, 2, kLower},
-                      AppearCase{"gelmo_left_down", false, false, UiArrowType::RightUp, true, true, 2, kUpper}),
+    ::testing::Values(
+        AppearCase{"gelmo_right_up", true, true, UiArrowType::LeftDown, false, false, -2, kLower},
+        AppearCase{"gelmo_right_down", true, false, UiArrowType::LeftUp, false, true, -2, kUpper},
+        AppearCase{"gelmo_left_up", false, true, UiArrowType::RightDown, true, false, 2, kLower},
+        AppearCase{"gelmo_left_down", false, false, UiArrowType::RightUp, true, true, 2, kUpper}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every physics step: ten in front of the camera at its offsets, and the scale (directionX, 2)
@@ -218,7 +220,8 @@ TEST_F(SquirrelTest, EachCycleShowsWhereItGoesMovesThereASecondLaterAndRestsUnti
     EXPECT_EQ(Picture()->StateName(), wasAcross ? "Jump" : "Idle");
     // At time scale 1: 0.67 s across, 0.87 s along.
     TickFor(wasAcross ? 0.6 : 0.8);
-    EXPECT_NE(wasAcross ? q->OffsetX() : q->OffsetY(), wasAcross ? (q->right ? 2 : -2) : (q->up ? kUpper : kLower))
+    EXPECT_NE(wasAcross ? q->OffsetX() : q->OffsetY(),
+              wasAcross ? (q->right ? 2 : -2) : (q->up ? kUpper : kLower))
         << "still under way";
     TickFor(0.15);
     EXPECT_EQ(q->OffsetX(), q->right ? 2.0f : -2.0f) << "exactly at the target";
@@ -262,7 +265,6 @@ TEST_F(SquirrelTest, AMoveToWhereTheSquirrelAlreadyIsOnlySnapsToIt) {
 }
 
 // --- frozen game --------------------------------------------------------------------------
-
 
 class SquirrelFrozen : public SquirrelTest, public ::testing::WithParamInterface<FreezeCase> {};
 
@@ -312,8 +314,7 @@ TEST_P(SquirrelFrozen, TheCycleGoesOnAndAfterwardsTheSquirrelEndsWhereItsFlagsSa
   EXPECT_GT(stuckBefore, 0) << "some seeds froze it mid-jump";
 }
 
-INSTANTIATE_TEST_SUITE_P(Freezes, SquirrelFrozen,
-                         ::testing::ValuesIn(kFreezeCases),
+INSTANTIATE_TEST_SUITE_P(Freezes, SquirrelFrozen, ::testing::ValuesIn(kFreezeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- contact ------------------------------------------------------------------------------
@@ -362,7 +363,7 @@ TEST_F(SquirrelTest, ADashAcrossToItsWallStrikesItAndGoesUnharmed) {
   BossSquirrel* q = SpawnSquirrel();
   Appear();
   q->StopAllRoutines();  // hold it there
-  player->_isUp = true;    // the gelmo in the squirrel's half
+  player->_isUp = true;  // the gelmo in the squirrel's half
   player->SetOffsetY(2);
   FramesUntil([] { return false; }, kDt, 8);
   const int power = player->AdditionPower();
@@ -410,10 +411,11 @@ TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJ
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->HP(), 6);
   Frames(1);
-  SceneObject* shown = BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::RightUp     ? arrows->rightUpArrow.get()
-                       : BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::RightDown ? arrows->rightDownArrow.get()
-                       : BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::LeftUp    ? arrows->leftUpArrow.get()
-                                                                                                 : arrows->leftDownArrow.get();
+  SceneObject* shown =
+      BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::RightUp     ? arrows->rightUpArrow.get()
+      : BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::RightDown ? arrows->rightDownArrow.get()
+      : BossSquirrel::ArrowOf(!gelmoRight, !gelmoUp) == UiArrowType::LeftUp    ? arrows->leftUpArrow.get()
+                                                                               : arrows->leftDownArrow.get();
   EXPECT_TRUE(shown->shownSelf());
   Animator* picture = o->FindInChildren<Animator>();
   ASSERT_NE(picture, nullptr);

@@ -1,12 +1,11 @@
 // The warning arrows on the headless app: a real controller with four arrow objects, shown and
 // hidden frame by frame on game time.
-#include "bosses/ui_arrow_controller.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "bosses/ui_arrow_controller.hpp"
 #include "platform/log.hpp"
 #include "platform/time.hpp"
 #include "run/run_fixture.hpp"
@@ -137,7 +136,8 @@ TEST_F(ArrowTest, AnArrowTypeOutsideTheFourIsRefusedWithALogLine) {
     EXPECT_EQ(set.Shown(), "0000");
     EXPECT_FALSE(set.controller->IsCallPending("DisableAll"));
     ASSERT_EQ(Log::Lines().size(), 2u);
-    EXPECT_EQ(Log::Lines()[0], "ShowRightUpArrow: argument out of range: uiArrowType = " + std::to_string(bad));
+    EXPECT_EQ(Log::Lines()[0],
+              "ShowRightUpArrow: argument out of range: uiArrowType = " + std::to_string(bad));
   }
   // A good call afterwards works as ever.
   UiArrowController::ShowRightUp(UiArrowType::LeftUp, 1);

@@ -51,11 +51,13 @@ TEST(SceneDataShippedFile, LoadsWithoutError) {
 }
 
 // Slot -> enemy type per setting, as the spawner uses them.
+// clang-format off
 constexpr int kSlotTypes[3][kSpawnSlotCount] = {
     {0, 1, 2, 3, 4, 5},      // default
     {0, 8, 11, 3, 4, 5},     // autumn
     {0, 9, 12, 16, 14, 15},  // city
 };
+// clang-format on
 
 TEST(SceneDataShippedFile, EachSlotSpawnsTheSameKindInEverySettingWithTheRightVariantNames) {
   auto data = LoadSceneData(kShippedPath, nullptr);
@@ -109,9 +111,9 @@ TEST(SceneDataLoad, OnlyARegularFileOfBoundedSizeIsReadAndAnythingElseGivesOneLi
     std::string path;
     const char* says;
   };
-  for (const Case& c : {Case{base + "/missing.json", "No such file"}, Case{base, "got a directory"},
-                        Case{fifo, "got a FIFO"}, Case{"/dev/zero", "got a device"},
-                        Case{huge, "at most 4194304 bytes"}}) {
+  for (const Case& c :
+       {Case{base + "/missing.json", "No such file"}, Case{base, "got a directory"}, Case{fifo, "got a FIFO"},
+        Case{"/dev/zero", "got a device"}, Case{huge, "at most 4194304 bytes"}}) {
     SCOPED_TRACE(c.path);
     std::string error;
     EXPECT_FALSE(LoadSceneData(c.path, &error).has_value());
@@ -133,6 +135,7 @@ TEST(SceneDataParse, MalformedOrOddDocumentsGiveOneLineWithTheirPlace) {
   std::string shipped = ShippedDocument().dump(2);
   std::string truncated = shipped.substr(0, shipped.size() - 1);  // drop the final brace
   std::size_t lines = 1 + std::count(truncated.begin(), truncated.end(), '\n');
+  // clang-format off
   const SnippetCase cases[] = {
       {"empty", "",
        kLabel +
@@ -156,6 +159,7 @@ TEST(SceneDataParse, MalformedOrOddDocumentsGiveOneLineWithTheirPlace) {
            ": line 1, column 13: malformed JSON: syntax error while parsing value - invalid string: control "
            "character U+0001 (SOH) must be escaped to \\u0001; last read: '\"<U+0001>'"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ErrorForText(c.text), c.expected) << c.name;
 }
 
@@ -178,6 +182,7 @@ struct EditCase {
 
 TEST(SceneDataParse, EachBrokenValueGivesOneLineNamingItsPathAndWhatWasExpected) {
   const std::string tooLong(100, 'x');
+  // clang-format off
   const EditCase cases[] = {
       // Types and ranges.
       {"/spawner/_objectsChances/3", "high",
@@ -306,6 +311,7 @@ TEST(SceneDataParse, EachBrokenValueGivesOneLineNamingItsPathAndWhatWasExpected)
        "got "
        "\"menu\""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     json document = ShippedDocument();
     json::json_pointer pointer(c.pointer);
@@ -339,6 +345,7 @@ struct FieldCase {
 };
 
 TEST(SceneDataParse, ValuesLandInTheFieldsNamedAfterThem) {
+  // clang-format off
   const FieldCase cases[] = {
       {"/enemies/5/_offsetX", 0.25, [](const SceneData& d) { return d.enemies[5].offsetX; }},
       {"/enemies/5/_offsetY", 9.5, [](const SceneData& d) { return d.enemies[5].offsetY; }},
@@ -365,6 +372,7 @@ TEST(SceneDataParse, ValuesLandInTheFieldsNamedAfterThem) {
        [](const SceneData& d) { return d.tutorial.tutorialSteps[6].timeoutSecond; }},
       {"/tutorial/zones/2/indexStep", 4, [](const SceneData& d) { return d.tutorial.zones[2].indexStep; }},
   };
+  // clang-format on
   for (const auto& c : cases) {
     json document = ShippedDocument();
     document[json::json_pointer(c.pointer)] = c.value;
@@ -384,8 +392,9 @@ namespace {
 // A clip list longer than the clips the sound has used to load and then stop the game at an
 // assertion when the list was filled; the bound is the sound's own count.
 TEST(SceneDataParse, AClipListCanAskForAtMostTheClipsTheSoundHas) {
-  const std::pair<const char*, int> lists[] = {
-      {"birdVoices", kBirdVoiceClips}, {"gelmoLanding", kGelmoLandingClips}, {"squirrelLanding", kSquirrelLandingClips}};
+  const std::pair<const char*, int> lists[] = {{"birdVoices", kBirdVoiceClips},
+                                               {"gelmoLanding", kGelmoLandingClips},
+                                               {"squirrelLanding", kSquirrelLandingClips}};
   for (const auto& [key, clips] : lists) {
     SCOPED_TRACE(key);
     for (int count : {0, clips, clips + 1}) {

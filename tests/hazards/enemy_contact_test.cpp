@@ -19,6 +19,7 @@ struct HazardKind {
 };
 
 // Every kind that hurts through Enemy's handler (speed 0: it stays on the spot it is put).
+// clang-format off
 const HazardKind kHurting[] = {
     {"Spike", [](SceneObject* o) { return o->Add<Spike>(); }},
     {"SpikeMoving", [](SceneObject* o) { return o->Add<SpikeMoving>(); }},
@@ -26,6 +27,7 @@ const HazardKind kHurting[] = {
     {"Enemy", [](SceneObject* o) { return o->Add<Enemy>(); }},
     {"OwlBoss", [](SceneObject* o) { return o->Add<Boss>(); }},
 };
+// clang-format on
 
 class HazardContact : public HazardTest, public ::testing::WithParamInterface<HazardKind> {};
 

@@ -135,10 +135,8 @@ TEST_F(HazardTest, ASineProjectileDrawsPlusOrMinusTwoAndOnlyThePigeonOneCallsOut
   for (int i = 0; i < 40; ++i) {
     BulletSin* b = SpawnAt<BulletSin>(i % 2 ? "PigeonBulletSin" : "BulletSin", FarSpot());
     Steps(1);  // real time passes too, so the effect players are free again
-    if (b->coefficientSin == 2)
-      ++plus;
-    else if (b->coefficientSin == -2)
-      ++minus;
+    if (b->coefficientSin == 2) ++plus;
+    else if (b->coefficientSin == -2) ++minus;
     Destroy(&b->owner());
   }
   EXPECT_EQ(plus + minus, 40);

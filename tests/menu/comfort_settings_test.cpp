@@ -43,10 +43,8 @@ class ComfortReads : public ComfortTest, public ::testing::WithParamInterface<Re
 TEST_P(ComfortReads, StoredValuesReadWithFallbacksAndOutOfRangeValuesReadSensibly) {
   const ReadCase& c = GetParam();
   const std::string key = c.key;
-  if (key == "VibrationStrength")
-    store.SetFloat(key, c.stored);
-  else if (!key.empty())
-    store.SetInt(key, int(c.stored));
+  if (key == "VibrationStrength") store.SetFloat(key, c.stored);
+  else if (!key.empty()) store.SetInt(key, int(c.stored));
   EXPECT_EQ(ComfortSettings::Shake(), c.shake);
   EXPECT_EQ(ComfortSettings::NoBlinking(), c.noBlinking);
   EXPECT_FLOAT_EQ(ComfortSettings::VibrationStrength(), c.strength);
@@ -223,8 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ButtonCase{"shake", ComfortButton::Setting::Shake, {"SHAKE\nFULL", "SHAKE\nHALF", "NO\nSHAKE"}},
         ButtonCase{"blinking", ComfortButton::Setting::Blinking, {"BLINKING\nON", "NO\nBLINKING"}},
-        ButtonCase{
-            "vibration", ComfortButton::Setting::VibrationStrength, {"BUZZ\n100%", "BUZZ\n60%", "BUZZ\n30%"}}),
+        ButtonCase{"vibration",
+                   ComfortButton::Setting::VibrationStrength,
+                   {"BUZZ\n100%", "BUZZ\n60%", "BUZZ\n30%"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

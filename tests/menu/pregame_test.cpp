@@ -134,19 +134,16 @@ TEST_F(MenuTest, APurchaseRefusedForWantOfCoinsIsShownAndHeard) {
     int held;
     bool refused;
   } cases[] = {
-      {"Gold with no coins", 0, 0, 0, true},
-      {"Gold with exactly its price", 1000, 0, 0, true},
-      {"Gold with one coin more", 1001, 0, 0, false},
-      {"Gold already owned", 0, 0, 1, false},
-      {"power with 999 coins", 999, 2, 0, true},
-      {"power with an equal balance", 1000, 2, 0, false},
-      {"power at its cap, no coins", 0, 2, 1, false},
-      {"an extra life with no coins", 0, 1, 0, true},
+      {"Gold with no coins", 0, 0, 0, true},          {"Gold with exactly its price", 1000, 0, 0, true},
+      {"Gold with one coin more", 1001, 0, 0, false}, {"Gold already owned", 0, 0, 1, false},
+      {"power with 999 coins", 999, 2, 0, true},      {"power with an equal balance", 1000, 2, 0, false},
+      {"power at its cap, no coins", 0, 2, 1, false}, {"an extra life with no coins", 0, 1, 0, true},
       {"double coins with no coins", 0, 3, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MenuScene s = Load(c.coins, c.bonus == 0 && c.held ? std::initializer_list<int>{5} : std::initializer_list<int>{});
+    MenuScene s =
+        Load(c.coins, c.bonus == 0 && c.held ? std::initializer_list<int>{5} : std::initializer_list<int>{});
     SceneObject* counter = CreateObject("CoinsText");
     UiRect* rect = counter->Add<UiRect>();
     rect->position.x = -205;
@@ -160,7 +157,9 @@ TEST_F(MenuTest, APurchaseRefusedForWantOfCoinsIsShownAndHeard) {
     } else {
       const char* keys[] = {"", "bonus_1", "bonus_2", "bonus_3"};
       store.SetInt(keys[c.bonus], c.held);
-      (c.bonus == 1 ? s.pregame->ShowExtraInfo() : c.bonus == 2 ? s.pregame->ShowPowerInfo() : s.pregame->ShowX2Info());
+      (c.bonus == 1   ? s.pregame->ShowExtraInfo()
+       : c.bonus == 2 ? s.pregame->ShowPowerInfo()
+                      : s.pregame->ShowX2Info());
       s.pregame->BuyBonus();
       EXPECT_EQ(s.pregame->refused, c.refused);
     }

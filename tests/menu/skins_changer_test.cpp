@@ -11,12 +11,14 @@ TEST_F(MenuTest, TheCarouselWalksUpwardThroughOwnedSkinsFromZeroAfterALoad) {
     const char* presses;  // R or L
     std::vector<int> selected;
   };
+  // clang-format off
   const Case cases[] = {
       {{5}, "RRL", {3, 5, 3}},     // 1, 2, 3; 4, 5; 4, skip 5, 6 .. 12, 0 .. 3
       {{5, 7}, "RRL", {3, 5, 7}},  // Left from 5 asks for 4 and walks up to 7
       {{0}, "LL", {3, 0}},         // Left from 0 asks for 12, walks 12, 0 (skipped), 1, 2, 3; then 2 .. 0
       {{12}, "RL", {3, 12}},      {{1, 2}, "RRR", {1, 2, 3}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.presses);
     MenuScene s = Load(0, c.owned);

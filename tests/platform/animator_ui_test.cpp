@@ -2,8 +2,8 @@
 
 #include "engine_fixture.hpp"
 #include "platform/animator.hpp"
-#include "platform/sound_player.hpp"
 #include "platform/render.hpp"
+#include "platform/sound_player.hpp"
 #include "platform/ui.hpp"
 
 namespace gelmo::testing {
@@ -25,8 +25,8 @@ class AnimatorTest : public EngineTest {
     SceneObject* o = CreateObject("gelmo");
     renderer = o->Add<SpriteView>();
     anim = o->Add<Animator>();
-    sIdle = anim->AddState("Idle", {"Idle", idle, 4, true});         // one pass per second
-    sJump = anim->AddState("Jump", {"Jump", jump, 4, false});         // half a second
+    sIdle = anim->AddState("Idle", {"Idle", idle, 4, true});   // one pass per second
+    sJump = anim->AddState("Jump", {"Jump", jump, 4, false});  // half a second
     anim->AddTransition(-1, "Jump", sJump);
     anim->AddTransition(-1, "Idle", sIdle);
     anim->AddExitTransition(sJump, sIdle);
@@ -262,7 +262,8 @@ TEST(TouchTrackerKeys, AnyKeyPressedIsKeyPressedOfSomeKey) {
       {"a pair", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::W); }, false},
       {"a pair whose UI meaning was taken", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::W); }, true},
       {"a pair with a game meaning only", [](TouchTracker& t) { t.PressEither(Key::Count, Key::W); }, false},
-      {"a pair with a UI meaning only", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::Count); }, false},
+      {"a pair with a UI meaning only", [](TouchTracker& t) { t.PressEither(Key::Enter, Key::Count); },
+       false},
   };
   for (const Case& c : cases) {
     TouchTracker t;

@@ -14,11 +14,13 @@ TEST_F(AudioHoldTest, SoundIsHeldWhileTheAppIsAwayAndOnlyThen) {
     AppEvent event;
     bool held;
   };
+  // clang-format off
   const Case cases[] = {
       {AppEvent::FocusLost, true},           {AppEvent::FocusGained, false},
       {AppEvent::WillEnterBackground, true}, {AppEvent::DidEnterForeground, false},
       {AppEvent::BackPressed, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     bool before = platform.audio.held;
     app->PostEvent(c.event);

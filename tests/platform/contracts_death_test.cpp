@@ -78,11 +78,13 @@ TEST(EngineContractDeathTest, ShapesAreMadeWithSidesThatCanExist) {
     const char* name;
     BoxSettings box;
   };
-  for (const Case& c : {Case{"negative width", {.size = {-1, 2}}}, Case{"negative height", {.size = {1, -0.5f}}}}) {
+  for (const Case& c :
+       {Case{"negative width", {.size = {-1, 2}}}, Case{"negative height", {.size = {1, -0.5f}}}}) {
     SCOPED_TRACE(c.name);
     EXPECT_DEATH(TriggerBox{c.box}, "box size must not be negative");
   }
-  EXPECT_DEATH(UiRect({.anchorMin = {0.6f, 0}, .anchorMax = {0.4f, 1}}), "anchorMin must not exceed anchorMax");
+  EXPECT_DEATH(UiRect({.anchorMin = {0.6f, 0}, .anchorMax = {0.4f, 1}}),
+               "anchorMin must not exceed anchorMax");
   EXPECT_DEATH(UiRect({.anchorMin = {0, 1}, .anchorMax = {1, 0}}), "anchorMin must not exceed anchorMax");
   // Empty boxes and zero spans are allowed: a point, a line, a stretched element.
   TriggerBox point({.size = {0, 0}});

@@ -104,7 +104,8 @@ TEST_P(PhysicsSteps, FollowGameTimeInStepsOfTwoHundredths) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, PhysicsSteps,
                          ::testing::Values(StepCase{1.0f, 1.0 / 60, 60, 50}, StepCase{0.0f, 1.0 / 60, 60, 0},
-                                           StepCase{0.5f, 1.0 / 60, 60, 25}, StepCase{1.25f, 1.0 / 60, 60, 62},
+                                           StepCase{0.5f, 1.0 / 60, 60, 25},
+                                           StepCase{1.25f, 1.0 / 60, 60, 62},
                                            StepCase{0.01f, 1.0 / 60, 600, 5}, StepCase{1.0f, 0.05, 10, 25},
                                            // A ten-second stall advances at most a third of a second.
                                            StepCase{1.0f, 10.0, 1, 16}));

@@ -46,14 +46,15 @@ TEST_F(HookPassTest, VisitsTheComponentsWithTheHookInOrderSkippingInactiveOnes) 
   c->line = "frame c";
   o->Add<StepAndAfter>();
   Frames(2);  // the second frame runs the first physics step
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame a", "frame b", "frame c", "after", "step", "frame a",
-                                                     "frame b", "frame c", "after"}));
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame a", "frame b", "frame c", "after", "step",
+                                                     "frame a", "frame b", "frame c", "after"}));
 
   struct Case {
     const char* what;
     std::function<void()> change;
     std::vector<std::string> frameLines;
   };
+  // clang-format off
   const Case cases[] = {
       {"b's object hidden", [&] { hidden->SetShown(false); }, {"frame a", "frame c"}},
       {"a disabled", [&] { a->SetEnabled(false); }, {"frame c"}},
@@ -61,6 +62,7 @@ TEST_F(HookPassTest, VisitsTheComponentsWithTheHookInOrderSkippingInactiveOnes) 
        {"frame a", "frame b", "frame c"}},
       {"b's object destroyed", [&] { Destroy(hidden); }, {"frame a", "frame c"}},
   };
+  // clang-format on
   for (const Case& k : cases) {
     k.change();
     Frames(1);  // the frame in which a destroy is asked still runs the object
@@ -144,6 +146,7 @@ TEST_F(HookPassChangesTest, ChangesDuringAPassKeepTheOrderAndVisitEachOnce) {
     std::function<void()> act;
     Lines during, after;
   };
+  // clang-format off
   const Case cases[] = {
       {"b disables c", nullptr, 1, [&] { A(2).SetEnabled(false); }, {"a", "b", "d"}, {"a", "b", "d"}},
       {"b disables itself", nullptr, 1, [&] { A(1).SetEnabled(false); }, {"a", "b", "c", "d"}, {"a", "c", "d"}},
@@ -179,6 +182,7 @@ TEST_F(HookPassChangesTest, ChangesDuringAPassKeepTheOrderAndVisitEachOnce) {
        {"a", "b", "c", "d", "c"}},
       {"b enables c, which was never started", [&] { A(2).SetEnabled(false); }, -1, nullptr, {}, {}},
   };
+  // clang-format on
   for (const Case& k : cases) {
     Build();
     if (k.actor < 0) {
@@ -272,6 +276,7 @@ TEST_F(EngineTest, ComponentsStartInCreationOrderWhenTheyFirstBecomeActive) {
     std::function<void(Starters&, Objects&)> act;
     Lines firstFrame, secondFrame;
   };
+  // clang-format off
   const Case cases[] = {
       {"a enables c", 2, -1, 0, [](Starters& s, Objects&) { s[2]->SetEnabled(true); },
        {"start a", "start b", "start c", "start d"}, {}},
@@ -287,6 +292,7 @@ TEST_F(EngineTest, ComponentsStartInCreationOrderWhenTheyFirstBecomeActive) {
       {"b adds a starter to a's object", -1, -1, 1, [](Starters&, Objects& o) { o[0]->Add<Starter>()->name = "new"; },
        {"start a", "start b", "start c", "start d", "start new"}, {}},
   };
+  // clang-format on
   for (const Case& k : cases) {
     Starters starters;
     Objects objects;
@@ -310,7 +316,8 @@ TEST_F(EngineTest, ComponentsStartInCreationOrderWhenTheyFirstBecomeActive) {
       if (alive[i]) alive[i]->SetShown(true), starters[i]->SetEnabled(true);
     journal.lines.clear();
     Frames(1);
-    for (const std::string& l : journal.lines) EXPECT_TRUE(l == "start c" || l == "start b") << k.what << ": " << l;
+    for (const std::string& l : journal.lines)
+      EXPECT_TRUE(l == "start c" || l == "start b") << k.what << ": " << l;
     for (const Ref<SceneObject>& o : alive) Destroy(o.get());
     Frames(1);
   }

@@ -2,11 +2,9 @@
 // takes no bytes is reported, not ignored.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/log.hpp"
 
@@ -49,7 +47,9 @@ TEST(LogFile, AFileThatTakesNoBytesIsReported) {
 #endif
 
 std::vector<std::string> g_echoed;
-void Echo(std::string_view line, bool) { g_echoed.emplace_back(line); }
+void Echo(std::string_view line, bool) {
+  g_echoed.emplace_back(line);
+}
 
 // A desktop program is quiet on the console unless something is wrong: the log file gets every
 // line, the console only warnings, and every line once verbose.

@@ -1,7 +1,8 @@
+#include "platform/physics.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.hpp"
-#include "platform/physics.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -1,7 +1,8 @@
+#include "platform/routine.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.hpp"
-#include "platform/routine.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -154,15 +155,16 @@ TEST_P(Waits, ResumeOnTheirOwnClock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClocksAndScales, Waits,
-    ::testing::Values(WaitCase{"game_1", 1.0f, WaitSeconds(2), 2.0}, WaitCase{"game_125", 1.25f, WaitSeconds(2), 1.6},
-                      WaitCase{"game_001", 0.01f, WaitSeconds(2), -1}, WaitCase{"game_0", 0.0f, WaitSeconds(0.5f), -1},
-                      WaitCase{"real_1", 1.0f, WaitRealSeconds(2), 2.0},
-                      WaitCase{"real_125", 1.25f, WaitRealSeconds(2), 2.0},
-                      WaitCase{"real_001", 0.01f, WaitRealSeconds(2), 2.0},
-                      WaitCase{"real_0", 0.0f, WaitRealSeconds(2), 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ClocksAndScales, Waits,
+                         ::testing::Values(WaitCase{"game_1", 1.0f, WaitSeconds(2), 2.0},
+                                           WaitCase{"game_125", 1.25f, WaitSeconds(2), 1.6},
+                                           WaitCase{"game_001", 0.01f, WaitSeconds(2), -1},
+                                           WaitCase{"game_0", 0.0f, WaitSeconds(0.5f), -1},
+                                           WaitCase{"real_1", 1.0f, WaitRealSeconds(2), 2.0},
+                                           WaitCase{"real_125", 1.25f, WaitRealSeconds(2), 2.0},
+                                           WaitCase{"real_001", 0.01f, WaitRealSeconds(2), 2.0},
+                                           WaitCase{"real_0", 0.0f, WaitRealSeconds(2), 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineRules, DelayedCallsCountGameTimeAndStopAtTimeScaleZero) {
   Stepper* s = NewStepper();

@@ -1,10 +1,11 @@
+#include "platform/services.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/format.hpp"
 #include "platform/random.hpp"
-#include "platform/services.hpp"
 
 namespace gelmo {
 namespace {

@@ -21,17 +21,19 @@ Image Blob() {
   Image im(12, 6, 0);
   for (int y = 1; y < 5; ++y)
     for (int x = 3; x < 9; ++x) im.at(x, y) = PackRGBA(200, 40, 10);
-  im.at(5, 2) = 0;                          // a hole inside a row
-  im.at(2, 3) = PackRGBA(200, 40, 10, 0);   // clear, but its colour shows when scaled
+  im.at(5, 2) = 0;                         // a hole inside a row
+  im.at(2, 3) = PackRGBA(200, 40, 10, 0);  // clear, but its colour shows when scaled
   return im;
 }
 
 TEST(SpriteRegistry, TrimmedPicturesComeBackExactly) {
+  // clang-format off
   const TrimCase cases[] = {
       {"blob", Blob(), false, true},
       {"solid", Image(5, 4, PackRGBA(1, 2, 3)), true, false},
       {"clear", Image(4, 3, 0), false, true},
   };
+  // clang-format on
   Sprites::SetTrimPixels(true);
   for (const TrimCase& c : cases) {
     SpriteInfo info;

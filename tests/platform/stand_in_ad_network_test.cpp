@@ -87,11 +87,13 @@ TEST_F(StandInAdNetworkTest, EachFillLoadsAsItSays) {
     bool loaded;
     Events events;
   };
+  // clang-format off
   const Case cases[] = {
       {AdFill::Fill, true, {"loaded"}},
       {AdFill::Empty, false, {}},
       {AdFill::Fail, false, {"failed", "failed"}},  // and it tries again later
   };
+  // clang-format on
   for (const Case& c : cases) {
     now = 0;
     Start(c.fill);
@@ -177,6 +179,7 @@ TEST_F(StandInAdNetworkTest, EveryEventWaitsForTheNextAdvanceWhateverQueuedIt) {
     Step act;
     Events events;
   };
+  // clang-format off
   const Case cases[] = {
       {"show", [] {}, [&] { network->Show(AdType::kRewardedVideo); }, {"shown"}},
       {"show with the card up", show, [&] { network->Show(AdType::kRewardedVideo); }, {"show failed"}},
@@ -198,6 +201,7 @@ TEST_F(StandInAdNetworkTest, EveryEventWaitsForTheNextAdvanceWhateverQueuedIt) {
        },
        {"closed false"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     now = 0;
     Start(AdFill::Fill);
@@ -229,17 +233,17 @@ TEST_F(StandInAdNetworkTest, TheCardCoversTheGameAndATapOnItsCloseControlClosesI
     bool lift;
     bool showingAfter;
   };
+  // clang-format off
   const Step steps[] = {
       {{540, 900}, false, true},  // a tap on the video does nothing
       {{540, 900}, true, true},
       {onClose, false, true},  // down on the close control: not yet
       {onClose, true, false},  // and up on it: closed
   };
+  // clang-format on
   for (const Step& s : steps) {
-    if (s.lift)
-      input.Up(s.at, 1);
-    else
-      input.Down(s.at, 1);
+    if (s.lift) input.Up(s.at, 1);
+    else input.Down(s.at, 1);
     input.BeginFrame();  // the app latches the frame's input
     EXPECT_EQ(Input::TouchCount(), 0) << "the game hears nothing while the card is up";
     network->TakeInput(*input.tracker(), w, h);  // at the next frame's start

@@ -1,12 +1,11 @@
 // The page's store writes its folder out to the browser's storage after a commit that changed
 // something, and only then; without the browser's storage it plays on and says it cannot save.
-#include "platform/web/web_saves.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/store/memory_store.hpp"
+#include "platform/web/web_saves.hpp"
 
 namespace {
 
@@ -14,7 +13,9 @@ using gelmo::MemoryStore;
 using gelmo::web::SyncedStore;
 
 int g_syncs = 0;
-void CountSync() { ++g_syncs; }
+void CountSync() {
+  ++g_syncs;
+}
 
 TEST(WebSyncedStore, WritesTheFolderOutAfterEachCommitThatChangedSomething) {
   g_syncs = 0;

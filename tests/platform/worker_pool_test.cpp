@@ -24,7 +24,9 @@ struct Tally {
   explicit Tally(size_t n) : done(n) {}
 };
 
-void Count(void* context, size_t i) { static_cast<Tally*>(context)->done[i].fetch_add(1); }
+void Count(void* context, size_t i) {
+  static_cast<Tally*>(context)->done[i].fetch_add(1);
+}
 
 TEST(WorkerPool, EveryPieceOnceJobAfterJob) {
   for (int helpers : {0, 1, 3, 7}) {
@@ -34,7 +36,8 @@ TEST(WorkerPool, EveryPieceOnceJobAfterJob) {
       for (int job = 0; job < 20; ++job) {
         Tally tally(count);  // a new one each job, at whatever address: a late helper would show
         pool.ForEach(count, &Count, &tally);
-        for (size_t i = 0; i < count; ++i) ASSERT_EQ(tally.done[i].load(), 1) << helpers << " helpers, piece " << i;
+        for (size_t i = 0; i < count; ++i)
+          ASSERT_EQ(tally.done[i].load(), 1) << helpers << " helpers, piece " << i;
       }
     }
   }
@@ -75,10 +78,13 @@ TEST(WorkerPool, CallersAtOnceEachGetEveryPieceDone) {
     Tally tally{41};
   } nested{&pool};
   WorkerPool::Group group;
-  pool.Post(group, [](void* c) {
-    auto* n = static_cast<Nested*>(c);
-    n->pool->ForEach(n->tally.done.size(), &Count, &n->tally);
-  }, &nested);
+  pool.Post(
+      group,
+      [](void* c) {
+        auto* n = static_cast<Nested*>(c);
+        n->pool->ForEach(n->tally.done.size(), &Count, &n->tally);
+      },
+      &nested);
   for (std::thread& t : callers) t.join();
   pool.Wait(group);
   EXPECT_EQ(wrong.load(), 0);
@@ -98,11 +104,14 @@ TEST(WorkerPool, PostedTasksRunOnceOnAHelperOrOnTheWaiter) {
     std::vector<Arg> args(20);
     for (size_t i = 0; i < args.size(); ++i) {
       args[i] = {&tally, i, {}};
-      pool.Post(group, [](void* c) {
-        auto* a = static_cast<Arg*>(c);
-        a->t->done[a->i].fetch_add(1);
-        a->ranOn = std::this_thread::get_id();
-      }, &args[i]);
+      pool.Post(
+          group,
+          [](void* c) {
+            auto* a = static_cast<Arg*>(c);
+            a->t->done[a->i].fetch_add(1);
+            a->ranOn = std::this_thread::get_id();
+          },
+          &args[i]);
     }
     if (helpers == 0) {
       EXPECT_TRUE(pool.Busy(group)) << "nothing runs a task before it is waited for";

@@ -1,6 +1,7 @@
+#include "player/animation_controller.hpp"
+
 #include <gtest/gtest.h>
 
-#include "player/animation_controller.hpp"
 #include "run/run_fixture.hpp"
 
 namespace gelmo::testing {
@@ -11,9 +12,10 @@ TEST(AnimationFrames, TheProgressPicksTheFrameAndStaysWithinTheList) {
     float progress;
     size_t count, expected;
   };
-  for (Case c : {Case{0.5f, 4, 2}, Case{0.74f, 4, 2}, Case{0.75f, 4, 3}, Case{0, 4, 0}, Case{0.9999999f, 30, 29},
-                 Case{0.3f, 1, 0}})
-    EXPECT_EQ(AnimationController::FrameIndex(c.progress, c.count), c.expected) << c.progress << " of " << c.count;
+  for (Case c : {Case{0.5f, 4, 2}, Case{0.74f, 4, 2}, Case{0.75f, 4, 3}, Case{0, 4, 0},
+                 Case{0.9999999f, 30, 29}, Case{0.3f, 1, 0}})
+    EXPECT_EQ(AnimationController::FrameIndex(c.progress, c.count), c.expected)
+        << c.progress << " of " << c.count;
 }
 
 TEST(AnimationFrames, ChangeSkinSkipsFourAndEightAndWraps) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "audio/audio_controller.hpp"
-#include "player/player_controller.hpp"
 #include "platform/animator.hpp"
+#include "player/player_controller.hpp"
 #include "run/camera_controller.hpp"
 #include "run/run_fixture.hpp"
 

@@ -13,10 +13,10 @@ constexpr double kDt = 1.0 / 60.0;
 struct TimingCase {
   const char* name;
   Key key;
-  bool startRight;   // start on the right wall
-  bool startUp;      // start in the upper position
+  bool startRight;  // start on the right wall
+  bool startUp;     // start in the upper position
   float timeScale;
-  double seconds;    // real time until the move ends (_block clear and fields rebuilt)
+  double seconds;  // real time until the move ends (_block clear and fields rebuilt)
 };
 
 class MoveTiming : public PlayerTest, public ::testing::WithParamInterface<TimingCase> {};

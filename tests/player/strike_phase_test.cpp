@@ -40,10 +40,8 @@ class StrikePhase : public SceneTest, public ::testing::WithParamInterface<Strik
     StartRun();
     PlayerController::SetIsEnableNoDeath(true);  // the owl's hazards must not end the run
     GameController* game = MainController::instance->GameController();
-    if (std::string(GetParam().boss) == "Owl")
-      game->CreateOwl();
-    else
-      game->CreatePigeon();
+    if (std::string(GetParam().boss) == "Owl") game->CreateOwl();
+    else game->CreatePigeon();
     SceneObject* o = FindTagged("Boss");
     EXPECT_NE(o, nullptr);
     if (!o) return false;

@@ -1,12 +1,13 @@
 // The runs kept beside the save: the best of each mode replaced only by a better finished run,
 // today's best daily attempt (with its ghost) and nothing from another day or game version.
+#include "replay/replay_keeper.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "replay/replay_files.hpp"
-#include "replay/replay_keeper.hpp"
 
 namespace gelmo {
 namespace {
@@ -33,8 +34,9 @@ int32_t KeptScore(const std::string& path) {
 class ReplayKeeperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = (fs::temp_directory_path() / ("gelmo-keeper-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    folder = (fs::temp_directory_path() /
+              ("gelmo-keeper-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                  .string();
     fs::remove_all(folder);
     fs::create_directories(folder);

@@ -1,12 +1,13 @@
 // The replays' screen in front of a window's renderer: it keeps the run's last seconds as drawn
 // and plays them again over the run-over popup (the game hearing nothing meanwhile), then the
 // popup is drawn as it was; in the daily shaft it draws the kept attempt's ghost beside the gelmo.
+#include "replay/replay_screen.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/trace_replay.hpp"
 #include "platform/store/memory_store.hpp"
 #include "player/player_controller.hpp"
-#include "replay/replay_screen.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
 #include "tools/run_session.hpp"
@@ -21,7 +22,8 @@ struct Captured : IRenderer {
     sprites = f.sprites;
     replayCaption = false;
     for (const UiDraw& u : f.ui)
-      if (u.kind == UiDrawKind::Text && u.text && *u.text == "REPLAY" && u.textKey == 0x5245504c4159ull) replayCaption = true;
+      if (u.kind == UiDrawKind::Text && u.text && *u.text == "REPLAY" && u.textKey == 0x5245504c4159ull)
+        replayCaption = true;
   }
   float cameraY = 0;
   std::vector<SpriteDraw> sprites;

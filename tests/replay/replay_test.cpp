@@ -1,15 +1,16 @@
 // Replays: runs the built-in player played, kept by the recorder, must check out when played
 // again alone (same score, coins and length); a damaged file, one of another version or of
 // other scene data is refused with its line; an input moved by a frame no longer checks out.
+#include "replay/replay.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "app/input_script.hpp"
-#include "replay/replay.hpp"
-#include "replay/replay_recorder.hpp"
 #include "player/player_controller.hpp"
+#include "replay/replay_recorder.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
 #include "tools/run_session.hpp"
@@ -127,6 +128,7 @@ TEST(ReplayTest, DamagedOrForeignFilesAreRefusedEachWithItsLine) {
     std::vector<uint8_t> bytes;
     const char* line;
   };
+  // clang-format off
   const Case cases[] = {
       {"empty", {}, "not a replay: it does not start with the replay mark"},
       {"not a replay", {'{', '"', 'a', '"', '}'}, "not a replay: it does not start with the replay mark"},
@@ -138,6 +140,7 @@ TEST(ReplayTest, DamagedOrForeignFilesAreRefusedEachWithItsLine) {
       {"another version", WriteReplay(other), "a replay of gelmo 0.0.1; this is gelmo"},
       {"other scene data", WriteReplay(otherData), "a replay made with other scene data"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VerifyResult v = Check(c.bytes);
@@ -157,7 +160,8 @@ Replay Moved(const Replay& run, size_t index, int by) {
   ReplayRecord r;
   while (records.Next(r)) all.push_back(r);
   all[index].frame = uint32_t(int(all[index].frame) + by);
-  std::stable_sort(all.begin(), all.end(), [](const ReplayRecord& a, const ReplayRecord& b) { return a.frame < b.frame; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const ReplayRecord& a, const ReplayRecord& b) { return a.frame < b.frame; });
   Replay out = run;
   out.input.clear();
   ReplayRecordWriter writer(&out.input);
@@ -282,7 +286,8 @@ TEST(ReplayTest, APersonsDragEverySecondIsKeptInAboutTwoKilobytesAMinute) {
   for (int s = 3; s < 63; ++s) {
     text += std::to_string(s) + " touch down 270 480\n";
     for (int i = 1; i <= 10; ++i)
-      text += std::to_string(s + i / 60.0) + " touch move " + (s % 2 ? "8" : "-8") + (i % 2 ? " 1" : " -1") + "\n";
+      text += std::to_string(s + i / 60.0) + " touch move " + (s % 2 ? "8" : "-8") + (i % 2 ? " 1" : " -1") +
+              "\n";
     text += std::to_string(s + 11 / 60.0) + " touch up\n";
   }
   InputScript script;
@@ -311,6 +316,7 @@ TEST(ReplayTest, APersonsDragEverySecondIsKeptInAboutTwoKilobytesAMinute) {
 TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
   std::vector<uint8_t> bytes;
   ReplayRecordWriter w(&bytes);
+  // clang-format off
   const ReplayRecord in[] = {
       {0, ReplayRecordKind::FrameTime, 0, {}, 0, 0, 0.0, {}},
       {0, ReplayRecordKind::Down, 3, {270.25f, 480.0f}, 0, 0, 0, {}},
@@ -329,6 +335,7 @@ TEST(ReplayTest, RecordsSurviveTheirEncodingExactly) {
       {100003, ReplayRecordKind::Cancel, 2, {}, 0, 0, 0, {}},
       {100003, ReplayRecordKind::Move, 7, {13.25f, 18.5f}, 0, 0, 0, {}},
   };
+  // clang-format on
   for (const ReplayRecord& r : in) w.Append(r);
   ReplayRecords out(bytes);
   for (const ReplayRecord& want : in) {

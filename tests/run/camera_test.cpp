@@ -28,10 +28,15 @@ TEST_F(GameTest, TheCameraFitKeepsTheVisibleWidthOnEveryScreenUpToTheLeastHeight
   struct Case {
     int w, h;
     float halfHeight;  // 0: whatever keeps the reference's visible width
-  } screens[] = {{540, 960, 5}, {1080, 1920, 5}, {1080, 2340, 0}, {1440, 3200, 0}, {540, 1320, 6.875f},
+  } screens[] = {{540, 960, 5},
+                 {1080, 1920, 5},
+                 {1080, 2340, 0},
+                 {1440, 3200, 0},
+                 {540, 1320, 6.875f},
                  // Wider than the reference: the width rule would show 3.75 units above and below
                  // and cut the gelmo off at the bottom; the least half height holds instead.
-                 {768, 1024, CameraController::kMinHalfHeight}, {720, 960, CameraController::kMinHalfHeight}};
+                 {768, 1024, CameraController::kMinHalfHeight},
+                 {720, 960, CameraController::kMinHalfHeight}};
   for (const Case& c : screens) {
     platform.display.SetSize(c.w, c.h);
     Camera* camera = nullptr;

@@ -94,14 +94,10 @@ class GameTest : public ::testing::Test {
 // Enemy template names: the bosses carry the names the game tests by containment.
 inline std::string EnemyName(int type) {
   switch (type) {
-    case GameController::kOwlType:
-      return "Owl";
-    case GameController::kSquirrelType:
-      return "Squirrel";
-    case GameController::kPigeonType:
-      return "Pigeon";
-    default:
-      return "Enemy" + std::to_string(type) + "_";
+    case GameController::kOwlType: return "Owl";
+    case GameController::kSquirrelType: return "Squirrel";
+    case GameController::kPigeonType: return "Pigeon";
+    default: return "Enemy" + std::to_string(type) + "_";
   }
 }
 
@@ -145,8 +141,8 @@ struct RunScene {
       } else {
         t->SetTag("Enemy");
       }
-      DynamicObject* d = type == GameController::kSquirrelType ? t->Add<BossSquirrel>()
-                                                               : t->Add<DynamicObject>();
+      DynamicObject* d =
+          type == GameController::kSquirrelType ? t->Add<BossSquirrel>() : t->Add<DynamicObject>();
       d->SetOffsetX(kOffsetX);
       d->SetOffsetY(kOffsetY);
       t->transform().scale = {2, 3, 1};

@@ -1,5 +1,5 @@
-// A whole game by keyboard, on the real scenes: Enter twice (PLAY, START) starts a run, P pauses and Enter resumes,
-// Space shoots, and an arrow crosses the shaft, all through the input a person's keys feed.
+// A whole game by keyboard, on the real scenes: Enter twice (PLAY, START) starts a run, P pauses and Enter
+// resumes, Space shoots, and an arrow crosses the shaft, all through the input a person's keys feed.
 #include <gtest/gtest.h>
 
 #include "run/main_controller.hpp"
@@ -20,7 +20,7 @@ TEST_F(SceneTest, AKeyboardAloneStartsARunPausesResumesShootsAndCrosses) {
     Frames(1);
   };
   store->SetInt("completeTutorial", 1);  // the tutorial's own steps are not under test here
-  press(Key::Enter);  // PLAY: on to the pre-game screen
+  press(Key::Enter);                     // PLAY: on to the pre-game screen
   Frames(30);
   press(Key::Enter);  // START
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);

@@ -1,8 +1,6 @@
 // The shipped menu scene, pressed like a player presses it.
 #include <gtest/gtest.h>
 
-#include "scenes/scenes_panel.hpp"
-
 #include <algorithm>
 
 #include "menu/menu_audio_controller.hpp"
@@ -11,6 +9,7 @@
 #include "player/animation_controller.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "scenes/scenes_panel.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -84,11 +83,13 @@ TEST_F(MenuSceneTest, TheChosenTheOwnedAndTheEquippedAreMarked) {
   Press("ShopButton");
   EXPECT_TRUE(Visible("SkinOwned3")) << "Default is owned from the first launch";
   EXPECT_FALSE(Visible("SkinOwned5"));
-  for (int id = 0; id < 13; ++id) EXPECT_FALSE(Visible("SkinDescribed" + std::to_string(id))) << "nothing described yet";
+  for (int id = 0; id < 13; ++id)
+    EXPECT_FALSE(Visible("SkinDescribed" + std::to_string(id))) << "nothing described yet";
   Press("SkinButton5");
   EXPECT_TRUE(Visible("SkinDescribed5"));
   EXPECT_FALSE(Visible("SkinDescribed3"));
-  EXPECT_TRUE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled()) << "the equipped skin keeps its highlight";
+  EXPECT_TRUE(World::Current().FindNamed("SkinSelect3")->Find<UiImage>()->enabled())
+      << "the equipped skin keeps its highlight";
   Press("BuyButton");
   EXPECT_TRUE(Visible("SkinOwned5"));
   EXPECT_EQ(Text("SkinInfo"), "Gold (for 1000 coins)") << "the skin table's text, as it is";
@@ -98,7 +99,8 @@ TEST_F(MenuSceneTest, TheChosenTheOwnedAndTheEquippedAreMarked) {
   Press("ShopBackButton");
 
   Press("PlayButton");
-  for (const char* b : {"ExtraLifeButtonChosen", "PowerButtonChosen", "X2ButtonChosen"}) EXPECT_FALSE(Visible(b)) << b;
+  for (const char* b : {"ExtraLifeButtonChosen", "PowerButtonChosen", "X2ButtonChosen"})
+    EXPECT_FALSE(Visible(b)) << b;
   Press("PowerButton");
   EXPECT_TRUE(Visible("PowerButtonChosen"));
   Press("X2Button");

@@ -107,11 +107,12 @@ TEST_F(PanelKeysTest, TheKeysThatPauseARunResumeIt) {
   struct Case {
     const char* open;
     const char* close;
-  } cases[] = {
-      {"key P", "key P"},         {"key Escape", "key Escape"}, {"pad Start", "pad Start"},
-      {"pad B", "pad B"},         {"key P", "key Escape"},      {"pad Start", "pad B"},
-      {"key Escape", "key Enter"},  // and RESUME is the screen's main button
-  };
+  } cases[] =
+      {
+          {"key P", "key P"},          {"key Escape", "key Escape"}, {"pad Start", "pad Start"},
+          {"pad B", "pad B"},          {"key P", "key Escape"},      {"pad Start", "pad B"},
+          {"key Escape", "key Enter"},  // and RESUME is the screen's main button
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.open) + ", then " + c.close);
     Keys(c.open);

@@ -90,7 +90,8 @@ class SceneTest : public ::testing::Test {
   }
   size_t CountNamed(const std::string& fragment) {
     size_t n = 0;
-    World::Current().ForEachObject([&](SceneObject& o) { n += o.name().find(fragment) != std::string::npos; });
+    World::Current().ForEachObject(
+        [&](SceneObject& o) { n += o.name().find(fragment) != std::string::npos; });
     return n;
   }
 

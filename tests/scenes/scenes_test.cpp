@@ -90,11 +90,19 @@ TEST_F(SceneTest, EverySavedKeyReadsItsFallbackFreshAndPersistsAcrossARestart) {
     bool isFloat;
     double fallback;
   };
-  std::vector<Key> keys = {{"money", false, 0},        {"best", false, 0},        {"skin", false, 0},
-                           {"bonus_1", false, 0},      {"bonus_2", false, 0},     {"bonus_3", false, 0},
-                           {"Mode", false, 0},         {"MusicVolume", true, 0.5}, {"SoundVolume", true, 0.5},
-                           {"Vibrate", false, 1},      {"completeTutorial", false, 0},
-                           {"completeBossTutorial", false, 0}, {"countStartGame", false, 0}};
+  std::vector<Key> keys = {{"money", false, 0},
+                           {"best", false, 0},
+                           {"skin", false, 0},
+                           {"bonus_1", false, 0},
+                           {"bonus_2", false, 0},
+                           {"bonus_3", false, 0},
+                           {"Mode", false, 0},
+                           {"MusicVolume", true, 0.5},
+                           {"SoundVolume", true, 0.5},
+                           {"Vibrate", false, 1},
+                           {"completeTutorial", false, 0},
+                           {"completeBossTutorial", false, 0},
+                           {"countStartGame", false, 0}};
   for (int s = 0; s < 13; ++s) keys.push_back({"skin_" + std::to_string(s), false, 0});
   ASSERT_EQ(keys.size(), 26u);
   {
@@ -119,7 +127,8 @@ TEST_F(SceneTest, TheFirstMenuSeedsAFreshSaveAndALostRunReturnsToTheMenu) {
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   // Stand still until the shaft ends the run.
-  for (int i = 0; i < 60 * 120 && MainController::instance && MainController::instance->pause > 0; ++i) Frames(1);
+  for (int i = 0; i < 60 * 120 && MainController::instance && MainController::instance->pause > 0; ++i)
+    Frames(1);
   ASSERT_TRUE(MainController::instance);
   EXPECT_EQ(MainController::instance->pause, 0) << "a gelmo that never moves is hit sooner or later";
   Frames(30);

@@ -44,10 +44,8 @@ class PlayAgainTest : public SceneTest, public ::testing::WithParamInterface<Aga
 TEST_P(PlayAgainTest, StartsANewRunCountedLikeAStartFromTheMenu) {
   const AgainCase& c = GetParam();
   PlayARun(98);  // PLAY makes it 99
-  if (c.fromRunOver)
-    EndTheRun();
-  else
-    Press("PauseButton");
+  if (c.fromRunOver) EndTheRun();
+  else Press("PauseButton");
   Frames(40);  // the panel slides in
   const int loads = Scenes::loadCount();
   Press(c.fromRunOver ? "PopupPlayAgainButton" : "PausePlayAgainButton");

@@ -24,8 +24,7 @@ struct PauseScreen {
   // `pauseButton` null gives the panel its own pause button; a second screen may share one.
   static PauseScreen Build(UiButton* sharedPauseButton = nullptr) {
     PauseScreen p;
-    p.pauseButton =
-        sharedPauseButton ? sharedPauseButton : CreateObject("PauseButton")->Add<UiButton>();
+    p.pauseButton = sharedPauseButton ? sharedPauseButton : CreateObject("PauseButton")->Add<UiButton>();
     p.panel = CreateObject("PausePanel");
     p.animator = p.panel->Add<Animator>();
     int hidden = p.animator->AddState("Hidden", {"Hidden", {}, 12, true});

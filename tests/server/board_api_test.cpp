@@ -140,78 +140,140 @@ TEST_P(BoardApiTest, ForgedRequestsAreRefusedWithTheirReason) {
     return c.Post("/v1/runs", Bearer(token), body, "application/octet-stream");
   };
   const std::vector<Forgery> table = {
-      {"no token", [&](auto& c, auto&, auto&) { return c.Post("/v1/runs", run([](auto&) {}), "application/octet-stream"); },
+      {"no token",
+       [&](auto& c, auto&, auto&) {
+         return c.Post("/v1/runs", run([](auto&) {}), "application/octet-stream");
+       },
        401, "token is needed"},
-      {"a made-up token", [&](auto& c, auto& me, auto&) { return post(c, std::to_string(me.id) + "." + std::string(64, 'a'), run([](auto&) {})); },
+      {"a made-up token",
+       [&](auto& c, auto& me, auto&) {
+         return post(c, std::to_string(me.id) + "." + std::string(64, 'a'), run([](auto&) {}));
+       },
        401, "wrong player token"},
       {"another player's id with my secret",
-       [&](auto& c, auto& me, auto& other) { return post(c, std::to_string(other.id) + me.token.substr(me.token.find('.')), run([](auto&) {})); },
+       [&](auto& c, auto& me, auto& other) {
+         return post(c, std::to_string(other.id) + me.token.substr(me.token.find('.')), run([](auto&) {}));
+       },
        401, "wrong player token"},
-      {"a token of no shape", [&](auto& c, auto&, auto&) { return post(c, "' OR 1=1 --", run([](auto&) {})); }, 401, "wrong player token"},
+      {"a token of no shape",
+       [&](auto& c, auto&, auto&) { return post(c, "' OR 1=1 --", run([](auto&) {})); }, 401,
+       "wrong player token"},
       {"renaming another player",
        [&](auto& c, auto& me, auto& other) {
-         return c.Put("/v1/players/" + std::to_string(other.id) + "/name", Bearer(me.token), R"({"name":"thief"})", "application/json");
+         return c.Put("/v1/players/" + std::to_string(other.id) + "/name", Bearer(me.token),
+                      R"({"name":"thief"})", "application/json");
        },
        403, "its own player only"},
       {"SQL in a name",
        [&](auto& c, auto& me, auto&) {
-         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name":"x'); DROP TABLE players;--"})", "application/json");
+         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token),
+                      R"({"name":"x'); DROP TABLE players;--"})", "application/json");
        },
        400, "a name is 1 to 16"},
       {"a name too long",
        [&](auto& c, auto& me, auto&) {
-         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name":"abcdefghijklmnopq"})", "application/json");
+         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token),
+                      R"({"name":"abcdefghijklmnopq"})", "application/json");
        },
        400, "a name is 1 to 16"},
       {"markup in a name",
        [&](auto& c, auto& me, auto&) {
-         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name":"<b>hi</b>"})", "application/json");
+         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token),
+                      R"({"name":"<b>hi</b>"})", "application/json");
        },
        400, "a name is 1 to 16"},
       {"malformed JSON",
        [&](auto& c, auto& me, auto&) {
-         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name": )", "application/json");
+         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name": )",
+                      "application/json");
        },
        400, "must be JSON"},
       {"a name that is no string",
        [&](auto& c, auto& me, auto&) {
-         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name": 7})", "application/json");
+         return c.Put("/v1/players/" + std::to_string(me.id) + "/name", Bearer(me.token), R"({"name": 7})",
+                      "application/json");
        },
        400, "must be JSON"},
-      {"oversized", [&](auto& c, auto& me, auto&) { return post(c, me.token, std::string(256 * 1024 + 1, 'x')); }, 413, ""},
-      {"not a replay", [&](auto& c, auto& me, auto&) { return post(c, me.token, "GIF89a"); }, 400, "not a replay"},
+      {"oversized",
+       [&](auto& c, auto& me, auto&) { return post(c, me.token, std::string(256 * 1024 + 1, 'x')); }, 413,
+       ""},
+      {"not a replay", [&](auto& c, auto& me, auto&) { return post(c, me.token, "GIF89a"); }, 400,
+       "not a replay"},
       {"an empty body", [&](auto& c, auto& me, auto&) { return post(c, me.token, ""); }, 400, "not a replay"},
-      {"a raised score", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.simScore = 100; r.score = 9999; })); },
+      {"a raised score",
+       [&](auto& c, auto& me, auto&) {
+         return post(c, me.token, run([](auto& r) {
+                       r.simScore = 100;
+                       r.score = 9999;
+                     }));
+       },
        202, "claims score 9999; the re-simulation ends with 100"},
-      {"raised coins", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.simCoins = 1; r.coins = 500; })); },
+      {"raised coins",
+       [&](auto& c, auto& me, auto&) {
+         return post(c, me.token, run([](auto& r) {
+                       r.simCoins = 1;
+                       r.coins = 500;
+                     }));
+       },
        202, "claims 500 coins"},
-      {"another version", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.version = "test-0"; })); },
+      {"another version",
+       [&](auto& c, auto& me, auto&) {
+         return post(c, me.token, run([](auto& r) { r.version = "test-0"; }));
+       },
        202, "recorded by game version test-0"},
-      {"other scene data", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.sceneHash = 78; })); },
+      {"other scene data",
+       [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.sceneHash = 78; })); },
        202, "other scene data"},
-      {"over the length cap", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.frames = 60LL * 60 * 60 + 1; })); },
+      {"over the length cap",
+       [&](auto& c, auto& me, auto&) {
+         return post(c, me.token, run([](auto& r) { r.frames = 60LL * 60 * 60 + 1; }));
+       },
        202, "longer than the cap"},
-      {"more touches than fingers", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.touches = 6; })); },
-       202, "6 touches in one frame"},
-      {"taps faster than the input takes", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.gap = 0; })); },
-       202, "lands again 0 frame(s)"},
+      {"more touches than fingers",
+       [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.touches = 6; })); }, 202,
+       "6 touches in one frame"},
+      {"taps faster than the input takes",
+       [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.gap = 0; })); }, 202,
+       "lands again 0 frame(s)"},
       {"a daily run of tomorrow",
        [&](auto& c, auto& me, auto&) {
-         return post(c, me.token, run([](auto& r) { r.mode = "daily"; r.date = "2026-01-02"; r.seed = FakeDailySeed(r.date); }));
+         return post(c, me.token, run([](auto& r) {
+                       r.mode = "daily";
+                       r.date = "2026-01-02";
+                       r.seed = FakeDailySeed(r.date);
+                     }));
        },
        202, "has not begun"},
       {"a daily run from another seed",
-       [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.mode = "daily"; r.date = "2026-01-01"; r.seed = 1; })); },
+       [&](auto& c, auto& me, auto&) {
+         return post(c, me.token, run([](auto& r) {
+                       r.mode = "daily";
+                       r.date = "2026-01-01";
+                       r.seed = 1;
+                     }));
+       },
        202, "not the daily shaft's"},
-      {"a daily run with no date", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.mode = "daily"; })); },
+      {"a daily run with no date",
+       [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.mode = "daily"; })); },
        202, "without a valid date"},
-      {"an unknown mode", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.mode = "god"; })); },
-       202, "unknown mode"},
-      {"a negative score", [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.score = -5; r.simScore = -1; })); },
+      {"an unknown mode",
+       [&](auto& c, auto& me, auto&) { return post(c, me.token, run([](auto& r) { r.mode = "god"; })); }, 202,
+       "unknown mode"},
+      {"a negative score",
+       [&](auto& c, auto& me, auto&) {
+         return post(c, me.token, run([](auto& r) {
+                       r.score = -5;
+                       r.simScore = -1;
+                     }));
+       },
        202, "negative"},
-      {"a board that does not exist", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/players"); }, 404, "no such board"},
-      {"SQL in a date", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/daily?date=2026-01-01'%20OR%20'1'='1"); }, 400, "YYYY-MM-DD"},
-      {"a limit too large", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/default?limit=100000"); }, 400, "limit must be"},
+      {"a board that does not exist", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/players"); }, 404,
+       "no such board"},
+      {"SQL in a date",
+       [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/daily?date=2026-01-01'%20OR%20'1'='1"); }, 400,
+       "YYYY-MM-DD"},
+      {"a limit too large", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/default?limit=100000"); },
+       400, "limit must be"},
   };
   auto c = board->Client();
   const NewPlayer me = CreatePlayer(c), other = CreatePlayer(c);
@@ -223,21 +285,24 @@ TEST_P(BoardApiTest, ForgedRequestsAreRefusedWithTheirReason) {
     if (r->status == 202) {
       queued.emplace_back(&f, Json(r)["run"].get<int64_t>());
     } else if (*f.reason) {
-      EXPECT_NE(Json(r).value("error", std::string()).find(f.reason), std::string::npos) << f.name << ": " << r->body;
+      EXPECT_NE(Json(r).value("error", std::string()).find(f.reason), std::string::npos)
+          << f.name << ": " << r->body;
     }
   }
   Verify();
   for (const auto& [f, id] : queued) {
     const json s = RunState(c, id);
     EXPECT_EQ(s["state"], "rejected") << f->name;
-    EXPECT_NE(s.value("reason", std::string()).find(f->reason), std::string::npos) << f->name << ": " << s.dump();
+    EXPECT_NE(s.value("reason", std::string()).find(f->reason), std::string::npos)
+        << f->name << ": " << s.dump();
   }
   EXPECT_EQ(Json(c.Get("/v1/boards/default"))["entries"].size(), 0u);
   EXPECT_EQ(Json(c.Get("/v1/boards/daily?date=2026-01-02"))["entries"].size(), 0u);
   EXPECT_EQ(Json(c.Get("/v1/boards/random"))["entries"].size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BoardApiTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, BoardApiTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         KindName);
 
 class BoardRateTest : public BoardApiTest {
  protected:
@@ -280,7 +345,8 @@ TEST_P(BoardRateTest, BehindABalancerEachForwardedAddressHasItsOwnLimit) {
   EXPECT_EQ(direct.Get("/v1/boards/default", {{"X-Forwarded-For", "198.51.100.1"}})->status, 429);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BoardRateTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, BoardRateTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         KindName);
 
 }  // namespace
 }  // namespace gelmo::board::testing

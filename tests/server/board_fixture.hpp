@@ -44,7 +44,8 @@ inline std::string WithDatabase(const std::string& url, const std::string& db) {
   const size_t scheme = url.find("://");
   const size_t slash = url.find('/', scheme + 3);
   const size_t query = url.find('?', scheme + 3);
-  std::string head = url.substr(0, slash == std::string::npos ? (query == std::string::npos ? url.size() : query) : slash);
+  std::string head =
+      url.substr(0, slash == std::string::npos ? (query == std::string::npos ? url.size() : query) : slash);
   const std::string tail = query == std::string::npos ? "" : url.substr(query);
   return head + "/" + db + tail;
 }
@@ -53,7 +54,8 @@ inline std::string WithDatabase(const std::string& url, const std::string& db) {
 class TestDatabase {
  public:
   explicit TestDatabase(StoreKind kind) : _kind(kind) {
-    const std::string name = "gelmo_board_" + std::to_string(getpid()) + "_" + std::to_string(RandomId() % 1000000007);
+    const std::string name =
+        "gelmo_board_" + std::to_string(getpid()) + "_" + std::to_string(RandomId() % 1000000007);
     if (kind == StoreKind::Sqlite) {
       _dir = std::filesystem::temp_directory_path() / name;
       std::filesystem::create_directories(_dir);
@@ -90,11 +92,11 @@ class TestDatabase {
 };
 
 // Skips the PostgreSQL half of a suite when no server was given.
-#define GELMO_NEED_STORE(kind)                                                           \
-  do {                                                                                   \
-    if ((kind) == ::gelmo::board::testing::StoreKind::Postgres &&                        \
-        ::gelmo::board::testing::PostgresBase().empty())                                 \
-      GTEST_SKIP() << "GELMO_BOARD_TEST_PG is not set (scripts/test starts a server)";   \
+#define GELMO_NEED_STORE(kind)                                                         \
+  do {                                                                                 \
+    if ((kind) == ::gelmo::board::testing::StoreKind::Postgres &&                      \
+        ::gelmo::board::testing::PostgresBase().empty())                               \
+      GTEST_SKIP() << "GELMO_BOARD_TEST_PG is not set (scripts/test starts a server)"; \
   } while (0)
 
 // The API on a free port of 127.0.0.1, on the given database, with a clock the test moves.
@@ -133,7 +135,9 @@ inline nlohmann::json Json(const httplib::Result& r) {
   return nlohmann::json::parse(r->body, nullptr, false);
 }
 
-inline httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+inline httplib::Headers Bearer(const std::string& token) {
+  return {{"Authorization", "Bearer " + token}};
+}
 
 struct NewPlayer {
   int64_t id = 0;

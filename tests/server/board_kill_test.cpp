@@ -68,10 +68,13 @@ TEST_P(BoardKillTest, KilledWorkersAndServersLoseNoRunAndCountNoneTwice) {
   OpenStore(db.Url());  // the schema, before the processes race for it
   setenv("GELMO_FAKE_SIM_MS", "15", 1);
   const int port = FreePort();
-  const std::vector<std::string> serve = {"serve", "--db", db.Url(), "--listen", "127.0.0.1:" + std::to_string(port),
-                                          "--workers", "0", "--rate-address", "0", "--rate-player", "0"};
+  const std::vector<std::string> serve = {
+      "serve",     "--db", db.Url(),         "--listen", "127.0.0.1:" + std::to_string(port),
+      "--workers", "0",    "--rate-address", "0",        "--rate-player",
+      "0"};
   // Kills come far faster here than in life: a run may be hit many times before it is done.
-  const std::vector<std::string> work = {"worker", "--db", db.Url(), "--lease-ms", "400", "--max-attempts", "100"};
+  const std::vector<std::string> work = {"worker", "--db",           db.Url(), "--lease-ms",
+                                         "400",    "--max-attempts", "100"};
   auto server = std::make_unique<Child>(serve);
   std::vector<std::unique_ptr<Child>> workers;
   for (int i = 0; i < 3; ++i) workers.push_back(std::make_unique<Child>(work));
@@ -126,7 +129,8 @@ TEST_P(BoardKillTest, KilledWorkersAndServersLoseNoRunAndCountNoneTwice) {
   client.join();
 
   auto store = OpenStore(db.Url());
-  for (int i = 0; i < 600 && store->PendingCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 600 && store->PendingCount() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(store->PendingCount(), 0);
   std::printf("kill test: %zu runs answered, %d worker and %d server kills\n", answered.size(), workerKills,
               serverKills);
@@ -152,7 +156,8 @@ TEST_P(BoardKillTest, KilledWorkersAndServersLoseNoRunAndCountNoneTwice) {
   EXPECT_EQ(total, stored) << "accepted runs and the players' counts of them differ: one was counted twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BoardKillTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, BoardKillTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         KindName);
 
 }  // namespace
 }  // namespace gelmo::board::testing

@@ -45,7 +45,8 @@ std::vector<ReplayRecord> Records(const Replay& r) {
 }
 
 Replay WithRecords(const Replay& r, std::vector<ReplayRecord> records) {
-  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return a.frame < b.frame; });
   Replay out = r;
   out.input.clear();
   ReplayRecordWriter writer(&out.input);
@@ -141,23 +142,51 @@ TEST_P(BoardReplayTest, HonestRunsCountAndForgedOnesAreRefusedWithTheirReason) {
       {"a replay from another seed", edit([](Replay& r) { r.seed += 1; }, h), 202, ""},
       {"an input moved a frame", [&] { return WriteReplay(InputMoved(h)); }, 202, ""},
       {"fewer frames claimed", edit([](Replay& r) { r.frames -= 60; }, h), 202, ""},
-      {"another game version", edit([](Replay& r) { r.gameVersion = "0.0.1"; }, h), 202, "recorded by game version 0.0.1"},
+      {"another game version", edit([](Replay& r) { r.gameVersion = "0.0.1"; }, h), 202,
+       "recorded by game version 0.0.1"},
       {"other scene data", edit([](Replay& r) { r.sceneDataHash ^= 1; }, h), 202, "other scene data"},
-      {"over the length cap", edit([](Replay& r) { r.frames = 60 * 60 * 60 + 1; }, h), 202, "longer than the cap"},
-      {"a daily run from another seed", edit([](Replay& r) { r.seed += 1; }, *daily), 202, "not the daily shaft's"},
-      {"a daily run of a day to come", edit([](Replay& r) { r.dailyDate = "2999-01-01"; r.seed = RunSeed::DailySeed("2999-01-01"); }, *daily),
+      {"over the length cap", edit([](Replay& r) { r.frames = 60 * 60 * 60 + 1; }, h), 202,
+       "longer than the cap"},
+      {"a daily run from another seed", edit([](Replay& r) { r.seed += 1; }, *daily), 202,
+       "not the daily shaft's"},
+      {"a daily run of a day to come",
+       edit(
+           [](Replay& r) {
+             r.dailyDate = "2999-01-01";
+             r.seed = RunSeed::DailySeed("2999-01-01");
+           },
+           *daily),
        202, "has not begun"},
-      {"six fingers at once", [&] { return WriteReplay(Fingers(h, 6, false)); }, 202, "6 touches in one frame"},
-      {"a finger landing twice in a frame", [&] { return WriteReplay(Fingers(h, 2, true)); }, 202, "lands again 0 frame(s)"},
-      {"a truncated file", [&] { auto b = WriteReplay(h); b.resize(b.size() / 2); return b; }, 400, "not a replay"},
-      {"a byte flipped", [&] { auto b = WriteReplay(h); b[b.size() / 2] ^= 0x20; return b; }, 400, "not a replay"},
-      {"another file altogether", [&] { std::string t = "{\"score\": 999999}"; return std::vector<uint8_t>(t.begin(), t.end()); },
+      {"six fingers at once", [&] { return WriteReplay(Fingers(h, 6, false)); }, 202,
+       "6 touches in one frame"},
+      {"a finger landing twice in a frame", [&] { return WriteReplay(Fingers(h, 2, true)); }, 202,
+       "lands again 0 frame(s)"},
+      {"a truncated file",
+       [&] {
+         auto b = WriteReplay(h);
+         b.resize(b.size() / 2);
+         return b;
+       },
+       400, "not a replay"},
+      {"a byte flipped",
+       [&] {
+         auto b = WriteReplay(h);
+         b[b.size() / 2] ^= 0x20;
+         return b;
+       },
+       400, "not a replay"},
+      {"another file altogether",
+       [&] {
+         std::string t = "{\"score\": 999999}";
+         return std::vector<uint8_t>(t.begin(), t.end());
+       },
        400, "not a replay"},
   };
   auto c = board->Client();
   const NewPlayer p = CreatePlayer(c);
   const auto post = [&](const std::vector<uint8_t>& b) {
-    return c.Post("/v1/runs", Bearer(p.token), reinterpret_cast<const char*>(b.data()), b.size(), "application/octet-stream");
+    return c.Post("/v1/runs", Bearer(p.token), reinterpret_cast<const char*>(b.data()), b.size(),
+                  "application/octet-stream");
   };
   const auto good = post(WriteReplay(h));
   ASSERT_TRUE(good && good->status == 202);
@@ -171,7 +200,8 @@ TEST_P(BoardReplayTest, HonestRunsCountAndForgedOnesAreRefusedWithTheirReason) {
     if (r->status == 202) {
       queued.emplace_back(&f, Json(r)["run"].get<int64_t>());
     } else {
-      EXPECT_NE(Json(r).value("error", std::string()).find(f.reason), std::string::npos) << f.name << ": " << r->body;
+      EXPECT_NE(Json(r).value("error", std::string()).find(f.reason), std::string::npos)
+          << f.name << ": " << r->body;
     }
   }
   Verify();
@@ -197,7 +227,8 @@ TEST_P(BoardReplayTest, HonestRunsCountAndForgedOnesAreRefusedWithTheirReason) {
   EXPECT_EQ(today["entries"][0]["score"], daily->score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BoardReplayTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, BoardReplayTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         KindName);
 
 }  // namespace
 }  // namespace gelmo::board::testing

@@ -187,7 +187,8 @@ TEST_P(BoardStoreTest, TextIsStoredAsDataNeverAsSql) {
   EXPECT_EQ(store->Top("x' OR '1'='1", "", 10).size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BoardStoreTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, BoardStoreTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         KindName);
 
 // Several connections claiming at once, as worker processes do: every run exactly once.
 TEST_P(BoardStoreTest, ConcurrentClaimersTakeEveryRunExactlyOnce) {

@@ -15,7 +15,8 @@ TEST(BoardTokens, Sha256MatchesTheStandardVectors) {
   // 56 bytes: the length no longer fits the first padded block.
   EXPECT_EQ(hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  EXPECT_EQ(hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(hex(std::string(1000000, 'a')),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(BoardTokens, ATokenNamesItsPlayerAndOnlyWellFormedOnesParse) {
@@ -24,9 +25,9 @@ TEST(BoardTokens, ATokenNamesItsPlayerAndOnlyWellFormedOnesParse) {
   EXPECT_NE(secret, NewSecret());
   EXPECT_EQ(TokenPlayer(TokenOf(42, secret)), 42);
   EXPECT_EQ(TokenHash(TokenOf(42, secret)), SecretHash(secret));
-  for (const std::string& bad : {std::string(""), std::string("42"), "42." + secret.substr(1), "." + secret,
-                                "4x." + secret, "42." + secret + "0", "42." + std::string(64, 'G'),
-                                "1234567890123456789." + secret}) {
+  for (const std::string& bad :
+       {std::string(""), std::string("42"), "42." + secret.substr(1), "." + secret, "4x." + secret,
+        "42." + secret + "0", "42." + std::string(64, 'G'), "1234567890123456789." + secret}) {
     EXPECT_FALSE(TokenPlayer(bad)) << bad;
   }
 }

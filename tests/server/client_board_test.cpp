@@ -23,7 +23,8 @@ class BoardClientTest : public ::testing::Test {
   size_t Outbox() const {
     size_t n = 0;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder / "outbox", ec)) n += e.path().extension() == ".replay";
+    for (const auto& e : std::filesystem::directory_iterator(folder / "outbox", ec))
+      n += e.path().extension() == ".replay";
     return n;
   }
   void Verify() {

@@ -4,6 +4,8 @@
 
 namespace gelmo::board {
 
-std::unique_ptr<Verifier> MakeGameVerifier(const std::string&) { return std::make_unique<testing::FakeVerifier>(); }
+std::unique_ptr<Verifier> MakeGameVerifier(const std::string&) {
+  return std::make_unique<testing::FakeVerifier>();
+}
 
 }  // namespace gelmo::board

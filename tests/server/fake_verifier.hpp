@@ -18,7 +18,8 @@
 
 namespace gelmo::board::testing {
 
-// A stand-in replay: "FAKE|version|sceneHash|mode|date|seed|frames|score|coins|simScore|simCoins|touches|gap".
+// A stand-in replay:
+// "FAKE|version|sceneHash|mode|date|seed|frames|score|coins|simScore|simCoins|touches|gap".
 struct FakeRun {
   std::string version = "test-1";
   uint64_t sceneHash = 77;
@@ -35,9 +36,9 @@ struct FakeRun {
 
   std::string Text() const {
     std::ostringstream o;
-    o << "FAKE|" << version << '|' << sceneHash << '|' << mode << '|' << date << '|' << seed << '|' << frames << '|'
-      << score << '|' << coins << '|' << (simScore < 0 ? score : simScore) << '|' << (simCoins < 0 ? coins : simCoins)
-      << '|' << touches << '|' << gap;
+    o << "FAKE|" << version << '|' << sceneHash << '|' << mode << '|' << date << '|' << seed << '|' << frames
+      << '|' << score << '|' << coins << '|' << (simScore < 0 ? score : simScore) << '|'
+      << (simCoins < 0 ? coins : simCoins) << '|' << touches << '|' << gap;
     return o.str();
   }
   Bytes Data() const {
@@ -46,7 +47,9 @@ struct FakeRun {
   }
 };
 
-inline uint64_t FakeDailySeed(const std::string& date) { return std::hash<std::string>{}(date) & 0xffffffff; }
+inline uint64_t FakeDailySeed(const std::string& date) {
+  return std::hash<std::string>{}(date)&0xffffffff;
+}
 
 class FakeVerifier final : public Verifier {
  public:
@@ -84,7 +87,8 @@ class FakeVerifier final : public Verifier {
   }
   SimOutcome Simulate(const Bytes& replay) override {
     ++simulations;
-    if (const char* ms = std::getenv("GELMO_FAKE_SIM_MS")) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
+    if (const char* ms = std::getenv("GELMO_FAKE_SIM_MS"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
     const std::string text(replay.begin(), replay.end());
     std::vector<std::string> parts;
     std::stringstream in(text);

@@ -200,8 +200,8 @@ TEST_F(SoundClips, LoopsNeverDropOutAnywhereInTheirLength) {
         sum += x[i + window] * x[i + window] - x[i] * x[i];
       }
       const bool bed = name == "city" || name == "forest";
-      EXPECT_GT(quietest, bed ? 0.1 * level : 0.003) << "channel " << ch << ": the 10 ms from " << double(at) / c.sampleRate
-                                       << " s are all but silent";
+      EXPECT_GT(quietest, bed ? 0.1 * level : 0.003)
+          << "channel " << ch << ": the 10 ms from " << double(at) / c.sampleRate << " s are all but silent";
     }
   }
 }

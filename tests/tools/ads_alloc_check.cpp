@@ -42,7 +42,8 @@ int main() {
     });
     World& world = session.app().world();
     cardFrames += session.ads().showing();
-    offerFrames += world.FindNamed("ContinueOfferButton") != nullptr || world.FindNamed("SkinOffer1") != nullptr;
+    offerFrames +=
+        world.FindNamed("ContinueOfferButton") != nullptr || world.FindNamed("SkinOffer1") != nullptr;
   }
   const long unexplained = meter.counts().unexplained;
   size_t rewards = ShowRewardVideo::GrantedRewards().size() - rewardsBefore;

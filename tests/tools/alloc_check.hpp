@@ -162,7 +162,7 @@ inline void BuildMovers(int count, uint32_t seed = 7) {
     SceneObject* o = CreateObject("mover");
     o->SetTag(i % 2 ? "Enemy" : "");
     o->transform().position = {rng.Range(-kArenaHalfWidth, kArenaHalfWidth),
-                                    rng.Range(-kArenaHalfHeight, kArenaHalfHeight), 0};
+                               rng.Range(-kArenaHalfHeight, kArenaHalfHeight), 0};
     BoxSettings box;
     box.size = {0.6f, 0.6f};
     o->Add<TriggerBox>(box);

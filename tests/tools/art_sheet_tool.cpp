@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
           uint32_t p = s->image.at(i, flip ? s->image.height - 1 - j : j);
           uint32_t& d = sheet.at(x + i, 8 + j);
           float a = float(p >> 24) / 255.0f;
-          auto ch = [&](int sh) { return uint8_t(float((p >> sh) & 255) * a + float((d >> sh) & 255) * (1 - a)); };
+          auto ch = [&](int sh) {
+            return uint8_t(float((p >> sh) & 255) * a + float((d >> sh) & 255) * (1 - a));
+          };
           d = gelmo::PackRGBA(ch(0), ch(8), ch(16), 255);
         }
       x += s->image.width + 8;

@@ -9,8 +9,6 @@
 //
 //   drawn_alloc_check [SECONDS]   (default 120 simulated seconds after a 20-second warm-up)
 #define GELMO_DEFINE_COUNTING_NEW
-#include "tools/alloc_check.hpp"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +22,7 @@
 #include "player/player_controller.hpp"
 #include "replay/replay_screen.hpp"
 #include "scenes/scenes.hpp"
+#include "tools/alloc_check.hpp"
 #include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_controller.hpp"
@@ -67,7 +66,8 @@ int main(int argc, char** argv) {
     bo.seed = 3;
     Bot bot(bo);
     app.onFrameStart = [&] {
-      if (TouchTracker* t = frontEnd.input().tracker()) bot.Feed(app.world(), *t, Display::width(), Display::height());
+      if (TouchTracker* t = frontEnd.input().tracker())
+        bot.Feed(app.world(), *t, Display::width(), Display::height());
     };
     RegisterGameScenes(data);
     app.LoadNow(kMenuScene);
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     frontEnd.Attach(nullptr);
   }
   std::printf(
-      "drawn_alloc_check: %ld drawn frames (%.0f s), %ld made or removed objects, %ld allocated (%llu allocations), "
+      "drawn_alloc_check: %ld drawn frames (%.0f s), %ld made or removed objects, %ld allocated (%llu "
+      "allocations), "
       "%ld of them with no object made or gone (%llu allocations); %ld asked for a picture not made ahead\n",
       frames, seconds, counts.changedFrames, counts.allocatingFrames, (unsigned long long)counts.allocations,
       counts.unexplained, (unsigned long long)counts.unexplainedAllocations, counts.apartFrames);

@@ -67,8 +67,9 @@ class FrameAllocMeter {
     }
     _counts.unexplainedAllocations += made;
     if (++_counts.unexplained > kShown) return;
-    std::fprintf(stderr, "%s: frame %ld allocated %llu times with no object made or gone and no press landing; sizes:",
-                 _program, index, (unsigned long long)made);
+    std::fprintf(
+        stderr, "%s: frame %ld allocated %llu times with no object made or gone and no press landing; sizes:",
+        _program, index, (unsigned long long)made);
     const size_t n = std::min<size_t>(g_recordedCount.load(), std::size(g_recordedSizes));
     for (size_t k = 0; k < n; ++k) std::fprintf(stderr, " %zu", g_recordedSizes[k]);
     std::fprintf(stderr, "\n");

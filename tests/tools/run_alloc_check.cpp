@@ -20,8 +20,6 @@
 //
 //   run_alloc_check [SECONDS]   (default 300 simulated seconds after a 20-second warm-up)
 #define GELMO_DEFINE_COUNTING_NEW
-#include "tools/alloc_check.hpp"
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -34,6 +32,7 @@
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 #include "replay/replay_recorder.hpp"
+#include "tools/alloc_check.hpp"
 #include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_data.hpp"
@@ -62,7 +61,10 @@ long MenuVisit(long& steadyFrames) {
       [&] { menu->Shop(); },
       [&] { menu->ShowInfo(5); },
       [&] { menu->ShowInfo(9); },
-      [&] { menu->Menu(); menu->Skin(); },
+      [&] {
+        menu->Menu();
+        menu->Skin();
+      },
       [&] { find("SkinCanvas")->Find<SkinsChanger>()->Right(); },
       [&] { menu->PreGame(); },
       [&] { find("BonusInfo")->Find<Pregame>()->ShowExtraInfo(); },
@@ -78,7 +80,8 @@ long MenuVisit(long& steadyFrames) {
       if (f < 2) continue;
       ++steadyFrames;
       if (made > 0 && ++unexplained <= 5)
-        std::fprintf(stderr, "run_alloc_check: a steady menu frame allocated %llu times\n", (unsigned long long)made);
+        std::fprintf(stderr, "run_alloc_check: a steady menu frame allocated %llu times\n",
+                     (unsigned long long)made);
     }
   }
   return unexplained;
@@ -127,11 +130,12 @@ int main(int argc, char** argv) {
   const RunStats& s = session.stats;
   std::printf(
       "run_alloc_check: %ld frames (%.0f s), %llu runs, %ld frames made or removed objects, %ld frames "
-      "allocated (%llu allocations), %ld of them with no object made or gone (%llu allocations); %ld button clicks allocated "
+      "allocated (%llu allocations), %ld of them with no object made or gone (%llu allocations); %ld button "
+      "clicks allocated "
       "(%llu allocations)\n",
       frames, seconds, (unsigned long long)s.runs, c.changedFrames, c.allocatingFrames,
-      (unsigned long long)c.allocations, c.unexplained, (unsigned long long)c.unexplainedAllocations, c.clickFrames,
-      (unsigned long long)c.clickAllocations);
+      (unsigned long long)c.allocations, c.unexplained, (unsigned long long)c.unexplainedAllocations,
+      c.clickFrames, (unsigned long long)c.clickAllocations);
   if (c.changedFrames == 0) {
     std::fprintf(stderr, "run_alloc_check: FAILED: nothing was spawned, so the run did not play\n");
     return 1;
@@ -141,8 +145,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run_alloc_check: FAILED: the later run did not play the tutorial\n");
     return 1;
   }
-  std::printf("run_alloc_check: menu visit: %ld steady frames on its screens, %ld of them allocated\n", menuFrames,
-              menuAllocating);
+  std::printf("run_alloc_check: menu visit: %ld steady frames on its screens, %ld of them allocated\n",
+              menuFrames, menuAllocating);
   if (c.unexplained > 0 || menuAllocating > 0) {
     std::fprintf(stderr, "run_alloc_check: FAILED\n");
     return 1;

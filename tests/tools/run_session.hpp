@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/show_reward_video.hpp"
 #include "app/bot.hpp"
 #include "app/input_script.hpp"
 #include "app/run_stats.hpp"
 #include "app/stand_in_ads.hpp"
 #include "app/trace.hpp"
-#include "ads/show_reward_video.hpp"
 #include "data/scene_data.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
@@ -44,10 +44,10 @@ inline const SceneData& ShippedSceneData() {
 struct SessionOptions {
   uint64_t seed = 1;
   bool bot = true;
-  BotOptions botOptions;               // its seed is the session's unless set
-  const InputScript* script = nullptr; // copied; fed before the bot, like main does
-  bool trace = false;                  // keep every frame's trace line in `trace`
-  AdFill ads = AdFill::Fill;           // the stand-in ad network, as main wires it
+  BotOptions botOptions;                // its seed is the session's unless set
+  const InputScript* script = nullptr;  // copied; fed before the bot, like main does
+  bool trace = false;                   // keep every frame's trace line in `trace`
+  AdFill ads = AdFill::Fill;            // the stand-in ad network, as main wires it
 };
 
 class BotSession {
@@ -66,11 +66,13 @@ class BotSession {
     if (o.script) _script = *o.script;
     ShowRewardVideo::ClearGrantedRewards();
     _ads = std::make_unique<StandInAds>(o.ads);
-    _app = std::make_unique<App>(o.trace ? _writer.events().Tap(_platform.services(&_store)) : _platform.services(&_store));
+    _app = std::make_unique<App>(o.trace ? _writer.events().Tap(_platform.services(&_store))
+                                         : _platform.services(&_store));
     _ads->Attach(*_app);
     _app->onFrameStart = [this] {
       TouchTracker& tracker = *_platform.input.tracker();
-      if (_options.script) _script.Feed(Time::realTimeAsDouble(), tracker, _app->world(), Display::width(), Display::height());
+      if (_options.script)
+        _script.Feed(Time::realTimeAsDouble(), tracker, _app->world(), Display::width(), Display::height());
       if (bot) bot->Feed(_app->world(), tracker, Display::width(), Display::height());
       _ads->FrameStart(&tracker, Display::width(), Display::height());
     };

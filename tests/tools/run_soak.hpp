@@ -27,13 +27,14 @@ struct SoakLimits {
 
 struct SoakResult {
   RunStats stats;
-  int money = 0;  // in the store at the end
+  int money = 0;                  // in the store at the end
   bool tutorialComplete = false;  // the session starts from a fresh save
   double wallSeconds = 0;
   std::vector<std::string> problems;
 };
 
-inline SoakResult RunSoak(uint64_t seed, double simulatedSeconds, double giveUpAfter, const SoakLimits& limits = {}) {
+inline SoakResult RunSoak(uint64_t seed, double simulatedSeconds, double giveUpAfter,
+                          const SoakLimits& limits = {}) {
   SessionOptions o;
   o.seed = seed;
   o.botOptions.giveUpAfter = giveUpAfter;
@@ -70,12 +71,13 @@ inline SoakResult RunSoak(uint64_t seed, double simulatedSeconds, double giveUpA
 
 inline std::string Describe(const SoakResult& r) {
   const RunStats& s = r.stats;
-  std::string out = "runs=" + std::to_string(s.runs) + " finished=" + std::to_string(s.finishedRuns) +
-                    " hits=" + std::to_string(s.hits) + " bosses=" + std::to_string(s.bosses) +
-                    " score=" + std::to_string(s.finishedScore) + " money=" + std::to_string(r.money) +
-                    " maxObjects=" + std::to_string(s.maxObjects) + " maxEnemies=" + std::to_string(s.maxEnemies) +
-                    " maxDrivers=" + std::to_string(s.maxDrivers) + " maxBlocks=" + std::to_string(s.maxRoutineBlocks) +
-                    " blocksAtRunStart=" + std::to_string(s.loadBlocksFirst) + ".." + std::to_string(s.loadBlocksMax);
+  std::string out =
+      "runs=" + std::to_string(s.runs) + " finished=" + std::to_string(s.finishedRuns) +
+      " hits=" + std::to_string(s.hits) + " bosses=" + std::to_string(s.bosses) +
+      " score=" + std::to_string(s.finishedScore) + " money=" + std::to_string(r.money) +
+      " maxObjects=" + std::to_string(s.maxObjects) + " maxEnemies=" + std::to_string(s.maxEnemies) +
+      " maxDrivers=" + std::to_string(s.maxDrivers) + " maxBlocks=" + std::to_string(s.maxRoutineBlocks) +
+      " blocksAtRunStart=" + std::to_string(s.loadBlocksFirst) + ".." + std::to_string(s.loadBlocksMax);
   for (const std::string& p : r.problems) out += "\n  problem: " + p;
   return out;
 }

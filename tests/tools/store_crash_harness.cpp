@@ -115,7 +115,11 @@ std::string CrashHarness::OddKey() {
 }
 
 CrashHarness::CrashHarness(std::string writerPath, std::string folder, uint32_t seed, Mode mode)
-    : _writer(std::move(writerPath)), _mode(mode), _folder(std::move(folder)), _save(_folder + "/save.db"), _rng(seed) {}
+    : _writer(std::move(writerPath)),
+      _mode(mode),
+      _folder(std::move(folder)),
+      _save(_folder + "/save.db"),
+      _rng(seed) {}
 
 std::string CrashHarness::RunRound() {
   int fds[2];
@@ -154,10 +158,8 @@ std::string CrashHarness::RunRound() {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
               .count();
-      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
-        failure = "no run ended in time";
-      else if (!reports.ReadSome(fds[0]))
-        failure = "the game stopped before a run ended";
+      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) failure = "no run ended in time";
+      else if (!reports.ReadSome(fds[0])) failure = "the game stopped before a run ended";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1000)(_rng)));
   } else if (early) {
@@ -173,8 +175,7 @@ std::string CrashHarness::RunRound() {
               .count();
       if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
         failure = "the writer did not open the store and flush";
-      else if (!reports.ReadSome(fds[0]))
-        failure = "the writer stopped before its first flush";
+      else if (!reports.ReadSome(fds[0])) failure = "the writer stopped before its first flush";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(_rng)));
   }
@@ -230,8 +231,8 @@ std::string CrashHarness::Check(int64_t highestReported) {
   if (_mode == Mode::Purchase) {
     const int32_t expected = counter > 0 ? kPurchaseStart - kPrice * static_cast<int32_t>(counter) : 0;
     if (store.GetInt("money", 0) != expected)
-      return "coins " + std::to_string(store.GetInt("money", 0)) + " do not match " + std::to_string(counter) +
-             " purchases (a purchase was applied in part)";
+      return "coins " + std::to_string(store.GetInt("money", 0)) + " do not match " +
+             std::to_string(counter) + " purchases (a purchase was applied in part)";
   } else if (counter > 0 && (store.GetFloat("half", -1.0f) != static_cast<float>(counter) * 0.5f ||
                              store.GetInt(OddKey(), -1) != counter)) {
     return "the float or the odd key does not match counter " + std::to_string(counter);

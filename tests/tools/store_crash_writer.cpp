@@ -35,10 +35,8 @@ int main(int argc, char** argv) {
   int32_t counter = store.GetInt(gelmo::CrashHarness::kCounterKey, 0);
   for (;;) {
     ++counter;
-    if (purchases)
-      gelmo::CrashHarness::WritePurchase(store, counter);
-    else
-      gelmo::CrashHarness::WriteRound(store, counter);
+    if (purchases) gelmo::CrashHarness::WritePurchase(store, counter);
+    else gelmo::CrashHarness::WriteRound(store, counter);
     if (!store.Flush()) return 2;
     if (!Report(counter)) return 1;
   }

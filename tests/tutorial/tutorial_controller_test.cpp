@@ -14,14 +14,10 @@ enum class Move { Jump, Right, Up, Shot };
 
 bool Ask(Move m) {
   switch (m) {
-    case Move::Jump:
-      return TutorialController::UnPauseJump();
-    case Move::Right:
-      return TutorialController::UnPauseRight();
-    case Move::Up:
-      return TutorialController::UnPauseUp();
-    case Move::Shot:
-      return TutorialController::UnPauseShot();
+    case Move::Jump: return TutorialController::UnPauseJump();
+    case Move::Right: return TutorialController::UnPauseRight();
+    case Move::Up: return TutorialController::UnPauseUp();
+    case Move::Shot: return TutorialController::UnPauseShot();
   }
   return false;
 }

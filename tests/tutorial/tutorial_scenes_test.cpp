@@ -72,10 +72,8 @@ TEST_F(TutorialSceneTest, AHopUnderWayWhenTheNextZoneIsReachedEndsBeforeTheStepF
   // Hop again and again, as an eager player would, into the zone of the next step.
   TutorialController* c = TutorialController::Instance.get();
   for (int i = 0; i < 60 * 5 && c->currentIndex == 1; ++i) {
-    if (!Gelmo()->_block)
-      Key(Key::Q);
-    else
-      Frames(1);
+    if (!Gelmo()->_block) Key(Key::Q);
+    else Frames(1);
   }
   ASSERT_EQ(c->currentIndex, 2);
   ASSERT_TRUE(WaitForStep(2, 1));

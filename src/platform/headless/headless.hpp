@@ -70,8 +70,8 @@ class HeadlessAudio : public IAudioOut {
     bool used = false;
     ClipId clip = kNoClip;
     bool loop = false;
-    double clipEnd = 0;      // real time the clip stops sounding
-    double oneShotEnd = 0;   // real time the last one-shot stops
+    double clipEnd = 0;     // real time the clip stops sounding
+    double oneShotEnd = 0;  // real time the last one-shot stops
     float volume = 1;
     bool mute = false;
     int plays = 0;
@@ -91,9 +91,7 @@ class HeadlessAudio : public IAudioOut {
   const Channel& channel(int index) const { return _channels[size_t(index)]; }
   size_t channelCount() const { return _channels.size(); }
   // One-shots of a clip started so far, on any channel.
-  int OneShotCount(ClipId clip) const {
-    return clip < _oneShotsByClip.size() ? _oneShotsByClip[clip] : 0;
-  }
+  int OneShotCount(ClipId clip) const { return clip < _oneShotsByClip.size() ? _oneShotsByClip[clip] : 0; }
 
  private:
   std::vector<Channel> _channels;

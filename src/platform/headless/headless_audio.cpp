@@ -1,7 +1,6 @@
-#include "platform/headless/headless.hpp"
-
 #include <algorithm>
 
+#include "platform/headless/headless.hpp"
 #include "platform/time.hpp"
 
 namespace gelmo {

@@ -20,8 +20,8 @@ size_t FreeSlot(std::vector<Slot>& slots) {
 }
 
 struct OneShotVoice {
-  int voice = -1;        // the back end's own voice (a mixer channel)
-  int owner = -1;        // engine channel, or -1 when free
+  int voice = -1;  // the back end's own voice (a mixer channel)
+  int owner = -1;  // engine channel, or -1 when free
   float scale = 1;
   uint32_t started = 0;  // play order, to reuse the oldest when every voice is busy
 };
@@ -29,7 +29,8 @@ struct OneShotVoice {
 // The voice for a new one-shot: a free or silent one, else a new one while the pool holds fewer
 // than `most` (its voice from `reserve()`), else the one that started first gives way.
 template <class Sounding, class Reserve>
-OneShotVoice& PickOneShotVoice(std::vector<OneShotVoice>& pool, size_t most, Sounding sounding, Reserve reserve) {
+OneShotVoice& PickOneShotVoice(std::vector<OneShotVoice>& pool, size_t most, Sounding sounding,
+                               Reserve reserve) {
   for (OneShotVoice& v : pool)
     if (v.owner < 0 || !sounding(v.voice)) return v;
   if (pool.size() < most || pool.empty()) {
@@ -37,8 +38,9 @@ OneShotVoice& PickOneShotVoice(std::vector<OneShotVoice>& pool, size_t most, Sou
     pool.back().voice = reserve();
     return pool.back();
   }
-  return *std::min_element(pool.begin(), pool.end(),
-                           [](const OneShotVoice& a, const OneShotVoice& b) { return a.started < b.started; });
+  return *std::min_element(pool.begin(), pool.end(), [](const OneShotVoice& a, const OneShotVoice& b) {
+    return a.started < b.started;
+  });
 }
 
 }  // namespace gelmo

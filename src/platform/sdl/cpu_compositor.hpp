@@ -39,7 +39,8 @@ struct ComposedLayer {
 // Blends the bands [firstBand, firstBand + bandCount) of a picture with its top-left at (x, y)
 // in the game's screen, from its packed pixels, cut to the screen and to `clip`.
 void BlendBandsInto(const ComposeTarget& out, const std::vector<PictureBand>& bands, uint32_t firstBand,
-                    uint32_t bandCount, const uint32_t* packed, int packedPitch, int x, int y, const SDL_Rect& clip);
+                    uint32_t bandCount, const uint32_t* packed, int packedPitch, int x, int y,
+                    const SDL_Rect& clip);
 
 class CpuCompositor {
  public:
@@ -51,8 +52,9 @@ class CpuCompositor {
 
   // Composes draws[0, count), each from layers[i], into `target`, in `parts` (null: the whole
   // screen), on the caller and the pool's helpers. Allocates only while its strips grow.
-  void Compose(const ComposeTarget& target, const PlannedDraw* draws, const ComposedLayer* layers, size_t count,
-               const std::vector<PictureBand>& bands, const std::vector<PixelRect>* parts, WorkerPool& pool);
+  void Compose(const ComposeTarget& target, const PlannedDraw* draws, const ComposedLayer* layers,
+               size_t count, const std::vector<PictureBand>& bands, const std::vector<PixelRect>* parts,
+               WorkerPool& pool);
 
  private:
   void ComposeIn(const SDL_Rect& strip) const;

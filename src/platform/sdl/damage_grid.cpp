@@ -30,7 +30,9 @@ void DamageGrid::Mark(int x0, int y0, int x1, int y1) {
   }
 }
 
-void DamageGrid::MarkAll() { Mark(0, 0, _w, _h); }
+void DamageGrid::MarkAll() {
+  Mark(0, 0, _w, _h);
+}
 
 void DamageGrid::Collect(int gap) {
   _rects.clear();

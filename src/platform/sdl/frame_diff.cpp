@@ -3,7 +3,9 @@
 namespace gelmo {
 namespace {
 
-bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 void MarkDraw(const PlannedDraw& d, const std::vector<PictureBand>& bands, DamageGrid& grid) {
   if (!d.banded) {
@@ -19,18 +21,20 @@ void MarkDraw(const PlannedDraw& d, const std::vector<PictureBand>& bands, Damag
 // The pixels of a and b both cover, as an area (0 when they miss).
 double Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   const int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
-  const int x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w, y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
+  const int x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w,
+            y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
   return x1 > x0 && y1 > y0 ? double(x1 - x0) * double(y1 - y0) : 0;
 }
 
 }  // namespace
 
 bool SameDraw(const PlannedDraw& a, const PlannedDraw& b) {
-  return a.kind == b.kind && a.blend == b.blend && a.plain == b.plain && a.flip == b.flip && a.tint == b.tint &&
-         a.key == b.key && a.what == b.what && a.revision == b.revision && a.x == b.x && a.y == b.y && a.w == b.w &&
-         a.h == b.h && SameRect(a.dst, b.dst) && a.center.x == b.center.x && a.center.y == b.center.y &&
-         a.angle == b.angle && a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y && a.bounds.w == b.bounds.w &&
-         a.bounds.h == b.bounds.h && a.banded == b.banded && a.firstBand == b.firstBand && a.bandCount == b.bandCount;
+  return a.kind == b.kind && a.blend == b.blend && a.plain == b.plain && a.flip == b.flip &&
+         a.tint == b.tint && a.key == b.key && a.what == b.what && a.revision == b.revision && a.x == b.x &&
+         a.y == b.y && a.w == b.w && a.h == b.h && SameRect(a.dst, b.dst) && a.center.x == b.center.x &&
+         a.center.y == b.center.y && a.angle == b.angle && a.bounds.x == b.bounds.x &&
+         a.bounds.y == b.bounds.y && a.bounds.w == b.bounds.w && a.bounds.h == b.bounds.h &&
+         a.banded == b.banded && a.firstBand == b.firstBand && a.bandCount == b.bandCount;
 }
 
 void MarkChangedDraws(const std::vector<PlannedDraw>& was, const std::vector<PlannedDraw>& now,
@@ -65,7 +69,8 @@ bool PartsPay(const std::vector<PlannedDraw>& draws, const std::vector<PixelRect
     const double shown = Overlap(d.bounds, screen);
     if (shown == 0) continue;
     const bool transformed = d.kind == PlannedDraw::Kind::Turned || d.kind == PlannedDraw::Kind::Scaled;
-    const double pass = transformed ? double(d.dst.w) * double(d.dst.h) * PartsRule::kTransformedPixelCost : 0;
+    const double pass =
+        transformed ? double(d.dst.w) * double(d.dst.h) * PartsRule::kTransformedPixelCost : 0;
     whole += transformed ? pass : shown;
     for (const PixelRect& p : parts) {
       const double cut = Overlap(d.bounds, SDL_Rect{p.x, p.y, p.w, p.h});

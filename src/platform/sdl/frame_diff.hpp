@@ -27,19 +27,19 @@ struct PictureBand {
 struct PlannedDraw {
   enum class Kind : uint8_t { Fill, Picture, Tile, Scaled, Turned, Text };
   Kind kind = Kind::Fill;
-  bool blend = false;   // Fill: blended over, or not (the background, an opaque UI fill)
-  bool plain = false;   // Scaled: neither flip
-  uint8_t flip = 0;     // Scaled, Turned: SDL_RendererFlip
-  uint32_t tint = 0;    // packed RGBA: the colour of a fill, the modulation of a picture
-  uint64_t key = 0;     // what it draws (a sprite, a label), to pair the draws of two frames
-  const void* what = nullptr;  // the picture, or a label's texture
-  uint32_t revision = 0;       // Text: the label's revision drawn
+  bool blend = false;              // Fill: blended over, or not (the background, an opaque UI fill)
+  bool plain = false;              // Scaled: neither flip
+  uint8_t flip = 0;                // Scaled, Turned: SDL_RendererFlip
+  uint32_t tint = 0;               // packed RGBA: the colour of a fill, the modulation of a picture
+  uint64_t key = 0;                // what it draws (a sprite, a label), to pair the draws of two frames
+  const void* what = nullptr;      // the picture, or a label's texture
+  uint32_t revision = 0;           // Text: the label's revision drawn
   int x = 0, y = 0, w = 0, h = 0;  // Picture, Tile: its top-left and the rect it fills
   SDL_FRect dst{0, 0, 0, 0};       // Fill, Scaled, Turned, Text
   SDL_FPoint center{0, 0};         // Turned
   float angle = 0;
-  SDL_Rect bounds{0, 0, 0, 0};     // in the game's screen
-  bool banded = false;             // Picture, Tile: only its bands are drawn
+  SDL_Rect bounds{0, 0, 0, 0};            // in the game's screen
+  bool banded = false;                    // Picture, Tile: only its bands are drawn
   uint32_t firstBand = 0, bandCount = 0;  // into the bands handed to MarkChangedDraws
 };
 

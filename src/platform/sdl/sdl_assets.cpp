@@ -70,7 +70,8 @@ std::optional<std::string> FindDataFolder(std::string* error) {
   return std::nullopt;
 }
 
-bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error, size_t maxBytes) {
+bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error,
+               size_t maxBytes) {
   auto fail = [&](const std::string& what) {
     if (error) *error = path + ": " + what + ": " + SDL_GetError();
     return false;
@@ -101,7 +102,8 @@ bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::st
 }
 
 std::optional<std::string> CheckFontFile(const std::string& path, const std::string& whyMissing) {
-  const std::string named = "the game's font " + (path.empty() ? std::string(kFontFile) : QuoteBytes(path, 160));
+  const std::string named =
+      "the game's font " + (path.empty() ? std::string(kFontFile) : QuoteBytes(path, 160));
   if (path.empty()) return "cannot find " + named + " (" + whyMissing + ")";
   std::vector<unsigned char> bytes;
   std::string error;
@@ -111,8 +113,8 @@ std::optional<std::string> CheckFontFile(const std::string& path, const std::str
   // short or damaged past its tables is found here and not as missing text later.
   SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 24) : nullptr;
-  SDL_Surface* line = font ? TTF_RenderUTF8_Blended(font, "SCORE 0123456789 BEST", SDL_Color{255, 255, 255, 255})
-                           : nullptr;
+  SDL_Surface* line =
+      font ? TTF_RenderUTF8_Blended(font, "SCORE 0123456789 BEST", SDL_Color{255, 255, 255, 255}) : nullptr;
   const bool ok = line && line->w > 0 && line->h > 0;
   const std::string why = ok ? std::string() : EscapeBytes(bytes.empty() ? "an empty file" : TTF_GetError());
   SDL_FreeSurface(line);

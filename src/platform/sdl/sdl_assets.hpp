@@ -37,8 +37,8 @@ inline constexpr size_t kMaxAssetBytes = 64u << 20;
 // where the game looked.
 std::optional<std::string> CheckFontFile(const std::string& path, const std::string& whyMissing);
 
-// A whole file read through SDL_RWops (on a desktop only once it is known to be a regular file); false with a reason when it cannot be read or holds more
-// than `maxBytes`.
+// A whole file read through SDL_RWops (on a desktop only once it is known to be a regular file); false with a
+// reason when it cannot be read or holds more than `maxBytes`.
 bool ReadAsset(const std::string& path, std::vector<unsigned char>& out, std::string* error,
                size_t maxBytes = kMaxAssetBytes);
 

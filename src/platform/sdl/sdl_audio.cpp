@@ -70,7 +70,8 @@ Mix_Chunk* SdlAudio::Chunk(ClipId clip) {
     return nullptr;
   if (_chunks.size() <= clip) _chunks.resize(size_t(clip) + 1);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(data->channels), data->sampleRate, AUDIO_S16SYS, 2, kFrequency) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(data->channels), data->sampleRate, AUDIO_S16SYS, 2,
+                        kFrequency) < 0) {
     Log::Line("audio: cannot convert the clip " + data->name + ": " + SDL_GetError());
     return nullptr;
   }
@@ -79,7 +80,8 @@ Mix_Chunk* SdlAudio::Chunk(ClipId clip) {
   if (!cvt.needed) {
     // Already the device's format (the stereo music and ambience): played from the bank's own
     // samples, which stay put until the bank changes (see above), rather than from a copy.
-    out.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data->samples.data())), Uint32(len));
+    out.chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data->samples.data())), Uint32(len));
     return out.chunk;
   }
   out.bytes.assign(len * size_t(std::max(1, cvt.len_mult)), 0);
@@ -153,7 +155,8 @@ void SdlAudio::PlayOnce(int channel, ClipId clip, float volumeScale) {
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return;
   PoolVoice* voice = &PickOneShotVoice(
-      _pool, size_t(kMaxOneShots), [](int v) { return Mix_Playing(v) != 0; }, [&] { return ReserveMixerChannel(); });
+      _pool, size_t(kMaxOneShots), [](int v) { return Mix_Playing(v) != 0; },
+      [&] { return ReserveMixerChannel(); });
   voice->owner = channel;
   voice->scale = volumeScale;
   voice->started = ++_playSerial;

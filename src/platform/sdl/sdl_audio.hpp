@@ -59,14 +59,16 @@ class SdlAudio : public IAudioOut {
   Mix_Chunk* Chunk(ClipId clip);
   int ReserveMixerChannel();
   int VolumeFor(const Channel& c, float scale) const;
-  bool Valid(int channel) const { return channel >= 0 && size_t(channel) < _channels.size() && _channels[size_t(channel)].used; }
+  bool Valid(int channel) const {
+    return channel >= 0 && size_t(channel) < _channels.size() && _channels[size_t(channel)].used;
+  }
 
   bool _open = false;
   HeadlessAudio _silent;  // used when the device did not open
   std::vector<Channel> _channels;
   std::vector<int> _freeMixers;  // mixer channels of destroyed engine channels
   std::vector<PoolVoice> _pool;
-  int _mixerChannels = 0;        // allocated in the mixer so far
+  int _mixerChannels = 0;  // allocated in the mixer so far
   uint32_t _playSerial = 0;
   struct Converted {
     Mix_Chunk* chunk = nullptr;

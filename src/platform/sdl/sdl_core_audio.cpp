@@ -76,7 +76,8 @@ bool SdlCoreAudio::Prepare(ClipId clip) {
   if (!data || data->samples.empty() || data->sampleRate <= 0 || (data->channels != 1 && data->channels != 2))
     return false;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(data->channels), data->sampleRate, AUDIO_S16SYS, 2, kFrequency) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(data->channels), data->sampleRate, AUDIO_S16SYS, 2,
+                        kFrequency) < 0) {
     Log::Line("audio: cannot convert the clip " + data->name + ": " + SDL_GetError());
     return false;
   }

@@ -52,7 +52,7 @@ class SdlCoreAudio : public IAudioOut {
   // Converts a clip to the mixer's format once and hands it to the mixer; false when it cannot.
   bool Prepare(ClipId clip);
 
-  uint32_t _device = 0;  // SDL_AudioDeviceID; 0 while closed
+  uint32_t _device = 0;   // SDL_AudioDeviceID; 0 while closed
   HeadlessAudio _silent;  // used when the device did not open
   CoreMixer _mixer;
   // Converted clips, index: clip id. Each buffer keeps its place when the list grows, so the

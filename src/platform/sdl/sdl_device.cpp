@@ -39,7 +39,8 @@ void SdlDevice::Vibrate(float strength) {
   // Full strength is the rumble this game always used; weaker ones scale it down.
   const float s = 0.8f * std::min(strength, 1.0f);
   if (_haptic) SDL_HapticRumblePlay(_haptic, s, kMillis);
-  else if (_controller) SDL_GameControllerRumble(_controller, Uint16(s * 0xFFFF), Uint16(s * 0xFFFF), kMillis);
+  else if (_controller)
+    SDL_GameControllerRumble(_controller, Uint16(s * 0xFFFF), Uint16(s * 0xFFFF), kMillis);
 }
 
 void SdlDevice::SetKeepScreenOn(bool on) {

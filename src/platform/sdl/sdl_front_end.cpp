@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_memory.hpp"
@@ -26,8 +26,8 @@ namespace gelmo {
 namespace {
 // The game's log through SDL's, which on Android writes to the system log.
 void SdlLogSink(std::string_view line, bool warning) {
-  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, warning ? SDL_LOG_PRIORITY_WARN : SDL_LOG_PRIORITY_INFO, "%.*s",
-                 int(line.size()), line.data());
+  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, warning ? SDL_LOG_PRIORITY_WARN : SDL_LOG_PRIORITY_INFO,
+                 "%.*s", int(line.size()), line.data());
 }
 }  // namespace
 
@@ -63,7 +63,8 @@ class StderrSieve {
   StderrSieve(const StderrSieve&) = delete;
   StderrSieve& operator=(const StderrSieve&) = delete;
   static bool IsNoise(std::string_view line) {
-    return line.find("XDG_RUNTIME_DIR is invalid") != std::string_view::npos || line.substr(0, 9) == "ALSA lib ";
+    return line.find("XDG_RUNTIME_DIR is invalid") != std::string_view::npos ||
+           line.substr(0, 9) == "ALSA lib ";
   }
 
  private:
@@ -74,7 +75,9 @@ class StderrSieve {
 struct StderrSieve {};
 #endif
 
-SdlFrontEnd::~SdlFrontEnd() { Close(); }
+SdlFrontEnd::~SdlFrontEnd() {
+  Close();
+}
 
 namespace {
 // The usable part of the display the remembered window stood on (its centre), or else of the
@@ -208,8 +211,8 @@ bool SdlFrontEnd::Open(const SdlFrontEndConfig& config, std::string* error) {
   // offscreen picture wants every frame whole.
   _gameRenderer->SetLoadOverFrames(!config.offscreen);
   SDL_RendererInfo info;
-  if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-      (info.flags & SDL_RENDERER_TARGETTEXTURE))
+  if (!config.offscreen && SDL_GetRendererInfo(_renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE))
     _gameRenderer->SetDrawnWidthCap(config.maxDrawnWidth);
   if (!config.offscreen && config.sound) {
     StderrSieve sieve;
@@ -295,7 +298,8 @@ void SdlFrontEnd::UpdateLayout() {
 
 bool SdlFrontEnd::IsFullscreenToggle(int scancode, int modifiers) {
   if (scancode == SDL_SCANCODE_F11) return true;
-  return (modifiers & KMOD_ALT) != 0 && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER);
+  return (modifiers & KMOD_ALT) != 0 &&
+         (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER);
 }
 
 void SdlFrontEnd::ToggleFullscreen() {
@@ -306,7 +310,8 @@ void SdlFrontEnd::ToggleFullscreen() {
 }
 
 void SdlFrontEnd::NoteWindowPlace() {
-  if (!_window || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+  if (!_window ||
+      (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
     return;
   SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
   SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
@@ -341,7 +346,8 @@ void SdlFrontEnd::ClosePad(int instanceId) {
 void SdlFrontEnd::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && IsFullscreenToggle(e.key.keysym.scancode, e.key.keysym.mod)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        IsFullscreenToggle(e.key.keysym.scancode, e.key.keysym.mod)) {
       ToggleFullscreen();
       continue;  // Alt+Enter is not also an Enter
     }
@@ -351,9 +357,10 @@ void SdlFrontEnd::PumpEvents() {
     if (e.type == SDL_CONTROLLERDEVICEADDED) OpenPad(e.cdevice.which);
     if (e.type == SDL_CONTROLLERDEVICEREMOVED) ClosePad(e.cdevice.which);
     _input.HandleEvent(e);
-    bool back = (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                 (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) ||
-                (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B);
+    bool back =
+        (e.type == SDL_KEYDOWN && !e.key.repeat &&
+         (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) ||
+        (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B);
     if (back) {
       if (App* app = _app.load()) app->PostEvent(AppEvent::BackPressed);
     }
@@ -362,10 +369,8 @@ void SdlFrontEnd::PumpEvents() {
 }
 
 void SdlFrontEnd::Present() {
-  if (_gameRenderer)
-    _gameRenderer->Present();
-  else
-    SDL_RenderPresent(_renderer);
+  if (_gameRenderer) _gameRenderer->Present();
+  else SDL_RenderPresent(_renderer);
 }
 
 void SdlFrontEnd::SetWindowIcon(const Image& icon) {

@@ -170,7 +170,7 @@ class SdlFrontEnd {
   bool _padsStarted = false;
   bool _logToSdl = false;
   int _offscreenW = 0, _offscreenH = 0;  // the picture's size inside the surface
-  WindowSettings _windowed;  // the last windowed size and place
+  WindowSettings _windowed;              // the last windowed size and place
   void NoteWindowPlace();
   std::array<_SDL_GameController*, 4> _pads{};
   bool _filterInstalled = false;

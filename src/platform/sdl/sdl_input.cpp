@@ -118,11 +118,11 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       }
       return false;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+        return false;
       Stick(e.caxis.axis, e.caxis.value);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -67,7 +67,7 @@ struct SpritePlacement {
   float centerX = 0, centerY = 0;    // rotation centre (the pivot), relative to the rect
   double angle = 0;                  // degrees clockwise on screen, as SDL wants it
   bool flipX = false, flipY = false;
-  bool plain = true;                 // no rotation and no flip: SDL_RenderCopyF will do
+  bool plain = true;  // no rotation and no flip: SDL_RenderCopyF will do
 };
 // `pictureWidth` and `pictureHeight` in pixels of the picture, `pivot` from its bottom-left.
 SpritePlacement PlaceSprite(const WorldView& view, float worldX, float worldY, const SpriteOrientation& o,

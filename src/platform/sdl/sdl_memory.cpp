@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #if defined(__GLIBC__) || defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #define GELMO_HAS_USABLE_SIZE 1
@@ -126,10 +126,8 @@ void* SDLCALL Calloc(size_t count, size_t size) {
   const bool large = size != 0 && n / size == count && n >= kLargeBlock;
   const bool sized = size != 0 && n / size == count;
   void* p = large ? Reused(n) : sized ? TakeScratch(n) : nullptr;
-  if (p)
-    SDL_memset(p, 0, n);
-  else
-    p = g_calloc(count, size);
+  if (p) SDL_memset(p, 0, n);
+  else p = g_calloc(count, size);
   if (large) Record(p, n);
   return p;
 }
@@ -182,7 +180,9 @@ void Install() {
   });
 }
 
-bool Installed() { return g_installed.load(); }
+bool Installed() {
+  return g_installed.load();
+}
 
 void KeepFreedBlocks() {
   if (g_installed.load()) g_keeping = true;
@@ -207,9 +207,13 @@ size_t keptBytes() {
   return g_books->keptBytes;
 }
 
-size_t reuses() { return g_reuses.load(); }
+size_t reuses() {
+  return g_reuses.load();
+}
 
-size_t scratchReuses() { return g_scratchReuses.load(); }
+size_t scratchReuses() {
+  return g_scratchReuses.load();
+}
 
 void ReleaseScratch() {
   if (!g_installed.load()) return;

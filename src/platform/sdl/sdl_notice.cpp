@@ -54,7 +54,8 @@ bool ShowNoticeWindow(const std::string& fontPath, const std::string& text, doub
   // SDL's stand-in drivers show nothing to anyone.
   const char* driver = SDL_GetCurrentVideoDriver();
   bool shown = false;
-  if (driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 && TTF_Init() == 0) {
+  if (driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+      TTF_Init() == 0) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, kTextSize) : nullptr) {
       shown = ShowWith(font, text, seconds);

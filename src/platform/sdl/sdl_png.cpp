@@ -19,12 +19,16 @@ size_t AppendWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
   out->insert(out->end(), bytes, bytes + size * count);
   return count;
 }
-Sint64 AppendSize(SDL_RWops* rw) { return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 AppendSize(SDL_RWops* rw) {
+  return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
 Sint64 AppendSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   // Only "where am I" is answered: the end, where every write goes.
   return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? AppendSize(rw) : -1;
 }
-size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
 int FreeRw(SDL_RWops* rw) {
   SDL_FreeRW(rw);
   return 0;
@@ -33,12 +37,13 @@ int FreeRw(SDL_RWops* rw) {
 }  // namespace
 
 SDL_Surface* WrapImage(const Image& image) {
-  if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height))
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != size_t(image.width) * size_t(image.height))
     return nullptr;
   // Each pixel is one 32-bit value with red in the low byte and alpha in the high one: SDL's
   // packed ABGR8888, whatever the byte order of the machine.
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32,
-                                            image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
 }
 
 bool EncodePng(const Image& image, std::vector<unsigned char>& out, std::string* error) {
@@ -79,7 +84,8 @@ bool SavePng(const Image& image, const std::string& path, std::string* error) {
   }
   // Written beside the target and renamed over it once complete: a failed write leaves no
   // truncated picture behind.
-  if (!Files::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &why)) {
+  if (!Files::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                         &why)) {
     if (error) *error = why;
     return false;
   }

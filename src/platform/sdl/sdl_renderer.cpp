@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "platform/log.hpp"
 #include "platform/sdl/pixel_blend.hpp"
@@ -13,10 +13,13 @@
 namespace gelmo {
 namespace {
 
-uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 uint32_t PackTint(const Color& c) {
-  return uint32_t(ToByte(c.r)) | uint32_t(ToByte(c.g)) << 8 | uint32_t(ToByte(c.b)) << 16 | uint32_t(ToByte(c.a)) << 24;
+  return uint32_t(ToByte(c.r)) | uint32_t(ToByte(c.g)) << 8 | uint32_t(ToByte(c.b)) << 16 |
+         uint32_t(ToByte(c.a)) << 24;
 }
 
 // Edges of a rect snapped to whole pixels, so that tiles which meet in the world meet on screen.
@@ -27,7 +30,9 @@ struct SnappedRect {
   }
   int w() const { return x1 - x0; }
   int h() const { return y1 - y0; }
-  bool Misses(int viewW, int viewH) const { return x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH || x1 <= x0 || y1 <= y0; }
+  bool Misses(int viewW, int viewH) const {
+    return x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH || x1 <= x0 || y1 <= y0;
+  }
 };
 
 }  // namespace
@@ -75,7 +80,6 @@ void SdlRenderer::Keep(const RenderFrame& frame) {
   _kept.ui.assign(frame.ui.begin(), frame.ui.end());
   _keptValid = true;
 }
-
 
 void SdlRenderer::Tint(Picture& t, uint32_t tint) {
   if (tint != t.tint) {
@@ -148,7 +152,8 @@ bool SdlRenderer::TargetIn(SDL_Surface* out, ComposeTarget& target) const {
   // The game's screen in the surface, cut to it (a surface a resize left smaller).
   if (_viewport.x < 0 || _viewport.y < 0 || _viewport.x >= out->w || _viewport.y >= out->h) return false;
   target.pitch = size_t(out->pitch / 4);
-  target.origin = static_cast<uint32_t*>(out->pixels) + size_t(_viewport.y) * target.pitch + size_t(_viewport.x);
+  target.origin =
+      static_cast<uint32_t*>(out->pixels) + size_t(_viewport.y) * target.pitch + size_t(_viewport.x);
   target.w = std::min(_viewport.w, out->w - _viewport.x);
   target.h = std::min(_viewport.h, out->h - _viewport.y);
   return true;
@@ -165,7 +170,8 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
     bool locked = false;
     if (d.kind == Drawn::Kind::Fill && !d.blend) {
       // Composed over its bounds, which are the fill's own rect only when it is the screen.
-      if (!(d.bounds.x == 0 && d.bounds.y == 0 && d.bounds.w == _viewport.w && d.bounds.h == _viewport.h) && !Covers(d))
+      if (!(d.bounds.x == 0 && d.bounds.y == 0 && d.bounds.w == _viewport.w && d.bounds.h == _viewport.h) &&
+          !Covers(d))
         break;
       src.fill = SDL_MapRGB(out->format, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16));
     } else if ((d.kind == Drawn::Kind::Tile || d.kind == Drawn::Kind::Picture) && d.tint == 0xffffffffu) {
@@ -185,7 +191,8 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
           int pitch = 0;
           const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
           if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
-              access != SDL_TEXTUREACCESS_STREAMING || SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
+              access != SDL_TEXTUREACCESS_STREAMING ||
+              SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
             break;
           src.pixels = static_cast<const uint32_t*>(pixels);
           src.pitch = pitch / 4;
@@ -266,7 +273,8 @@ bool SdlRenderer::UseTarget(int w, int h) {
     // In the output's format: the opaque pictures copy into it, and it into the output, as memory.
     _target = SDL_CreateTexture(_renderer, _sprites.opaqueFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_target) {
-      Log::Line(std::string("render: cannot draw at a capped size (") + SDL_GetError() + "); drawing at full size");
+      Log::Line(std::string("render: cannot draw at a capped size (") + SDL_GetError() +
+                "); drawing at full size");
       _maxDrawnWidth = 0;
       return false;
     }
@@ -297,8 +305,9 @@ void SdlRenderer::Render(const RenderFrame& frame) {
   }
   // Past the cap the picture is drawn at the capped size and the present scales it up.
   const PixelRect window = _viewport;
-  const bool capped = _maxDrawnWidth > 0 && window.w > _maxDrawnWidth && window.h > 0 &&
-                      UseTarget(_maxDrawnWidth, int(std::lround(double(window.h) * _maxDrawnWidth / window.w)));
+  const bool capped =
+      _maxDrawnWidth > 0 && window.w > _maxDrawnWidth && window.h > 0 &&
+      UseTarget(_maxDrawnWidth, int(std::lround(double(window.h) * _maxDrawnWidth / window.w)));
   if (capped) _viewport = {0, 0, _targetW, _targetH};
   Draw(frame, capped);
   if (!capped) return;
@@ -366,7 +375,8 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   if (prepare) _lastOpsShown = false;
   if (hasScreen && prepare) PrepareScene(frame, view, toTarget);
   if (hasScreen && frame.sceneChanged)
-    _text.PrepareLabels(frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
+    _text.PrepareLabels(
+        frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
@@ -402,8 +412,9 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0) outW = outH = 0;
   // Without bars the game's screen is the whole output, and it is painted all over below.
-  const bool bars = toTarget ? !hasScreen : !hasScreen || _viewport.x > 0 || _viewport.y > 0 || _viewport.x + _viewport.w < outW ||
-                    _viewport.y + _viewport.h < outH;
+  const bool bars = toTarget ? !hasScreen
+                             : !hasScreen || _viewport.x > 0 || _viewport.y > 0 ||
+                                   _viewport.x + _viewport.w < outW || _viewport.y + _viewport.h < outH;
   // The window's surface, which may be drawn only where this frame differs from the last.
   SDL_Surface* surface = !toTarget && _drawOnlyChanges ? WindowSurface() : nullptr;
   const bool surfaceKept =
@@ -534,8 +545,7 @@ void SdlRenderer::PrepareScene(const RenderFrame& frame, const WorldView& view, 
   if (frame.sceneChanged && _loadOverFrames && _pictureShown && (toTarget || _keepsPixels)) {
     _sprites.PrepareBegin(_keys);
     _loadBegun = true;
-  } else
-    _sprites.PrepareNow(_keys);
+  } else _sprites.PrepareNow(_keys);
   _keys.clear();
   if (frame.hasCamera)
     for (const SpriteUse& u : _sceneSprites) use(u.sprite, u.a, u.b, u.c, u.d, nullptr);
@@ -557,7 +567,8 @@ bool SdlRenderer::BackgroundCovered(const RenderFrame& frame, const WorldView& v
   if (!s || !s->base.opaque || ToByte(d.color.a) != 255) return false;
   SpriteOrientation o = DecomposeLinearMap(d.a, d.b, d.c, d.d);
   if (o.rotated()) return false;
-  SpritePlacement p = PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
+  SpritePlacement p =
+      PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
   SnappedRect r = SnappedRect::Of(p.x, p.y, p.w, p.h);
   // A pixel to spare: a draw that falls back to SDL's own scaling may truncate an edge.
   return r.x0 <= -1 && r.y0 <= -1 && r.x1 >= _viewport.w + 1 && r.y1 >= _viewport.h + 1;
@@ -573,7 +584,8 @@ SDL_Rect BoundsOf(const SDL_FRect& r, int margin) {
 
 }  // namespace
 
-void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w, int h) {
+void SdlRenderer::PlanPicture(Drawn::Kind kind, uint64_t key, Picture* t, uint32_t tint, int x, int y, int w,
+                              int h) {
   Drawn d;
   d.kind = kind;
   d.key = key;
@@ -603,7 +615,8 @@ void SdlRenderer::PlanSprites(const RenderFrame& frame, const WorldView& view) {
     SdlSpriteCache::Source* s = _sprites.Get(d.sprite);
     if (!s) continue;
     SpriteOrientation o = DecomposeLinearMap(d.a, d.b, d.c, d.d);
-    SpritePlacement p = PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
+    SpritePlacement p =
+        PlaceSprite(view, d.x, d.y, o, s->base.width, s->base.height, s->pixelsPerUnit, s->pivot);
     if (p.w <= 0 || p.h <= 0) continue;
     const uint32_t tint = PackTint(d.color);
     const int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -712,7 +725,9 @@ void SdlRenderer::PlanUi(const RenderFrame& frame) {
       const SdlTextCache::Entry* e = _text.Get(d, _frame);
       if (!e) continue;
       float w = float(e->width), h = float(e->height);
-      float x = d.align == TextAlign::Left ? d.x : d.align == TextAlign::Right ? d.x + d.w - w : d.x + (d.w - w) * 0.5f;
+      float x = d.align == TextAlign::Left    ? d.x
+                : d.align == TextAlign::Right ? d.x + d.w - w
+                                              : d.x + (d.w - w) * 0.5f;
       float y = top + (d.h - h) * 0.5f;
       // The colours are in the glyphs; only the label's alpha is applied.
       const float o = float(e->outlineWidth);
@@ -736,11 +751,10 @@ bool SdlRenderer::Covers(const Drawn& d) const {
     case Drawn::Kind::Picture:
     case Drawn::Kind::Tile: {
       const Picture& t = *static_cast<const Picture*>(d.what);
-      return t.opaque && !t.banded && (d.tint >> 24) == 0xffu && d.x <= 0 && d.y <= 0 && d.x + t.width >= _viewport.w &&
-             d.y + t.height >= _viewport.h;
+      return t.opaque && !t.banded && (d.tint >> 24) == 0xffu && d.x <= 0 && d.y <= 0 &&
+             d.x + t.width >= _viewport.w && d.y + t.height >= _viewport.h;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -758,29 +772,28 @@ void SdlRenderer::Replay(const Drawn& d) {
   switch (d.kind) {
     case Drawn::Kind::Fill:
       SDL_SetRenderDrawBlendMode(_renderer, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(_renderer, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16), uint8_t(d.tint >> 24));
+      SDL_SetRenderDrawColor(_renderer, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16),
+                             uint8_t(d.tint >> 24));
       SDL_RenderFillRectF(_renderer, &d.dst);
       break;
     case Drawn::Kind::Picture:
     case Drawn::Kind::Tile: {
       Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
       Tint(t, d.tint);
-      if (d.kind == Drawn::Kind::Tile)
-        CopyInto(t, d.x, d.y, d.w, d.h);
-      else
-        Copy(t, d.x, d.y);
+      if (d.kind == Drawn::Kind::Tile) CopyInto(t, d.x, d.y, d.w, d.h);
+      else Copy(t, d.x, d.y);
       break;
     }
     case Drawn::Kind::Scaled:
     case Drawn::Kind::Turned: {
       Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
       Tint(t, d.tint);
-      if (d.kind == Drawn::Kind::Scaled && d.plain)
-        SDL_RenderCopyF(_renderer, t.texture, nullptr, &d.dst);
+      if (d.kind == Drawn::Kind::Scaled && d.plain) SDL_RenderCopyF(_renderer, t.texture, nullptr, &d.dst);
       else if (d.kind == Drawn::Kind::Scaled)
         SDL_RenderCopyExF(_renderer, t.texture, nullptr, &d.dst, 0, nullptr, SDL_RendererFlip(d.flip));
       else
-        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &d.dst, d.angle, &d.center, SDL_RendererFlip(d.flip));
+        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &d.dst, d.angle, &d.center,
+                          SDL_RendererFlip(d.flip));
       break;
     }
     case Drawn::Kind::Text: {

@@ -20,21 +20,21 @@
 // strip on a few threads; SDL draws the rest over them.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/render.hpp"
-#include "platform/worker_pool.hpp"
 #include "platform/sdl/cpu_compositor.hpp"
 #include "platform/sdl/damage_grid.hpp"
 #include "platform/sdl/frame_diff.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 #include "platform/sdl/sdl_sprite_cache.hpp"
 #include "platform/sdl/sdl_text_cache.hpp"
-
-#include <SDL_rect.h>
+#include "platform/worker_pool.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -195,7 +195,8 @@ class SdlRenderer : public IRenderer {
   bool _pictureShown = false;  // the output holds a picture drawn since the last reset or resize
   int _heldForLoad = 0;        // frames of the load under way that showed the last picture
   bool _keepingForLoad = false;
-  bool _loadBegun = false;  // a load over frames began in this frame  // large freed blocks are held for the load under way
+  bool _loadBegun =
+      false;  // a load over frames began in this frame  // large freed blocks are held for the load under way
   uint64_t _framesHeldForLoad = 0;
   bool _ownBlending = false;
   SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn

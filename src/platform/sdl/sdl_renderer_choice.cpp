@@ -12,7 +12,8 @@ RendererChoice ChooseRenderer(std::string_view videoDriver, std::string_view ask
   if (!askedRenderer.empty() && !askedSoftware) return RendererChoice::Accelerated;
   // Only X11 can show a software picture without a texture (shared memory images); on
   // other drivers SDL needs its texture path, so nothing is changed there.
-  if (videoDriver != "x11" || gpuDevice) return askedSoftware ? RendererChoice::Software : RendererChoice::Accelerated;
+  if (videoDriver != "x11" || gpuDevice)
+    return askedSoftware ? RendererChoice::Software : RendererChoice::Accelerated;
   return RendererChoice::SoftwareStraight;
 }
 

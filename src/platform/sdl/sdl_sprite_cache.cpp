@@ -33,8 +33,9 @@ uint32_t PickOpaqueFormat(SDL_Renderer* r, uint32_t textureFormat) {
       (info.flags & SDL_RENDERER_SOFTWARE) == 0)
     return textureFormat;
   SDL_Window* window = SDL_RenderGetWindow(r);
-  return window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? uint32_t(SDL_PIXELFORMAT_RGB888)
-                                                                             : textureFormat;
+  return window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888
+             ? uint32_t(SDL_PIXELFORMAT_RGB888)
+             : textureFormat;
 }
 
 // Alpha is the top byte in both formats we upload.
@@ -58,7 +59,8 @@ constexpr double kBandedBelow = 0.8;
 
 // The bands of a mostly transparent picture worth copying; `banded` false when they would
 // cover most of it anyway.
-void FindBands(const uint32_t* pixels, int width, int height, std::vector<SdlSpriteCache::Band>& bands, bool& banded) {
+void FindBands(const uint32_t* pixels, int width, int height, std::vector<SdlSpriteCache::Band>& bands,
+               bool& banded) {
   constexpr int kBandRows = SdlSpriteCache::kBandRows;
   bands.clear();
   std::vector<uint8_t> used(static_cast<size_t>(width));
@@ -171,8 +173,8 @@ SdlSpriteCache::Picture* SdlSpriteCache::Base(SpriteId id) {
   std::vector<uint32_t> converted;
   if (_textureFormat != SDL_PIXELFORMAT_ABGR8888) {
     converted.resize(read.size());
-    SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat, converted.data(),
-                      pitch);
+    SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, _textureFormat,
+                      converted.data(), pitch);
     pixels = converted.data();
   }
   SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
@@ -193,7 +195,9 @@ size_t SdlSpriteCache::textureBytes() const {
   return bytes;
 }
 
-void SdlSpriteCache::ClearPrepared() { DestroyPrepared(); }
+void SdlSpriteCache::ClearPrepared() {
+  DestroyPrepared();
+}
 
 void SdlSpriteCache::DropPrepared(SpriteId id) {
   if (id >= _sources.size()) return;
@@ -245,8 +249,8 @@ void SdlSpriteCache::Rebuild() {
 }
 
 uint64_t SdlSpriteCache::Key(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole) {
-  return uint64_t(id) << 32 | uint64_t(width) << 18 | uint64_t(height) << 4 | (whole ? 4u : 0u) | (flipX ? 2u : 0u) |
-         (flipY ? 1u : 0u);
+  return uint64_t(id) << 32 | uint64_t(width) << 18 | uint64_t(height) << 4 | (whole ? 4u : 0u) |
+         (flipX ? 2u : 0u) | (flipY ? 1u : 0u);
 }
 
 bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
@@ -260,7 +264,8 @@ bool SdlSpriteCache::MakeJob(const PictureKey& k, Job& job) {
   if (!k.whole)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if ((dx || dy) && _prepared.count(Key(k.id, k.width + dx, k.height + dy, k.flipX, k.flipY, false))) return false;
+        if ((dx || dy) && _prepared.count(Key(k.id, k.width + dx, k.height + dy, k.flipX, k.flipY, false)))
+          return false;
   ++s->prepared;
   // A failed build is remembered too (as a picture without a texture), so it is tried once.
   _prepared[key].pending = true;
@@ -318,7 +323,9 @@ void SdlSpriteCache::QueueLocked(Job&& job) {
   _pool.Post(_background, &SdlSpriteCache::Drain, this);
 }
 
-void SdlSpriteCache::Drain(void* self) { static_cast<SdlSpriteCache*>(self)->MakeQueued(0); }
+void SdlSpriteCache::Drain(void* self) {
+  static_cast<SdlSpriteCache*>(self)->MakeQueued(0);
+}
 
 void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
   for (const PictureKey& k : keys) {
@@ -506,7 +513,9 @@ void SdlSpriteCache::PrepareNow(const std::vector<PictureKey>& keys) {
   FinishLoad();
 }
 
-void SdlSpriteCache::PrepareBegin(const std::vector<PictureKey>& keys) { StartLoad(keys, true); }
+void SdlSpriteCache::PrepareBegin(const std::vector<PictureKey>& keys) {
+  StartLoad(keys, true);
+}
 
 void SdlSpriteCache::StartLoad(const std::vector<PictureKey>& keys, bool overFrames) {
   FinishLoad();
@@ -606,7 +615,8 @@ bool SdlSpriteCache::PrepareStep() {
   GiveLoadTextures(kAdoptPixelsPerFrame);
   if (_pool.helpers() == 0) {
     // No helpers: this frame's slice of the load is made here, always one picture.
-    const uint64_t until = SDL_GetPerformanceCounter() + uint64_t(kSliceSeconds * double(SDL_GetPerformanceFrequency()));
+    const uint64_t until =
+        SDL_GetPerformanceCounter() + uint64_t(kSliceSeconds * double(SDL_GetPerformanceFrequency()));
     for (size_t i = 0; i < _load->jobs.size(); ++i) {
       if (!MakeLoadJob(*_load, i)) continue;
       if (SDL_GetPerformanceCounter() >= until) break;
@@ -676,7 +686,8 @@ bool SdlSpriteCache::WantsDirect(const Job& job) const {
 
 void SdlSpriteCache::MakeDirect(Job& job) {
   const int width = job.picture.width, height = job.picture.height;
-  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(job.picture, true), SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_Texture* t =
+      SDL_CreateTexture(_renderer, FormatFor(job.picture, true), SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!t) return;  // made the usual way, which reports the failure
   void* pixels = nullptr;
   int pitch = 0;
@@ -710,8 +721,9 @@ void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dst, width, height, 32, width * 4, format);
     int rc = -1;
     if (from && to)
-      rc = SDL_ScaleMode(job.scaleMode) == SDL_ScaleModeNearest ? SDL_SoftStretch(from, nullptr, to, nullptr)
-                                                                : SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+      rc = SDL_ScaleMode(job.scaleMode) == SDL_ScaleModeNearest
+               ? SDL_SoftStretch(from, nullptr, to, nullptr)
+               : SDL_SoftStretchLinear(from, nullptr, to, nullptr);
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (rc != 0) return;  // job.ok stays false
@@ -720,7 +732,8 @@ void SdlSpriteCache::MakePixels(uint32_t format, Job& job) {
     for (int y = 0; y < height; ++y) std::reverse(dst + size_t(y) * width, dst + size_t(y + 1) * width);
   if (job.picture.flipY)
     for (int y = 0; y < height / 2; ++y)
-      std::swap_ranges(dst + size_t(y) * width, dst + size_t(y + 1) * width, dst + size_t(height - 1 - y) * width);
+      std::swap_ranges(dst + size_t(y) * width, dst + size_t(y + 1) * width,
+                       dst + size_t(height - 1 - y) * width);
   job.opaque = AllOpaque(dst, size_t(width) * size_t(height));
   // A picture made in its texture stays whole (it is opaque anyway, scaled from an opaque one).
   if (!job.opaque && !job.picture.whole && !job.direct) FindBands(dst, width, height, job.bands, job.banded);
@@ -762,7 +775,8 @@ void SdlSpriteCache::PackBands(Job& job) {
 SDL_Texture* SdlSpriteCache::CreateTextureFor(const Job& job) {
   // Pictures on the software renderer can be locked: the renderer draws them itself.
   const int access = _directWrites ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(job.picture, job.opaque), access, job.textureWidth, job.textureHeight);
+  SDL_Texture* t = SDL_CreateTexture(_renderer, FormatFor(job.picture, job.opaque), access, job.textureWidth,
+                                     job.textureHeight);
   if (!t) {
     const SpriteInfo* info = Sprites::Get(job.picture.id);
     Log::Line("render: cannot create a texture for " + (info ? info->name : std::string("?")) + ": " +
@@ -797,7 +811,8 @@ void SdlSpriteCache::Upload(Job& job, Picture& out) {
 
 void SdlSpriteCache::Finish(Job& job, SDL_Texture* texture, Picture& out) {
   out.texture = texture;
-  if (job.banded && _directWrites && job.pixels.size() >= kKeptBandPixelsAtLeast) out.pixels = std::move(job.pixels);
+  if (job.banded && _directWrites && job.pixels.size() >= kKeptBandPixelsAtLeast)
+    out.pixels = std::move(job.pixels);
   // Rotated draws of this picture smooth as the base texture would have.
   SDL_SetTextureScaleMode(out.texture, SDL_ScaleMode(job.scaleMode));
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
@@ -819,7 +834,9 @@ void SdlSpriteCache::Finish(Job& job, SDL_Texture* texture, Picture& out) {
 }
 
 SDL_Rect SdlSpriteCache::FindCore(const uint32_t* pixels, int width, int height) {
-  auto opaque = [&](int x, int y) { return (pixels[size_t(y) * size_t(width) + size_t(x)] & kAlpha) == kAlpha; };
+  auto opaque = [&](int x, int y) {
+    return (pixels[size_t(y) * size_t(width) + size_t(x)] & kAlpha) == kAlpha;
+  };
   const int cx = width / 2, cy = height / 2;
   if (width < 16 || height < 16 || !opaque(cx, cy)) return {0, 0, 0, 0};
   // The opaque run of a row through the middle column.

@@ -21,9 +21,9 @@
 // for every picture the scene can show (PrepareNow), and they are scaled on several threads at
 // once and uploaded before that frame is drawn. On SDL's software renderer an opaque picture
 // (a background as large as the screen) is scaled straight into its texture's memory, so the
-// main thread neither copies it nor waits for the system to hand it fresh memory. A picture asked for later that is not there
-// yet (a size nobody foresaw) is scaled on a helpers in the background while the draw falls back to
-// the base texture, and it is uploaded at the start of a later frame (Adopt).
+// main thread neither copies it nor waits for the system to hand it fresh memory. A picture asked for later
+// that is not there yet (a size nobody foresaw) is scaled on a helpers in the background while the draw falls
+// back to the base texture, and it is uploaded at the start of a later frame (Adopt).
 //
 // Each picture also knows whether every pixel is opaque (drawn without blending when its tint
 // keeps full alpha) and, when it is mostly transparent, the bands of it that hold anything, so
@@ -37,8 +37,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -80,8 +80,8 @@ class SdlSpriteCache {
     int width = 0, height = 0;                // the picture on screen
     int textureWidth = 0, textureHeight = 0;  // its texture (smaller when packed in bands)
     bool opaque = false;
-    uint32_t tint = 0xffffffffu;  // the colour and alpha modulation last set on the texture
-    bool blending = true;         // the blend mode last set on the texture
+    uint32_t tint = 0xffffffffu;            // the colour and alpha modulation last set on the texture
+    bool blending = true;                   // the blend mode last set on the texture
     bool banded = false;                    // draw only the bands (maybe none), not the whole
     uint32_t firstBand = 0, bandCount = 0;  // into bands()
     // A rectangle inside the picture with no transparent pixel (empty when there is none worth
@@ -90,8 +90,8 @@ class SdlSpriteCache {
     // A large banded picture's packed pixels, kept on SDL's software renderer (the same few
     // percent of a layer once more), where the renderer blends its bands itself.
     PixelBuffer pixels;
-    bool pending = false;                   // being made on the helpers in the background
-    bool made = false;                      // a base texture made for a draw (goes with the scene)
+    bool pending = false;  // being made on the helpers in the background
+    bool made = false;     // a base texture made for a draw (goes with the scene)
   };
   // One prepared picture to make: a sprite at a pixel size, with its flips.
   struct PictureKey {
@@ -301,7 +301,7 @@ class SdlSpriteCache {
   // Textures are plain memory in the renderer's own format (SDL's software renderer): a
   // streaming texture's pixels can be written by any thread while it is locked.
   bool _directWrites = false;
-  int _scaleMode = 0;  // the renderer's default for new textures (from SDL's scale hint)
+  int _scaleMode = 0;            // the renderer's default for new textures (from SDL's scale hint)
   std::vector<Source> _sources;  // index: sprite id
   std::unordered_map<uint64_t, Picture> _prepared;
   std::vector<Band> _bands;
@@ -315,9 +315,9 @@ class SdlSpriteCache {
   std::mutex _mutex;
   std::vector<Job> _queue, _done, _adopting;
   std::vector<Job> _awaiting;  // main thread only: opaque pictures waiting for their texture
-  size_t _adoptNext = 0;  // into _adopting: the next picture to upload
-  size_t _donePixels = 0;  // held by _done and by _adopting's jobs not yet taken up
-  int _waiters = 0;        // in WaitForBackground: the queue is then made all at once
+  size_t _adoptNext = 0;       // into _adopting: the next picture to upload
+  size_t _donePixels = 0;      // held by _done and by _adopting's jobs not yet taken up
+  int _waiters = 0;            // in WaitForBackground: the queue is then made all at once
   bool _busy = false, _stop = false;
   bool _draining = false;  // a helper is posted to the queue
   WorkerPool& _pool;

@@ -26,10 +26,8 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, WorkerP
   _entries.reserve(64);
   // Counted: every cache calls it once and TTF_Quit once, so one cache ending never closes
   // the library under another's fonts.
-  if (TTF_Init() == 0)
-    _ttfReady = true;
-  else
-    Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+  if (TTF_Init() == 0) _ttfReady = true;
+  else Log::Line(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -277,10 +275,8 @@ void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uin
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.font < b.font; });
   std::vector<std::pair<size_t, size_t>> sizes;  // ranges of jobs sharing their fonts
   for (size_t i = 0; i < jobs.size(); ++i)
-    if (i == 0 || jobs[i].font != jobs[i - 1].font)
-      sizes.emplace_back(i, i + 1);
-    else
-      sizes.back().second = i + 1;
+    if (i == 0 || jobs[i].font != jobs[i - 1].font) sizes.emplace_back(i, i + 1);
+    else sizes.back().second = i + 1;
   auto work = [&](size_t g) {
     for (size_t i = sizes[g].first; i < sizes[g].second; ++i) RenderSurfaces(jobs[i]);
   };

@@ -4,11 +4,11 @@
 // Text is rendered in the label's colour, together with an outline of the same glyphs that is
 // drawn behind it in black (or white behind dark text): a label then stands out from whatever
 // the world shows behind it. Both are rendered in their colours rather than tinted when drawn:
-// a blit without colour modulation takes the software renderer's fast blending path. One face, the bold one, at every size, so a label keeps
-// its weight when the window is resized. The font file is read once through SDL_RWops and
-// each size is opened from memory. Labels that stop being drawn are dropped after a while.
-// If the font cannot be read the cache says so once on the log and hands out nothing, so the
-// game runs on without text.
+// a blit without colour modulation takes the software renderer's fast blending path. One face, the bold one,
+// at every size, so a label keeps its weight when the window is resized. The font file is read once through
+// SDL_RWops and each size is opened from memory. Labels that stop being drawn are dropped after a while. If
+// the font cannot be read the cache says so once on the log and hands out nothing, so the game runs on
+// without text.
 //
 // Rendering a label takes a while, so a frame of play renders at most kRendersPerFrame labels
 // that changed; the others keep showing their last picture until their turn, oldest change
@@ -41,9 +41,9 @@ class SdlTextCache {
   struct Entry {
     // The glyphs on their outline (the glyphs grown by `outlineWidth`), one picture.
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;              // the glyphs alone: what the label is laid out by
-    int drawnWidth = 0, drawnHeight = 0;    // the texture: the glyphs plus the outline each way
-    int outlineWidth = 0;                   // pixels
+    int width = 0, height = 0;            // the glyphs alone: what the label is laid out by
+    int drawnWidth = 0, drawnHeight = 0;  // the texture: the glyphs plus the outline each way
+    int outlineWidth = 0;                 // pixels
     uint32_t revision = 0;
     float fontSize = 0;  // a resized window changes the size without a new revision
     uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
@@ -121,7 +121,7 @@ class SdlTextCache {
   bool _ttfReady = false;
   bool _fontFailed = false;
   int _renders = 0;
-  uint64_t _boundFrame = 0;   // the frame the bound below counts for
+  uint64_t _boundFrame = 0;  // the frame the bound below counts for
   int _rendersLeft = kRendersPerFrame;
   uint64_t _turnUpTo = 0;     // labels put off since this frame or earlier have the first turns
   int _reserved = 0;          // renders of this frame kept for them

@@ -20,8 +20,8 @@
 namespace gelmo {
 
 struct WindowSettings {
-  int x = 0, y = 0;  // the window's top-left corner on the desktop
-  bool placed = false;  // x and y are known (else the system centres the window)
+  int x = 0, y = 0;               // the window's top-left corner on the desktop
+  bool placed = false;            // x and y are known (else the system centres the window)
   int width = 540, height = 960;  // the windowed size, also while fullscreen
   bool fullscreen = false;
   bool operator==(const WindowSettings&) const = default;

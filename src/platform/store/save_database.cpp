@@ -29,10 +29,8 @@ bool IsCircumstance(int rc) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-      return true;
-    default:
-      return false;
+    case SQLITE_CANTOPEN: return true;
+    default: return false;
   }
 }
 
@@ -143,7 +141,8 @@ bool ReadThroughLog(const std::string& path, const std::string& wal, ValueTable*
   bool ok = false;
   if (Files::WriteWhole(copy, database, nullptr) && Files::WriteWhole(copy + "-wal", wal, nullptr)) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       ValueTable read;
       int bad = 0;
@@ -275,10 +274,8 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
     const bool damaged = !IsCircumstance(code);
     if (!readable) {
       readable.emplace();
-      if (damaged)
-        ReadFileOnly(path, &*readable);
-      else
-        *readable = ReadWhatCanBeRead(path);
+      if (damaged) ReadFileOnly(path, &*readable);
+      else *readable = ReadWhatCanBeRead(path);
     }
     return refuse(damaged, std::move(message), std::move(*readable));
   };
@@ -296,10 +293,8 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::string& path, ValueT
   if (rc == SQLITE_OK) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      if (verdict.empty() && text)
-        verdict = text;
-      else if (verdict == "ok")
-        verdict = "more than one result";
+      if (verdict.empty() && text) verdict = text;
+      else if (verdict == "ok") verdict = "more than one result";
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }

@@ -42,7 +42,6 @@ bool SaveFiles::Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-
 std::optional<std::string> SaveFiles::SetAside(const std::string& path, std::string* error) {
   const std::string stamp = path + ".corrupt-" + Timestamp();
   std::string target = stamp;
@@ -61,7 +60,8 @@ std::optional<std::string> SaveFiles::SetAside(const std::string& path, std::str
   for (const auto& [from, to] : moves) {
     const Files::Kind kind = Files::KindAt(from);
     if (kind != Files::Kind::Missing && kind != Files::Kind::Regular) {
-      *error = EscapeBytes(from) + " is " + Files::DescribeKind(from) + ", not a regular file; nothing was moved";
+      *error =
+          EscapeBytes(from) + " is " + Files::DescribeKind(from) + ", not a regular file; nothing was moved";
       return std::nullopt;
     }
   }

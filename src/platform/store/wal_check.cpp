@@ -124,7 +124,8 @@ std::string WalCheck::FindDamage(std::string_view wal) {
   const bool headerValid = (magic & ~1u) == kMagic && Big32(data + 4) == kVersion && pageSize >= 512 &&
                            pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 &&
                            headerSum == Stored(data + 24);
-  if (!headerValid) return "the write-ahead log's header fails its check, so none of its frames can be replayed";
+  if (!headerValid)
+    return "the write-ahead log's header fails its check, so none of its frames can be replayed";
 
   const Log log{data, size, bigEndian, pageSize, data + 16};
   const size_t frames = log.FullFrames();

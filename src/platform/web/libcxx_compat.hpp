@@ -25,10 +25,8 @@ namespace gelmo::compat {
 
 template <class T>
 inline T ReadBack(const char* text) {
-  if constexpr (std::is_same_v<T, float>)
-    return std::strtof(text, nullptr);
-  else
-    return std::strtod(text, nullptr);
+  if constexpr (std::is_same_v<T, float>) return std::strtof(text, nullptr);
+  else return std::strtod(text, nullptr);
 }
 
 // The shortest decimal digits of a finite, positive value and its decimal exponent (the value is
@@ -226,8 +224,8 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 #endif

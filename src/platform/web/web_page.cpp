@@ -51,6 +51,8 @@ void WatchPage(PageCallback hidden, PageCallback shown, void* context) {
   gelmo_web_watch_page();
 }
 
-void FrameShown(int frames, int runs, double workMs) { gelmo_web_frame_shown(frames, runs, workMs); }
+void FrameShown(int frames, int runs, double workMs) {
+  gelmo_web_frame_shown(frames, runs, workMs);
+}
 
 }  // namespace gelmo::web

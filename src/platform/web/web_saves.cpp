@@ -44,7 +44,9 @@ EM_JS(void, gelmo_web_tell_page, (int synced, int state), {
 });
 // clang-format on
 
-void TellPage() { gelmo_web_tell_page(g_synced, int(g_state)); }
+void TellPage() {
+  gelmo_web_tell_page(g_synced, int(g_state));
+}
 
 }  // namespace
 
@@ -86,9 +88,13 @@ void StartLoadingSaves() {
   gelmo_web_mount_saves(kSaveFolder);
 }
 
-SaveFolderState saveFolderState() { return g_state; }
+SaveFolderState saveFolderState() {
+  return g_state;
+}
 
-int savesSynced() { return g_synced; }
+int savesSynced() {
+  return g_synced;
+}
 
 void SyncSaves() {
   if (g_state != SaveFolderState::Ready) return;

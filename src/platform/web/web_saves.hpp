@@ -34,8 +34,12 @@ class SyncedStore final : public IStore {
       : _inner(std::move(inner)), _canSave(canSave), _sync(sync) {}
 
   bool HasKey(std::string_view key) const override { return _inner->HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback = 0) const override { return _inner->GetInt(key, fallback); }
-  float GetFloat(std::string_view key, float fallback = 0.0f) const override { return _inner->GetFloat(key, fallback); }
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const override {
+    return _inner->GetInt(key, fallback);
+  }
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override {
+    return _inner->GetFloat(key, fallback);
+  }
   void SetInt(std::string_view key, int32_t value) override {
     _inner->SetInt(key, value);
     _changed = true;

@@ -16,7 +16,8 @@ namespace {
 constexpr int kW = 200, kH = 300;
 
 struct Scene {
-  std::vector<uint32_t> opaque = std::vector<uint32_t>(40 * 30), glass = std::vector<uint32_t>(20 * 20, 0x80ff0000u),
+  std::vector<uint32_t> opaque = std::vector<uint32_t>(40 * 30),
+                        glass = std::vector<uint32_t>(20 * 20, 0x80ff0000u),
                         cloud = std::vector<uint32_t>(kW * 8, 0x4000ff00u);
   std::vector<PlannedDraw> draws;
   std::vector<ComposedLayer> layers;
@@ -27,7 +28,8 @@ struct Scene {
     // 40 x 30 drawn into 41 x 31: its last column and row once more.
     Add(PlannedDraw::Kind::Tile, 10, 20, 41, 31, {opaque.data(), 40, 40, 30, false, true, 0});
     Add(PlannedDraw::Kind::Picture, 100, 150, 20, 20, {glass.data(), 20, 20, 20, true, false, 0});
-    PlannedDraw& layer = Add(PlannedDraw::Kind::Tile, 0, 0, kW, kH, {cloud.data(), kW, kW, kH, true, false, 0});
+    PlannedDraw& layer =
+        Add(PlannedDraw::Kind::Tile, 0, 0, kW, kH, {cloud.data(), kW, kW, kH, true, false, 0});
     layer.banded = true, layer.firstBand = 0, layer.bandCount = 1;
   }
   PlannedDraw& Add(PlannedDraw::Kind kind, int x, int y, int w, int h, ComposedLayer layer) {
@@ -53,15 +55,15 @@ TEST(CpuCompositor, EachKindOfDrawLandsWhereItShould) {
   WorkerPool none(0);
   const std::vector<uint32_t> px = s.Compose(none, nullptr);
   auto at = [&](int x, int y) { return px[size_t(y) * kW + size_t(x)]; };
-  EXPECT_EQ(at(5, 5), 0xff102030u);                     // the fill
-  EXPECT_EQ(at(10, 20), s.opaque[0]);                   // the picture's first pixel
-  EXPECT_EQ(at(49, 49), s.opaque[29 * 40 + 39]);        // its last
-  EXPECT_EQ(at(50, 49), s.opaque[29 * 40 + 39]);        // the column made up
-  EXPECT_EQ(at(49, 50), s.opaque[29 * 40 + 39]);        // the row made up
-  EXPECT_EQ(at(51, 51), 0xff102030u);                   // and no further
+  EXPECT_EQ(at(5, 5), 0xff102030u);               // the fill
+  EXPECT_EQ(at(10, 20), s.opaque[0]);             // the picture's first pixel
+  EXPECT_EQ(at(49, 49), s.opaque[29 * 40 + 39]);  // its last
+  EXPECT_EQ(at(50, 49), s.opaque[29 * 40 + 39]);  // the column made up
+  EXPECT_EQ(at(49, 50), s.opaque[29 * 40 + 39]);  // the row made up
+  EXPECT_EQ(at(51, 51), 0xff102030u);             // and no further
   EXPECT_EQ(at(105, 155), BlendPixel(0xff102030u, 0x80ff0000u));
   EXPECT_EQ(at(50, 103), BlendPixel(0xff102030u, 0x4000ff00u));  // in the band
-  EXPECT_EQ(at(50, 90), 0xff102030u);                   // above it, nothing of the layer
+  EXPECT_EQ(at(50, 90), 0xff102030u);                            // above it, nothing of the layer
 }
 
 TEST(CpuCompositor, ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach) {

@@ -55,7 +55,8 @@ TEST(DamageGrid, RectsCoverTheMarksOnceAndStayOnTheScreen) {
     const std::vector<int> n = Coverage(rects, W, H);
     for (const Mark& m : c.marks)
       for (int y = std::max(m.y0, 0); y < std::min(m.y1, H); ++y)
-        for (int x = std::max(m.x0, 0); x < std::min(m.x1, W); ++x) ASSERT_GE(n[size_t(y) * W + size_t(x)], 1) << c.what;
+        for (int x = std::max(m.x0, 0); x < std::min(m.x1, W); ++x)
+          ASSERT_GE(n[size_t(y) * W + size_t(x)], 1) << c.what;
     for (int v : n) ASSERT_LE(v, 1) << c.what;
   }
 }

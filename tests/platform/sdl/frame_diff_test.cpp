@@ -48,6 +48,7 @@ TEST(FrameDiff, MarksWhereADrawWasAndIsAndNothingElse) {
     std::vector<PlannedDraw> was, now;
     bool marksOld, marksNew;
   };
+  // clang-format off
   const Case cases[] = {
       {"the same frame", {sky, Tile(2, 40, 40, 20, 20)}, {sky, Tile(2, 40, 40, 20, 20)}, false, false},
       {"a sprite moved", {sky, Tile(2, 40, 40, 20, 20)}, {sky, Tile(2, 200, 400, 20, 20)}, true, true},
@@ -59,6 +60,7 @@ TEST(FrameDiff, MarksWhereADrawWasAndIsAndNothingElse) {
        false,
        true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     DamageGrid grid;
     grid.Reset(kW, kH);
@@ -98,12 +100,14 @@ TEST(FrameDiff, PartsPayUnlessTheyTurnAPictureManyTimesOver) {
     std::vector<PixelRect> parts;
     bool pays;
   };
+  // clang-format off
   const Case cases[] = {
       {"a small sprite moved", {sky, Tile(3, 40, 40, 20, 20)}, {{32, 32, 64, 64}}, true},
       {"a turned picture in one part", {sky, gelmo}, {{gelmo.bounds.x, gelmo.bounds.y, gelmo.bounds.w, gelmo.bounds.h}}, true},
       {"a turned picture cut into eight parts", {sky, gelmo}, rows(8, gelmo.bounds.x, gelmo.bounds.y, gelmo.bounds.w), false},
       {"most of the screen in many small parts", {sky}, rows(18, 0, 0, kW), false},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(PartsPay(c.draws, c.parts, kW, kH), c.pays) << c.what;
 }
 

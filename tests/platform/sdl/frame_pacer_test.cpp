@@ -14,6 +14,7 @@ TEST(FramePacer, TrustsThePresentOnlyAfterSeeingItWaitAFewTimesInARow) {
     std::vector<double> presents;  // seconds each present took
     bool paces;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing seen yet", {}, false},
       {"presents that return at once (a vsync flag the driver ignores)", {0.0002, 0.0001, 0.0003, 0.0002}, false},
@@ -21,6 +22,7 @@ TEST(FramePacer, TrustsThePresentOnlyAfterSeeingItWaitAFewTimesInARow) {
       {"waits, but the last one did not", {0.014, 0.015, 0.013, 0.0002}, false},
       {"one long present among quick ones", {0.0002, 0.02, 0.0002, 0.0002}, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     FramePacer pacer;
     for (double p : c.presents) pacer.SawPresent(p, kPeriod);

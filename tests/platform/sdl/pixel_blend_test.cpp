@@ -36,7 +36,8 @@ TEST(PixelBlend, RowsComeOutAsSdlBlendsThem) {
     std::vector<uint32_t> ours = dst, sdl = dst, onePixel = dst;
     BlendRow(ours.data(), src.data(), n);
     for (int i = 0; i < n; ++i) onePixel[size_t(i)] = BlendPixel(dst[size_t(i)], src[size_t(i)]);
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), n, 1, 32, n * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(src.data(), n, 1, 32, n * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), n, 1, 32, n * 4, SDL_PIXELFORMAT_RGB888);
     ASSERT_TRUE(from && to) << SDL_GetError();
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);

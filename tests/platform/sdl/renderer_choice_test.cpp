@@ -17,6 +17,7 @@ TEST(RendererChoice, TakesTheStraightSoftwarePathOnlyOnX11WithoutAGpu) {
     bool gpu;
     RendererChoice expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"x11", "", false, RendererChoice::SoftwareStraight},
       {"x11", "software", false, RendererChoice::SoftwareStraight},
@@ -27,6 +28,7 @@ TEST(RendererChoice, TakesTheStraightSoftwarePathOnlyOnX11WithoutAGpu) {
       {"wayland", "software", false, RendererChoice::Software},
       {"android", "", true, RendererChoice::Accelerated},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(ChooseRenderer(c.driver, c.asked, c.gpu), c.expected)
         << c.driver << " asked '" << c.asked << "' gpu " << c.gpu;

@@ -16,11 +16,13 @@ struct Layout {
 };
 
 TEST(SdlAssets, TheDataFolderIsFoundFromWhereTheProgramIs) {
+  // clang-format off
   const Layout layouts[] = {
       {"a build tree", "/home/me/gelmo/build/release/", "/home/me/gelmo/build/release/data/"},
       {"an install under a prefix", "/home/me/.local/bin/", "/home/me/.local/bin/../share/gelmo/"},
       {"the Debian package", "/usr/games/", "/usr/games/../share/games/gelmo/"},
   };
+  // clang-format on
   for (const Layout& l : layouts) {
     std::set<std::string> files{l.dataFolder + kDataMarkerFile};
     auto exists = [&](const std::string& path) { return files.count(path) > 0; };

@@ -1,5 +1,7 @@
 // The game's own mixer, sample by sample, and on SDL's dummy audio device: the back end of
 // builds without SDL2_mixer, tested in every build.
+#include "platform/sdl/sdl_core_audio.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +15,6 @@
 #include "platform/clip_bank.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/core_mixer.hpp"
-#include "platform/sdl/sdl_core_audio.hpp"
 
 namespace gelmo {
 namespace {
@@ -32,7 +33,9 @@ class CoreMixerTest : public ::testing::Test {
     mixer.Mix(out.data(), frames);
     return out;
   }
-  void Add(ClipId id, const std::vector<int16_t>& frames) { mixer.SetClip(id, frames.data(), frames.size() / 2); }
+  void Add(ClipId id, const std::vector<int16_t>& frames) {
+    mixer.SetClip(id, frames.data(), frames.size() / 2);
+  }
 
   CoreMixer mixer;
   const std::vector<int16_t> loud = Constant(1000, 1000, -500);

@@ -3,7 +3,6 @@
 // shipped data file stops the start with one line naming it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,8 +42,8 @@ TEST(GelmoExecutable, AWindowRunWithoutADisplayStopsWithOneLineAndCodeOne) {
   }
   // SDL left to choose, on a machine without a display or a runtime folder: the libraries SDL
   // tries first complain about the folder; the game's line stands alone.
-  auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + kRun +
-                              " --seconds 5");
+  auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
+                              kRun + " --seconds 5");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n");
 }
@@ -53,7 +52,8 @@ TEST(GelmoExecutable, AWindowRunWithoutADisplayStopsWithOneLineAndCodeOne) {
 TEST(GelmoExecutable, AScreenshotRunSaysNothingOnStderrUnlessVerbose) {
   if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
   const auto dir = std::filesystem::temp_directory_path();
-  const std::string shot = (dir / "gelmo_quiet_shot.png").string(), script = (dir / "gelmo_quiet_input.txt").string();
+  const std::string shot = (dir / "gelmo_quiet_shot.png").string(),
+                    script = (dir / "gelmo_quiet_input.txt").string();
   std::FILE* f = std::fopen(script.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs("0.2 click ShopButton\n2.5 click SkinOffer1\n", f);

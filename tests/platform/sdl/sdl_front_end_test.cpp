@@ -1,6 +1,8 @@
 // The front end end to end, offscreen: lifecycle events reach the app through the event
 // filter (the store committed before the push returns), Escape pauses, and a screenshot run
 // of the preview scene writes a real PNG, in-process and through the built executable.
+#include "platform/sdl/sdl_front_end.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@
 #include "art/art.hpp"
 #include "data/scene_data.hpp"
 #include "platform/log.hpp"
-#include "platform/sdl/sdl_front_end.hpp"
 #include "platform/store/memory_store.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
@@ -169,8 +170,8 @@ TEST(GelmoExecutable, TakesAScreenshotWithoutADisplayAndRejectsABadFlag) {
   const std::string run = ChildLauncherPrefix() + "'" + exe + "'";
   std::string path = (std::filesystem::temp_directory_path() / "gelmo_exe_shot_test.png").string();
   std::filesystem::remove(path);
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " + run + " --screenshot '" + path +
-                    "' --frames 3 --window 360x640 2>/dev/null";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " + run + " --screenshot '" +
+                    path + "' --frames 3 --window 360x640 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_TRUE(IsPng(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);

@@ -17,6 +17,7 @@ TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
     int code;
     Meaning meaning;
   };
+  // clang-format off
   const Case keys[] = {
       {SDL_SCANCODE_RETURN, {Key::Enter}},
       {SDL_SCANCODE_KP_ENTER, {Key::Enter}},
@@ -31,10 +32,12 @@ TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
       {SDL_SCANCODE_ESCAPE, {Key::Escape}},
       {SDL_SCANCODE_AC_BACK, {Key::Back}},
   };
+  // clang-format on
   for (const Case& c : keys)
     EXPECT_EQ(SdlInput::MapScancode(c.code), c.meaning) << SDL_GetScancodeName(SDL_Scancode(c.code));
   EXPECT_FALSE(SdlInput::MapScancode(SDL_SCANCODE_F5));
 
+  // clang-format off
   const Case pad[] = {
       {SDL_CONTROLLER_BUTTON_A, {Key::Enter, Key::Q}},
       {SDL_CONTROLLER_BUTTON_X, {Key::K}},
@@ -45,6 +48,7 @@ TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left, Key::A}},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right, Key::D}},
   };
+  // clang-format on
   for (const Case& c : pad) EXPECT_EQ(SdlInput::MapPadButton(c.code), c.meaning) << c.code;
   EXPECT_FALSE(SdlInput::MapPadButton(SDL_CONTROLLER_BUTTON_GUIDE));
 }

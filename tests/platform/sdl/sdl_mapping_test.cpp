@@ -12,6 +12,7 @@ TEST(GameViewport, KeepsAPortraitShapeCentredInAnyWindow) {
     int w, h;
     PixelRect expected;
   };
+  // clang-format off
   const Case cases[] = {
       {540, 960, {0, 0, 540, 960}},      // 9:16 is inside the range: no bars
       {960, 960, {120, 0, 720, 960}},    // square: bars left and right, 3:4 kept
@@ -22,9 +23,11 @@ TEST(GameViewport, KeepsAPortraitShapeCentredInAnyWindow) {
       {400, 1400, {0, 211, 400, 977}},   // taller than 9:22: bars above and below
       {201, 4000, {0, 1754, 201, 491}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     PixelRect r = GameViewport(c.w, c.h);
-    EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x"
+                             << r.h;
     double aspect = double(r.w) / double(r.h);
     EXPECT_GE(aspect, kMinScreenAspect - 0.01);
     EXPECT_LE(aspect, kMaxScreenAspect + 0.01);
@@ -37,6 +40,7 @@ TEST(WindowToScreen, FlipsToABottomLeftOriginAndClampsTheBars) {
   struct Case {
     float wx, wy, sx, sy;
   };
+  // clang-format off
   const Case cases[] = {
       {120, 0, 0, 960},      // top-left corner of the screen
       {840, 960, 720, 0},    // bottom-right
@@ -46,6 +50,7 @@ TEST(WindowToScreen, FlipsToABottomLeftOriginAndClampsTheBars) {
       {500, -40, 380, 960},  // above the window (a drag that left it)
       {500, 5000, 380, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Vector2 p = WindowToScreen(vp, c.wx, c.wy);
     EXPECT_FLOAT_EQ(p.x, c.sx) << c.wx << "," << c.wy;
@@ -61,6 +66,7 @@ TEST(DecomposeLinearMap, ReadsRotationScaleAndTheCheapestFlip) {
     float angle, sx, sy;
     bool flipX, flipY;
   };
+  // clang-format off
   const Case cases[] = {
       {"identity", 1, 0, 0, 1, 0, 1, 1, false, false},
       {"scaled", 2, 0, 0, 0.5f, 0, 2, 0.5f, false, false},
@@ -73,9 +79,11 @@ TEST(DecomposeLinearMap, ReadsRotationScaleAndTheCheapestFlip) {
        std::cos(0.5236f), 30, 1, 1, true, false},
       {"mirror, 2.5 wide and 2.5 tall, flipped", -2.5f, 0, 0, -2.5f, 180, 2.5f, 2.5f, false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SpriteOrientation o = DecomposeLinearMap(c.a, c.b, c.c, c.d);
-    EXPECT_NEAR(std::remainder(o.angleDegrees - c.angle, 360.0f), 0, 0.01) << c.what << ": " << o.angleDegrees;
+    EXPECT_NEAR(std::remainder(o.angleDegrees - c.angle, 360.0f), 0, 0.01)
+        << c.what << ": " << o.angleDegrees;
     EXPECT_NEAR(o.scaleX, c.sx, 1e-4) << c.what;
     EXPECT_NEAR(o.scaleY, c.sy, 1e-4) << c.what;
     EXPECT_EQ(o.flipX, c.flipX) << c.what;

@@ -52,8 +52,12 @@ void* operator new(size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
 
 namespace gelmo {
 namespace {
@@ -400,7 +404,8 @@ TEST(SdlRenderer, ACappedPictureShowsTheSceneWhereTheFullOneDoes) {
     const char* what;
     int windowW, cap;
   };
-  for (const Case& c : {Case{"no cap", 100, 0}, Case{"half size", 100, 50}, Case{"letterboxed, half size", 200, 75}}) {
+  for (const Case& c :
+       {Case{"no cap", 100, 0}, Case{"half size", 100, 50}, Case{"letterboxed, half size", 200, 75}}) {
     Offscreen o(c.windowW, 200);
     o.renderer->SetDrawnWidthCap(c.cap);
     o.Draw(f);
@@ -591,10 +596,8 @@ struct DummyVideo {
     const std::string driver = before ? before : "";
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     started = SDL_VideoInit("dummy") == 0;
-    if (before)
-      SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-    else
-      unsetenv("SDL_VIDEODRIVER");
+    if (before) SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
   }
   ~DummyVideo() {
     if (started) SDL_VideoQuit();
@@ -667,7 +670,7 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
     return cloud ? PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5)) : 0u;
   });
   RenderFrame f = CameraFrame();
-  f.sprites.push_back(Draw(tile, -5, -10, 10, 20));            // opaque, the whole screen
+  f.sprites.push_back(Draw(tile, -5, -10, 10, 20));                    // opaque, the whole screen
   f.sprites.push_back(Draw(layer, -6.5f, -9.5f, 1, 1, {1, 1, 1, 1}));  // off the left edge
   f.sprites.push_back(Draw(layer, -4, -10, 1, 1, {1, 1, 1, 1}));
   struct Case {
@@ -719,11 +722,13 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
 struct MovingScene {
   SpriteId tile = TestSprite("test/parts_tile", {0, 0});
   // A picture in every pixel: a copy from the wrong place shows.
-  SpriteId still = PaintedSprite("test/parts_sky", 10, 20, 1, {0, 0},
-                                 [](int x, int y) { return PackRGBA(uint8_t(x * 25), uint8_t(y * 12), 200); });
+  SpriteId still = PaintedSprite("test/parts_sky", 10, 20, 1, {0, 0}, [](int x, int y) {
+    return PackRGBA(uint8_t(x * 25), uint8_t(y * 12), 200);
+  });
   // Scaled down: each of its columns on screen differs from the next.
-  SpriteId stone = PaintedSprite("test/parts_wall", 40, 100, 40, {0, 0},
-                                 [](int x, int y) { return PackRGBA(uint8_t(40 + x * 5), uint8_t(y * 2), 60); });
+  SpriteId stone = PaintedSprite("test/parts_wall", 40, 100, 40, {0, 0}, [](int x, int y) {
+    return PackRGBA(uint8_t(40 + x * 5), uint8_t(y * 2), 60);
+  });
   SpriteId layer = PaintedSprite("test/parts_layer", 40, 80, 4, {0, 0}, [](int x, int y) {
     const bool cloud = (y >= 10 && y < 20) || (y >= 50 && y < 58);
     return cloud ? PackRGBA(240, 250, 255, uint8_t(x * 6 + y % 7 * 5)) : 0u;
@@ -735,13 +740,15 @@ struct MovingScene {
   RenderFrame At(int i) {
     RenderFrame f = CameraFrame();
     f.sceneChanged = i == 0;
-    f.sprites.push_back(Draw(still, -5, -10, 1, 1, {1, 1, 1, 1}));  // the sky, still
+    f.sprites.push_back(Draw(still, -5, -10, 1, 1, {1, 1, 1, 1}));                     // the sky, still
     f.sprites.push_back(Draw(layer, -4, -10 + 0.35f * float(i), 1, 1, {1, 1, 1, 1}));  // drifting
     // A wall whose snapped size changes by a pixel: the picture made serves both sizes.
-    f.sprites.push_back(Draw(stone, -5 + 0.011f * float(i % 3), -10 - 0.37f * float(i % 4), 0.63f, 2.213f, {1, 1, 1, 1}));
-    if (i % 5 == 2) f.sprites.push_back(Draw(spark, 2, 3, 1, 1, {1, 1, 1, 1}));   // put in, then out
+    f.sprites.push_back(
+        Draw(stone, -5 + 0.011f * float(i % 3), -10 - 0.37f * float(i % 4), 0.63f, 2.213f, {1, 1, 1, 1}));
+    if (i % 5 == 2) f.sprites.push_back(Draw(spark, 2, 3, 1, 1, {1, 1, 1, 1}));     // put in, then out
     f.sprites.push_back(Draw(spark, -2 + 0.4f * float(i), 1, 1, 1, {1, 1, 1, 1}));  // flying
-    SpriteDraw turned = Draw(spark, 1, -4, std::cos(0.3f * float(i)), std::cos(0.3f * float(i)), {1, 1, 1, 1});
+    SpriteDraw turned =
+        Draw(spark, 1, -4, std::cos(0.3f * float(i)), std::cos(0.3f * float(i)), {1, 1, 1, 1});
     turned.b = std::sin(0.3f * float(i)), turned.c = -std::sin(0.3f * float(i));
     f.sprites.push_back(turned);
     f.sprites.push_back(Draw(tile, 3, -8, 1, 1, {0, 1, 0, i < 6 ? 1.0f : 0.5f}));  // fades once
@@ -772,7 +779,8 @@ struct SoftwareWindow {
     std::vector<uint32_t> out(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        out[size_t(y) * size_t(w) + size_t(x)] = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
+        out[size_t(y) * size_t(w) + size_t(x)] =
+            static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
     return out;
   }
   int w, h;
@@ -795,7 +803,8 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
     {
       // Drawn whole every frame; and drawn whole by SDL alone (but for the layers' bands, which
       // the renderer always blends itself in a window).
-      SdlRenderer parts(windows[0].sdl, kFontPath), whole(windows[1].sdl, kFontPath), bySdl(windows[2].sdl, kFontPath);
+      SdlRenderer parts(windows[0].sdl, kFontPath), whole(windows[1].sdl, kFontPath),
+          bySdl(windows[2].sdl, kFontPath);
       whole.SetDrawOnlyChanges(false);
       bySdl.SetDrawOnlyChanges(false);
       bySdl.SetOwnComposing(false);
@@ -818,7 +827,8 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
         int worst = 0;
         for (size_t p = 0; p < now.size(); ++p)
           for (int shift = 0; shift < 24; shift += 8)
-            worst = std::max(worst, std::abs(int((now[p] >> shift) & 0xff) - int((sdlDrew[p] >> shift) & 0xff)));
+            worst =
+                std::max(worst, std::abs(int((now[p] >> shift) & 0xff) - int((sdlDrew[p] >> shift) & 0xff)));
         ASSERT_LE(worst, 4) << c.what << ", frame " << i;
         const bool drawnInPart = parts.framesDrawnInPart() > inPart;
         inPart = parts.framesDrawnInPart();
@@ -830,7 +840,8 @@ TEST(SdlRenderer, AWindowDrawnWhereItChangedShowsWhatOneDrawnWholeDoes) {
         int outside = 0;
         for (int y = 0; y < c.h; ++y)
           for (int x = 0; x < c.w; ++x) {
-            if (now[size_t(y) * size_t(c.w) + size_t(x)] == before[size_t(y) * size_t(c.w) + size_t(x)]) continue;
+            if (now[size_t(y) * size_t(c.w) + size_t(x)] == before[size_t(y) * size_t(c.w) + size_t(x)])
+              continue;
             const SDL_Point p{x, y};
             bool in = false;
             for (const SDL_Rect& r : parts.lastParts()) in = in || SDL_PointInRect(&p, &r);
@@ -875,18 +886,21 @@ TEST(SdlRenderer, AFrameWhosePartsWouldTurnAPictureManyTimesOverIsDrawnWhole) {
       f.sceneChanged = i == 0;
       f.sprites.push_back(Draw(scene.still, -5, -10, 1, 1, {1, 1, 1, 1}));
       if (c.turned) {
-        SpriteDraw t = Draw(scene.spark, 0, 0, 1.5f * std::cos(0.2f * float(i)), 1.5f * std::cos(0.2f * float(i)), {1, 1, 1, 1});
+        SpriteDraw t = Draw(scene.spark, 0, 0, 1.5f * std::cos(0.2f * float(i)),
+                            1.5f * std::cos(0.2f * float(i)), {1, 1, 1, 1});
         t.b = 1.5f * std::sin(0.2f * float(i)), t.c = -1.5f * std::sin(0.2f * float(i));
         f.sprites.push_back(t);
       }
       for (int k = 0; k < 8; ++k) {
         const float left = -3.3f - 0.25f * float(k);
-        f.sprites.push_back(Draw(scene.tile, left, -3 + 0.8f * float(k) + 0.05f * float(i), -2.9f - left, 0.3f, {1, 1, 1, 1}));
+        f.sprites.push_back(Draw(scene.tile, left, -3 + 0.8f * float(k) + 0.05f * float(i), -2.9f - left,
+                                 0.3f, {1, 1, 1, 1}));
       }
       r.Render(f);
       r.Present();
     }
-    EXPECT_EQ(r.framesDrawnInPart() > 0, c.inParts) << (c.turned ? "with" : "without") << " the turned picture";
+    EXPECT_EQ(r.framesDrawnInPart() > 0, c.inParts)
+        << (c.turned ? "with" : "without") << " the turned picture";
   }
 }
 

@@ -22,10 +22,10 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
-#include "scenes/content.hpp"
-#include "scenes/scenes.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
+#include "scenes/content.hpp"
+#include "scenes/scenes.hpp"
 #include "score/pause_controller.hpp"
 
 namespace gelmo {

@@ -99,6 +99,7 @@ TEST(SdlDevice, OpensOnlyWebAddresses) {
     const char* url;
     bool opened;
   };
+  // clang-format off
   const Case cases[] = {
       {"https://example.com/privacy", true},
       {"HTTP://example.com", true},
@@ -110,6 +111,7 @@ TEST(SdlDevice, OpensOnlyWebAddresses) {
       {"https://example.com/\n--flag", false},
       {"", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Log::Clear();
     EXPECT_EQ(device.OpenWebAddress(c.url), c.opened) << c.url;

@@ -31,7 +31,9 @@ struct Screen100x200 {
     renderer->Render(f);
     SDL_RenderPresent(sdl);
   }
-  uint32_t Rgb(int x, int y) const { return static_cast<const uint32_t*>(surface->pixels)[y * 100 + x] & 0xffffff; }
+  uint32_t Rgb(int x, int y) const {
+    return static_cast<const uint32_t*>(surface->pixels)[y * 100 + x] & 0xffffff;
+  }
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<SdlRenderer> renderer;
@@ -60,7 +62,8 @@ SpriteId Gradient(const char* name, bool clearCorner = false) {
   info.name = name;
   info.image = Image(10, 10);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) info.image.at(x, y) = PackRGBA(uint8_t(20 + x * 23), uint8_t(20 + y * 23), 90);
+    for (int x = 0; x < 10; ++x)
+      info.image.at(x, y) = PackRGBA(uint8_t(20 + x * 23), uint8_t(20 + y * 23), 90);
   if (clearCorner) info.image.at(0, 0) = 0;
   info.pixelsPerUnit = 10;
   return Sprites::Add(std::move(info));
@@ -74,8 +77,8 @@ TEST(SdlSpriteCache, ScaledAndMirroredSpritesMatchWhatSdlWouldDraw) {
     int flip;
   };
   for (const Case& c : {Case{"scaled", 2, 2, SDL_FLIP_NONE}, Case{"mirrored", -2, 2, SDL_FLIP_HORIZONTAL},
-                        Case{"upside down", 2, -2, SDL_FLIP_VERTICAL}, Case{"mirrored at its size", -1, 1,
-                                                                            SDL_FLIP_HORIZONTAL}}) {
+                        Case{"upside down", 2, -2, SDL_FLIP_VERTICAL},
+                        Case{"mirrored at its size", -1, 1, SDL_FLIP_HORIZONTAL}}) {
     Screen100x200 engine;
     RenderFrame f = CameraFrame();
     f.sprites.push_back(At(id, 0, 0, c.a, c.d));
@@ -101,7 +104,9 @@ TEST(SdlSpriteCache, ScaledAndMirroredSpritesMatchWhatSdlWouldDraw) {
   }
 }
 
-constexpr uint32_t GradientAt(int x, int y) { return uint32_t(20 + x * 23) << 16 | uint32_t(20 + y * 23) << 8 | 90; }
+constexpr uint32_t GradientAt(int x, int y) {
+  return uint32_t(20 + x * 23) << 16 | uint32_t(20 + y * 23) << 8 | 90;
+}
 constexpr uint32_t kBlue = 0x0000ff;
 
 TEST(SdlSpriteCache, EachSizeAndMirroringHasItsOwnPictureMadeOnce) {
@@ -226,7 +231,8 @@ TEST(SdlSpriteCache, ASparsePictureTurnedIsDrawnWhole) {
   o.Draw(f);
   int red = 0;
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 100; ++x) red += (o.Rgb(x, y) & 0xff0000u) > 0x800000u && (o.Rgb(x, y) & 0xffu) < 0x80u;
+    for (int x = 0; x < 100; ++x)
+      red += (o.Rgb(x, y) & 0xff0000u) > 0x800000u && (o.Rgb(x, y) & 0xffu) < 0x80u;
   EXPECT_GE(red, 20);
   EXPECT_LE(red, 60);
   // The picture spans y 50..150 on screen; the blob ends up near one of its two neighbouring corners.
@@ -288,8 +294,7 @@ TEST(SdlSpriteCache, ASolidPictureCopiedInItsMiddleLooksAsIfBlendedWhole) {
   o.Draw(f);
   o.Draw(f);
   // The picture drawn above, from the cache (a second request for a size makes nothing new).
-  const SdlSpriteCache::Picture* card =
-      o.renderer->sprites().Prepared(id, 40, 30, false, false);
+  const SdlSpriteCache::Picture* card = o.renderer->sprites().Prepared(id, 40, 30, false, false);
   ASSERT_NE(card, nullptr);
   EXPECT_GT(card->core.w * card->core.h, 40 * 30 / 2) << "the middle is drawn apart";
   EXPECT_EQ(o.Rgb(50, 100), 0xff0000u);
@@ -439,7 +444,8 @@ TEST(SdlSpriteCache, ALargePictureMadeInTheBackgroundIsTakenUpOverSeveralFrames)
   const Case cases[] = {{"opaque, made into its texture", false, 1},
                         {"with a clear pixel, taken up in steps", true, 3}};
   for (const Case& c : cases) {
-    SpriteId id = Gradient(c.clearCorner ? "test/cache_staged_clear" : "test/cache_staged_opaque", c.clearCorner);
+    SpriteId id =
+        Gradient(c.clearCorner ? "test/cache_staged_clear" : "test/cache_staged_opaque", c.clearCorner);
     ASSERT_EQ(Sprites::Get(id)->opaque, !c.clearCorner);
     const float a = 100, d = 60;  // 1000 x 600 pixels
     static_assert(1000 * 600 > SdlSpriteCache::kAdoptPixelsPerFrame);

@@ -1,12 +1,13 @@
 // The window's remembered size, place and fullscreen: written and read back whole, a damaged file
 // refused with its reason (and nothing else lost), and a remembered window always put back on the
 // screen it opens on.
+#include "platform/sdl/window_settings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/files.hpp"
-#include "platform/sdl/window_settings.hpp"
 
 namespace gelmo {
 namespace {
@@ -20,7 +21,8 @@ TEST(WindowSettings, AFileWrittenReadsBackTheSame) {
   std::string error;
   EXPECT_FALSE(ReadWindowSettings(path, &error)) << "no file yet: the first start";
   EXPECT_EQ(error, "");
-  for (WindowSettings s : {WindowSettings{120, -40, true, 720, 1280, false}, WindowSettings{0, 0, false, 540, 960, true}}) {
+  for (WindowSettings s :
+       {WindowSettings{120, -40, true, 720, 1280, false}, WindowSettings{0, 0, false, 540, 960, true}}) {
     ASSERT_TRUE(WriteWindowSettings(path, s, &error)) << error;
     auto back = ReadWindowSettings(path, &error);
     ASSERT_TRUE(back) << error;
@@ -67,7 +69,8 @@ TEST(WindowSettings, ARememberedWindowIsClampedToTheScreen) {
   };
   for (const Case& c : cases) EXPECT_EQ(ClampToScreen(c.in, screen), c.out) << c.what;
   const PixelRect second{1600, 0, 1920, 1080};  // a second monitor to the right
-  EXPECT_EQ(ClampToScreen({1500, 200, true, 540, 960, false}, second), (WindowSettings{1600, 120, true, 540, 960, false}));
+  EXPECT_EQ(ClampToScreen({1500, 200, true, 540, 960, false}, second),
+            (WindowSettings{1600, 120, true, 540, 960, false}));
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ struct Damage {
   std::function<void(const std::string& path)> make;
 };
 
+// clang-format off
 const Damage kDamages[] = {
     {"JunkDatabase", [](const std::string& p) { WriteFile(p, Junk(10000, 1)); }},
     {"TruncatedDatabase",
@@ -104,6 +105,7 @@ const Damage kDamages[] = {
        Truncate(p, 0);
      }},
 };
+// clang-format on
 
 void PrintTo(const Damage& damage, std::ostream* out) {
   *out << damage.name;

@@ -72,6 +72,7 @@ struct Companion {
   std::function<void(const std::string& at)> make;
 };
 
+// clang-format off
 const Companion kOddCompanions[] = {
     {"LogIsADirectory", "-wal", [](const std::string& at) { fs::create_directory(at); }},
     {"LogIsAFifo", "-wal", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
@@ -79,6 +80,7 @@ const Companion kOddCompanions[] = {
     {"SharedMemoryIsADirectory", "-shm", [](const std::string& at) { fs::create_directory(at); }},
     {"JournalIsAFifo", "-journal", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
 };
+// clang-format on
 
 TEST_F(Recovery, ACompanionThatIsNotARegularFileIsNeverReadNorMovedAndTheValuesStillShow) {
   for (const Companion& c : kOddCompanions) {
@@ -178,12 +180,14 @@ TEST_F(Recovery, ALinkToWhatIsNotAFileIsRefusedAndLeftAlone) {
   fs::create_directory(folder.File("dir"));
   fs::create_symlink(folder.File("loop2.db"), folder.File("loop1.db"));
   fs::create_symlink(folder.File("loop1.db"), folder.File("loop2.db"));
+  // clang-format off
   const std::pair<const char*, std::string> cases[] = {
       {"ToADirectory", folder.File("dir")},
       {"ToADevice", "/dev/null"},
       {"InALoop", folder.File("loop1.db")},
       {"IntoAMissingFolder", folder.File("no/such/folder/save.db")},
   };
+  // clang-format on
   for (const auto& [name, target] : cases) {
     SCOPED_TRACE(name);
     const std::string link = folder.File(std::string(name) + ".db");

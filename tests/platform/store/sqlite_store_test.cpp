@@ -64,10 +64,8 @@ void ExpectHolds(const IStore& store, const Case& c) {
 }
 
 void Write(IStore& store, const Case& c) {
-  if (const int32_t* i = std::get_if<int32_t>(&c.value))
-    store.SetInt(c.key, *i);
-  else
-    store.SetFloat(c.key, std::get<float>(c.value));
+  if (const int32_t* i = std::get_if<int32_t>(&c.value)) store.SetInt(c.key, *i);
+  else store.SetFloat(c.key, std::get<float>(c.value));
 }
 
 class SqliteStoreTest : public ::testing::Test {
@@ -187,16 +185,12 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : _name(name) {
     if (const char* old = std::getenv(name)) _old = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (_old)
-      ::setenv(_name.c_str(), _old->c_str(), 1);
-    else
-      ::unsetenv(_name.c_str());
+    if (_old) ::setenv(_name.c_str(), _old->c_str(), 1);
+    else ::unsetenv(_name.c_str());
   }
 
  private:

@@ -158,8 +158,8 @@ TEST_F(WalDamageTable, EveryCaseShowsWhatRecoveryKeepsAndSetsAsideOnlyDroppedCom
     const std::string log = ReadFile(path + "-wal");
     // A header with one flipped bit is mended in a copy, and every commit behind it is read.
     const bool mended = damage.name.rfind("HeaderByte", 0) == 0;
-    const auto [money, round] =
-        mended ? std::pair<int, int>{kMoney[kCommits - 1], kCommits} : RecoveredBySqlite(path, path + ".oracle");
+    const auto [money, round] = mended ? std::pair<int, int>{kMoney[kCommits - 1], kCommits}
+                                       : RecoveredBySqlite(path, path + ".oracle");
 
     Log::Clear();
     {
@@ -178,7 +178,8 @@ TEST_F(WalDamageTable, EveryCaseShowsWhatRecoveryKeepsAndSetsAsideOnlyDroppedCom
         const std::string aside = line.substr(at, line.find(' ', at) - at);
         EXPECT_EQ(ReadFile(aside), database);
         EXPECT_EQ(ReadFile(aside + "-wal"), log) << "the dropped commits stay on disk";
-        for (const std::string& name : folder.Names()) EXPECT_EQ(name.find(".mend-"), std::string::npos) << name;
+        for (const std::string& name : folder.Names())
+          EXPECT_EQ(name.find(".mend-"), std::string::npos) << name;
       } else {
         EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
       }
@@ -219,8 +220,8 @@ TEST(WalFolding, EveryFlushLeavesItsCommitInTheDatabaseFileAndTheLogEmpty) {
     store.SetInt("best", round);
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(fs::exists(path + "-wal") ? fs::file_size(path + "-wal") : 0u, 0u) << "round " << round;
-    const auto alone = DatabaseFileAlone(path, folder.File("alone" + std::to_string(round) + ".db"),
-                                         {"money", "best"});
+    const auto alone =
+        DatabaseFileAlone(path, folder.File("alone" + std::to_string(round) + ".db"), {"money", "best"});
     EXPECT_EQ(alone, (std::map<std::string, int32_t>{{"money", 100 * round}, {"best", round}}));
   }
 }
@@ -239,7 +240,8 @@ TEST(WalFolding, AnOlderSaveWithCommitsInItsLogKeepsEveryValueAndFoldsThemIn) {
     EXPECT_EQ(store.GetInt("round"), kCommits);
     for (int r = 1; r <= kCommits; ++r) EXPECT_EQ(store.GetInt(RoundKey(r)), r);
     EXPECT_EQ(fs::file_size(path + "-wal"), 0u) << "folded in on opening";
-    const auto alone = DatabaseFileAlone(path, folder.File("alone.db"), {"money", "round", RoundKey(kCommits)});
+    const auto alone =
+        DatabaseFileAlone(path, folder.File("alone.db"), {"money", "round", RoundKey(kCommits)});
     EXPECT_EQ(alone.at("money"), kMoney[kCommits - 1]);
     EXPECT_EQ(alone.at(RoundKey(kCommits)), kCommits);
   }

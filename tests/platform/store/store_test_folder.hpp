@@ -71,7 +71,8 @@ class LogOnlyWriter {
   explicit LogOnlyWriter(const std::string& path) {
     { SqliteStore create(path); }  // the table, in a save that was closed normally
     EXPECT_EQ(sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=0"})
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=0"})
       Exec(sql);
   }
   ~LogOnlyWriter() {
@@ -86,8 +87,9 @@ class LogOnlyWriter {
     Exec("BEGIN IMMEDIATE");
     for (const auto& [key, value] : values) {
       sqlite3_stmt* stmt = nullptr;
-      ASSERT_EQ(sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (key, kind, value, row_check) VALUES (?1, ?2, ?3, ?4)",
-                                   -1, &stmt, nullptr),
+      ASSERT_EQ(sqlite3_prepare_v2(
+                    _db, "INSERT OR REPLACE INTO kv (key, kind, value, row_check) VALUES (?1, ?2, ?3, ?4)",
+                    -1, &stmt, nullptr),
                 SQLITE_OK);
       sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int(stmt, 2, static_cast<int>(ValueKind::Int));
@@ -98,7 +100,9 @@ class LogOnlyWriter {
     }
     Exec("COMMIT");
   }
-  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Exec(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
 
  private:
   sqlite3* _db = nullptr;
