@@ -7,6 +7,7 @@
 #include "menu/menu_audio_controller.hpp"
 #include "menu/save_keys.hpp"
 #include "platform/animator.hpp"
+#include "platform/input.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
@@ -23,8 +24,6 @@ constexpr Color kYou{0.78f, 0.36f, 0.05f, 1};  // your own rows, on the light ca
 // The prompt's keys, a row of six at a time.
 constexpr const char* kNameKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_. ";
 constexpr const char* kAddressKeys = "abcdefghijklmnopqrstuvwxyz0123456789.:/-_";
-
-bool g_nameAsked = false;  // once a session at most, and only while the player has none
 
 std::string ModeOfSave() {
   return SaveKeys::Read(SaveKeys::KeyMode) == 1 ? "random" : "default";
@@ -52,7 +51,7 @@ std::string ShortAddress(const std::string& url) {
 }
 
 BoardPanelLines::Section Section(const std::string& title, const std::vector<BoardRow>& rows,
-                                 const std::optional<BoardRow>& you) {
+                                 const std::optional<BoardRow>& you, const char* emptyLine) {
   BoardPanelLines::Section s;
   s.title = title;
   for (const BoardRow& r : rows) {
@@ -63,6 +62,7 @@ BoardPanelLines::Section Section(const std::string& title, const std::vector<Boa
     line.score = std::to_string(r.score);
     line.you = r.you;
   }
+  if (s.count == 0) s.rows[0].name = emptyLine;  // said in the list's own place
   s.you = you ? "You: " + std::to_string(you->rank) + ". with " + std::to_string(you->score)
               : "You: no run here yet";
   return s;
@@ -135,8 +135,8 @@ BoardPanelLines DescribeBoard(bool available, const BoardSettings& settings, con
     return l;
   }
   l.state = BoardPanelState::Lists;
-  l.daily = Section("TODAY'S DAILY", view->daily, view->dailyRank);
-  l.mode = Section(BoardModeTitle(view->modeName), view->mode, view->modeRank);
+  l.daily = Section("TODAY'S DAILY", view->daily, view->dailyRank, "No daily runs yet today");
+  l.mode = Section(BoardModeTitle(view->modeName), view->mode, view->modeRank, "No runs yet");
   return l;
 }
 
@@ -169,12 +169,23 @@ void BoardEntry::Open(Kind kind, const std::string& start) {
   _open = true;
   Show();
   Fire(this, "Show");
+  TextEntry::SetActive(true);  // the keyboard types here too
 }
 
 void BoardEntry::Close() {
   if (!_open) return;
   _open = false;
   Fire(this, "Hide");
+  TextEntry::SetActive(false);
+}
+
+void BoardEntry::OnFrame() {
+  if (!_open || !TextEntry::Active()) return;
+  for (char c : TextEntry::Take()) c == '\b' ? Erase() : TypeChar(c);
+}
+
+void BoardEntry::OnDestroyed() {
+  if (_open) TextEntry::SetActive(false);
 }
 
 void BoardEntry::Show() {
@@ -266,9 +277,9 @@ void BoardPanel::Refresh() {
   ShowSetting();
   // The name is asked once, the first time a board is in use and the player has none.
   BoardEntry* e = entry.get();
-  if (c && e && !e->IsOpen() && !g_nameAsked && BoardLink::Settings().name.empty() &&
+  if (c && e && !e->IsOpen() && !nameAsked && BoardLink::Settings().name.empty() &&
       !(view && view->hasName)) {
-    g_nameAsked = true;
+    nameAsked = true;
     e->Open(BoardEntry::Kind::Name, "");
   }
 }
@@ -285,7 +296,7 @@ void BoardPanel::Show(const BoardPanelLines& lines) {
       const BoardPanelLines::Row& r = section->rows[size_t(i)];
       const Color c = on && r.you ? kYou : kInk;
       SetText(texts->rank[size_t(i)], on ? r.rank : "");
-      SetText(texts->name[size_t(i)], on ? r.name : "");
+      SetText(texts->name[size_t(i)], lists ? r.name : "");
       SetText(texts->score[size_t(i)], on ? r.score : "");
       SetColor(texts->rank[size_t(i)], c);
       SetColor(texts->name[size_t(i)], c);

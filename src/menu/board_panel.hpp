@@ -55,6 +55,9 @@ class BoardEntry : public Component {
   std::array<Ref<UiText>, kKeys> keys;
   std::array<Ref<SceneObject>, kKeys> keyObjects;
 
+  void OnFrame() override;
+  void OnDestroyed() override;
+
   // Opens it over the BOARD panel with `start` typed.
   void Open(Kind kind, const std::string& start);
   void Close();
@@ -91,6 +94,9 @@ class BoardPanel : public Component {
   SectionTexts daily, mode;
   Ref<UiText> onText, addressText, nameText;
   Ref<BoardEntry> entry;
+  // Whether the name was asked this session (once at most, and only while the player has none;
+  // a prompt closed unanswered leaves the NAME button).
+  static inline bool nameAsked = false;
 
   void OnFrame() override;
 

@@ -89,7 +89,8 @@ TEST_F(BoardPanelTest, AnEmptyBoardThenTheListsWithYourRank) {
   EXPECT_EQ(l.mode.rows[1].name, "Hopper");
   EXPECT_TRUE(l.mode.rows[1].you);
   EXPECT_EQ(l.mode.you, "You: 2. with 400");
-  EXPECT_EQ(l.daily.count, 0);  // no daily run today
+  EXPECT_EQ(l.daily.count, 0);  // no daily run today, and the list says so
+  EXPECT_EQ(l.daily.rows[0].name, "No daily runs yet today");
   EXPECT_EQ(l.daily.you, "You: no run here yet");
   EXPECT_NE(l.player.find("You are Hopper"), std::string::npos) << l.player;
 }
