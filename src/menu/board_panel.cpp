@@ -24,6 +24,8 @@ constexpr Color kYou{0.78f, 0.36f, 0.05f, 1};  // your own rows, on the light ca
 // The prompt's keys, a row of six at a time.
 constexpr const char* kNameKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_. ";
 constexpr const char* kAddressKeys = "abcdefghijklmnopqrstuvwxyz0123456789.:/-_";
+constexpr size_t kSpaceKey = 39;  // the space of the name's keys
+constexpr float kKeyPitch = 152, kKeySide = 146;
 
 std::string ModeOfSave() {
   return SaveKeys::Read(SaveKeys::KeyMode) == 1 ? "random" : "default";
@@ -162,6 +164,13 @@ void BoardEntry::Open(Kind kind, const std::string& start) {
     const char c = KeyChar(kind, i);
     SetText(keys[size_t(i)], c == ' ' ? "SPACE" : std::string(c ? 1 : 0, c));
     if (SceneObject* o = keyObjects[size_t(i)].get()) o->SetShown(c != 0);
+  }
+  // The space bar takes the rest of its row (the name's keys leave two places free there).
+  if (SceneObject* o = keyObjects[kSpaceKey].get()) {
+    UiRect* r = o->Find<UiRect>();
+    const bool wide = KeyChar(kind, kSpaceKey) == ' ';
+    r->size.x = wide ? 3 * kKeyPitch - (kKeyPitch - kKeySide) : kKeySide;
+    r->position.x = (wide ? 1.5f : 0.5f) * kKeyPitch;
   }
   SetText(title, kind == Kind::Name ? "YOUR NAME" : "BOARD ADDRESS");
   SetText(hint, kind == Kind::Name ? "On the board for everyone: 1 to 16 letters,\ndigits, space, - _ ."
@@ -367,11 +376,10 @@ BoardEntry* BuildEntry(Transform* canvas) {
       Text("BoardEntryText", &field->transform(), {0.5f, 0.5f}, {0, 0}, {860, 90}, "_", 50)->Find<UiText>();
   entry->hint = Text("BoardEntryHint", c, {0.5f, 1}, {0, -330}, {920, 100}, "", 34)->Find<UiText>();
   // Six keys a row, each as large as the menu's other targets.
-  constexpr float kPitch = 152, kSide = 146;
   for (int i = 0; i < BoardEntry::kKeys; ++i) {
     const int row = i / 6, col = i % 6;
-    const Vector2 at{(float(col) - 2.5f) * kPitch, -460 - kPitch * float(row)};
-    SceneObject* key = Button("BoardKey" + std::to_string(i), c, {0.5f, 1}, at, {kSide, kSide}, "", 56,
+    const Vector2 at{(float(col) - 2.5f) * kKeyPitch, -460 - kKeyPitch * float(row)};
+    SceneObject* key = Button("BoardKey" + std::to_string(i), c, {0.5f, 1}, at, {kKeySide, kKeySide}, "", 56,
                               Click(entry, [i](BoardEntry& e) { e.Type(i); }));
     entry->keyObjects[size_t(i)] = key;
     entry->keys[size_t(i)] = key->FindChild("BoardKey" + std::to_string(i) + "Text")->Find<UiText>();
