@@ -267,6 +267,47 @@ TEST_P(BoardApiTest, ForgedRequestsAreRefusedWithTheirReason) {
                      }));
        },
        202, "negative"},
+      // A replay counts once, for whoever's copy was accepted first: here another player sent
+      // it first (a daily run of today, whose board this table does not look at).
+      {"a copy of another player's run",
+       [&](auto& c, auto& me, auto& other) {
+         const std::string copied = run([](auto& r) {
+           r.mode = "daily";
+           r.date = "2026-01-01";
+           r.seed = FakeDailySeed(r.date);
+           r.key = "run-of-other";
+         });
+         post(c, other.token, copied);
+         return post(c, me.token, copied);
+       },
+       202, "already counts, as run"},
+      {"a copy with its claims edited to look like another run",
+       [&](auto& c, auto& me, auto& other) {
+         const auto daily = [](int score) {
+           return [score](auto& r) {
+             r.mode = "daily";
+             r.date = "2026-01-01";
+             r.seed = FakeDailySeed(r.date);
+             r.key = "run-edited";
+             r.score = score;
+           };
+         };
+         post(c, other.token, run(daily(300)));
+         return post(c, me.token, run(daily(301)));  // the re-simulation says 301 as the claim does
+       },
+       202, "a replay counts once"},
+      {"my own run sent twice",
+       [&](auto& c, auto& me, auto&) {
+         const std::string twice = run([](auto& r) {
+           r.mode = "daily";
+           r.date = "2026-01-01";
+           r.seed = FakeDailySeed(r.date);
+           r.key = "run-twice";
+         });
+         post(c, me.token, twice);
+         return post(c, me.token, twice);
+       },
+       202, "already counts"},
       {"a board that does not exist", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/players"); }, 404,
        "no such board"},
       {"SQL in a date",
