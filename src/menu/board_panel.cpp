@@ -60,7 +60,8 @@ BoardPanelLines::Section Section(const std::string& title, const std::vector<Boa
     if (s.count == kBoardPanelRows) break;
     BoardPanelLines::Row& line = s.rows[size_t(s.count++)];
     line.rank = std::to_string(r.rank) + ".";
-    line.name = r.name.empty() ? "(no name)" : r.name;
+    // A board's names are its own rule's; one that sends longer ones is cut to fit the row.
+    line.name = r.name.empty() ? "(no name)" : r.name.substr(0, kBoardNameMax);
     line.score = std::to_string(r.score);
     line.you = r.you;
   }
