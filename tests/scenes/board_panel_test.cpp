@@ -101,7 +101,7 @@ TEST_F(BoardPanelSceneTest, TheNameIsAskedOnceThenTheBoardShowsItsStates) {
   TextEntry::Erased();
   Frames(1);
   EXPECT_EQ(Text("BoardEntryText"), "Hopper_");
-  Press("BoardOkButton");
+  platform->input.PressKey(Key::Enter);  // OK, the prompt's main button, past its 42 keys
   Frames(20);
   EXPECT_FALSE(Up("BoardEntryPanel"));
   EXPECT_FALSE(TextEntry::Active());
