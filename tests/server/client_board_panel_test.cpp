@@ -5,38 +5,19 @@
 #include <sys/socket.h>
 
 #include "board/board_client.hpp"
-#include "board_fixture.hpp"
+#include "client_fixture.hpp"
 #include "menu/board_link.hpp"
 #include "menu/board_panel.hpp"
 
 namespace gelmo::board::testing {
 namespace {
 
-class BoardPanelTest : public ::testing::Test {
+class BoardPanelTest : public ServedClientTest {
  protected:
-  void SetUp() override {
-    db = std::make_unique<TestDatabase>(StoreKind::Sqlite);
-    board = std::make_unique<ServedBoard>(db->Url(), verifier);
-    board->now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    folder = db->Dir() / "client";
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(board->Port()); }
-  void Verify() {
-    auto store = OpenStore(db->Url());
-    while (VerifyOne(*store, verifier, 9, WorkerOptions{}) != StepResult::Idle) {
-    }
-  }
   static BoardPanelLines Describe(const BoardClient& c, const std::string& url) {
     const BoardView v = c.View();
     return DescribeBoard(true, BoardSettings{true, url, ""}, url, &v);
   }
-
-  FakeVerifier verifier;
-  std::unique_ptr<TestDatabase> db;
-  std::unique_ptr<ServedBoard> board;
-  std::filesystem::path folder;
 };
 
 TEST_F(BoardPanelTest, WithoutABoardThePanelSaysWhy) {
@@ -139,10 +120,7 @@ TEST_F(BoardPanelTest, AFetchAnsweredLateNeverHoldsTheFrame) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   ::close(listener);
   // What was handed over is in the outbox all the same.
-  size_t waiting = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder / "outbox"))
-    waiting += e.path().extension() == ".replay";
-  EXPECT_EQ(waiting, 1u);
+  EXPECT_EQ(Outbox(), 1u);
 }
 
 // The game refuses a name before the board sees it by the same rule the board applies.
