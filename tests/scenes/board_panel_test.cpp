@@ -183,6 +183,49 @@ TEST_F(BoardPanelSceneTest, TheSettingTurnsTheBoardOffAndBackOnAndTheAddressIsTy
   EXPECT_FALSE(Up("BoardPanel"));
 }
 
+// The panel and the name prompt on a small and a full-size screen and a phone's 390x844: every
+// button on screen, as large as the menu's others and apart from each other, every line inside.
+TEST_F(BoardPanelSceneTest, ThePanelAndThePromptFitEveryScreen) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{390, 844}}) {
+    app.reset();
+    BoardPanel::nameAsked = false;
+    platform = std::make_unique<HeadlessPlatform>();
+    platform->display.SetSize(w, h);
+    app = std::make_unique<App>(platform->services(store.get()));
+    RegisterGameScenes(ShippedData());
+    app->LoadNow(kMenuScene);
+    Frames(2);
+    OpenBoard();
+    const float scale = UiRect::ScaleFor(w, h);
+    for (const char* panel : {"BoardEntryPanel", "BoardPanel"}) {
+      SCOPED_TRACE(::testing::Message() << panel << " at " << w << "x" << h);
+      ASSERT_TRUE(Up(panel));
+      std::vector<std::pair<std::string, ScreenRect>> buttons;
+      World::Current().ForEachObject([&](SceneObject& o) {
+        bool in = false;
+        for (SceneObject* up = o.parent(); up && !in; up = up->parent()) in = up->name() == panel;
+        if (!in || !o.shown() || !o.Find<UiRect>()) return;
+        const ScreenRect r = o.Find<UiRect>()->ComputeScreenRect(w, h);
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= float(w) + 0.5f &&
+                    r.y + r.h <= float(h) + 0.5f)
+            << o.name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        if (o.Find<UiButton>()) buttons.push_back({o.name(), r});
+      });
+      ASSERT_GE(buttons.size(), 4u);
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        const ScreenRect& r = buttons[i].second;
+        EXPECT_GE(std::min(r.w, r.h), 120 * scale - 0.01f) << buttons[i].first;
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+          const ScreenRect& o = buttons[j].second;
+          EXPECT_TRUE(r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y)
+              << buttons[i].first << " overlaps " << buttons[j].first;
+        }
+      }
+      if (std::string(panel) == "BoardEntryPanel") Escape();
+    }
+  }
+}
+
 TEST_F(BoardPanelSceneTest, WithoutAClientInTheBuildThePanelSaysSo) {
   BoardLink::Install("", false, "", {});
   OpenBoard();
