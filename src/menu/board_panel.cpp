@@ -25,6 +25,7 @@ constexpr Color kYou{0.78f, 0.36f, 0.05f, 1};  // your own rows, on the light ca
 constexpr const char* kNameKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_. ";
 constexpr const char* kAddressKeys = "abcdefghijklmnopqrstuvwxyz0123456789.:/-_";
 constexpr size_t kSpaceKey = 39;  // the space of the name's keys
+constexpr int kCaseKey = 41;      // beside it: small letters or capitals
 constexpr float kKeyPitch = 152, kKeySide = 146;
 
 std::string ModeOfSave() {
@@ -158,20 +159,33 @@ bool BoardEntry::Allowed(Kind kind, char c) {
   return c > ' ' && c < 127;
 }
 
+char BoardEntry::KeyOf(int i) const {
+  const char c = KeyChar(_kind, i);
+  return _small && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+void BoardEntry::Label() {
+  for (int i = 0; i < kKeys; ++i) {
+    const char c = KeyOf(i);
+    const bool caseKey = _kind == Kind::Name && i == kCaseKey;
+    SetText(keys[size_t(i)], caseKey    ? (_small ? "ABC" : "abc")
+                             : c == ' ' ? "SPACE"
+                                        : std::string(c ? 1 : 0, c));
+    if (SceneObject* o = keyObjects[size_t(i)].get()) o->SetShown(c != 0 || caseKey);
+  }
+}
+
 void BoardEntry::Open(Kind kind, const std::string& start) {
   _kind = kind;
   _typed = start;
-  for (int i = 0; i < kKeys; ++i) {
-    const char c = KeyChar(kind, i);
-    SetText(keys[size_t(i)], c == ' ' ? "SPACE" : std::string(c ? 1 : 0, c));
-    if (SceneObject* o = keyObjects[size_t(i)].get()) o->SetShown(c != 0);
-  }
-  // The space bar takes the rest of its row (the name's keys leave two places free there).
+  _small = false;
+  Label();
+  // The name's space bar is two keys wide (the place after it switches the letters' case).
   if (SceneObject* o = keyObjects[kSpaceKey].get()) {
     UiRect* r = o->Find<UiRect>();
     const bool wide = KeyChar(kind, kSpaceKey) == ' ';
-    r->size.x = wide ? 3 * kKeyPitch - (kKeyPitch - kKeySide) : kKeySide;
-    r->position.x = (wide ? 1.5f : 0.5f) * kKeyPitch;
+    r->size.x = wide ? 2 * kKeyPitch - (kKeyPitch - kKeySide) : kKeySide;
+    r->position.x = (wide ? 1.0f : 0.5f) * kKeyPitch;
   }
   SetText(title, kind == Kind::Name ? "YOUR NAME" : "BOARD ADDRESS");
   SetText(hint, kind == Kind::Name ? "On the board for everyone: 1 to 16 letters,\ndigits, space, - _ ."
@@ -203,7 +217,12 @@ void BoardEntry::Show() {
 }
 
 void BoardEntry::Type(int key) {
-  if (const char c = KeyChar(_kind, key)) TypeChar(c);
+  if (_kind == Kind::Name && key == kCaseKey) {
+    _small = !_small;
+    Label();
+    return;
+  }
+  if (const char c = KeyOf(key)) TypeChar(c);
 }
 
 void BoardEntry::TypeChar(char c) {

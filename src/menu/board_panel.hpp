@@ -65,7 +65,7 @@ class BoardEntry : public Component {
   Kind kind() const { return _kind; }
   const std::string& typed() const { return _typed; }
 
-  void Type(int key);  // an on-screen key
+  void Type(int key);  // an on-screen key (for a name, the last one switches small letters on or off)
   void TypeChar(char c);
   void Erase();
   // Keeps what was typed if the rule takes it (the name or the address is then in use), and
@@ -77,7 +77,10 @@ class BoardEntry : public Component {
 
  private:
   void Show();
+  void Label();
+  char KeyOf(int i) const;  // key i's character as labelled now
   bool _open = false;
+  bool _small = false;  // the name's letters in small case
   Kind _kind = Kind::Name;
   std::string _typed;
 };

@@ -93,8 +93,13 @@ TEST_F(BoardPanelSceneTest, TheNameIsAskedOnceThenTheBoardShowsItsStates) {
   // No name yet: the prompt comes up over the board.
   ASSERT_TRUE(Up("BoardEntryPanel"));
   EXPECT_EQ(Text("BoardEntryTitle"), "YOUR NAME");
-  Press("BoardKey7");          // H
-  TextEntry::Typed("op;per");  // typed on a keyboard; ';' is no name's
+  Press("BoardKey7");   // H
+  Press("BoardKey41");  // small letters
+  EXPECT_EQ(Text("BoardKey7Text"), "h");
+  Press("BoardKey14");  // o
+  Press("BoardKey41");  // capitals again
+  EXPECT_EQ(Text("BoardKey7Text"), "H");
+  TextEntry::Typed("p;per");  // typed on a keyboard; ';' is no name's
   Frames(1);
   EXPECT_EQ(Text("BoardEntryText"), "Hopper_");
   TextEntry::Typed("x");
