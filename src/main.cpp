@@ -49,6 +49,7 @@
 #if GELMO_BOARD_CLIENT
 #include "board/board_client.hpp"
 #endif
+#include "menu/board_link.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_files.hpp"
 #include "replay/replay_keeper.hpp"
@@ -92,9 +93,6 @@ uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
 std::unique_ptr<ReplayRecorder> g_recorder;
 std::string g_recordPath;  // --record
 int g_recordedRuns = 0;
-#if GELMO_BOARD_CLIENT
-std::unique_ptr<BoardClient> g_board;  // --board: each finished run's replay goes to the board
-#endif
 
 // The best runs kept beside the save, and what a window shows of replays (the last seconds of a
 // run again, the daily ghost); none of it in a fully headless run.
@@ -144,9 +142,8 @@ void EndReplayScreen() {
 void StartRecorder(App& app) {
   g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
   g_recorder->onRunFinished = [](const Replay& run) {
-#if GELMO_BOARD_CLIENT
-    if (g_board) g_board->Submit(WriteReplay(run));  // handed to the client's thread
-#endif
+    // A board in use (--board, or the BOARD panel's setting): handed to the client's thread.
+    if (IBoardClient* board = BoardLink::Client()) board->Submit(WriteReplay(run));
     if (g_keeper) {
       const bool daily = run.mode == ReplayMode::Daily && g_screen;
       std::vector<uint8_t> ghost = daily ? EncodeGhost(g_screen->track()) : std::vector<uint8_t>{};
@@ -733,15 +730,23 @@ int main(int argc, char** argv) {
         ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath),
         RunSeed::TodayUtc());
   g_ads = std::make_unique<StandInAds>(o.ads);
-  if (!o.boardUrl.empty()) {
-#if GELMO_BOARD_CLIENT
-    // The outbox and the board's player beside the save.
+  {
+    // The board's setting, outbox and players beside the save; the setting only where the
+    // save is a real one (automated runs on a save in memory use a board only by --board).
     const std::string save = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
-    g_board = std::make_unique<BoardClient>(o.boardUrl, ReplayKeeper::FolderOf(save) + "/board");
+    BoardLink::Factory factory;
+#if GELMO_BOARD_CLIENT
+    factory = [](const std::string& url, const std::string& folder) -> std::unique_ptr<IBoardClient> {
+      return std::make_unique<BoardClient>(url, folder);
+    };
 #else
-    std::fprintf(stderr,
-                 "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
+    if (!o.boardUrl.empty())
+      std::fprintf(stderr,
+                   "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
 #endif
+    BoardLink::Install(ReplayKeeper::FolderOf(save) + "/board",
+                       !o.savePath.empty() || (!o.headless && o.screenshotPath.empty()), o.boardUrl,
+                       std::move(factory));
   }
 
   int status = 0;
@@ -761,9 +766,7 @@ int main(int argc, char** argv) {
     ContentBuild content;
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
-  g_ads.reset();  // the network goes before anything static is torn down
-#if GELMO_BOARD_CLIENT
-  g_board.reset();  // its thread too (the runs it has not sent wait in the outbox)
-#endif
+  g_ads.reset();          // the network goes before anything static is torn down
+  BoardLink::Shutdown();  // the clients' threads too (the runs not sent wait in the outbox)
   return FinishLog(FinishTrace(status));
 }

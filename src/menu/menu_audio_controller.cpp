@@ -45,6 +45,10 @@ void MenuAudioController::OnFrame() {
 }
 
 void MenuAudioController::Back() {
+  if (closeOverlay && closeOverlay()) {
+    ButtonClick();
+    return;
+  }
   if (_quitAsked) {
     CancelQuit();
     return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "data/counts.hpp"
@@ -30,6 +31,9 @@ class MenuAudioController : public Component {
   // does nothing.
   Ref<SceneObject> quitPanel;
   bool layoutShowed = false;
+  // A panel over the menu (the BOARD panel): Back closes it before anything else; it answers
+  // whether there was one to close.
+  std::function<bool()> closeOverlay;
   // Raised when a skin becomes the selected one in the shop.
   static inline ComponentEvent SkinBuy;
   // Raised when a purchase is refused for want of coins (here or on the pre-game screen): the

@@ -53,7 +53,7 @@ constexpr float kPanelTop = 660;          // below the panel's handle
 constexpr float kPanelFirstPlace = -110;  // from the panel's top edge to the first centre
 constexpr float kPanelPitch = 165;
 constexpr float kControlSide = 150;
-constexpr int kPanelPlaces = 8;  // score board, three settings, tutorial reset, three comfort
+constexpr int kPanelPlaces = 9;  // score board, three settings, tutorial reset, three comfort, board
 
 // Only as tall as its controls need: a strip of the screen drawn every frame while it is out.
 float PanelHeight(int places) {

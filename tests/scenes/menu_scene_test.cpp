@@ -142,8 +142,9 @@ TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
 }
 
 TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
-  const char* column[] = {"ScoreButton",         "MusicButton", "SoundButton",    "VibrationButton",
-                          "TutorialResetButton", "ShakeButton", "BlinkingButton", "BuzzButton"};
+  const char* column[] = {"ScoreButton",     "MusicButton",         "SoundButton",
+                          "VibrationButton", "TutorialResetButton", "ShakeButton",
+                          "BlinkingButton",  "BuzzButton",          "BoardButton"};
   SceneObject* c = World::Current().FindNamed("SidePanelColumn");
   ASSERT_EQ(c->transform().children().size(), std::size(column));
   for (size_t i = 0; i < std::size(column); ++i)
