@@ -272,18 +272,75 @@ bool SecondCopy(const IStore& store, bool window) {
   return true;
 }
 
+// A running game: its save, the back end it runs on (none at all, or an SDL front end with an
+// offscreen surface or a window) and its app, built on them with the ads, the tools and the
+// recorder attached (and the replays' screen in front of a front end's renderer), its first
+// scene loaded. Each way of running makes one; Start builds the app and Stop tears it down in
+// the reverse order, and a window starts it again after WATCH BEST has played its run.
+class RunningGame {
+ public:
+  explicit RunningGame(std::unique_ptr<IStore> store) : _store(std::move(store)) {}
+  ~RunningGame() { Stop(); }
+  RunningGame(const RunningGame&) = delete;
+  RunningGame& operator=(const RunningGame&) = delete;
+
+  const IStore& store() const { return *_store; }
+  // No front end: the app runs on the headless services, with a display of this size.
+  void UseHeadless(int width, int height) {
+    _headless.emplace();
+    _headless->display.SetSize(width, height);
+  }
+  // The front end, made on first asking (then opened by the caller).
+  SdlFrontEnd& frontEnd() {
+    if (!_frontEnd) _frontEnd.emplace();
+    return *_frontEnd;
+  }
+  App& app() { return *_app; }
+
+  void Start() {
+    Services services;
+    if (_frontEnd) {
+      services = _frontEnd->services(_store.get());
+      services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &_current));
+    } else {
+      services = _headless->services(_store.get());
+    }
+    _app.emplace(Traced(services));
+    _current = &*_app;
+    g_ads->Attach(*_app);
+    if (_frontEnd) _frontEnd->Attach(&*_app);
+    AttachTools(*_app);
+    RegisterScenes();
+    StartRecorder(*_app);
+    _app->LoadNow(0);
+  }
+
+  void Stop() {
+    if (!_app) return;
+    StopRecorder();
+    _app->Shutdown();
+    g_ads->Detach();
+    if (_frontEnd) _frontEnd->Attach(nullptr);
+    _current = nullptr;
+    _app.reset();
+    if (_frontEnd) EndReplayScreen();
+  }
+
+ private:
+  std::unique_ptr<IStore> _store;
+  std::optional<HeadlessPlatform> _headless;
+  std::optional<SdlFrontEnd> _frontEnd;
+  App* _current = nullptr;  // what WATCH BEST ends
+  std::optional<App> _app;
+};
+
 int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
-  std::unique_ptr<IStore> store = OpenStore(o, true);
-  if (SecondCopy(*store, false)) return 1;
-  HeadlessPlatform platform;
+  RunningGame game(OpenStore(o, true));
+  if (SecondCopy(game.store(), false)) return 1;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
-  platform.display.SetSize(screen.w, screen.h);
-  App app(Traced(platform.services(store.get())));
-  g_ads->Attach(app);
-  AttachTools(app);
-  RegisterScenes();
-  StartRecorder(app);
-  app.LoadNow(0);
+  game.UseHeadless(screen.w, screen.h);
+  game.Start();
+  App& app = game.app();
   constexpr double kStep = 1.0 / 60.0;
   constexpr double kDefaultSeconds = 60.0;
   double seconds = o.seconds.value_or(o.frames > 0 ? 0.0 : kDefaultSeconds);
@@ -298,9 +355,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
     elapsed = double(frame + 1) * kStep;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  StopRecorder();
-  app.Shutdown();
-  g_ads->Detach();
+  game.Stop();
   if (g_bot) std::printf("%s\n", g_stats.SummaryLine(seed, elapsed, wall).c_str());
   return 0;
 }
@@ -313,47 +368,13 @@ void ReturnFreedMemory() {
 #endif
 }
 
-// The game's app on a front end, with the tools, the recorder and the replays' screen attached,
-// its first scene loaded; torn down in the reverse order.
-class FrontEndGame {
- public:
-  FrontEndGame(SdlFrontEnd& frontEnd, IStore* store) : _frontEnd(frontEnd) {
-    Services services = frontEnd.services(store);
-    services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &_current));
-    _app.emplace(Traced(services));
-    _current = &*_app;
-    g_ads->Attach(*_app);
-    frontEnd.Attach(&*_app);
-    AttachTools(*_app);
-    RegisterScenes();
-    StartRecorder(*_app);
-    _app->LoadNow(0);
-  }
-  ~FrontEndGame() {
-    StopRecorder();
-    _app->Shutdown();
-    g_ads->Detach();
-    _frontEnd.Attach(nullptr);
-    _app.reset();
-    EndReplayScreen();
-  }
-  FrontEndGame(const FrontEndGame&) = delete;
-  FrontEndGame& operator=(const FrontEndGame&) = delete;
-  App& app() { return *_app; }
-
- private:
-  SdlFrontEnd& _frontEnd;
-  App* _current = nullptr;
-  std::optional<App> _app;
-};
-
 int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::unique_ptr<IStore> store = OpenStore(o, true);
-  if (SecondCopy(*store, false)) return 1;
+  RunningGame game(OpenStore(o, true));
+  if (SecondCopy(game.store(), false)) return 1;
   if (auto bad = CheckFontFile(FontPath(), g_dataFolderError)) return Fail(*bad, 2);
-  SdlFrontEnd frontEnd;
+  SdlFrontEnd& frontEnd = game.frontEnd();
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
@@ -365,13 +386,12 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   content.Wait();
   ReturnFreedMemory();
   int status = 0;
-  {
-    FrontEndGame game(frontEnd, store.get());
-    frontEnd.RunOffscreen(game.app(), o.frames > 0 ? o.frames : 1);
-    Image picture;
-    if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
-      status = Fail("cannot write the screenshot: " + error);
-  }
+  game.Start();
+  frontEnd.RunOffscreen(game.app(), o.frames > 0 ? o.frames : 1);
+  Image picture;
+  if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
+    status = Fail("cannot write the screenshot: " + error);
+  game.Stop();
   return status;
 }
 
@@ -437,11 +457,11 @@ bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
 }
 
 int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
-  std::unique_ptr<IStore> store = OpenStore(o, false);
-  if (SecondCopy(*store, true)) return 1;
+  RunningGame game(OpenStore(o, false));
+  if (SecondCopy(game.store(), true)) return 1;
   // A game without its text cannot be played: stopped here as a damaged scene data file is.
   if (auto bad = CheckFontFile(FontPath(), g_dataFolderError)) return Fail(*bad, 2);
-  SdlFrontEnd frontEnd;
+  SdlFrontEnd& frontEnd = game.frontEnd();
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
@@ -479,16 +499,15 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     return 0;
   }
   for (;;) {
-    {
-      FrontEndGame game(frontEnd, store.get());
-      g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
-      RunLimits limits;
-      limits.seconds = o.seconds;
-      limits.frames = o.frames;
-      // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
-      limits.deltaQuantum = kReplayDeltaQuantum;
-      frontEnd.RunWindowed(game.app(), limits);
-    }
+    game.Start();
+    g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
+    RunLimits limits;
+    limits.seconds = o.seconds;
+    limits.frames = o.frames;
+    // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
+    limits.deltaQuantum = kReplayDeltaQuantum;
+    frontEnd.RunWindowed(game.app(), limits);
+    game.Stop();
     // WATCH BEST ended the menu's app: the best run plays, then the game starts again at its menu.
     if (g_watchPath.empty()) break;
     std::vector<uint8_t> bytes;
