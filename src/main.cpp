@@ -273,18 +273,21 @@ bool SecondCopy(const IStore& store, bool window) {
 }
 
 // A running game: its save, the back end it runs on (none at all, or an SDL front end with an
-// offscreen surface or a window) and its app, built on them with the ads, the tools and the
-// recorder attached (and the replays' screen in front of a front end's renderer), its first
-// scene loaded. Each way of running makes one; Start builds the app and Stop tears it down in
-// the reverse order, and a window starts it again after WATCH BEST has played its run.
+// offscreen surface, a window or a web page's canvas) and its app, built on them with the ads
+// and the tools attached, and the recorder and the replays' screen where replays are kept, its
+// first scene loaded. Each way of running makes one; Start builds the app and Stop tears it down
+// in the reverse order, and a window starts it again after WATCH BEST has played its run.
 class RunningGame {
  public:
   explicit RunningGame(std::unique_ptr<IStore> store) : _store(std::move(store)) {}
+  // A web page's: the save opens only once the browser has read the save folder back.
+  RunningGame() = default;
   ~RunningGame() { Stop(); }
   RunningGame(const RunningGame&) = delete;
   RunningGame& operator=(const RunningGame&) = delete;
 
   const IStore& store() const { return *_store; }
+  void SetStore(std::unique_ptr<IStore> store) { _store = std::move(store); }
   // No front end: the app runs on the headless services, with a display of this size.
   void UseHeadless(int width, int height) {
     _headless.emplace();
@@ -295,13 +298,16 @@ class RunningGame {
     if (!_frontEnd) _frontEnd.emplace();
     return *_frontEnd;
   }
+  bool started() const { return _app.has_value(); }
   App& app() { return *_app; }
 
-  void Start() {
+  // Without `replays` (the web page) no run is recorded and no replay can be watched.
+  void Start(bool replays = true) {
     Services services;
     if (_frontEnd) {
       services = _frontEnd->services(_store.get());
-      services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &_current));
+      IRenderer* renderer = replays ? WithReplayScreen(services.renderer, &_current) : services.renderer;
+      services.renderer = g_ads->WrapRenderer(renderer);
     } else {
       services = _headless->services(_store.get());
     }
@@ -311,7 +317,7 @@ class RunningGame {
     if (_frontEnd) _frontEnd->Attach(&*_app);
     AttachTools(*_app);
     RegisterScenes();
-    StartRecorder(*_app);
+    if (replays) StartRecorder(*_app);
     _app->LoadNow(0);
   }
 
@@ -536,9 +542,7 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
 // PageFrame at each animation frame, and the first frame after the folder was read opens the
 // store and the app. Nothing of this is ever torn down: the page ends with its tab.
 struct Page {
-  SdlFrontEnd frontEnd;
-  std::unique_ptr<IStore> store;
-  std::unique_ptr<App> app;
+  RunningGame game;
   double last = 0;
   int frames = 0;
 };
@@ -548,34 +552,29 @@ void StartApp(Page& page) {
   std::unique_ptr<IStore> inner;
   if (canSave) inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
   else inner = std::make_unique<MemoryStore>();
-  page.store = std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves);
-  page.frontEnd.audio().LoadClips();
-  Services services = page.frontEnd.services(page.store.get());
-  services.renderer = g_ads->WrapRenderer(services.renderer);
-  page.app = std::make_unique<App>(Traced(services));
-  g_ads->Attach(*page.app);
-  page.frontEnd.Attach(page.app.get());
-  AttachTools(*page.app);
-  RegisterScenes();
-  page.app->LoadNow(0);
+  page.game.SetStore(std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves));
+  page.game.frontEnd().audio().LoadClips();
+  page.game.Start(false);
 }
 
 void PageFrame(void* context) {
   Page& page = *static_cast<Page*>(context);
-  if (!page.app) {
+  if (!page.game.started()) {
     if (web::saveFolderState() == web::SaveFolderState::Loading) return;
     StartApp(page);
   }
   const double startMs = emscripten_get_now();
   const double now = startMs / 1000.0;
-  page.frontEnd.PumpEvents();
-  page.app->Frame(page.frames == 0 ? 0.0 : now - page.last);
+  SdlFrontEnd& frontEnd = page.game.frontEnd();
+  App& app = page.game.app();
+  frontEnd.PumpEvents();
+  app.Frame(page.frames == 0 ? 0.0 : now - page.last);
   page.last = now;
-  page.frontEnd.Present();
+  frontEnd.Present();
   web::FrameShown(++page.frames, int(g_stats.runs), emscripten_get_now() - startMs);
-  if (page.app->quitRequested()) {
+  if (app.quitRequested()) {
     emscripten_cancel_main_loop();
-    page.app->Shutdown();
+    app.Shutdown();
   }
 }
 
@@ -589,19 +588,19 @@ int StartPage(const CommandLineOptions& o) {
   config.height = o.windowHeight;
   config.fontPath = FontPath();
   std::string error;
-  if (!page.frontEnd.Open(config, &error)) return Fail(error);
+  if (!page.game.frontEnd().Open(config, &error)) return Fail(error);
   web::StartLoadingSaves();
   // One thread: the content is made here, while the browser reads the save folder.
   BuildContent();
   web::WatchPage(
       [](void* p) {
         Page& hidden = *static_cast<Page*>(p);
-        if (hidden.app) hidden.app->PostEvent(AppEvent::WillEnterBackground);
+        if (hidden.game.started()) hidden.game.app().PostEvent(AppEvent::WillEnterBackground);
         web::SyncSaves();
       },
       [](void* p) {
         Page& shown = *static_cast<Page*>(p);
-        if (shown.app) shown.app->PostEvent(AppEvent::DidEnterForeground);
+        if (shown.game.started()) shown.game.app().PostEvent(AppEvent::DidEnterForeground);
       },
       &page);
   web::RunFrames(PageFrame, &page);
@@ -618,8 +617,8 @@ int StartPage(const CommandLineOptions& o) {
 extern "C" EMSCRIPTEN_KEEPALIVE const double* gelmo_web_find_button(const char* name) {
   static double where[2];
   where[0] = where[1] = -1;
-  if (!g_page || !g_page->app) return where;
-  SceneObject* o = g_page->app->world().FindNamed(name);
+  if (!g_page || !g_page->game.started()) return where;
+  SceneObject* o = g_page->game.app().world().FindNamed(name);
   UiRect* r = o ? o->Find<UiRect>() : nullptr;
   int canvasW = 0, canvasH = 0;
   emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
