@@ -17,11 +17,6 @@ void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* p = o.get()) p->SetShown(shown);
 }
 
-bool Shown(const Ref<SceneObject>& o) {
-  SceneObject* p = o.get();
-  return p && p->shown();
-}
-
 int32_t Ownership(int id) {
   return Store::GetInt(SaveKeys::SkinKey(id), SaveKeys::kSkinFallback);
 }
@@ -53,7 +48,7 @@ void MenuAudioController::Back() {
     CancelQuit();
     return;
   }
-  const bool home = Shown(mainCanvas) && !Shown(shopCanvas) && !Shown(skinCanvas) && !Shown(preGameCanvas);
+  const bool home = AtHome();
   if (home && layoutShowed) {
     ButtonClick();
     ShowLayout();
@@ -103,30 +98,29 @@ void MenuAudioController::OpenShop() {
   AudioController::PlayOpenShop();
 }
 
-void MenuAudioController::Shop() {
-  Show(mainCanvas, false);
-  Show(shopCanvas, true);
-  Show(preGameCanvas, false);
+void MenuAudioController::Switch(ScreenOp op) {
+  const ScreenSwitch& row = kScreenSwitches[size_t(op)];
+  for (const MenuScreenRow& screen : kMenuScreens)
+    if (row.hides.Has(screen.screen)) Show(this->*screen.object, false);
+  for (const MenuScreenRow& screen : kMenuScreens)
+    if (row.shows.Has(screen.screen)) Show(this->*screen.object, true);
 }
 
-void MenuAudioController::Skin() {
-  Show(mainCanvas, false);
-  Show(skinCanvas, true);
-  Show(preGameCanvas, false);
+SceneObject* MenuAudioController::ScreenObject(MenuScreen screen) const {
+  return (this->*kMenuScreens[size_t(screen)].object).get();
 }
 
-void MenuAudioController::Menu() {
-  Show(mainCanvas, true);
-  Show(shopCanvas, false);
-  Show(skinCanvas, false);
-  Show(preGameCanvas, false);
+bool MenuAudioController::ScreenShown(MenuScreen screen) const {
+  SceneObject* o = ScreenObject(screen);
+  return o && o->shown();
 }
 
-void MenuAudioController::PreGame() {
-  Show(preGameCanvas, true);
-  Show(mainCanvas, false);
-  Show(shopCanvas, false);
-  Show(skinCanvas, false);
+bool MenuAudioController::AtHome() const {
+  for (const MenuScreenRow& screen : kMenuScreens) {
+    const bool shown = ScreenShown(screen.screen);
+    if (screen.kind == ScreenKind::Home ? !shown : screen.kind == ScreenKind::Away && shown) return false;
+  }
+  return true;
 }
 
 void MenuAudioController::ShowInfo(int id) {
@@ -173,21 +167,14 @@ void MenuAudioController::ShowLayout() {
   // way from there, so two slides never push against each other.
   _slide.Stop();
   if (layoutShowed) {
-    HideScoreBoard();
+    for (const MenuScreenRow& screen : kMenuScreens)
+      if (screen.kind == ScreenKind::Panel) Show(this->*screen.object, false);
     _slide = SlideBack();
   } else {
     _slide = SlideOut();
   }
   StartRoutine(_slide);
   layoutShowed = !layoutShowed;
-}
-
-void MenuAudioController::ClickScoreButton() {
-  Show(scoreBoard, true);
-}
-
-void MenuAudioController::HideScoreBoard() {
-  Show(scoreBoard, false);
 }
 
 float MenuAudioController::LayoutX() const {

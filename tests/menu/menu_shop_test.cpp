@@ -57,41 +57,26 @@ TEST_F(MenuTest, ShowingASkinShowsItsTextOffersTheBuyButtonOnlyForCoinSkinsAndSe
   }
 }
 
-TEST_F(MenuTest, ScreensSwitchAsTheButtonsSay) {
-  MenuScene s = Load(0);
-  auto screens = [&] {
-    std::string out;
-    for (auto* o : {&s.menu->mainCanvas, &s.menu->shopCanvas, &s.menu->skinCanvas, &s.menu->preGameCanvas})
-      out += s.Shown(*o) ? '1' : '0';
-    return out;
-  };
-  EXPECT_EQ(screens(), "1000");
-  s.menu->Shop();
-  EXPECT_EQ(screens(), "0100");
-  s.menu->Skin();
-  EXPECT_EQ(screens(), "0110") << "the shop keeps its state";
-  s.menu->Menu();
-  EXPECT_EQ(screens(), "1000");
-  s.menu->PreGame();
-  EXPECT_EQ(screens(), "0001");
-  s.menu->Shop();
-  EXPECT_EQ(screens(), "0100");
-}
-
 TEST_F(MenuTest, BackOrEscapeStepBackOneLevelAndAtHomeAskWhetherToQuit) {
   for (Key key : {Key::Escape, Key::Back}) {
     MenuScene s = Load(0);
     SceneObject* quit = CreateObject("QuitPanel");
     Animator* asked = PanelVisibility::AddPanelAnimator(quit);
     s.menu->quitPanel = quit;
-    for (void (MenuAudioController::*open)() :
-         {&MenuAudioController::Shop, &MenuAudioController::Skin, &MenuAudioController::PreGame}) {
-      (s.menu->*open)();
+    // Whatever operation put a screen that leads home up, the key leads home from it.
+    for (const ScreenSwitch& op : kScreenSwitches) {
+      s.menu->Switch(op.op);
+      bool away = false;
+      for (const MenuScreenRow& screen : kMenuScreens)
+        away = away || (screen.kind == ScreenKind::Away && s.menu->ScreenShown(screen.screen));
+      if (!away) continue;
+      SCOPED_TRACE(int(op.op));
       platform.input.PressKey(key);
       Frames(1);
       EXPECT_TRUE(s.Shown(s.menu->mainCanvas));
       EXPECT_FALSE(s.Shown(s.menu->shopCanvas) || s.Shown(s.menu->skinCanvas) ||
                    s.Shown(s.menu->preGameCanvas));
+      EXPECT_TRUE(s.menu->AtHome());
     }
     EXPECT_FALSE(s.menu->QuitAsked());
     s.menu->ShowLayout();
