@@ -1,11 +1,11 @@
 #include "ads/show_reward_video.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/ui.hpp"
 #include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
 #include "score/score_ui.hpp"

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "app/bot.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/world.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
 
 namespace gelmo {

@@ -5,9 +5,9 @@
 
 #include "app/trace_json.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/physics.hpp"
 #include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
 #include "score/score_ui.hpp"

@@ -1,13 +1,13 @@
 #include "menu/menu_audio_controller.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/app.hpp"
 #include "platform/assert.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/counts.hpp"
-#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
+#include "progress/component_event.hpp"
 
 namespace gelmo {
 

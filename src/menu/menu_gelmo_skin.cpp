@@ -1,8 +1,8 @@
 #include "menu/menu_gelmo_skin.hpp"
 
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

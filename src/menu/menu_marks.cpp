@@ -4,11 +4,11 @@
 
 #include "menu/menu_audio_controller.hpp"
 #include "menu/pregame.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/ad_network.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

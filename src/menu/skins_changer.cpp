@@ -1,8 +1,8 @@
 #include "menu/skins_changer.hpp"
 
 #include "data/counts.hpp"
-#include "menu/save_keys.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

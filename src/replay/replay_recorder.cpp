@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "menu/save_keys.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/run_seed.hpp"
 #include "scenes/scenes.hpp"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ads/show_reward_video.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
 #include "scenes/scenes.hpp"

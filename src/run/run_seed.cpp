@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "menu/save_keys.hpp"
 #include "platform/random.hpp"
 #include "platform/time.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

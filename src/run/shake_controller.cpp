@@ -1,10 +1,10 @@
 #include "run/shake_controller.hpp"
 
-#include "menu/comfort_settings.hpp"
 #include "platform/assert.hpp"
 #include "platform/random.hpp"
 #include "platform/services.hpp"
 #include "platform/time.hpp"
+#include "progress/comfort_settings.hpp"
 #include "run/main_controller.hpp"
 
 namespace gelmo {

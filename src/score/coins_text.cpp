@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/format.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
+#include "progress/save_keys.hpp"
 #include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
 

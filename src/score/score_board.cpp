@@ -1,8 +1,8 @@
 #include "score/score_board.hpp"
 
-#include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -1,10 +1,10 @@
 #include "score/score_ui.hpp"
 
 #include "data/bosses.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/random.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "progress/save_keys.hpp"
 #include "run/main_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "scenes_fixture.hpp"

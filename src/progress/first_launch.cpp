@@ -1,7 +1,7 @@
-#include "menu/first_launch.hpp"
+#include "progress/first_launch.hpp"
 
-#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 
