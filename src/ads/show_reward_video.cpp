@@ -6,6 +6,7 @@
 #include "platform/ui.hpp"
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
 #include "score/score_ui.hpp"
@@ -95,8 +96,7 @@ void ShowRewardVideo::Grant() {
   if (isCoin2x) {
     // The run's score was paid out when the run ended; the video pays it once more, on disk
     // before the menu shows the balance.
-    SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + RunScore());
-    Store::Flush();
+    Wallet::PayAgain(RunScore());
     Record().push_back({Reward::Coins, 0});
     if (PlayerController* p = RunPlayer()) p->GoToMenu();
     owner().SetShown(false);

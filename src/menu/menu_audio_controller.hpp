@@ -84,6 +84,8 @@ class MenuAudioController : public Component {
   bool Sliding() const { return !_slide.done(); }
 
  private:
+  // The skin's text and whether its buy button shows, without selecting it.
+  void Describe(int id);
   void SetLayoutX(float x);
   Routine SlideOut();
   Routine SlideBack();

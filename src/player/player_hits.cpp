@@ -14,6 +14,7 @@
 #include "player/player_controller.hpp"
 #include "progress/comfort_settings.hpp"
 #include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 #include "run/game_controller.hpp"
 #include "run/main_controller.hpp"
 #include "run/run_seed.hpp"
@@ -174,16 +175,12 @@ void PlayerController::Death(bool isSquirrelAttack) {
   int score = 0;
   if (SceneObject* o = FindNamed("ScoreUI"))
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
-  // The whole score becomes coins, also when a continued run ends a second time: the points
-  // made before the continue are paid again, the reward for watching the video.
-  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
-  if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
-  // On disk before the popup shows it: a player who swipes the game away now keeps the coins.
-  Store::Flush();
+  // Coins and best score are on disk before the popup shows them.
+  Wallet::EarnRun(score);
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
-  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(SaveKeys::Read(SaveKeys::KeyBest)));
-  SetLabel("Coins", std::to_string(SaveKeys::Read(SaveKeys::KeyMoney)));
+  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(Wallet::Best()));
+  SetLabel("Coins", std::to_string(Wallet::Money()));
   PopupTrigger(popup, "Show");
   main->pause = 0;
 }

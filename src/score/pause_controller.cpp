@@ -6,7 +6,7 @@
 #include "platform/format.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
-#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 #include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
 
@@ -77,8 +77,7 @@ void PauseController::Show() {
   if (SceneObject* o = FindNamed("ScoreUI"))
     if (auto* s = o->Find<ScoreUI>()) score = s->score;
   if (UiText* t = scoreText.get()) t->SetText("SCORE " + Format::Decimal(score));
-  if (UiText* t = bestScoreText.get())
-    t->SetText("BEST SCORE\n" + Format::Decimal(SaveKeys::Read(SaveKeys::KeyBest)));
+  if (UiText* t = bestScoreText.get()) t->SetText("BEST SCORE\n" + Format::Decimal(Wallet::Best()));
 
   if (UiButton* b = pauseButton.get()) b->owner().SetShown(false);
   SetPause(0);

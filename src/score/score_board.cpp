@@ -2,14 +2,14 @@
 
 #include "platform/format.hpp"
 #include "platform/ui.hpp"
-#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 
 namespace gelmo {
 
 void ScoreBoard::OnFrame() {
   UiText* label = Find<UiText>();
   if (!label) return;
-  std::string best = Format::Pattern(SaveKeys::Read(SaveKeys::KeyBest), "000000");
+  std::string best = Format::Pattern(Wallet::Best(), "000000");
   Format::CompositeInto(_text, "Default score: {0}\nRandom score: {1}", {best, best});
   label->SetText(_text);
 }
