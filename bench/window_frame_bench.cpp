@@ -53,10 +53,10 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_controller.hpp"
 

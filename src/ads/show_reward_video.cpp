@@ -7,9 +7,9 @@
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
 #include "progress/wallet.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

@@ -9,9 +9,9 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

@@ -20,8 +20,8 @@
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

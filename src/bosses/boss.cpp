@@ -9,7 +9,7 @@
 #include "platform/store.hpp"
 #include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

@@ -3,7 +3,7 @@
 #include "platform/app.hpp"
 #include "platform/services.hpp"
 #include "progress/count_game_data.hpp"
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

@@ -11,8 +11,8 @@
 #include "progress/save_keys.hpp"
 #include "run/camera_controller.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

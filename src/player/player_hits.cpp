@@ -16,10 +16,10 @@
 #include "progress/save_keys.hpp"
 #include "progress/wallet.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
 #include "run/shake_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {

@@ -6,8 +6,8 @@
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
-#include "run/run_seed.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 namespace {

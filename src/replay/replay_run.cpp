@@ -7,10 +7,10 @@
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_ads.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {

@@ -11,7 +11,7 @@
 #include "platform/random.hpp"
 #include "platform/render.hpp"
 #include "platform/time.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {

@@ -5,7 +5,7 @@
 #include "platform/services.hpp"
 #include "platform/time.hpp"
 #include "progress/comfort_settings.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

@@ -7,8 +7,8 @@
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "progress/wallet.hpp"
-#include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

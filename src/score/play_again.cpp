@@ -4,8 +4,8 @@
 #include "platform/time.hpp"
 #include "progress/count_game_data.hpp"
 #include "progress/save_keys.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

@@ -9,7 +9,7 @@
 #include "audio/vibrate_controller.hpp"
 #include "progress/comfort_settings.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {

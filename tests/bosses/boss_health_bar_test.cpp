@@ -6,8 +6,8 @@
 
 #include "platform/render.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

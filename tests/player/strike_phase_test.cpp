@@ -15,8 +15,8 @@
 #include "bosses/boss.hpp"
 #include "bosses/boss_squirrel.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

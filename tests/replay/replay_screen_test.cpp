@@ -8,8 +8,8 @@
 #include "app/trace_replay.hpp"
 #include "platform/store/memory_store.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {

@@ -21,9 +21,9 @@
 #include "platform/store/memory_store.hpp"
 #include "platform/time.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "run/wall.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {

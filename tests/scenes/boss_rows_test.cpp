@@ -13,8 +13,8 @@
 #include "data/bosses.hpp"
 #include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

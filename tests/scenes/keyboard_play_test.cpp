@@ -2,9 +2,9 @@
 // resumes, Space shoots, and an arrow crosses the shaft, all through the input a person's keys feed.
 #include <gtest/gtest.h>
 
-#include "run/main_controller.hpp"
 #include "scenes_fixture.hpp"
 #include "score/pause_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -18,9 +18,9 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {

@@ -5,9 +5,9 @@
 #include "audio/audio_controller.hpp"
 #include "platform/store/sqlite_store.hpp"
 #include "progress/save_keys.hpp"
-#include "run/main_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_data.hpp"
 

@@ -23,10 +23,10 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
 #include "score/pause_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 namespace {

@@ -1,4 +1,4 @@
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 #include <ctime>
 
