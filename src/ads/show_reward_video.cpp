@@ -31,9 +31,8 @@ PlayerController* RunPlayer() {
 }
 
 int RunScore() {
-  if (SceneObject* o = FindNamed("ScoreUI"))
-    if (auto* s = o->Find<ScoreUI>()) return s->score;
-  return 0;
+  const ScoreUI* counter = ScoreUI::Current();
+  return counter ? counter->score : 0;
 }
 
 }  // namespace

@@ -145,8 +145,7 @@ void TraceWriter::Format(World& world, std::string& out) {
   }
   out += ',';
 
-  ScoreUI* score = nullptr;
-  if (SceneObject* o = world.FindNamed("ScoreUI")) score = o->Find<ScoreUI>();
+  ScoreUI* score = ScoreUI::In(world);
   Key(out, "score");
   if (score) Number(out, score->score);
   else out += "null";

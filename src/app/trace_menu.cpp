@@ -6,8 +6,8 @@
 #include "app/trace_json.hpp"
 #include "menu/menu_audio_controller.hpp"
 #include "platform/world.hpp"
-#include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo {
 
@@ -65,7 +65,7 @@ void AppendMenuTrace(World& world, std::string& out) {
   Bool(out, m->layoutShowed);
   out += ',';
   Key(out, "IsEnableNoDeath");
-  Bool(out, PlayerController::IsEnableNoDeath());
+  Bool(out, NoDeathMode::IsEnabled());
   out += "},";
 }
 

@@ -20,8 +20,7 @@ void Power::OnContactBegin(TriggerBox& other) {
   if (!player) player = body.Find<PlayerController>();
   GELMO_ASSERT(player, "the body tagged Player carries the PlayerController");
 
-  ScoreUI* score = nullptr;
-  if (SceneObject* o = FindNamed("ScoreUI")) score = o->Find<ScoreUI>();
+  ScoreUI* score = ScoreUI::Current();
   const int m = score ? score->modifier : 0;  // read before anything changes
 
   AudioController::PlayGelmoBonus();

@@ -8,7 +8,7 @@ namespace gelmo {
 
 void MenuGelmoSkin::OnStart() {
   MenuAudioController::SkinBuy.Add(this, [this] {
-    if (auto* a = Find<AnimationController>()) a->selectedSkin = SaveKeys::Read(SaveKeys::KeySkin);
+    if (auto* a = Find<AnimationController>()) a->ShowSkin(SaveKeys::Read(SaveKeys::KeySkin));
   });
 }
 

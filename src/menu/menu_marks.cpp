@@ -52,7 +52,7 @@ void VideoReadyCaption::OnFrame() {
 
 void EquippedSkinText::OnFrame() {
   AnimationController* g = gelmo.get();
-  ShowIf(mark, g && g->selectedSkin == SaveKeys::Read(SaveKeys::KeySkin));
+  ShowIf(mark, g && g->selectedSkin() == SaveKeys::Read(SaveKeys::KeySkin));
 }
 
 }  // namespace gelmo

@@ -36,7 +36,7 @@ void SkinsChanger::SetSkin(int value) {
   if (found < 0) return;
   _skin = found;
   if (SceneObject* g = Gelmo.get())
-    if (auto* a = g->Find<AnimationController>()) a->selectedSkin = found;
+    if (auto* a = g->Find<AnimationController>()) a->ShowSkin(found);
   SaveKeys::Write(SaveKeys::KeySkin, found);
 }
 

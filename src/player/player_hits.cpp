@@ -19,6 +19,7 @@
 #include "run/shake_controller.hpp"
 #include "score/score_ui.hpp"
 #include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 #include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
@@ -136,7 +137,7 @@ Routine PlayerController::ContinueAfterShoot() {
 // ---- hits ------------------------------------------------------------------------------------
 
 void PlayerController::Death(bool isSquirrelAttack) {
-  if (_isGod || _inShoot || _inShootSquirrel || AdditionPower() == 0 || _isEnableNoDeath) return;
+  if (_isGod || _inShoot || _inShootSquirrel || AdditionPower() == 0 || NoDeathMode::IsEnabled()) return;
   float now = Time::realTime();
   if (now - lastTimeHit < timeoutHit) return;
   lastTimeHit = now;
@@ -172,9 +173,8 @@ void PlayerController::Death(bool isSquirrelAttack) {
   }
 
   // The run is over.
-  int score = 0;
-  if (SceneObject* o = FindNamed("ScoreUI"))
-    if (auto* s = o->Find<ScoreUI>()) score = s->score;
+  const ScoreUI* counter = ScoreUI::Current();
+  int score = counter ? counter->score : 0;
   // Coins and best score are on disk before the popup shows them.
   Wallet::EarnRun(score);
   AudioController::PlayGelmoDeath();

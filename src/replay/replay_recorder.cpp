@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/time.hpp"
-#include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/no_death_mode.hpp"
 #include "stage/run_seed.hpp"
 
 namespace gelmo {
@@ -86,7 +86,7 @@ void ReplayRecorder::StartRun() {
   s.timeScale = t.timeScale;
   s.frameNumber = t.frame;
   s.stepAccumulator = _app->stepAccumulator();
-  s.noDeath = PlayerController::IsEnableNoDeath();
+  s.noDeath = NoDeathMode::IsEnabled();
   s.inputCovered = Input::covered();
   s.adLoaded = _inner->IsLoaded(AdType::kRewardedVideo);
   s.save = SnapshotSave(Store::Get());

@@ -73,9 +73,8 @@ void PauseController::Show() {
   Time::SetScale(0);
   if (animator) animator->Fire(ShowAnimator);
 
-  int score = 0;
-  if (SceneObject* o = FindNamed("ScoreUI"))
-    if (auto* s = o->Find<ScoreUI>()) score = s->score;
+  const ScoreUI* counter = ScoreUI::Current();
+  int score = counter ? counter->score : 0;
   if (UiText* t = scoreText.get()) t->SetText("SCORE " + Format::Decimal(score));
   if (UiText* t = bestScoreText.get()) t->SetText("BEST SCORE\n" + Format::Decimal(Wallet::Best()));
 

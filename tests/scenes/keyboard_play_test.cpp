@@ -5,12 +5,13 @@
 #include "scenes_fixture.hpp"
 #include "score/pause_controller.hpp"
 #include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
 
 TEST_F(SceneTest, AKeyboardAloneStartsARunPausesResumesShootsAndCrosses) {
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   auto press = [&](Key k) {
     platform->input.PressKey(k);
     Frames(2);
