@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bosses/boss_squirrel.hpp"
-#include "hazards/dynamic_object.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -23,6 +22,7 @@
 #include "run/game_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "run/wall.hpp"
+#include "stage/dynamic_object.hpp"
 #include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 

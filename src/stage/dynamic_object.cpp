@@ -1,4 +1,4 @@
-#include "hazards/dynamic_object.hpp"
+#include "stage/dynamic_object.hpp"
 
 #include "platform/render.hpp"
 #include "stage/main_controller.hpp"
