@@ -1,5 +1,6 @@
 #include "progress/wallet.hpp"
 
+#include "platform/assert.hpp"
 #include "platform/store.hpp"
 #include "progress/save_keys.hpp"
 
@@ -36,6 +37,7 @@ void Wallet::StartFresh() {
 }
 
 void Wallet::TakeCoins(int32_t price) {
+  GELMO_ASSERT(price >= 0 && price <= Money(), "a purchase the coins cannot pay");
   SaveKeys::Write(KeyMoney, Money() - price);
 }
 

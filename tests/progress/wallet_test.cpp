@@ -86,5 +86,15 @@ TEST_F(WalletTest, CoinsAndBestStayIntegersUnderTheirSavedNames) {
   EXPECT_EQ(store.GetInt("best", -1), 15);
 }
 
+using WalletDeathTest = WalletTest;
+
+TEST_F(WalletDeathTest, APurchaseMoreThanTheCoinsIsRefusedByItsCallerNeverTakenIntoDebt) {
+  Save(100, 0);
+  EXPECT_DEATH(Wallet::Spend(101, [] {}), "a purchase the coins cannot pay");
+  EXPECT_DEATH(Wallet::Spend(-1, [] {}), "a purchase the coins cannot pay");
+  Wallet::Spend(100, [] {});
+  EXPECT_EQ(store.GetInt("money", -1), 0) << "the whole balance may be spent";
+}
+
 }  // namespace
 }  // namespace gelmo::testing
