@@ -8,7 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
 # gelmo_node links what the desktop program links (read before the page's own library joins).
 get_target_property(_gelmo_libraries gelmo LINK_LIBRARIES)
 gelmo_library(gelmo_web src/platform/web/*.cpp)
-target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_game)
+target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_store)
 target_link_libraries(gelmo PRIVATE gelmo_web)
 
 # The page's data folder: the scene data, and the font cut to the characters the game writes

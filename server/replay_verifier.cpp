@@ -10,7 +10,7 @@
 #include "data/scene_data.hpp"
 #include "game_verifier.hpp"
 #include "replay/replay.hpp"
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 #include "tokens.hpp"
 
 #ifndef GELMO_SOURCE_SCENE_DATA

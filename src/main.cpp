@@ -57,11 +57,11 @@
 #include "replay/replay_run.hpp"
 #include "replay/replay_screen.hpp"
 #include "run/replay_hooks.hpp"
-#include "run/run_seed.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
+#include "stage/run_seed.hpp"
 #if defined(GELMO_WEB_PAGE)
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -6,8 +6,8 @@
 
 #include "app/bot.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/world.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
 
 namespace gelmo {

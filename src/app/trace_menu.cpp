@@ -5,9 +5,9 @@
 
 #include "app/trace_json.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/world.hpp"
-#include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo {
 
@@ -58,7 +58,7 @@ void AppendMenuTrace(World& world, std::string& out) {
   Bool(out, m->layoutShowed);
   out += ',';
   Key(out, "IsEnableNoDeath");
-  Bool(out, PlayerController::IsEnableNoDeath());
+  Bool(out, NoDeathMode::IsEnabled());
   out += "},";
 }
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 namespace {

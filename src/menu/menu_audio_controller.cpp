@@ -1,13 +1,14 @@
 #include "menu/menu_audio_controller.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/app.hpp"
 #include "platform/assert.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 
 namespace gelmo {
 
@@ -124,13 +125,10 @@ bool MenuAudioController::AtHome() const {
 }
 
 void MenuAudioController::ShowInfo(int id) {
-  GELMO_ASSERT(id >= 0 && id < kSkinCount, "a shop button names a skin outside 0 to 12");
-  if (SceneObject* info = infoObject.get())
-    if (auto* text = info->Find<UiText>()) text->SetText(infos[size_t(id)]);
-  Show(buyObject, IsCoinSkin(id) && Ownership(id) == 0);
+  Describe(id);
   if (Ownership(id) == 1) {
     SaveKeys::Write(SaveKeys::KeySkin, id);
-    // A purchase is on disk, coins and skin in one commit, before the screen shows it.
+    // An owned skin chosen is the selected one on disk before the screen shows it.
     Store::Flush();
     SkinBuy.Raise();
   }
@@ -138,18 +136,34 @@ void MenuAudioController::ShowInfo(int id) {
   described = true;
 }
 
+void MenuAudioController::Describe(int id) {
+  GELMO_ASSERT(id >= 0 && id < kSkinCount, "a shop button names a skin outside 0 to 12");
+  if (SceneObject* info = infoObject.get())
+    if (auto* text = info->Find<UiText>()) text->SetText(infos[size_t(id)]);
+  Show(buyObject, IsCoinSkin(id) && Ownership(id) == 0);
+}
+
 void MenuAudioController::Buy() {
   int id = selectedId;
-  int32_t balance = SaveKeys::Read(SaveKeys::KeyMoney);
+  int32_t balance = Wallet::Money();
   int price = prices[size_t(id)];
   // Strictly more than the price (the bonuses of the pre-game screen take an equal balance).
   refused = false;
   if (balance > price) {
-    SaveKeys::Write(SaveKeys::KeyMoney, balance - price);
-    Store::SetInt(SaveKeys::SkinKey(id), 1);
-    SaveKeys::Write(SaveKeys::KeySkin, id);
+    // Coins, ownership and selection in one commit, on disk before the screen shows them;
+    // then the same as showing an owned skin, which need not commit again.
+    Wallet::Spend(price, [id] {
+      Store::SetInt(SaveKeys::SkinKey(id), 1);
+      SaveKeys::Write(SaveKeys::KeySkin, id);
+    });
     SkinBuy.Raise();
-  } else if (IsCoinSkin(id) && Ownership(id) == 0) {
+    Describe(id);
+    SkinBuy.Raise();
+    selectedId = id;
+    described = true;
+    return;
+  }
+  if (IsCoinSkin(id) && Ownership(id) == 0) {
     // Nothing is bought, and the player sees and hears why.
     refused = true;
     RefuseForCoins();

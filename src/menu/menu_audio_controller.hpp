@@ -15,9 +15,9 @@
 #include <string>
 
 #include "data/counts.hpp"
-#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/routine.hpp"
+#include "progress/component_event.hpp"
 
 namespace gelmo {
 
@@ -126,6 +126,8 @@ class MenuAudioController : public Component {
   bool Sliding() const { return !_slide.done(); }
 
  private:
+  // The skin's text and whether its buy button shows, without selecting it.
+  void Describe(int id);
   void SetLayoutX(float x);
   Routine SlideOut();
   Routine SlideBack();

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "menu/menu_fixture.hpp"
 #include "platform/input.hpp"
 #include "scenes/scenes_panel.hpp"
 
 namespace gelmo::testing {
 namespace {
+
+class Listener : public Component {
+ public:
+  GELMO_COMPONENT(Listener)
+};
 
 TEST_F(MenuTest, BuyingASkinNeedsMoreCoinsThanItsPrice) {
   struct Case {
@@ -30,6 +37,23 @@ TEST_F(MenuTest, BuyingASkinNeedsMoreCoinsThanItsPrice) {
     EXPECT_EQ(s.Highlighted(3), !c.bought);
     EXPECT_EQ(store.flushes, c.bought ? 1 : 0) << "a purchase is on disk before the screen shows it";
   }
+}
+
+TEST_F(MenuTest, ABoughtSkinIsOnDiskBeforeAnyMarkerHearsOfIt) {
+  store.SetInt("skin_8", 0);
+  MenuScene s = Load(3000);
+  s.menu->ShowInfo(8);
+  std::vector<bool> onDiskAtEachRaise;
+  Listener* listener = CreateObject("Listener")->Add<Listener>();
+  MenuAudioController::SkinBuy.Add(listener, [&] { onDiskAtEachRaise.push_back(store.unflushed.empty()); });
+  s.menu->Buy();
+  MenuAudioController::SkinBuy.Remove(listener);
+  ASSERT_FALSE(onDiskAtEachRaise.empty());
+  for (bool onDisk : onDiskAtEachRaise)
+    EXPECT_TRUE(onDisk) << "coins, ownership and selection committed first";
+  EXPECT_EQ(store.GetInt("money"), 1000);
+  EXPECT_EQ(store.GetInt("skin_8"), 1);
+  EXPECT_EQ(store.GetInt("skin"), 8);
 }
 
 TEST_F(MenuTest, ShowingASkinShowsItsTextOffersTheBuyButtonOnlyForCoinSkinsAndSelectsOwnedOnes) {

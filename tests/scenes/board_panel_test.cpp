@@ -2,7 +2,7 @@
 // the name asked once (on-screen keys and typed text), each state as the panel words it, the
 // lists with your own row, a late answer shown when it comes, and Back closing one level at a
 // time.
-#include "menu/board_panel.hpp"
+#include "scenes/board_panel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_fixture.hpp"
 #include "scenes/scenes_panel.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(MenuSceneTest, TheRunWearsTheSkinChosenOnTheCarousel) {
   Press("SkinBackButton");
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
-  EXPECT_EQ(World::Current().FindNamed("Gelmo")->Find<AnimationController>()->selectedSkin, 12);
+  EXPECT_EQ(World::Current().FindNamed("Gelmo")->Find<AnimationController>()->selectedSkin(), 12);
 }
 
 TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
@@ -184,14 +185,14 @@ TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
   Start(store.get());
   Press("SkinsButton");
   AnimationController* gelmo = World::Current().FindNamed("MenuGelmo")->Find<AnimationController>();
-  EXPECT_EQ(gelmo->selectedSkin, 3) << "the saved skin";
+  EXPECT_EQ(gelmo->selectedSkin(), 3) << "the saved skin";
   EXPECT_EQ(Text("SkinName"), "Default");
   Press("SkinBackButton");
   Press("ShopButton");
   Press("SkinButton9");
   Press("ShopBackButton");
   Press("SkinsButton");
-  EXPECT_EQ(gelmo->selectedSkin, 9);
+  EXPECT_EQ(gelmo->selectedSkin(), 9);
   EXPECT_EQ(Text("SkinName"), "Rainbow (for 5000 coins)");
 }
 
@@ -333,15 +334,15 @@ TEST_F(MenuSceneTest, TheDeveloperControlsAppearOnlyWhenAskedFor) {
   ASSERT_TRUE(Visible("NoDeathButton"));
   EXPECT_EQ(Text("NoDeathButtonText"), "Включить бесмертие");
   Press("NoDeathButton");
-  EXPECT_TRUE(PlayerController::IsEnableNoDeath());
+  EXPECT_TRUE(NoDeathMode::IsEnabled());
   EXPECT_EQ(Text("NoDeathButtonText"), "Выключить бесмертие");
   StartRun();
-  EXPECT_TRUE(PlayerController::IsEnableNoDeath()) << "it lasts into the run";
+  EXPECT_TRUE(NoDeathMode::IsEnabled()) << "it lasts into the run";
   Scenes::Load(kMenuScene);
   Frames(2);
   EXPECT_EQ(Text("NoDeathButtonText"), "Выключить бесмертие") << "a new label reads the switch";
   Press("NoDeathButton");
-  EXPECT_FALSE(PlayerController::IsEnableNoDeath());
+  EXPECT_FALSE(NoDeathMode::IsEnabled());
   EXPECT_EQ(Text("NoDeathButtonText"), "Включить бесмертие");
 
   SceneObject* slider = World::Current().FindNamed("SpeedSlider");

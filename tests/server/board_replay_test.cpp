@@ -7,7 +7,7 @@
 #include "game_verifier.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_recorder.hpp"
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::board::testing {

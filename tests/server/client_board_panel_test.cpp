@@ -7,7 +7,7 @@
 #include "board/board_client.hpp"
 #include "client_fixture.hpp"
 #include "menu/board_link.hpp"
-#include "menu/board_panel.hpp"
+#include "scenes/board_panel.hpp"
 
 namespace gelmo::board::testing {
 namespace {

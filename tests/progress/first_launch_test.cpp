@@ -1,9 +1,9 @@
-#include "menu/first_launch.hpp"
+#include "progress/first_launch.hpp"
 
 #include <gtest/gtest.h>
 
 #include "menu/menu_fixture.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 #include "run/run_fixture.hpp"
 
 namespace gelmo::testing {

@@ -1,13 +1,13 @@
-#include "menu/board_panel.hpp"
+#include "scenes/board_panel.hpp"
 
 #include <cstdio>
 
 #include "art/art.hpp"
 #include "audio/audio_controller.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/input.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
 #include "scenes/scenes_panel.hpp"
