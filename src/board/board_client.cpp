@@ -147,6 +147,8 @@ void BoardClient::SetName(std::string name) {
     _nameNew = true;
     _view.name = *_nameToSet;
     _view.hasName = true;
+    // The lists on show carry the old name on your rows: fetch them again once the name is sent.
+    if (!_mode.empty()) _refresh = true;
     ++_revision;
   }
   _wake.notify_all();

@@ -76,6 +76,30 @@ TEST_F(BoardPanelTest, AnEmptyBoardThenTheListsWithYourRank) {
   EXPECT_NE(l.player.find("You are Hopper"), std::string::npos) << l.player;
 }
 
+// The name is asked once the panel already shows the lists: once it is given, the lists show it
+// on your row without the panel being opened again.
+TEST_F(BoardPanelTest, ANameGivenWhileTheListsShowReachesYourRow) {
+  BoardClient client(Url(), folder);
+  FakeRun mine;
+  mine.score = 300;
+  client.Submit(mine.Data());
+  client.WaitIdle();
+  Verify();
+  client.Refresh("default");
+  client.WaitIdle();
+  BoardPanelLines l = Describe(client, Url());
+  ASSERT_EQ(l.state, BoardPanelState::Lists);
+  ASSERT_EQ(l.mode.count, 1);
+  EXPECT_EQ(l.mode.rows[0].name, "(no name)");
+
+  client.SetName("Latecomer");
+  client.WaitIdle();
+  l = Describe(client, Url());
+  ASSERT_EQ(l.mode.count, 1);
+  EXPECT_EQ(l.mode.rows[0].name, "Latecomer");
+  EXPECT_TRUE(l.mode.rows[0].you);
+}
+
 TEST_F(BoardPanelTest, OfflineSaysSoAndCountsTheRunsWaiting) {
   BoardClient client("http://127.0.0.1:1", folder);  // nothing listens there
   client.Submit(FakeRun{}.Data());
