@@ -120,10 +120,7 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
     return;
   }
-  if (_blendTarget && !t.pixels.empty() && t.tint == 0xffffffffu) {
-    BlendBands(t, x, y);
-    return;
-  }
+  if (_blendTarget && t.tint == 0xffffffffu && BlendBands(t, x, y)) return;
   const auto& bands = _sprites.bands();
   for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
     const SdlSpriteCache::Band& b = bands[i];
@@ -134,18 +131,33 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
   }
 }
 
-void SdlRenderer::BlendBands(const Picture& t, int x, int y) {
+bool SdlRenderer::BlendBands(const Picture& t, int x, int y) {
+  // The packed bands are read from the picture's own texture, which SDL's software renderer keeps
+  // as plain memory (a streaming texture, locked for it).
+  uint32_t format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
   // What SDL has queued is drawn first: the bands go over it.
   SDL_RenderFlush(_renderer);
   SDL_Surface* out = _blendTarget;
   const bool lock = SDL_MUSTLOCK(out);
-  if (lock && SDL_LockSurface(out) != 0) return;
+  if (lock && SDL_LockSurface(out) != 0) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) {
+    if (lock) SDL_UnlockSurface(out);
+    return false;
+  }
   ComposeTarget target;
   if (TargetIn(out, target))
-    BlendBandsInto(target, _sprites.bands(), t.firstBand, t.bandCount, t.pixels.data(), t.textureWidth, x, y,
-                   _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
+    BlendBandsInto(target, _sprites.bands(), t.firstBand, t.bandCount, static_cast<const uint32_t*>(pixels),
+                   pitch / 4, x, y, _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
+  SDL_UnlockTexture(t.texture);
   if (lock) SDL_UnlockSurface(out);
   ++_ownBlends;
+  return true;
 }
 
 bool SdlRenderer::TargetIn(SDL_Surface* out, ComposeTarget& target) const {
@@ -176,29 +188,24 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
       src.fill = SDL_MapRGB(out->format, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16));
     } else if ((d.kind == Drawn::Kind::Tile || d.kind == Drawn::Kind::Picture) && d.tint == 0xffffffffu) {
       Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
-      if (t.banded && !t.pixels.empty()) {
-        src.pixels = t.pixels.data();  // kept apart from the texture
-        src.pitch = t.textureWidth;
-      } else {
-        // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
-        if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
-        for (size_t k = 0; k < n && !src.pixels; ++k)
-          if (_ops[k].what == d.what) src = _layers[k];
-        if (!src.pixels) {
-          uint32_t format = 0;
-          int access = 0;
-          void* pixels = nullptr;
-          int pitch = 0;
-          const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
-          if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
-              access != SDL_TEXTUREACCESS_STREAMING ||
-              SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
-            break;
-          src.pixels = static_cast<const uint32_t*>(pixels);
-          src.pitch = pitch / 4;
-          src.blend = !t.opaque;
-          locked = true;
-        }
+      // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
+      if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
+      for (size_t k = 0; k < n && !src.pixels; ++k)
+        if (_ops[k].what == d.what) src = _layers[k];
+      if (!src.pixels) {
+        uint32_t format = 0;
+        int access = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
+            access != SDL_TEXTUREACCESS_STREAMING ||
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
+          break;
+        src.pixels = static_cast<const uint32_t*>(pixels);
+        src.pitch = pitch / 4;
+        src.blend = !t.opaque;
+        locked = true;
       }
       src.width = t.width;
       src.height = t.height;

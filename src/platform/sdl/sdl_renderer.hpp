@@ -138,7 +138,8 @@ class SdlRenderer : public IRenderer {
   void Tint(Picture& t, uint32_t tint);
   // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
   SDL_Surface* BlendTarget() const;
-  void BlendBands(const Picture& t, int x, int y);
+  // False when the picture's pixels cannot be read (SDL copies its bands then).
+  bool BlendBands(const Picture& t, int x, int y);
   // The game's screen in `out`, for the compositor; false when the surface does not hold it.
   bool TargetIn(SDL_Surface* out, ComposeTarget& target) const;
   // The draws leading the frame that the renderer can compose itself: plain fills, pictures
