@@ -381,9 +381,12 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // The last frame's draws name pictures that may be gone: the next frame drawn is drawn whole.
   if (prepare) _lastOpsShown = false;
   if (hasScreen && prepare) PrepareScene(frame, view, toTarget);
-  if (hasScreen && frame.sceneChanged)
-    _text.PrepareLabels(
-        frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
+  if (hasScreen && frame.sceneChanged) {
+    const float scale = frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f;
+    _text.NewScene();
+    _text.PrepareLabels(frame.ui, scale, _frame);
+    _text.PrepareAhead(frame.sceneUi, scale);
+  }
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
@@ -405,6 +408,8 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   _heldForLoad = 0;
   _keepingForLoad = false;
   if (keeping) SdlMemory::ReleaseKept();
+  // Labels the scene may show later, a few a frame once its load is over.
+  if (!prepare) _text.RenderAhead(_frame);
   // A label put off last frame has its turn in a frame that is drawn.
   if (!prepare && !adopted && !_text.labelsPutOff() && StillShown(frame, toTarget)) {
     ++_framesKept;
