@@ -381,19 +381,24 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // The last frame's draws name pictures that may be gone: the next frame drawn is drawn whole.
   if (prepare) _lastOpsShown = false;
   if (hasScreen && prepare) PrepareScene(frame, view, toTarget);
+  const float labelScale = frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f;
   if (hasScreen && frame.sceneChanged) {
-    const float scale = frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f;
     _text.NewScene();
-    _text.PrepareLabels(frame.ui, scale, _frame);
-    _text.PrepareAhead(frame.sceneUi, scale);
+    _text.PrepareAhead(frame.sceneUi, labelScale);
+    // Over frames the labels it shows are rendered in the load's second frame, held as well.
+    _labelsDeferred = _loadBegun && _sprites.Loading();
+    if (!_labelsDeferred) _text.PrepareLabels(frame.ui, labelScale, _frame);
   }
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
-    // The frame that began the load has dropped the last scene's pictures and rendered the new
-    // one's labels: its first textures wait for the next frame, so no frame does all of it.
+    // The frame that began the load has dropped the last scene's pictures and listed the new
+    // one's; the next renders its labels; its first textures come after, so no frame does all
+    // of it.
     const bool begun = std::exchange(_loadBegun, false);
-    if (begun || !_sprites.PrepareStep()) {
+    const bool labels = !begun && std::exchange(_labelsDeferred, false);
+    if (labels) _text.PrepareLabels(frame.ui, labelScale, _frame);
+    if (begun || labels || !_sprites.PrepareStep()) {
       if (_heldForLoad < kMostFramesHeldForLoad) {
         ++_heldForLoad;
         ++_framesHeldForLoad;
@@ -408,6 +413,8 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   _heldForLoad = 0;
   _keepingForLoad = false;
   if (keeping) SdlMemory::ReleaseKept();
+  // A load that ended before its labels had their frame.
+  if (std::exchange(_labelsDeferred, false)) _text.PrepareLabels(frame.ui, labelScale, _frame);
   // Labels the scene may show later, a few a frame once its load is over.
   if (!prepare) _text.RenderAhead(_frame);
   // A label put off last frame has its turn in a frame that is drawn.

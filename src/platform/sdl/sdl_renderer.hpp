@@ -199,6 +199,7 @@ class SdlRenderer : public IRenderer {
   bool _loadBegun =
       false;  // a load over frames began in this frame  // large freed blocks are held for the load under way
   uint64_t _framesHeldForLoad = 0;
+  bool _labelsDeferred = false;  // the load under way renders its labels in its next frame
   bool _ownBlending = false;
   SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn
   uint64_t _ownBlends = 0;
