@@ -160,6 +160,30 @@ bool SdlRenderer::BlendBands(const Picture& t, int x, int y) {
   return true;
 }
 
+bool SdlRenderer::BlendFill(const Drawn& d) {
+  SDL_Surface* out = _blendTarget;
+  if (!out) return false;
+  // What SDL is queued to draw goes first: the fill goes over it.
+  SDL_RenderFlush(_renderer);
+  const bool lock = SDL_MUSTLOCK(out);
+  if (lock && SDL_LockSurface(out) != 0) return false;
+  ComposeTarget target;
+  // The rect SDL's software renderer makes of the float one: each value cut toward zero, at
+  // least a pixel each way; then cut to the clip, the screen and the surface.
+  const SDL_Rect rect{int(d.dst.x), int(d.dst.y), std::max(int(d.dst.w), 1), std::max(int(d.dst.h), 1)};
+  const SDL_Rect clip = _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h};
+  SDL_Rect within, cut;
+  if (TargetIn(out, target)) {
+    const SDL_Rect surface{0, 0, target.w, target.h};
+    if (SDL_IntersectRect(&clip, &surface, &within) && SDL_IntersectRect(&rect, &within, &cut))
+      for (int y = cut.y; y < cut.y + cut.h; ++y)
+        BlendFillRow(target.origin + size_t(y) * target.pitch + size_t(cut.x), cut.w, d.tint);
+  }
+  if (lock) SDL_UnlockSurface(out);
+  ++_ownBlends;
+  return true;
+}
+
 bool SdlRenderer::TargetIn(SDL_Surface* out, ComposeTarget& target) const {
   // The game's screen in the surface, cut to it (a surface a resize left smaller).
   if (_viewport.x < 0 || _viewport.y < 0 || _viewport.x >= out->w || _viewport.y >= out->h) return false;
@@ -790,6 +814,7 @@ void SdlRenderer::DropCovered() {
 void SdlRenderer::Replay(const Drawn& d) {
   switch (d.kind) {
     case Drawn::Kind::Fill:
+      if (d.blend && BlendFill(d)) break;
       SDL_SetRenderDrawBlendMode(_renderer, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(_renderer, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16),
                              uint8_t(d.tint >> 24));

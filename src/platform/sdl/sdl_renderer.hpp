@@ -140,6 +140,9 @@ class SdlRenderer : public IRenderer {
   SDL_Surface* BlendTarget() const;
   // False when the picture's pixels cannot be read (SDL copies its bands then).
   bool BlendBands(const Picture& t, int x, int y);
+  // A blended fill, the same pixels as SDL's, four at a time into the window's surface (see
+  // SetOwnBlending); false where there is none to fill into (SDL fills it then).
+  bool BlendFill(const Drawn& d);
   // The game's screen in `out`, for the compositor; false when the surface does not hold it.
   bool TargetIn(SDL_Surface* out, ComposeTarget& target) const;
   // The draws leading the frame that the renderer can compose itself: plain fills, pictures
