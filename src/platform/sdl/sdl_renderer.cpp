@@ -120,10 +120,7 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
     return;
   }
-  if (_blendTarget && !t.pixels.empty() && t.tint == 0xffffffffu) {
-    BlendBands(t, x, y);
-    return;
-  }
+  if (_blendTarget && t.tint == 0xffffffffu && BlendBands(t, x, y)) return;
   const auto& bands = _sprites.bands();
   for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
     const SdlSpriteCache::Band& b = bands[i];
@@ -134,18 +131,57 @@ void SdlRenderer::Copy(Picture& t, int x, int y) {
   }
 }
 
-void SdlRenderer::BlendBands(const Picture& t, int x, int y) {
+bool SdlRenderer::BlendBands(const Picture& t, int x, int y) {
+  // The packed bands are read from the picture's own texture, which SDL's software renderer keeps
+  // as plain memory (a streaming texture, locked for it).
+  uint32_t format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
   // What SDL has queued is drawn first: the bands go over it.
   SDL_RenderFlush(_renderer);
   SDL_Surface* out = _blendTarget;
   const bool lock = SDL_MUSTLOCK(out);
-  if (lock && SDL_LockSurface(out) != 0) return;
+  if (lock && SDL_LockSurface(out) != 0) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) {
+    if (lock) SDL_UnlockSurface(out);
+    return false;
+  }
   ComposeTarget target;
   if (TargetIn(out, target))
-    BlendBandsInto(target, _sprites.bands(), t.firstBand, t.bandCount, t.pixels.data(), t.textureWidth, x, y,
-                   _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
+    BlendBandsInto(target, _sprites.bands(), t.firstBand, t.bandCount, static_cast<const uint32_t*>(pixels),
+                   pitch / 4, x, y, _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h});
+  SDL_UnlockTexture(t.texture);
   if (lock) SDL_UnlockSurface(out);
   ++_ownBlends;
+  return true;
+}
+
+bool SdlRenderer::BlendFill(const Drawn& d) {
+  SDL_Surface* out = _blendTarget;
+  if (!out) return false;
+  // What SDL is queued to draw goes first: the fill goes over it.
+  SDL_RenderFlush(_renderer);
+  const bool lock = SDL_MUSTLOCK(out);
+  if (lock && SDL_LockSurface(out) != 0) return false;
+  ComposeTarget target;
+  // The rect SDL's software renderer makes of the float one: each value cut toward zero, at
+  // least a pixel each way; then cut to the clip, the screen and the surface.
+  const SDL_Rect rect{int(d.dst.x), int(d.dst.y), std::max(int(d.dst.w), 1), std::max(int(d.dst.h), 1)};
+  const SDL_Rect clip = _clipping ? _clip : SDL_Rect{0, 0, _viewport.w, _viewport.h};
+  SDL_Rect within, cut;
+  if (TargetIn(out, target)) {
+    const SDL_Rect surface{0, 0, target.w, target.h};
+    if (SDL_IntersectRect(&clip, &surface, &within) && SDL_IntersectRect(&rect, &within, &cut))
+      for (int y = cut.y; y < cut.y + cut.h; ++y)
+        BlendFillRow(target.origin + size_t(y) * target.pitch + size_t(cut.x), cut.w, d.tint);
+  }
+  if (lock) SDL_UnlockSurface(out);
+  ++_ownBlends;
+  return true;
 }
 
 bool SdlRenderer::TargetIn(SDL_Surface* out, ComposeTarget& target) const {
@@ -176,29 +212,24 @@ size_t SdlRenderer::OwnLead(SDL_Surface* out) {
       src.fill = SDL_MapRGB(out->format, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16));
     } else if ((d.kind == Drawn::Kind::Tile || d.kind == Drawn::Kind::Picture) && d.tint == 0xffffffffu) {
       Picture& t = *static_cast<Picture*>(const_cast<void*>(d.what));
-      if (t.banded && !t.pixels.empty()) {
-        src.pixels = t.pixels.data();  // kept apart from the texture
-        src.pitch = t.textureWidth;
-      } else {
-        // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
-        if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
-        for (size_t k = 0; k < n && !src.pixels; ++k)
-          if (_ops[k].what == d.what) src = _layers[k];
-        if (!src.pixels) {
-          uint32_t format = 0;
-          int access = 0;
-          void* pixels = nullptr;
-          int pitch = 0;
-          const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
-          if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
-              access != SDL_TEXTUREACCESS_STREAMING ||
-              SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
-            break;
-          src.pixels = static_cast<const uint32_t*>(pixels);
-          src.pitch = pitch / 4;
-          src.blend = !t.opaque;
-          locked = true;
-        }
+      // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
+      if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
+      for (size_t k = 0; k < n && !src.pixels; ++k)
+        if (_ops[k].what == d.what) src = _layers[k];
+      if (!src.pixels) {
+        uint32_t format = 0;
+        int access = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
+            access != SDL_TEXTUREACCESS_STREAMING ||
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
+          break;
+        src.pixels = static_cast<const uint32_t*>(pixels);
+        src.pitch = pitch / 4;
+        src.blend = !t.opaque;
+        locked = true;
       }
       src.width = t.width;
       src.height = t.height;
@@ -374,16 +405,24 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   // The last frame's draws name pictures that may be gone: the next frame drawn is drawn whole.
   if (prepare) _lastOpsShown = false;
   if (hasScreen && prepare) PrepareScene(frame, view, toTarget);
-  if (hasScreen && frame.sceneChanged)
-    _text.PrepareLabels(
-        frame.ui, frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f, _frame);
+  const float labelScale = frame.screenHeight > 0 ? float(_viewport.h) / float(frame.screenHeight) : 1.0f;
+  if (hasScreen && frame.sceneChanged) {
+    _text.NewScene();
+    _text.PrepareAhead(frame.sceneUi, labelScale);
+    // Over frames the labels it shows are rendered in the load's second frame, held as well.
+    _labelsDeferred = _loadBegun && _sprites.Loading();
+    if (!_labelsDeferred) _text.PrepareLabels(frame.ui, labelScale, _frame);
+  }
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
-    // The frame that began the load has dropped the last scene's pictures and rendered the new
-    // one's labels: its first textures wait for the next frame, so no frame does all of it.
+    // The frame that began the load has dropped the last scene's pictures and listed the new
+    // one's; the next renders its labels; its first textures come after, so no frame does all
+    // of it.
     const bool begun = std::exchange(_loadBegun, false);
-    if (begun || !_sprites.PrepareStep()) {
+    const bool labels = !begun && std::exchange(_labelsDeferred, false);
+    if (labels) _text.PrepareLabels(frame.ui, labelScale, _frame);
+    if (begun || labels || !_sprites.PrepareStep()) {
       if (_heldForLoad < kMostFramesHeldForLoad) {
         ++_heldForLoad;
         ++_framesHeldForLoad;
@@ -398,6 +437,10 @@ void SdlRenderer::Draw(const RenderFrame& frame, bool toTarget) {
   _heldForLoad = 0;
   _keepingForLoad = false;
   if (keeping) SdlMemory::ReleaseKept();
+  // A load that ended before its labels had their frame.
+  if (std::exchange(_labelsDeferred, false)) _text.PrepareLabels(frame.ui, labelScale, _frame);
+  // Labels the scene may show later, a few a frame once its load is over.
+  if (!prepare) _text.RenderAhead(_frame);
   // A label put off last frame has its turn in a frame that is drawn.
   if (!prepare && !adopted && !_text.labelsPutOff() && StillShown(frame, toTarget)) {
     ++_framesKept;
@@ -771,6 +814,7 @@ void SdlRenderer::DropCovered() {
 void SdlRenderer::Replay(const Drawn& d) {
   switch (d.kind) {
     case Drawn::Kind::Fill:
+      if (d.blend && BlendFill(d)) break;
       SDL_SetRenderDrawBlendMode(_renderer, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(_renderer, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16),
                              uint8_t(d.tint >> 24));

@@ -138,7 +138,11 @@ class SdlRenderer : public IRenderer {
   void Tint(Picture& t, uint32_t tint);
   // The window surface this frame's bands are blended into, or null (see SetOwnBlending).
   SDL_Surface* BlendTarget() const;
-  void BlendBands(const Picture& t, int x, int y);
+  // False when the picture's pixels cannot be read (SDL copies its bands then).
+  bool BlendBands(const Picture& t, int x, int y);
+  // A blended fill, the same pixels as SDL's, four at a time into the window's surface (see
+  // SetOwnBlending); false where there is none to fill into (SDL fills it then).
+  bool BlendFill(const Drawn& d);
   // The game's screen in `out`, for the compositor; false when the surface does not hold it.
   bool TargetIn(SDL_Surface* out, ComposeTarget& target) const;
   // The draws leading the frame that the renderer can compose itself: plain fills, pictures
@@ -198,6 +202,7 @@ class SdlRenderer : public IRenderer {
   bool _loadBegun =
       false;  // a load over frames began in this frame  // large freed blocks are held for the load under way
   uint64_t _framesHeldForLoad = 0;
+  bool _labelsDeferred = false;  // the load under way renders its labels in its next frame
   bool _ownBlending = false;
   SDL_Surface* _blendTarget = nullptr;  // while a frame is drawn
   uint64_t _ownBlends = 0;

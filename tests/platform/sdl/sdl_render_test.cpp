@@ -342,6 +342,54 @@ TEST(SdlTextCache, LabelsPreparedTogetherLookAsEachRenderedAlone) {
   EXPECT_GT(inked, 500) << "the labels are drawn";
 }
 
+// A label on a hidden panel was rendered inside the frame that first showed it (the menu's
+// screens: eleven heap calls a frame as they slid in), and dropped again once the screen had
+// been away for two seconds. Now a scene's labels are rendered ahead, a few a frame after its
+// first, and kept while the scene lasts.
+TEST(SdlTextCache, HiddenLabelsAreRenderedAheadAndKeptWhileTheSceneLasts) {
+  Offscreen o;
+  SdlTextCache& cache = o.renderer->text();
+  ASSERT_TRUE(cache.fontAvailable());
+  const std::vector<std::string> hidden = {"SHOP", "BONUSES", "RUN OVER", "Tap to go on", "BEST 12"};
+  const std::string shown = "PLAY";
+  RenderFrame f = CameraFrame();
+  f.screenHeight = 200;
+  f.sceneChanged = true;
+  f.ui.push_back(Text(shown, 900, 1));
+  f.sceneUi.push_back(Text(shown, 900, 1));  // shown as well: not rendered twice
+  for (size_t i = 0; i < hidden.size(); ++i) f.sceneUi.push_back(Text(hidden[i], 901 + i, 1));
+  o.Draw(f);
+  EXPECT_EQ(cache.renderCount(), 1) << "the load frame renders only what it shows";
+  f.sceneChanged = false;
+  f.sceneUi.clear();
+  int frames = 0;
+  for (; cache.waitingAhead() > 0 && frames < 10; ++frames) {
+    o.Draw(f);
+    EXPECT_LE(cache.renderCount(), 1 + SdlTextCache::kAheadPerFrame * (frames + 1));
+  }
+  EXPECT_EQ(cache.renderCount(), 1 + int(hidden.size()));
+  // Long after, the panel comes: nothing is rendered in its frame.
+  for (int i = 0; i < int(SdlTextCache::kKeepFrames) * 3; ++i) {
+    f.cameraY += 0.01f;  // frames drawn, so the cache's sweep runs
+    o.Draw(f);
+  }
+  const int before = cache.renderCount();
+  for (size_t i = 0; i < hidden.size(); ++i) f.ui.push_back(Text(hidden[i], 901 + i, 1));
+  o.Draw(f);
+  EXPECT_EQ(cache.renderCount(), before);
+  // Another scene: the last one's labels go as any others do once they are not drawn.
+  RenderFrame next = CameraFrame();
+  next.screenHeight = 200;
+  next.sceneChanged = true;
+  o.Draw(next);
+  next.sceneChanged = false;
+  for (int i = 0; i < int(SdlTextCache::kKeepFrames) * 2; ++i) {
+    next.cameraY += 0.01f;  // frames drawn (one like the last is only presented again)
+    o.Draw(next);
+  }
+  EXPECT_EQ(cache.size(), 0u);
+}
+
 // A frame the same as the last one is presented as it stands; one whose labels were put off is
 // drawn again until every label shows its latest text.
 TEST(SdlTextCache, LabelsPutOffAreDrawnEvenWhenTheFrameRepeats) {
@@ -706,6 +754,57 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
     // Each blend within two steps of SDL's blit (see the pixel blend test); the two layers overlap.
     EXPECT_LE(worst, 4) << c.what;
     EXPECT_NE(o.Rgb(c.w / 2, c.h / 4), kRed) << "the layer shows";
+  }
+}
+
+// The tutorial's veil and a panel's dimming are blended fills over most of the screen: SDL
+// fills them a pixel at a time, the renderer four at a time into the window. The same pixels,
+// fractional and off-screen edges included.
+TEST(SdlRenderer, BlendedFillsInTheWindowLookAsSdlFillsThem) {
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  SpriteId tile = TestSprite("test/own_fill_tile", {0, 0});
+  RenderFrame f = CameraFrame();
+  f.screenHeight = 200;
+  f.screenWidth = 100;
+  f.sprites.push_back(Draw(tile, -5, -10, 10, 20));  // opaque, the whole screen
+  auto fill = [&](float x, float y, float w, float h, Color c) {
+    UiDraw d;
+    d.x = x, d.y = y, d.w = w, d.h = h;
+    d.color = c;
+    f.ui.push_back(d);
+  };
+  fill(-20, -20, 140, 240, {0, 0, 0, 0.55f});  // past every edge
+  fill(10.6f, 30.3f, 50.7f, 20.2f, {1, 0.5f, 0.2f, 0.3f});
+  fill(70.2f, 150.9f, 0.4f, 0.6f, {0.2f, 1, 0.4f, 0.8f});  // under a pixel: still one
+  struct Case {
+    const char* what;
+    int w, h;
+  };
+  for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    std::vector<uint32_t> shown(size_t(c.w) * size_t(c.h));
+    {
+      SdlRenderer r(sdl, kFontPath);
+      r.SetViewport(GameViewport(c.w, c.h));
+      r.Render(f);
+      EXPECT_GE(r.ownBlends(), 3u) << c.what;
+      SDL_RenderSetViewport(sdl, nullptr);
+      ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.w * 4), 0)
+          << SDL_GetError();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    Offscreen o(c.w, c.h);
+    o.Draw(f);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        wrong += (shown[size_t(y) * size_t(c.w) + size_t(x)] & 0xffffff) != o.Rgb(x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
   }
 }
 
