@@ -121,6 +121,9 @@ void DrawWall(int setting, bool left) {
 // ---- backgrounds ----------------------------------------------------------------------------------
 
 constexpr int kBgW = kBackgroundWidth, kBgH = kBackgroundHeight;
+// The scene shows the background 5.625 x 12 units, which stretches its 300x525 pixels about 1.22
+// times more up than across; round things in the sky are drawn that much flatter to look round.
+constexpr float kBgSquash = (12.0f / float(kBgH)) / (5.625f / float(kBgW));
 
 void Gradient(Canvas& cv, Rgba top, Rgba bottom) {
   for (int y = 0; y < cv.Height(); ++y) {
@@ -144,14 +147,17 @@ void DrawBackground(int setting) {
   if (setting == 0) {
     Gradient(cv, Hex(0x7fd3e8), Hex(0xd9f5d0));
     // Sun glow and far cliffs.
-    FillShape(cv, px, {150, -140, 300, 0}, [](P p) { return SdCircle(p, {230, -80}, 60); },
-              [](P p, float) { return Hex(0xfffbe0, 0.55f * Clamp01(1 - Len(p - P{230, -80}) / 60)); });
+    FillShape(cv, px, {150, -140, 300, 0}, [](P p) { return SdEllipse(p, {230, -80}, 60, 60 / kBgSquash); },
+              [](P p, float) {
+                const P d{p.x - 230, (p.y + 80) * kBgSquash};
+                return Hex(0xfffbe0, 0.55f * Clamp01(1 - Len(d) / 60));
+              });
     Silhouette(cv, Hex(0x9fd8c4), [](float x) { return 330 + 40 * std::sin(x * 0.02f) + 20 * std::sin(x * 0.07f + 1); });
     Silhouette(cv, Hex(0x6fbf9a), [](float x) { return 400 + 30 * std::sin(x * 0.03f + 2) + 12 * std::sin(x * 0.11f); });
     Silhouette(cv, Hex(0x4f9f7a), [](float x) { return 470 + 18 * std::sin(x * 0.05f + 4); });
   } else if (setting == 1) {
     Gradient(cv, Hex(0xf3a35b), Hex(0xffe0a6));
-    FillShape(cv, px, {80, -330, 240, -170}, [](P p) { return SdCircle(p, {160, -250}, 55); },
+    FillShape(cv, px, {80, -330, 240, -170}, [](P p) { return SdEllipse(p, {160, -250}, 55, 55 / kBgSquash); },
               [](P, float) { return Hex(0xfff1c0, 0.8f); });
     // Rows of round tree tops.
     for (int layer = 0; layer < 3; ++layer) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <set>
 
+#include "data/scene_data.hpp"
+
 namespace gelmo::testing {
 namespace {
 
@@ -99,6 +101,31 @@ TEST_F(ArtTest, SizesAndPixelsPerUnitAreAsDocumented) {
   Vector2 bg = Sprites::WorldSize(Sprites::Find(BackgroundSpriteName(0)));
   EXPECT_GE(bg.x, 5.625f);
   EXPECT_GE(bg.y, 10.0f);
+}
+
+// The scene shows the background at the size its data gives, which stretches the picture more up
+// than across: the autumn sun must still look round on the screen, not like an upright egg.
+TEST_F(ArtTest, TheAutumnSunLooksRoundAsTheSceneStretchesTheSky) {
+  std::string error;
+  auto data = LoadSceneData(std::string(GELMO_SOURCE_DIR) + "/assets/scene_data.json", &error);
+  ASSERT_TRUE(data) << error;
+  const Vector2 shown = data->layers.background.size;
+  const Image& im = Get(BackgroundSpriteName(1)).image;
+  // The sun is the part of the sky bluer than the sky at the picture's left edge, above the trees.
+  int left = im.width, right = -1, top = im.height, bottom = -1;
+  for (int y = 0; y < im.height * 2 / 3; ++y) {
+    const int sky = int((im.at(2, y) >> 16) & 255);
+    for (int x = 0; x < im.width; ++x) {
+      if (int((im.at(x, y) >> 16) & 255) - sky < 25) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(right, left);
+  ASSERT_GT(bottom, top);
+  const double wide = double(right - left + 1) * shown.x / im.width;
+  const double tall = double(bottom - top + 1) * shown.y / im.height;
+  EXPECT_NEAR(tall / wide, 1.0, 0.05) << "shown " << wide << " units wide and " << tall << " tall";
 }
 
 TEST_F(ArtTest, CutOutSpritesHaveCleanTransparentCornersAndTilesAreOpaque) {
