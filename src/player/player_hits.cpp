@@ -4,7 +4,6 @@
 
 #include "audio/audio_controller.hpp"
 #include "audio/vibrate_controller.hpp"
-#include "bosses/boss.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -18,6 +17,7 @@
 #include "run/game_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/boss_target.hpp"
 #include "stage/main_controller.hpp"
 #include "stage/no_death_mode.hpp"
 #include "stage/run_seed.hpp"
@@ -257,14 +257,14 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   AudioController::PlayGelmoHit();
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
-  Boss* touched = o.Find<Boss>();
+  const BossTarget* touched = o.Find<BossTarget>();
   if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
   _struckThisAttack = true;
   Log::Line("Shoot boss");
   Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
   VibrateController::Vibrate();
   if (SceneObject* bossObject = FindTagged("Boss"))
-    if (Boss* boss = bossObject->Find<Boss>()) boss->SetHP(boss->HP() - attackPower);
+    if (BossTarget* boss = bossObject->Find<BossTarget>()) boss->SetHP(boss->HP() - attackPower);
 }
 
 void PlayerController::OnContactEnd(TriggerBox& other) {
