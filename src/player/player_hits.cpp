@@ -16,10 +16,10 @@
 #include "progress/wallet.hpp"
 #include "run/game_controller.hpp"
 #include "run/shake_controller.hpp"
-#include "score/score_ui.hpp"
 #include "stage/boss_target.hpp"
 #include "stage/main_controller.hpp"
 #include "stage/no_death_mode.hpp"
+#include "stage/run_score.hpp"
 #include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
@@ -173,8 +173,7 @@ void PlayerController::Death(bool isSquirrelAttack) {
   }
 
   // The run is over.
-  const ScoreUI* counter = ScoreUI::Current();
-  int score = counter ? counter->score : 0;
+  const int score = RunScore::Value();
   // Coins and best score are on disk before the popup shows them.
   Wallet::EarnRun(score);
   AudioController::PlayGelmoDeath();
