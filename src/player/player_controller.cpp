@@ -17,6 +17,7 @@
 namespace gelmo {
 
 void PlayerController::OnCreate() {
+  MainController::SetBlockReader([](const PlayerController& p) { return p._block; });
   _animator = Find<Animator>();
   _spriteRenderer = Find<SpriteView>();
 }
