@@ -7,8 +7,8 @@
 #include "player/player_controller.hpp"
 #include "progress/save_keys.hpp"
 #include "progress/wallet.hpp"
-#include "score/score_ui.hpp"
 #include "stage/main_controller.hpp"
+#include "stage/run_score.hpp"
 #include "stage/run_seed.hpp"
 
 namespace gelmo {
@@ -28,11 +28,6 @@ std::vector<ShowRewardVideo::Granted>& Record() {
 PlayerController* RunPlayer() {
   MainController* main = MainController::instance.get();
   return main ? main->PlayerController() : nullptr;
-}
-
-int RunScore() {
-  const ScoreUI* counter = ScoreUI::Current();
-  return counter ? counter->score : 0;
 }
 
 }  // namespace
@@ -95,7 +90,7 @@ void ShowRewardVideo::Grant() {
   if (isCoin2x) {
     // The run's score was paid out when the run ended; the video pays it once more, on disk
     // before the menu shows the balance.
-    Wallet::PayAgain(RunScore());
+    Wallet::PayAgain(RunScore::Value());
     Record().push_back({Reward::Coins, 0});
     if (PlayerController* p = RunPlayer()) p->GoToMenu();
     owner().SetShown(false);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "audio/audio_controller.hpp"
-#include "bosses/boss.hpp"
 #include "platform/input.hpp"
 #include "platform/physics.hpp"
 #include "platform/store.hpp"
@@ -11,12 +10,14 @@
 #include "progress/save_keys.hpp"
 #include "run/camera_controller.hpp"
 #include "run/game_controller.hpp"
+#include "stage/boss_target.hpp"
 #include "stage/main_controller.hpp"
 #include "stage/run_seed.hpp"
 
 namespace gelmo {
 
 void PlayerController::OnCreate() {
+  MainController::SetBlockReader([](const PlayerController& p) { return p._block; });
   _animator = Find<Animator>();
   _spriteRenderer = Find<SpriteView>();
 }
@@ -153,12 +154,12 @@ float PlayerController::VerticalStep() const {
   return kShiftSpeed * Time::frameTime() * PauseFactor();
 }
 
-std::optional<Boss::WallPlace> PlayerController::AliveSquirrel() const {
+std::optional<BossTarget::WallPlace> PlayerController::AliveSquirrel() const {
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
   if (!game || !game->IsSquirrelAlive()) return std::nullopt;
   SceneObject* object = FindTagged("Boss");
-  Boss* boss = object ? object->Find<Boss>() : nullptr;
+  const BossTarget* boss = object ? object->Find<BossTarget>() : nullptr;
   return boss ? boss->WallPosition() : std::nullopt;
 }
 

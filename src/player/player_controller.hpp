@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "bosses/boss.hpp"
 #include "platform/animator.hpp"
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 #include "platform/routine.hpp"
+#include "stage/boss_target.hpp"
 
 namespace gelmo {
 
@@ -138,7 +138,7 @@ class PlayerController : public Component {
   void Trigger(const char* name);
   void ShowGodOutline(bool shown);
   // Where the squirrel is while one is alive (the only boss on the walls), else nothing.
-  std::optional<Boss::WallPlace> AliveSquirrel() const;
+  std::optional<BossTarget::WallPlace> AliveSquirrel() const;
 
   Animator* _animator = nullptr;
   SpriteView* _spriteRenderer = nullptr;

@@ -4,7 +4,6 @@
 
 #include "audio/audio_controller.hpp"
 #include "audio/vibrate_controller.hpp"
-#include "bosses/boss.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -17,9 +16,10 @@
 #include "progress/wallet.hpp"
 #include "run/game_controller.hpp"
 #include "run/shake_controller.hpp"
-#include "score/score_ui.hpp"
+#include "stage/boss_target.hpp"
 #include "stage/main_controller.hpp"
 #include "stage/no_death_mode.hpp"
+#include "stage/run_score.hpp"
 #include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
@@ -173,8 +173,7 @@ void PlayerController::Death(bool isSquirrelAttack) {
   }
 
   // The run is over.
-  const ScoreUI* counter = ScoreUI::Current();
-  int score = counter ? counter->score : 0;
+  const int score = RunScore::Value();
   // Coins and best score are on disk before the popup shows them.
   Wallet::EarnRun(score);
   AudioController::PlayGelmoDeath();
@@ -257,14 +256,14 @@ void PlayerController::OnContactBegin(TriggerBox& other) {
   AudioController::PlayGelmoHit();
   MainController* main = MainController::instance.get();
   GameController* game = main ? main->GameController() : nullptr;
-  Boss* touched = o.Find<Boss>();
+  const BossTarget* touched = o.Find<BossTarget>();
   if (!game || !game->IsBossAlive() || !touched || touched->isDefence) return;
   _struckThisAttack = true;
   Log::Line("Shoot boss");
   Shake(0.1f + 0.1f * float(AdditionPower()), 0.2f);
   VibrateController::Vibrate();
   if (SceneObject* bossObject = FindTagged("Boss"))
-    if (Boss* boss = bossObject->Find<Boss>()) boss->SetHP(boss->HP() - attackPower);
+    if (BossTarget* boss = bossObject->Find<BossTarget>()) boss->SetHP(boss->HP() - attackPower);
 }
 
 void PlayerController::OnContactEnd(TriggerBox& other) {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "audio/audio_controller.hpp"
-#include "bosses/boss.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
+#include "stage/boss_target.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {
@@ -49,7 +49,7 @@ Routine PlayerController::Right() {
   if (!TutorialController::UnPauseRight()) co_return;
   AudioController::PlayGelmoJump();
   RightAttackCoroutine = RightAttack();
-  if (std::optional<Boss::WallPlace> q = AliveSquirrel()) {
+  if (std::optional<BossTarget::WallPlace> q = AliveSquirrel()) {
     if (_isUp == q->up && q->right && !_isRight) {
       StartRoutine(RightAttackCoroutine);
       co_return;
@@ -79,7 +79,7 @@ Routine PlayerController::Left() {
   if (TutorialController::IsActive()) co_return;
   AudioController::PlayGelmoJump();
   LeftAttackCoroutine = LeftAttack();
-  if (std::optional<Boss::WallPlace> q = AliveSquirrel()) {
+  if (std::optional<BossTarget::WallPlace> q = AliveSquirrel()) {
     if (_isUp == q->up && !q->right && _isRight) {
       StartRoutine(LeftAttackCoroutine);
       co_return;

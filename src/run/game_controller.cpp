@@ -1,15 +1,16 @@
 #include "run/game_controller.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "audio/audio_controller.hpp"
-#include "bosses/boss_squirrel.hpp"
 #include "platform/app.hpp"
 #include "platform/assert.hpp"
 #include "platform/random.hpp"
 #include "platform/render.hpp"
 #include "platform/time.hpp"
+#include "stage/boss_target.hpp"
 #include "stage/dynamic_object.hpp"
 #include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
@@ -152,9 +153,11 @@ bool GameController::CreateEnemy(int enemyType, int offset) {
   const int side = offset == 0 ? GetRandomOffset() : offset;
 
   if (IsSquirrelAlive()) {
-    BossSquirrel* squirrel = FindTagged("Boss")->Find<BossSquirrel>();
-    GELMO_ASSERT(squirrel, "a boss named Squirrel carries a BossSquirrel");
-    if ((side == -1 && !squirrel->right) || (side == 1 && squirrel->right)) {
+    // The squirrel's wall is the one it is on or jumping to.
+    const BossTarget* squirrel = FindTagged("Boss")->Find<BossTarget>();
+    const std::optional<BossTarget::WallPlace> wall = squirrel ? squirrel->WallPosition() : std::nullopt;
+    GELMO_ASSERT(wall, "a boss named Squirrel clings to a wall");
+    if ((side == -1 && !wall->right) || (side == 1 && wall->right)) {
       if (spawnWatcher) spawnWatcher(enemyType, side, false);
       return false;
     }

@@ -7,8 +7,8 @@
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "progress/wallet.hpp"
-#include "score/score_ui.hpp"
 #include "stage/main_controller.hpp"
+#include "stage/run_score.hpp"
 
 namespace gelmo {
 
@@ -73,8 +73,7 @@ void PauseController::Show() {
   Time::SetScale(0);
   if (animator) animator->Fire(ShowAnimator);
 
-  const ScoreUI* counter = ScoreUI::Current();
-  int score = counter ? counter->score : 0;
+  const int score = RunScore::Value();
   if (UiText* t = scoreText.get()) t->SetText("SCORE " + Format::Decimal(score));
   if (UiText* t = bestScoreText.get()) t->SetText("BEST SCORE\n" + Format::Decimal(Wallet::Best()));
 

@@ -17,8 +17,8 @@ ScoreUI* ScoreUI::Current() {
 }
 
 ScoreUI* ScoreUI::In(const World& world) {
-  SceneObject* o = world.FindNamed(kObjectName);
-  return o ? o->Find<ScoreUI>() : nullptr;
+  RunScore* counter = RunScore::In(world);
+  return counter ? dynamic_cast<ScoreUI*>(counter) : nullptr;
 }
 
 void ScoreUI::OnStart() {

@@ -6,26 +6,23 @@
 // several thresholds brings its bosses one at a time, each as soon as the one before is gone.
 #pragma once
 
-#include <string_view>
-
-#include "platform/object.hpp"
+#include "stage/run_score.hpp"
 
 namespace gelmo {
 
 class UiText;
 class World;
 
-class ScoreUI : public Component {
+// The score itself (`score`) and the name of the counter's object (`kObjectName`) are those of
+// RunScore, where the parts of a run below this folder read them.
+class ScoreUI : public RunScore {
  public:
   GELMO_COMPONENT(ScoreUI)
-  int score = 0;
   int needScore = 0;
   int modifier = 0;
 
-  // The name of the object the run scene puts the counter on, written only here.
-  static constexpr std::string_view kObjectName = "ScoreUI";
-  // The run's counter: on the shown object of that name in `world` (the current world when
-  // none is given), or null when there is none (the menu, a run torn down).
+  // The run's counter: on the shown object named `kObjectName` in `world` (the current world
+  // when none is given), or null when there is none (the menu, a run torn down).
   static ScoreUI* Current();
   static ScoreUI* In(const World& world);
 

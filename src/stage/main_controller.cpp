@@ -11,4 +11,9 @@ void MainController::OnCreate() {
   RunSeed::Begin();
 }
 
+bool MainController::PlayerBlocked() const {
+  const gelmo::PlayerController* player = PlayerController();
+  return player && _blockReader && _blockReader(*player);
+}
+
 }  // namespace gelmo

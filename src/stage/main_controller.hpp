@@ -41,7 +41,17 @@ class MainController : public Component {
   void SetAudioController(Ref<gelmo::AudioController> a) { _audioController = a; }
   void SetGameController(Ref<gelmo::GameController> g) { _gameController = g; }
 
+  // Whether the gelmo is in the middle of a move that holds its input (the player's `_block`),
+  // for the parts of a run below the player: a tutorial zone waits for the move to end. False
+  // without a player. The player sits above them and says how to read it (`SetBlockReader`)
+  // as it is created.
+  bool PlayerBlocked() const;
+  using BlockReader = bool (*)(const gelmo::PlayerController&);
+  static void SetBlockReader(BlockReader read) { _blockReader = read; }
+
  private:
+  static inline BlockReader _blockReader = nullptr;
+
   Ref<gelmo::PlayerController> _playerController;
   Ref<gelmo::CameraController> _cameraController;
   Ref<gelmo::ShakeController> _shakeController;

@@ -4,7 +4,6 @@
 
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
-#include "player/player_controller.hpp"
 #include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
@@ -14,8 +13,7 @@ namespace {
 
 bool GelmoMoving() {
   MainController* main = MainController::instance.get();
-  PlayerController* p = main ? main->PlayerController() : nullptr;
-  return p && p->_block;
+  return main && main->PlayerBlocked();
 }
 
 }  // namespace

@@ -277,5 +277,27 @@ TEST_F(PlayerTest, PropertiesClampAndTheGelmoFollowsTheCamera) {
   EXPECT_FLOAT_EQ(X(), 1.998f);
 }
 
+// What a tutorial zone waits on: the registry tells the parts of a run below the player whether
+// the gelmo's move under way holds its input, for as long as it does, and nothing once the
+// gelmo is gone.
+TEST_F(PlayerTest, TheRegistryAnswersWhetherTheGelmosMoveHoldsItsInput) {
+  EXPECT_FALSE(main->PlayerBlocked());
+  platform.input.PressKey(Key::Q);
+  Frames(1);
+  ASSERT_TRUE(player->_block);
+  int frames = 0;
+  while (player->_block && frames++ < 600) {
+    EXPECT_TRUE(main->PlayerBlocked());
+    Frames(1);
+  }
+  EXPECT_FALSE(main->PlayerBlocked()) << "the hop has landed";
+
+  player->_block = true;
+  EXPECT_TRUE(main->PlayerBlocked());
+  Destroy(&player->owner());
+  Frames(1);
+  EXPECT_FALSE(main->PlayerBlocked()) << "no gelmo, no move under way";
+}
+
 }  // namespace
 }  // namespace gelmo::testing
