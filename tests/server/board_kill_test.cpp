@@ -114,7 +114,10 @@ TEST_P(BoardKillTest, KilledWorkersAndServersLoseNoRunAndCountNoneTwice) {
 
   std::mt19937 random(7);
   int serverKills = 0, workerKills = 0;
-  for (int round = 0; submitting; ++round) {
+  // At least two server kills whatever the pace of the client: on a fast machine the 160 runs
+  // can all be sent before the second one would have come, and the kills after that still land
+  // among runs being verified.
+  for (int round = 0; submitting || serverKills < 2; ++round) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     auto& w = workers[random() % workers.size()];
     w->Kill();
