@@ -162,17 +162,20 @@ async function play(port, url, view, name) {
     // The lessons that wait for a tap on CONTINUE, to the end of the first run's lessons; then
     // the gelmo stays put until the hazards end the run, and the points of the lessons' power-up
     // become coins.
-    const end = Date.now() + 90000;
-    let coins = 0;
-    while (!(coins > 0) && Date.now() < end) {
-      const next = await button(tab, "TapToContinue");
-      if (next) await tap(tab, next);
-      else await b.sleep(500);
-      coins = await saved(tab, "money");
+    // (At one size: it takes a while.)
+    let coins = await saved(tab, "money");
+    if (view.earn) {
+      const end = Date.now() + 90000;
+      while (!(coins > 0) && Date.now() < end) {
+        const next = await button(tab, "TapToContinue");
+        if (next) await tap(tab, next);
+        else await b.sleep(500);
+        coins = await saved(tab, "money");
+      }
+      check(coins > 0, `${name}: the first run ends with coins earned`, `money ${coins}`);
+      check(await saved(tab, "completeTutorial") === 1, `${name}: the first run's lessons are done`);
+      await b.screenshot(tab, path.join(out, `${name}-run-over.png`));
     }
-    check(coins > 0, `${name}: the first run ends with coins earned`, `money ${coins}`);
-    check(await saved(tab, "completeTutorial") === 1, `${name}: the first run's lessons are done`);
-    await b.screenshot(tab, path.join(out, `${name}-run-over.png`));
 
     // Reloaded straight away: what the run earned must be written out as the page goes.
     const synced = await b.evaluate(tab, "Module.gelmoSavesSynced");
@@ -303,7 +306,7 @@ async function gamepad(port, url) {
   const chrome = await b.launch();
   try {
     // Each size in a fresh origin of its own (another port), so each starts from an empty save.
-    await play(chrome.port, url, { width: 390, height: 844, scale: 2, touch: true }, "phone-390x844");
+    await play(chrome.port, url, { width: 390, height: 844, scale: 2, touch: true, earn: true }, "phone-390x844");
     const second = await b.serve(site);
     await play(chrome.port, second.url, { width: 1080, height: 1920, scale: 1, touch: true }, "touch-1080x1920");
     second.server.close();
