@@ -128,6 +128,17 @@ async function play(port, url, view, name) {
       return d[0] + d[1] + d[2];
     })()`);
     check(corner > 60, `${name}: the picture fills the canvas`, `colour sum ${corner} near the bottom right`);
+    // The page converts the window's XRGB pixels to the canvas's RGBA: the menu's sky, high up
+    // between the title and the scores, is blue-green, far more blue than red (swapped bytes
+    // would make it yellow).
+    const sky = await b.evaluate(tab, `(() => {
+      const c = document.createElement("canvas");
+      c.width = canvas.width; c.height = canvas.height;
+      const g = c.getContext("2d");
+      g.drawImage(canvas, 0, 0);
+      return Array.from(g.getImageData(Math.floor(canvas.width * 0.5), Math.floor(canvas.height * 0.3), 1, 1).data);
+    })()`);
+    check(sky[2] > sky[0] + 30 && sky[3] === 255, `${name}: the canvas shows the game's colours`, `sky ${sky.join(",")}`);
 
     // Settings first: the music off (kept after the reload below).
     await tap(tab, await waitButton(tab, "LayoutButton"));
