@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "stage/no_death_mode.hpp"
 #include "tools/run_session.hpp"
 
 namespace {
@@ -52,7 +53,7 @@ void BM_RunFrameInstructions(benchmark::State& state) {
   for (auto _ : state) {
     Log::SetEcho(false);
     TutorialController::isActive = false;
-    PlayerController::SetIsEnableNoDeath(false);
+    NoDeathMode::SetEnabled(false);
     Random::Seed(1);
     MemoryStore store;
     HeadlessPlatform platform;

@@ -53,10 +53,11 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
@@ -274,7 +275,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
   if (drawing.whole) frontEnd.renderer()->SetDrawOnlyChanges(false);
   TutorialController::isActive = false;
   // The gelmo is kept alive, but in the owl's fight, where its hits (and their shakes) count.
-  PlayerController::SetIsEnableNoDeath(scenario != Scenario::OwlHits);
+  NoDeathMode::SetEnabled(scenario != Scenario::OwlHits);
   GameController::startSetting = scenario == Scenario::Autumn ? 1 : scenario == Scenario::City ? 2 : 0;
   Random::Seed(5);
   StandInAds ads(AdFill::Fill);
@@ -397,7 +398,7 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
     frontEnd.Attach(nullptr);
   }
   GameController::startSetting = 0;
-  PlayerController::SetIsEnableNoDeath(false);
+  NoDeathMode::SetEnabled(false);
   return true;
 }
 

@@ -13,7 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
 # gelmo_node links what the desktop program links (read before the page's own library joins).
 get_target_property(_gelmo_libraries gelmo LINK_LIBRARIES)
 gelmo_library(gelmo_web src/platform/web/*.cpp)
-target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_game)
+target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_store)
 target_link_libraries(gelmo PRIVATE gelmo_web)
 # The window's picture on the canvas, in place of SDL's own (see the file): linked into the page
 # itself, so that SDL's is never taken from its library.

@@ -212,6 +212,7 @@ class Api : public std::enable_shared_from_this<Api> {
     run.claimedScore = read.facts.claimedScore;
     run.claimedCoins = read.facts.claimedCoins;
     run.replay = replay;
+    run.runKey = read.facts.runKey;
     run.now = now;
     run.rejectReason = CheckArrival(read.facts, _verifier, _o.limits, today);
     if (run.rejectReason && run.board != "default" && run.board != "random" && run.board != "daily") {

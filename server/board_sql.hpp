@@ -15,12 +15,18 @@ inline constexpr const char* kHit =
     "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = rate_windows.hits + 1 RETURNING hits";
 inline constexpr const char* kDropWindows = "DELETE FROM rate_windows WHERE window_start < $1";
 
-// $9: state, $10: reason ('' for none), $11: submitted at, $12: finished at (0 while pending).
+// $9: state, $10: reason ('' for none), $11: submitted at, $12: finished at (0 while pending),
+// $13: the run's key ('' for none).
 inline constexpr const char* kAddRun =
     "INSERT INTO runs (player_id, board, day, seed, frames, claimed_score, claimed_coins, replay, "
-    "state, reason, submitted_at, finished_at) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, NULLIF($10, ''), $11, NULLIF($12, CAST(0 AS BIGINT))) "
+    "state, reason, submitted_at, finished_at, run_key) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, NULLIF($10, ''), $11, NULLIF($12, CAST(0 AS BIGINT)), "
+    "NULLIF($13, '')) "
     "RETURNING id";
+// Another run of the same key that already counts: a copy of it counts for nobody else.
+inline constexpr const char* kCountedTwin =
+    "SELECT b.id FROM runs a JOIN runs b ON b.run_key = a.run_key "
+    "WHERE a.id = $1 AND b.state = 'accepted' AND b.id <> a.id LIMIT 1";
 inline constexpr const char* kRun =
     "SELECT id, player_id, state, score, coins, reason, claimed_score, board, day FROM runs "
     "WHERE id = $1";

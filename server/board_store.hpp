@@ -28,6 +28,7 @@ struct NewRun {
   int64_t claimedScore = 0;
   int64_t claimedCoins = 0;
   Bytes replay;
+  std::string runKey;  // ReplayFacts::runKey ("" for none)
   int64_t now = 0;
   // Set when the run is refused on arrival: it is stored as rejected with this reason.
   std::optional<std::string> rejectReason;

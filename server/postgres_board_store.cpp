@@ -30,6 +30,7 @@ constexpr Named kStatements[] = {
     {"hit", sql::kHit},
     {"drop_windows", sql::kDropWindows},
     {"add_run", sql::kAddRun},
+    {"counted_twin", sql::kCountedTwin},
     {"run", sql::kRun},
     {"give_up", sql::kGiveUp},
     {"claim", sql::kClaimPostgres},
@@ -106,11 +107,11 @@ class PostgresBoardStore final : public BoardStore {
 
   int64_t AddRun(const NewRun& run) override {
     pqxx::work w(_conn);
-    const auto r =
-        w.exec_prepared1("add_run", run.player, run.board, run.day, static_cast<int64_t>(run.seed),
-                         run.frames, run.claimedScore, run.claimedCoins, AsBinary(run.replay),
-                         std::string(run.rejectReason ? "rejected" : "pending"),
-                         run.rejectReason.value_or(""), run.now, run.rejectReason ? run.now : int64_t{0});
+    const auto r = w.exec_prepared1("add_run", run.player, run.board, run.day, static_cast<int64_t>(run.seed),
+                                    run.frames, run.claimedScore, run.claimedCoins, AsBinary(run.replay),
+                                    std::string(run.rejectReason ? "rejected" : "pending"),
+                                    run.rejectReason.value_or(""), run.now,
+                                    run.rejectReason ? run.now : int64_t{0}, run.runKey);
     w.commit();
     return r[0].as<int64_t>();
   }
@@ -148,9 +149,15 @@ class PostgresBoardStore final : public BoardStore {
                       row[3].as<std::string>(), FromBinary(row[4]),   row[5].as<int>()};
   }
 
-  bool FinishRun(const RunVerdict& v) override {
+  bool FinishRun(const RunVerdict& verdict) override {
     pqxx::work w(_conn);
     w.exec("SET LOCAL synchronous_commit TO OFF");  // as for a claim: a lost verdict is played again
+    RunVerdict v = verdict;
+    // Two copies accepted at once in two workers: the index on the key refuses the second
+    // commit, its lease runs out and the next attempt finds the first here.
+    if (v.accepted)
+      if (const auto twin = w.exec_prepared("counted_twin", v.run); !twin.empty())
+        RefuseAsCopy(v, twin[0][0].as<int64_t>());
     const auto res =
         w.exec_prepared("finish", v.run, v.owner, std::string(v.accepted ? "accepted" : "rejected"), v.score,
                         v.coins, v.reason, v.now);

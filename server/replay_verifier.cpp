@@ -10,7 +10,8 @@
 #include "data/scene_data.hpp"
 #include "game_verifier.hpp"
 #include "replay/replay.hpp"
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
+#include "tokens.hpp"
 
 #ifndef GELMO_SOURCE_SCENE_DATA
 #define GELMO_SOURCE_SCENE_DATA ""
@@ -68,6 +69,18 @@ void MeasureInput(const Replay& r, ReplayFacts& f) {
   }
 }
 
+// The run itself, not what it claims nor the saved values it started from (a copy with its coin
+// balance edited is still the same run): version, scene data, mode, day, seed and every input
+// record. A run without a finger on the screen is nobody's own work: it has no key.
+std::string RunKey(const Replay& r, const ReplayFacts& f) {
+  if (f.mostTouchesInOneFrame == 0) return "";
+  std::string what = r.gameVersion + '\n' + std::to_string(r.sceneDataHash) + '\n' + ReplayModeName(r.mode) +
+                     '\n' + r.dailyDate + '\n' + std::to_string(r.seed) + '\n';
+  what.append(r.input.begin(), r.input.end());
+  const auto hash = Sha256(what);
+  return Hex(hash.data(), hash.size());
+}
+
 class GameVerifier final : public Verifier {
  public:
   explicit GameVerifier(const std::string& dataDir) {
@@ -104,6 +117,7 @@ class GameVerifier final : public Verifier {
     f.claimedScore = r.score;
     f.claimedCoins = r.coins;
     MeasureInput(r, f);
+    f.runKey = RunKey(r, f);
     out.ok = true;
     return out;
   }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo::board {
 

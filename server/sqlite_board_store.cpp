@@ -186,7 +186,8 @@ class SqliteBoardStore final : public BoardStore {
     s.Bind(5, run.frames).Bind(6, run.claimedScore).Bind(7, run.claimedCoins).Bind(8, run.replay);
     s.Bind(9, std::string(run.rejectReason ? "rejected" : "pending"));
     s.Bind(10, run.rejectReason.value_or("")).Bind(11, run.now);
-    const int64_t id = s.Bind(12, run.rejectReason ? run.now : int64_t{0}).Single();
+    s.Bind(12, run.rejectReason ? run.now : int64_t{0});
+    const int64_t id = s.Bind(13, run.runKey).Single();
     t.Commit();
     return id;
   }
@@ -229,8 +230,15 @@ class SqliteBoardStore final : public BoardStore {
     return out;
   }
 
-  bool FinishRun(const RunVerdict& v) override {
+  bool FinishRun(const RunVerdict& verdict) override {
     Transaction t(*this);
+    RunVerdict v = verdict;
+    if (v.accepted) {
+      Statement& twin = Use(sql::kCountedTwin);
+      twin.Bind(1, v.run);
+      if (twin.Step()) RefuseAsCopy(v, twin.Int(0));
+      twin.Reset();
+    }
     Statement& s = Use(sql::kFinish);
     s.Bind(1, v.run).Bind(2, v.owner).Bind(3, std::string(v.accepted ? "accepted" : "rejected"));
     s.Bind(4, v.score).Bind(5, v.coins).Bind(6, v.reason).Bind(7, v.now);

@@ -21,4 +21,14 @@ inline std::vector<std::string> BoardDays(const std::string& board, const std::s
   return {day, ""};
 }
 
+// A run whose twin (the same run key) already counts: it is the copy of a replay that was
+// accepted for its first sender, so it is refused instead.
+inline void RefuseAsCopy(RunVerdict& v, int64_t twin) {
+  v.accepted = false;
+  v.score = 0;
+  v.coins = 0;
+  v.reason = "the same run already counts, as run " + std::to_string(twin) +
+             ": a replay counts once, for the player who sent it first";
+}
+
 }  // namespace gelmo::board

@@ -22,6 +22,9 @@ struct ReplayFacts {
   // The shape of the input, for the checks a person's hands must pass.
   int mostTouchesInOneFrame = 0;      // fingers held at once, or going down in one frame
   int64_t shortestTapGapFrames = -1;  // frames between one finger going down twice; -1: never twice
+  // What makes the run this run and no other (a hash of its version, scene data, mode, day, seed
+  // and input; never of its claims): a copy of a replay has the same key. Empty: none.
+  std::string runKey;
 };
 
 struct ReadOutcome {

@@ -49,6 +49,7 @@
 #if GELMO_BOARD_CLIENT
 #include "board/board_client.hpp"
 #endif
+#include "menu/board_link.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_files.hpp"
 #include "replay/replay_keeper.hpp"
@@ -56,11 +57,11 @@
 #include "replay/replay_run.hpp"
 #include "replay/replay_screen.hpp"
 #include "run/replay_hooks.hpp"
-#include "run/run_seed.hpp"
 #include "scenes/content.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "sound/sound.hpp"
+#include "stage/run_seed.hpp"
 #if defined(GELMO_WEB_PAGE)
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -92,9 +93,6 @@ uint64_t g_dataHash = 0;  // of the scene data's bytes, as replays name it
 std::unique_ptr<ReplayRecorder> g_recorder;
 std::string g_recordPath;  // --record
 int g_recordedRuns = 0;
-#if GELMO_BOARD_CLIENT
-std::unique_ptr<BoardClient> g_board;  // --board: each finished run's replay goes to the board
-#endif
 
 // The best runs kept beside the save, and what a window shows of replays (the last seconds of a
 // run again, the daily ghost); none of it in a fully headless run.
@@ -144,9 +142,8 @@ void EndReplayScreen() {
 void StartRecorder(App& app) {
   g_recorder = std::make_unique<ReplayRecorder>(g_dataHash);
   g_recorder->onRunFinished = [](const Replay& run) {
-#if GELMO_BOARD_CLIENT
-    if (g_board) g_board->Submit(WriteReplay(run));  // handed to the client's thread
-#endif
+    // A board in use (--board, or the BOARD panel's setting): handed to the client's thread.
+    if (IBoardClient* board = BoardLink::Client()) board->Submit(WriteReplay(run));
     if (g_keeper) {
       const bool daily = run.mode == ReplayMode::Daily && g_screen;
       std::vector<uint8_t> ghost = daily ? EncodeGhost(g_screen->track()) : std::vector<uint8_t>{};
@@ -272,18 +269,81 @@ bool SecondCopy(const IStore& store, bool window) {
   return true;
 }
 
+// A running game: its save, the back end it runs on (none at all, or an SDL front end with an
+// offscreen surface, a window or a web page's canvas) and its app, built on them with the ads
+// and the tools attached, and the recorder and the replays' screen where replays are kept, its
+// first scene loaded. Each way of running makes one; Start builds the app and Stop tears it down
+// in the reverse order, and a window starts it again after WATCH BEST has played its run.
+class RunningGame {
+ public:
+  explicit RunningGame(std::unique_ptr<IStore> store) : _store(std::move(store)) {}
+  // A web page's: the save opens only once the browser has read the save folder back.
+  RunningGame() = default;
+  ~RunningGame() { Stop(); }
+  RunningGame(const RunningGame&) = delete;
+  RunningGame& operator=(const RunningGame&) = delete;
+
+  const IStore& store() const { return *_store; }
+  void SetStore(std::unique_ptr<IStore> store) { _store = std::move(store); }
+  // No front end: the app runs on the headless services, with a display of this size.
+  void UseHeadless(int width, int height) {
+    _headless.emplace();
+    _headless->display.SetSize(width, height);
+  }
+  // The front end, made on first asking (then opened by the caller).
+  SdlFrontEnd& frontEnd() {
+    if (!_frontEnd) _frontEnd.emplace();
+    return *_frontEnd;
+  }
+  bool started() const { return _app.has_value(); }
+  App& app() { return *_app; }
+
+  // Without `replays` (the web page) no run is recorded and no replay can be watched.
+  void Start(bool replays = true) {
+    Services services;
+    if (_frontEnd) {
+      services = _frontEnd->services(_store.get());
+      IRenderer* renderer = replays ? WithReplayScreen(services.renderer, &_current) : services.renderer;
+      services.renderer = g_ads->WrapRenderer(renderer);
+    } else {
+      services = _headless->services(_store.get());
+    }
+    _app.emplace(Traced(services));
+    _current = &*_app;
+    g_ads->Attach(*_app);
+    if (_frontEnd) _frontEnd->Attach(&*_app);
+    AttachTools(*_app);
+    RegisterScenes();
+    if (replays) StartRecorder(*_app);
+    _app->LoadNow(0);
+  }
+
+  void Stop() {
+    if (!_app) return;
+    StopRecorder();
+    _app->Shutdown();
+    g_ads->Detach();
+    if (_frontEnd) _frontEnd->Attach(nullptr);
+    _current = nullptr;
+    _app.reset();
+    if (_frontEnd) EndReplayScreen();
+  }
+
+ private:
+  std::unique_ptr<IStore> _store;
+  std::optional<HeadlessPlatform> _headless;
+  std::optional<SdlFrontEnd> _frontEnd;
+  App* _current = nullptr;  // what WATCH BEST ends
+  std::optional<App> _app;
+};
+
 int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
-  std::unique_ptr<IStore> store = OpenStore(o, true);
-  if (SecondCopy(*store, false)) return 1;
-  HeadlessPlatform platform;
+  RunningGame game(OpenStore(o, true));
+  if (SecondCopy(game.store(), false)) return 1;
   PixelRect screen = GameViewport(o.windowWidth, o.windowHeight);
-  platform.display.SetSize(screen.w, screen.h);
-  App app(Traced(platform.services(store.get())));
-  g_ads->Attach(app);
-  AttachTools(app);
-  RegisterScenes();
-  StartRecorder(app);
-  app.LoadNow(0);
+  game.UseHeadless(screen.w, screen.h);
+  game.Start();
+  App& app = game.app();
   constexpr double kStep = 1.0 / 60.0;
   constexpr double kDefaultSeconds = 60.0;
   double seconds = o.seconds.value_or(o.frames > 0 ? 0.0 : kDefaultSeconds);
@@ -298,9 +358,7 @@ int RunHeadless(const CommandLineOptions& o, uint64_t seed) {
     elapsed = double(frame + 1) * kStep;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  StopRecorder();
-  app.Shutdown();
-  g_ads->Detach();
+  game.Stop();
   if (g_bot) std::printf("%s\n", g_stats.SummaryLine(seed, elapsed, wall).c_str());
   return 0;
 }
@@ -313,47 +371,13 @@ void ReturnFreedMemory() {
 #endif
 }
 
-// The game's app on a front end, with the tools, the recorder and the replays' screen attached,
-// its first scene loaded; torn down in the reverse order.
-class FrontEndGame {
- public:
-  FrontEndGame(SdlFrontEnd& frontEnd, IStore* store) : _frontEnd(frontEnd) {
-    Services services = frontEnd.services(store);
-    services.renderer = g_ads->WrapRenderer(WithReplayScreen(services.renderer, &_current));
-    _app.emplace(Traced(services));
-    _current = &*_app;
-    g_ads->Attach(*_app);
-    frontEnd.Attach(&*_app);
-    AttachTools(*_app);
-    RegisterScenes();
-    StartRecorder(*_app);
-    _app->LoadNow(0);
-  }
-  ~FrontEndGame() {
-    StopRecorder();
-    _app->Shutdown();
-    g_ads->Detach();
-    _frontEnd.Attach(nullptr);
-    _app.reset();
-    EndReplayScreen();
-  }
-  FrontEndGame(const FrontEndGame&) = delete;
-  FrontEndGame& operator=(const FrontEndGame&) = delete;
-  App& app() { return *_app; }
-
- private:
-  SdlFrontEnd& _frontEnd;
-  App* _current = nullptr;
-  std::optional<App> _app;
-};
-
 int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   // Nothing here needs a display; the dummy driver keeps SDL from looking for one.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::unique_ptr<IStore> store = OpenStore(o, true);
-  if (SecondCopy(*store, false)) return 1;
+  RunningGame game(OpenStore(o, true));
+  if (SecondCopy(game.store(), false)) return 1;
   if (auto bad = CheckFontFile(FontPath(), g_dataFolderError)) return Fail(*bad, 2);
-  SdlFrontEnd frontEnd;
+  SdlFrontEnd& frontEnd = game.frontEnd();
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
@@ -365,13 +389,12 @@ int RunScreenshot(const CommandLineOptions& o, ContentBuild& content) {
   content.Wait();
   ReturnFreedMemory();
   int status = 0;
-  {
-    FrontEndGame game(frontEnd, store.get());
-    frontEnd.RunOffscreen(game.app(), o.frames > 0 ? o.frames : 1);
-    Image picture;
-    if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
-      status = Fail("cannot write the screenshot: " + error);
-  }
+  game.Start();
+  frontEnd.RunOffscreen(game.app(), o.frames > 0 ? o.frames : 1);
+  Image picture;
+  if (!frontEnd.CaptureImage(&picture, &error) || !SavePng(picture, o.screenshotPath, &error))
+    status = Fail("cannot write the screenshot: " + error);
+  game.Stop();
   return status;
 }
 
@@ -437,11 +460,11 @@ bool PlayReplayInWindow(SdlFrontEnd& frontEnd, const Replay& replay) {
 }
 
 int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
-  std::unique_ptr<IStore> store = OpenStore(o, false);
-  if (SecondCopy(*store, true)) return 1;
+  RunningGame game(OpenStore(o, false));
+  if (SecondCopy(game.store(), true)) return 1;
   // A game without its text cannot be played: stopped here as a damaged scene data file is.
   if (auto bad = CheckFontFile(FontPath(), g_dataFolderError)) return Fail(*bad, 2);
-  SdlFrontEnd frontEnd;
+  SdlFrontEnd& frontEnd = game.frontEnd();
   SdlFrontEndConfig config;
   config.width = o.windowWidth;
   config.height = o.windowHeight;
@@ -479,16 +502,15 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
     return 0;
   }
   for (;;) {
-    {
-      FrontEndGame game(frontEnd, store.get());
-      g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
-      RunLimits limits;
-      limits.seconds = o.seconds;
-      limits.frames = o.frames;
-      // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
-      limits.deltaQuantum = kReplayDeltaQuantum;
-      frontEnd.RunWindowed(game.app(), limits);
-    }
+    game.Start();
+    g_script.onFullscreen = [&frontEnd] { frontEnd.ToggleFullscreen(); };
+    RunLimits limits;
+    limits.seconds = o.seconds;
+    limits.frames = o.frames;
+    // Frame times in whole steps of the replays' quantum: a run is kept in a few bytes a second.
+    limits.deltaQuantum = kReplayDeltaQuantum;
+    frontEnd.RunWindowed(game.app(), limits);
+    game.Stop();
     // WATCH BEST ended the menu's app: the best run plays, then the game starts again at its menu.
     if (g_watchPath.empty()) break;
     std::vector<uint8_t> bytes;
@@ -517,9 +539,7 @@ int RunWindow(const CommandLineOptions& o, ContentBuild& content) {
 // PageFrame at each animation frame, and the first frame after the folder was read opens the
 // store and the app. Nothing of this is ever torn down: the page ends with its tab.
 struct Page {
-  SdlFrontEnd frontEnd;
-  std::unique_ptr<IStore> store;
-  std::unique_ptr<App> app;
+  RunningGame game;
   double last = 0;
   int frames = 0;
 };
@@ -532,34 +552,29 @@ void StartApp(Page& page) {
   if (canSave || saves == web::SaveFolderState::InUse)
     inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
   else inner = std::make_unique<MemoryStore>();
-  page.store = std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves);
-  page.frontEnd.audio().LoadClips();
-  Services services = page.frontEnd.services(page.store.get());
-  services.renderer = g_ads->WrapRenderer(services.renderer);
-  page.app = std::make_unique<App>(Traced(services));
-  g_ads->Attach(*page.app);
-  page.frontEnd.Attach(page.app.get());
-  AttachTools(*page.app);
-  RegisterScenes();
-  page.app->LoadNow(0);
+  page.game.SetStore(std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves));
+  page.game.frontEnd().audio().LoadClips();
+  page.game.Start(false);
 }
 
 void PageFrame(void* context) {
   Page& page = *static_cast<Page*>(context);
-  if (!page.app) {
+  if (!page.game.started()) {
     if (web::saveFolderState() == web::SaveFolderState::Loading) return;
     StartApp(page);
   }
   const double startMs = emscripten_get_now();
   const double now = startMs / 1000.0;
-  page.frontEnd.PumpEvents();
-  page.app->Frame(page.frames == 0 ? 0.0 : now - page.last);
+  SdlFrontEnd& frontEnd = page.game.frontEnd();
+  App& app = page.game.app();
+  frontEnd.PumpEvents();
+  app.Frame(page.frames == 0 ? 0.0 : now - page.last);
   page.last = now;
-  page.frontEnd.Present();
+  frontEnd.Present();
   web::FrameShown(++page.frames, int(g_stats.runs), emscripten_get_now() - startMs);
-  if (page.app->quitRequested()) {
+  if (app.quitRequested()) {
     emscripten_cancel_main_loop();
-    page.app->Shutdown();
+    app.Shutdown();
   }
 }
 
@@ -573,19 +588,19 @@ int StartPage(const CommandLineOptions& o) {
   config.height = o.windowHeight;
   config.fontPath = FontPath();
   std::string error;
-  if (!page.frontEnd.Open(config, &error)) return Fail(error);
+  if (!page.game.frontEnd().Open(config, &error)) return Fail(error);
   web::StartLoadingSaves();
   // One thread: the content is made here, while the browser reads the save folder.
   BuildContent();
   web::WatchPage(
       [](void* p) {
         Page& hidden = *static_cast<Page*>(p);
-        if (hidden.app) hidden.app->PostEvent(AppEvent::WillEnterBackground);
+        if (hidden.game.started()) hidden.game.app().PostEvent(AppEvent::WillEnterBackground);
         web::SyncSaves();
       },
       [](void* p) {
         Page& shown = *static_cast<Page*>(p);
-        if (shown.app) shown.app->PostEvent(AppEvent::DidEnterForeground);
+        if (shown.game.started()) shown.game.app().PostEvent(AppEvent::DidEnterForeground);
       },
       &page);
   web::RunFrames(PageFrame, &page);
@@ -602,8 +617,8 @@ int StartPage(const CommandLineOptions& o) {
 extern "C" EMSCRIPTEN_KEEPALIVE const double* gelmo_web_find_button(const char* name) {
   static double where[2];
   where[0] = where[1] = -1;
-  if (!g_page || !g_page->app) return where;
-  SceneObject* o = g_page->app->world().FindNamed(name);
+  if (!g_page || !g_page->game.started()) return where;
+  SceneObject* o = g_page->game.app().world().FindNamed(name);
   UiRect* r = o ? o->Find<UiRect>() : nullptr;
   int canvasW = 0, canvasH = 0;
   emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
@@ -736,15 +751,23 @@ int main(int argc, char** argv) {
         ReplayKeeper::FolderOf(o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath),
         RunSeed::TodayUtc());
   g_ads = std::make_unique<StandInAds>(o.ads);
-  if (!o.boardUrl.empty()) {
-#if GELMO_BOARD_CLIENT
-    // The outbox and the board's player beside the save.
+  {
+    // The board's setting, outbox and players beside the save; the setting only where the
+    // save is a real one (automated runs on a save in memory use a board only by --board).
     const std::string save = o.savePath.empty() ? SqliteStore::DefaultSavePath() : o.savePath;
-    g_board = std::make_unique<BoardClient>(o.boardUrl, ReplayKeeper::FolderOf(save) + "/board");
+    BoardLink::Factory factory;
+#if GELMO_BOARD_CLIENT
+    factory = [](const std::string& url, const std::string& folder) -> std::unique_ptr<IBoardClient> {
+      return std::make_unique<BoardClient>(url, folder);
+    };
 #else
-    std::fprintf(stderr,
-                 "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
+    if (!o.boardUrl.empty())
+      std::fprintf(stderr,
+                   "gelmo: this build has no leaderboard client (libcurl was missing); --board is ignored\n");
 #endif
+    BoardLink::Install(ReplayKeeper::FolderOf(save) + "/board",
+                       !o.savePath.empty() || (!o.headless && o.screenshotPath.empty()), o.boardUrl,
+                       std::move(factory));
   }
 
   int status = 0;
@@ -764,9 +787,7 @@ int main(int argc, char** argv) {
     ContentBuild content;
     status = !o.screenshotPath.empty() ? RunScreenshot(o, content) : RunWindow(o, content);
   }
-  g_ads.reset();  // the network goes before anything static is torn down
-#if GELMO_BOARD_CLIENT
-  g_board.reset();  // its thread too (the runs it has not sent wait in the outbox)
-#endif
+  g_ads.reset();          // the network goes before anything static is torn down
+  BoardLink::Shutdown();  // the clients' threads too (the runs not sent wait in the outbox)
   return FinishLog(FinishTrace(status));
 }

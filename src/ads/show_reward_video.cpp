@@ -1,14 +1,15 @@
 #include "ads/show_reward_video.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/ui.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 
@@ -30,9 +31,8 @@ PlayerController* RunPlayer() {
 }
 
 int RunScore() {
-  if (SceneObject* o = FindNamed("ScoreUI"))
-    if (auto* s = o->Find<ScoreUI>()) return s->score;
-  return 0;
+  const ScoreUI* counter = ScoreUI::Current();
+  return counter ? counter->score : 0;
 }
 
 }  // namespace
@@ -95,8 +95,7 @@ void ShowRewardVideo::Grant() {
   if (isCoin2x) {
     // The run's score was paid out when the run ended; the video pays it once more, on disk
     // before the menu shows the balance.
-    SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + RunScore());
-    Store::Flush();
+    Wallet::PayAgain(RunScore());
     Record().push_back({Reward::Coins, 0});
     if (PlayerController* p = RunPlayer()) p->GoToMenu();
     owner().SetShown(false);

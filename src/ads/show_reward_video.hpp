@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/component_event.hpp"
 #include "platform/ad_network.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
+#include "progress/component_event.hpp"
 
 namespace gelmo {
 

@@ -2,7 +2,7 @@
 
 #include "ads/show_reward_video.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -19,9 +19,9 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/camera_controller.hpp"
-#include "run/main_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

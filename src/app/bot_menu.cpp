@@ -5,8 +5,9 @@
 #include <array>
 
 #include "app/bot.hpp"
-#include "menu/save_keys.hpp"
+#include "menu/menu_audio_controller.hpp"
 #include "platform/world.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
 
 namespace gelmo {
@@ -70,10 +71,10 @@ void Bot::PlayMenu(World& world, TouchTracker& tracker, int sw, int sh, double n
       return;
     }
   }
-  // The plan is used up: start from wherever the menu stands.
-  for (const char* name :
-       {"StartButton", "PlayButton", "ShopBackButton", "SkinBackButton", "PreGameBackButton"})
-    if (Press(world, tracker, name, sw, sh)) break;
+  // The plan is used up: start from wherever the menu stands, or go back to the main screen.
+  if (!Press(world, tracker, "StartButton", sw, sh) && !Press(world, tracker, "PlayButton", sw, sh))
+    for (const MenuScreenRow& screen : kMenuScreens)
+      if (screen.backButton && Press(world, tracker, screen.backButton, sw, sh)) break;
   _nextPress = now + 1.0;  // if the press did not take, try again a little later
 }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/routine.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

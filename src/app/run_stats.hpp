@@ -55,7 +55,7 @@ class RunStats {
   bool _endedBefore = false;
   uint64_t _bossSerial = 0;
   CachedTagged _boss{"Boss"};
-  CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};
+  CachedNamed<ScoreUI> _scoreUi{ScoreUI::kObjectName};
   bool _moneyKnown = false;
   int _expectedMoney = 0;
 };

@@ -12,16 +12,16 @@
 #include "app/trace_replay.hpp"
 #include "app/trace_tutorial.hpp"
 #include "bosses/boss.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/files.hpp"
 #include "platform/render.hpp"
 #include "platform/store.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 
@@ -145,8 +145,7 @@ void TraceWriter::Format(World& world, std::string& out) {
   }
   out += ',';
 
-  ScoreUI* score = nullptr;
-  if (SceneObject* o = world.FindNamed("ScoreUI")) score = o->Find<ScoreUI>();
+  ScoreUI* score = ScoreUI::In(world);
   Key(out, "score");
   if (score) Number(out, score->score);
   else out += "null";

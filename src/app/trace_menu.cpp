@@ -5,22 +5,15 @@
 
 #include "app/trace_json.hpp"
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/world.hpp"
-#include "player/player_controller.hpp"
+#include "progress/save_keys.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo {
 
 namespace {
 
 using namespace trace_json;
-
-void Shown(std::string& out, const char* key, const Ref<SceneObject>& o, bool comma = true) {
-  Key(out, key);
-  SceneObject* p = o.get();
-  Bool(out, p && p->shown());
-  if (comma) out += ',';
-}
 
 void Saved(std::string& out, const char* key, IntKey k) {
   Key(out, key);
@@ -41,11 +34,11 @@ void AppendMenuTrace(World& world, std::string& out) {
   out += '{';
   Key(out, "screens");
   out += '{';
-  Shown(out, "main", m->mainCanvas);
-  Shown(out, "shop", m->shopCanvas);
-  Shown(out, "skin", m->skinCanvas);
-  Shown(out, "preGame", m->preGameCanvas);
-  Shown(out, "scoreBoard", m->scoreBoard, false);
+  for (const MenuScreenRow& screen : kMenuScreens) {
+    if (screen.screen != kMenuScreens[0].screen) out += ',';
+    Key(out, screen.name);
+    Bool(out, m->ScreenShown(screen.screen));
+  }
   out += "},";
   Key(out, "selectedId");
   Number(out, m->selectedId);
@@ -65,7 +58,7 @@ void AppendMenuTrace(World& world, std::string& out) {
   Bool(out, m->layoutShowed);
   out += ',';
   Key(out, "IsEnableNoDeath");
-  Bool(out, PlayerController::IsEnableNoDeath());
+  Bool(out, NoDeathMode::IsEnabled());
   out += "},";
 }
 

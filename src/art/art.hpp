@@ -147,6 +147,7 @@ inline constexpr const char* kUiArrowLeft = "ui/arrow_left";
 inline constexpr const char* kUiArrowRight = "ui/arrow_right";
 inline constexpr const char* kUiSidePanel = "ui/side_panel";
 inline constexpr const char* kUiBoard = "ui/board";
+inline constexpr const char* kUiPodium = "ui/podium";  // the side panel's BOARD control
 
 const char* GelmoFamilyName(GelmoFamily f);  // "idle", "jump", "cross", "attack"
 const char* BossKindName(BossKind k);        // the row's art name: "owl", "squirrel", "pigeon"

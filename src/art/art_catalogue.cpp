@@ -130,7 +130,8 @@ std::vector<std::string> ArtSpriteNames() {
   n.push_back(kUiButton);
   n.push_back(kUiPanel);
   n.push_back(kGelmoOutlineSprite);
-  for (const char* ui : {kUiTile, kUiMenu, kUiTrophy, kUiArrowLeft, kUiArrowRight, kUiSidePanel, kUiBoard})
+  for (const char* ui :
+       {kUiTile, kUiMenu, kUiTrophy, kUiArrowLeft, kUiArrowRight, kUiSidePanel, kUiBoard, kUiPodium})
     n.push_back(ui);
   return n;
 }

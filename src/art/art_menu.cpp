@@ -113,6 +113,25 @@ void DrawMenuArt() {
         4, kInk, Hex(0xfff6c8));
     Put(kUiTrophy, cv, kUiPixelsPerUnit);
   }
+  {
+    // The leaderboard: a podium of three steps, the highest in the middle.
+    Canvas cv = RoundBadge(140, Hex(0xffffff), Hex(0xdfe6f5));
+    ArtXform xf = Middle(cv);
+    DrawOutlined(
+        cv, xf, {-44, -36, 44, 30},
+        [](P p) {
+          return OpUnion(SdRoundRect(p, {0, -4}, 13, 30, 2),
+                         OpUnion(SdRoundRect(p, {-27, -14}, 13, 20, 2), SdRoundRect(p, {27, -20}, 13, 14, 2)));
+        },
+        4, kInk, Hex(0xffd45a));
+    Fill(
+        cv, xf, {-8, 30, 8, 46},
+        [](P p) {
+          return SdCircle(p, {0, 38}, 7);
+        },
+        kGlyph);
+    Put(kUiPodium, cv, kUiPixelsPerUnit);
+  }
   Arrow(kUiArrowLeft, false);
   Arrow(kUiArrowRight, true);
   // The side panel's board and the score board: square and without a transparent pixel, so

@@ -1,8 +1,8 @@
 #include "audio/audio_controller.hpp"
 
 #include "data/bosses.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/assert.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 namespace {

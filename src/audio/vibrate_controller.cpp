@@ -1,9 +1,9 @@
 #include "audio/vibrate_controller.hpp"
 
-#include "menu/comfort_settings.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
+#include "progress/comfort_settings.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

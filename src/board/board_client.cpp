@@ -11,7 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 namespace {
@@ -29,10 +29,16 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
   return size * count;
 }
 
+// Called by libcurl while a request waits: a client being stopped cuts it short.
+int KeepGoing(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(stop)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 // One request; never throws. body: nullptr for a GET.
-Answer Request(const std::string& method, const std::string& url, const std::string& token,
-               const std::string* body, const char* contentType) {
+Answer Request(const std::atomic<bool>& stop, const std::string& method, const std::string& url,
+               const std::string& token, const std::string* body, const char* contentType) {
   Answer a;
+  if (stop.load(std::memory_order_relaxed)) return a;
   CURL* c = curl_easy_init();
   if (!c) return a;
   curl_slist* headers = nullptr;
@@ -48,6 +54,9 @@ Answer Request(const std::string& method, const std::string& url, const std::str
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, KeepGoing);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
   static const std::string kEmpty;
   if (method != "GET") {
     // A body always, if only an empty one: a request without a length would leave the server
@@ -108,12 +117,17 @@ BoardClient::BoardClient(std::string url, fs::path folder)
 }
 
 BoardClient::~BoardClient() {
+  Stop();
+  _thread.join();
+}
+
+void BoardClient::Stop() {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     _stop = true;
   }
+  _stopping = true;
   _wake.notify_all();
-  _thread.join();
 }
 
 void BoardClient::Submit(std::vector<uint8_t> replay) {
@@ -121,6 +135,7 @@ void BoardClient::Submit(std::vector<uint8_t> replay) {
     std::lock_guard<std::mutex> lock(_mutex);
     _toWrite.push_back(std::move(replay));
     ++_view.waiting;
+    ++_revision;
   }
   _wake.notify_all();
 }
@@ -132,6 +147,7 @@ void BoardClient::SetName(std::string name) {
     _nameNew = true;
     _view.name = *_nameToSet;
     _view.hasName = true;
+    ++_revision;
   }
   _wake.notify_all();
 }
@@ -141,6 +157,8 @@ void BoardClient::Refresh(std::string mode) {
     std::lock_guard<std::mutex> lock(_mutex);
     _mode = std::move(mode);
     _refresh = true;
+    _view.loading = true;
+    ++_revision;
   }
   _wake.notify_all();
 }
@@ -170,6 +188,7 @@ void BoardClient::LoadPlayer() {
   if (!wanted.empty() && !_nameToSet) _nameToSet = wanted;
   _view.name = wanted.empty() ? _player.name : wanted;
   _view.hasName = !_view.name.empty();
+  ++_revision;
 }
 
 void BoardClient::SavePlayer() {
@@ -189,7 +208,7 @@ void BoardClient::SavePlayer() {
 
 bool BoardClient::EnsurePlayer() {
   if (_player.id != 0) return true;
-  const Answer a = Request("POST", _url + "/v1/players", "", nullptr, nullptr);
+  const Answer a = Request(_stopping, "POST", _url + "/v1/players", "", nullptr, nullptr);
   const json j = Parse(a);
   if (a.status != 201 || !j.is_object() || !j.contains("token")) return false;
   _player.id = j.value("id", int64_t{0});
@@ -208,7 +227,8 @@ void BoardClient::SendOutbox() {
   for (const fs::path& f : files) {
     std::ifstream in(f, std::ios::binary);
     const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Answer a = Request("POST", _url + "/v1/runs", _player.token, &body, "application/octet-stream");
+    const Answer a =
+        Request(_stopping, "POST", _url + "/v1/runs", _player.token, &body, "application/octet-stream");
     // Sent, or refused for good (a replay the server will never take): out of the outbox.
     // No answer, a busy server (429, 5xx) or a token it lost (401): kept for the next try.
     if (a.status == 202 || a.status == 400 || a.status == 413) {
@@ -230,9 +250,14 @@ void BoardClient::PushName() {
     name = _nameToSet;
   }
   if (!name) return;
+  if (*name == _player.name) {  // the board has it already
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_nameToSet == name) _nameToSet.reset();
+    return;
+  }
   const std::string body = json{{"name", *name}}.dump();
-  const Answer a = Request("PUT", _url + "/v1/players/" + std::to_string(_player.id) + "/name", _player.token,
-                           &body, "application/json");
+  const Answer a = Request(_stopping, "PUT", _url + "/v1/players/" + std::to_string(_player.id) + "/name",
+                           _player.token, &body, "application/json");
   if (a.status == 200 || a.status == 400) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_nameToSet == name) _nameToSet.reset();
@@ -250,15 +275,16 @@ void BoardClient::FetchBoards() {
   }
   const std::string today = RunSeed::TodayUtc();
   const Answer daily =
-      Request("GET", _url + "/v1/boards/daily?date=" + today + "&limit=10", "", nullptr, nullptr);
-  const Answer top = Request("GET", _url + "/v1/boards/" + mode + "?limit=10", "", nullptr, nullptr);
+      Request(_stopping, "GET", _url + "/v1/boards/daily?date=" + today + "&limit=10", "", nullptr, nullptr);
+  const Answer top =
+      Request(_stopping, "GET", _url + "/v1/boards/" + mode + "?limit=10", "", nullptr, nullptr);
   std::optional<BoardRow> dailyRank, modeRank;
   for (int i = 0; i < 2 && _player.id != 0; ++i) {
     const std::string board = i == 0 ? "daily?date=" + today : mode;
     const std::string path = i == 0
                                  ? "/v1/boards/daily/players/" + std::to_string(_player.id) + "?date=" + today
                                  : "/v1/boards/" + mode + "/players/" + std::to_string(_player.id);
-    const Answer a = Request("GET", _url + path, "", nullptr, nullptr);
+    const Answer a = Request(_stopping, "GET", _url + path, "", nullptr, nullptr);
     const json j = Parse(a);
     if (a.status == 200 && j.is_object() && j.contains("you")) {
       auto rows = Rows(json::array({j["you"]}), _player.id);
@@ -272,6 +298,9 @@ void BoardClient::FetchBoards() {
   _view.dailyRank = dailyRank;
   _view.modeRank = modeRank;
   _view.modeName = mode;
+  _view.answered = true;
+  _view.loading = _refresh;  // asked again meanwhile: still loading
+  ++_revision;
 }
 
 void BoardClient::Loop() {
@@ -331,6 +360,8 @@ void BoardClient::Loop() {
       _view.name = _nameToSet.value_or(_player.name);
       _view.hasName = !_view.name.empty();
       _view.waiting = waiting + static_cast<int>(_toWrite.size());
+      _view.loading = _refresh;
+      ++_revision;
       ++_passes;
     }
     // Offline, or replays still waiting: try again in a while.

@@ -18,39 +18,24 @@
 #include <thread>
 #include <vector>
 
+#include "menu/board_link.hpp"
+
 namespace gelmo {
 
-struct BoardRow {
-  int64_t rank = 0;
-  std::string name;
-  int64_t score = 0;
-  bool you = false;
-};
-
-struct BoardView {
-  bool reachable = false;  // the last request got an answer
-  bool hasPlayer = false;  // the server gave this game a player
-  bool hasName = false;    // the player has a name (the game asks for one once)
-  std::string name;
-  std::vector<BoardRow> daily;                  // today's daily shaft, top 10
-  std::vector<BoardRow> mode;                   // the board of the mode asked for, top 10
-  std::optional<BoardRow> dailyRank, modeRank;  // your place on each
-  int waiting = 0;                              // replays in the outbox
-  std::string modeName;
-};
-
-class BoardClient {
+class BoardClient : public IBoardClient {
  public:
   // url: "http://host:port"; folder: where the outbox and the player file live (made if missing).
   BoardClient(std::string url, std::filesystem::path folder);
-  ~BoardClient();
+  ~BoardClient() override;
   BoardClient(const BoardClient&) = delete;
   BoardClient& operator=(const BoardClient&) = delete;
 
-  void Submit(std::vector<uint8_t> replay);
-  void SetName(std::string name);
-  void Refresh(std::string mode);  // default | random
-  BoardView View() const;
+  void Submit(std::vector<uint8_t> replay) override;
+  void SetName(std::string name) override;
+  void Refresh(std::string mode) override;  // default | random
+  BoardView View() const override;
+  uint64_t Revision() const override { return _revision.load(std::memory_order_acquire); }
+  void Stop() override;
 
   // Waits until the thread has nothing left it can do now (tests).
   void WaitIdle();
@@ -85,6 +70,8 @@ class BoardClient {
   std::string _mode = "default";
   Player _player;  // the thread's; copied into _view under the lock
   BoardView _view;
+  std::atomic<uint64_t> _revision{1};  // raised after each change of _view
+  std::atomic<bool> _stopping{false};  // read by a request under way, which then gives up
 };
 
 }  // namespace gelmo

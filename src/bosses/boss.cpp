@@ -6,10 +6,10 @@
 
 #include "audio/audio_controller.hpp"
 #include "data/bosses.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
+#include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

@@ -3,7 +3,7 @@
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

@@ -10,7 +10,7 @@
 #include "platform/render.hpp"
 #include "platform/time.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {

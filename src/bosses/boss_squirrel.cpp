@@ -15,7 +15,7 @@
 #include "platform/render.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 namespace {

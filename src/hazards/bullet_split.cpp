@@ -4,7 +4,7 @@
 #include "platform/animator.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

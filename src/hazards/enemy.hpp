@@ -2,7 +2,7 @@
 // reports a hit to the player, who decides what the hit does.
 #pragma once
 
-#include "hazards/dynamic_object.hpp"
+#include "stage/dynamic_object.hpp"
 
 namespace gelmo {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/physics.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "progress/save_keys.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 
@@ -20,8 +20,7 @@ void Power::OnContactBegin(TriggerBox& other) {
   if (!player) player = body.Find<PlayerController>();
   GELMO_ASSERT(player, "the body tagged Player carries the PlayerController");
 
-  ScoreUI* score = nullptr;
-  if (SceneObject* o = FindNamed("ScoreUI")) score = o->Find<ScoreUI>();
+  ScoreUI* score = ScoreUI::Current();
   const int m = score ? score->modifier : 0;  // read before anything changes
 
   AudioController::PlayGelmoBonus();

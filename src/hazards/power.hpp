@@ -4,7 +4,7 @@
 // strikes on bosses.
 #pragma once
 
-#include "hazards/dynamic_object.hpp"
+#include "stage/dynamic_object.hpp"
 
 namespace gelmo {
 

@@ -4,9 +4,9 @@
 // badge, if it has one, follows the other way.
 #pragma once
 
-#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
+#include "progress/component_event.hpp"
 
 namespace gelmo {
 

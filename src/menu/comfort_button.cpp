@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "menu/comfort_settings.hpp"
+#include "progress/comfort_settings.hpp"
 
 namespace gelmo {
 

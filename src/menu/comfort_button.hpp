@@ -1,4 +1,4 @@
-// A button that steps one comfort setting (menu/comfort_settings.hpp) through its choices and
+// A button that steps one comfort setting (progress/comfort_settings.hpp) through its choices and
 // names the current one on its label. It reads the setting when it starts and after its own
 // clicks; the button and the label are on the same object or the label on a child.
 #pragma once

@@ -1,13 +1,14 @@
 #include "menu/menu_audio_controller.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/app.hpp"
 #include "platform/assert.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 
 namespace gelmo {
 
@@ -15,11 +16,6 @@ namespace {
 
 void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* p = o.get()) p->SetShown(shown);
-}
-
-bool Shown(const Ref<SceneObject>& o) {
-  SceneObject* p = o.get();
-  return p && p->shown();
 }
 
 int32_t Ownership(int id) {
@@ -45,11 +41,15 @@ void MenuAudioController::OnFrame() {
 }
 
 void MenuAudioController::Back() {
+  if (closeOverlay && closeOverlay()) {
+    ButtonClick();
+    return;
+  }
   if (_quitAsked) {
     CancelQuit();
     return;
   }
-  const bool home = Shown(mainCanvas) && !Shown(shopCanvas) && !Shown(skinCanvas) && !Shown(preGameCanvas);
+  const bool home = AtHome();
   if (home && layoutShowed) {
     ButtonClick();
     ShowLayout();
@@ -99,40 +99,36 @@ void MenuAudioController::OpenShop() {
   AudioController::PlayOpenShop();
 }
 
-void MenuAudioController::Shop() {
-  Show(mainCanvas, false);
-  Show(shopCanvas, true);
-  Show(preGameCanvas, false);
+void MenuAudioController::Switch(ScreenOp op) {
+  const ScreenSwitch& row = kScreenSwitches[size_t(op)];
+  for (const MenuScreenRow& screen : kMenuScreens)
+    if (row.hides.Has(screen.screen)) Show(this->*screen.object, false);
+  for (const MenuScreenRow& screen : kMenuScreens)
+    if (row.shows.Has(screen.screen)) Show(this->*screen.object, true);
 }
 
-void MenuAudioController::Skin() {
-  Show(mainCanvas, false);
-  Show(skinCanvas, true);
-  Show(preGameCanvas, false);
+SceneObject* MenuAudioController::ScreenObject(MenuScreen screen) const {
+  return (this->*kMenuScreens[size_t(screen)].object).get();
 }
 
-void MenuAudioController::Menu() {
-  Show(mainCanvas, true);
-  Show(shopCanvas, false);
-  Show(skinCanvas, false);
-  Show(preGameCanvas, false);
+bool MenuAudioController::ScreenShown(MenuScreen screen) const {
+  SceneObject* o = ScreenObject(screen);
+  return o && o->shown();
 }
 
-void MenuAudioController::PreGame() {
-  Show(preGameCanvas, true);
-  Show(mainCanvas, false);
-  Show(shopCanvas, false);
-  Show(skinCanvas, false);
+bool MenuAudioController::AtHome() const {
+  for (const MenuScreenRow& screen : kMenuScreens) {
+    const bool shown = ScreenShown(screen.screen);
+    if (screen.kind == ScreenKind::Home ? !shown : screen.kind == ScreenKind::Away && shown) return false;
+  }
+  return true;
 }
 
 void MenuAudioController::ShowInfo(int id) {
-  GELMO_ASSERT(id >= 0 && id < kSkinCount, "a shop button names a skin outside 0 to 12");
-  if (SceneObject* info = infoObject.get())
-    if (auto* text = info->Find<UiText>()) text->SetText(infos[size_t(id)]);
-  Show(buyObject, IsCoinSkin(id) && Ownership(id) == 0);
+  Describe(id);
   if (Ownership(id) == 1) {
     SaveKeys::Write(SaveKeys::KeySkin, id);
-    // A purchase is on disk, coins and skin in one commit, before the screen shows it.
+    // An owned skin chosen is the selected one on disk before the screen shows it.
     Store::Flush();
     SkinBuy.Raise();
   }
@@ -140,18 +136,34 @@ void MenuAudioController::ShowInfo(int id) {
   described = true;
 }
 
+void MenuAudioController::Describe(int id) {
+  GELMO_ASSERT(id >= 0 && id < kSkinCount, "a shop button names a skin outside 0 to 12");
+  if (SceneObject* info = infoObject.get())
+    if (auto* text = info->Find<UiText>()) text->SetText(infos[size_t(id)]);
+  Show(buyObject, IsCoinSkin(id) && Ownership(id) == 0);
+}
+
 void MenuAudioController::Buy() {
   int id = selectedId;
-  int32_t balance = SaveKeys::Read(SaveKeys::KeyMoney);
+  int32_t balance = Wallet::Money();
   int price = prices[size_t(id)];
   // Strictly more than the price (the bonuses of the pre-game screen take an equal balance).
   refused = false;
   if (balance > price) {
-    SaveKeys::Write(SaveKeys::KeyMoney, balance - price);
-    Store::SetInt(SaveKeys::SkinKey(id), 1);
-    SaveKeys::Write(SaveKeys::KeySkin, id);
+    // Coins, ownership and selection in one commit, on disk before the screen shows them;
+    // then the same as showing an owned skin, which need not commit again.
+    Wallet::Spend(price, [id] {
+      Store::SetInt(SaveKeys::SkinKey(id), 1);
+      SaveKeys::Write(SaveKeys::KeySkin, id);
+    });
     SkinBuy.Raise();
-  } else if (IsCoinSkin(id) && Ownership(id) == 0) {
+    Describe(id);
+    SkinBuy.Raise();
+    selectedId = id;
+    described = true;
+    return;
+  }
+  if (IsCoinSkin(id) && Ownership(id) == 0) {
     // Nothing is bought, and the player sees and hears why.
     refused = true;
     RefuseForCoins();
@@ -169,21 +181,14 @@ void MenuAudioController::ShowLayout() {
   // way from there, so two slides never push against each other.
   _slide.Stop();
   if (layoutShowed) {
-    HideScoreBoard();
+    for (const MenuScreenRow& screen : kMenuScreens)
+      if (screen.kind == ScreenKind::Panel) Show(this->*screen.object, false);
     _slide = SlideBack();
   } else {
     _slide = SlideOut();
   }
   StartRoutine(_slide);
   layoutShowed = !layoutShowed;
-}
-
-void MenuAudioController::ClickScoreButton() {
-  Show(scoreBoard, true);
-}
-
-void MenuAudioController::HideScoreBoard() {
-  Show(scoreBoard, false);
 }
 
 float MenuAudioController::LayoutX() const {

@@ -1,14 +1,14 @@
 #include "menu/menu_gelmo_skin.hpp"
 
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 
 void MenuGelmoSkin::OnStart() {
   MenuAudioController::SkinBuy.Add(this, [this] {
-    if (auto* a = Find<AnimationController>()) a->selectedSkin = SaveKeys::Read(SaveKeys::KeySkin);
+    if (auto* a = Find<AnimationController>()) a->ShowSkin(SaveKeys::Read(SaveKeys::KeySkin));
   });
 }
 

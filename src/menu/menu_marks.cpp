@@ -4,11 +4,11 @@
 
 #include "menu/menu_audio_controller.hpp"
 #include "menu/pregame.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/ad_network.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 
@@ -52,7 +52,7 @@ void VideoReadyCaption::OnFrame() {
 
 void EquippedSkinText::OnFrame() {
   AnimationController* g = gelmo.get();
-  ShowIf(mark, g && g->selectedSkin == SaveKeys::Read(SaveKeys::KeySkin));
+  ShowIf(mark, g && g->selectedSkin() == SaveKeys::Read(SaveKeys::KeySkin));
 }
 
 }  // namespace gelmo

@@ -1,7 +1,7 @@
 #include "menu/mode_selector.hpp"
 
-#include "menu/save_keys.hpp"
 #include "platform/ui.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -1,6 +1,6 @@
 #include "menu/no_death_mode_button.hpp"
 
-#include "player/player_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo {
 
@@ -9,7 +9,7 @@ void NoDeathModeButton::OnStart() {
   if (auto* button = Find<UiButton>()) {
     button->OnClick([self = Ref<NoDeathModeButton>(this)] {
       if (NoDeathModeButton* b = self.get()) {
-        PlayerController::SetIsEnableNoDeath(!PlayerController::IsEnableNoDeath());
+        NoDeathMode::SetEnabled(!NoDeathMode::IsEnabled());
         b->ViewStatusButton();
       }
     });
@@ -18,7 +18,7 @@ void NoDeathModeButton::OnStart() {
 
 void NoDeathModeButton::ViewStatusButton() {
   if (UiText* t = currentText.get())
-    t->SetText(PlayerController::IsEnableNoDeath() ? "Выключить бесмертие" : "Включить бесмертие");
+    t->SetText(NoDeathMode::IsEnabled() ? "Выключить бесмертие" : "Включить бесмертие");
 }
 
 }  // namespace gelmo

@@ -1,7 +1,8 @@
 #include "menu/pregame.hpp"
 
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 
 namespace gelmo {
 
@@ -34,7 +35,7 @@ void Pregame::ShowX2Info() {
 }
 
 void Pregame::BuyBonus() {
-  int32_t money = Read(KeyMoney);
+  int32_t money = Wallet::Money();
   refused = false;
   auto refuse = [this] {
     refused = true;
@@ -44,26 +45,21 @@ void Pregame::BuyBonus() {
     case 3:
       if (Read(KeyBonusCoins) == 1) return;
       if (money < x2Price) return refuse();
-      Write(KeyMoney, money - x2Price);
-      Write(KeyBonusCoins, 1);
-      Store::Flush();  // on disk, coins and bonus in one commit, before the screen shows it
+      // On disk, coins and bonus in one commit, before the screen shows it.
+      Wallet::Spend(x2Price, [] { Write(KeyBonusCoins, 1); });
       ShowX2Info();
       return;
     case 2:
       if (Read(KeyBonusPower) == 1) return;
       if (money < powerPrice) return refuse();
-      Write(KeyMoney, money - powerPrice);
-      Write(KeyBonusPower, 1);
-      Store::Flush();
+      Wallet::Spend(powerPrice, [] { Write(KeyBonusPower, 1); });
       ShowPowerInfo();
       return;
     case 1:
       // The cap counts lives held: one spent in a run can be bought again.
       if (Read(KeyBonusLives) == kExtraLivesCap) return;
       if (money < extraPrice) return refuse();
-      Write(KeyMoney, money - extraPrice);
-      Write(KeyBonusLives, Read(KeyBonusLives) + 1);
-      Store::Flush();
+      Wallet::Spend(extraPrice, [] { Write(KeyBonusLives, Read(KeyBonusLives) + 1); });
       extraPrice += kExtraPriceStep;
       ShowExtraInfo();
       return;

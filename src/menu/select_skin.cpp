@@ -1,7 +1,7 @@
 #include "menu/select_skin.hpp"
 
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -5,9 +5,9 @@
 // of those moments.
 #pragma once
 
-#include "menu/component_event.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
+#include "progress/component_event.hpp"
 
 namespace gelmo {
 

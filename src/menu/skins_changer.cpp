@@ -1,8 +1,8 @@
 #include "menu/skins_changer.hpp"
 
 #include "data/counts.hpp"
-#include "menu/save_keys.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 
@@ -36,7 +36,7 @@ void SkinsChanger::SetSkin(int value) {
   if (found < 0) return;
   _skin = found;
   if (SceneObject* g = Gelmo.get())
-    if (auto* a = g->Find<AnimationController>()) a->selectedSkin = found;
+    if (auto* a = g->Find<AnimationController>()) a->ShowSkin(found);
   SaveKeys::Write(SaveKeys::KeySkin, found);
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/app.hpp"
 #include "platform/services.hpp"
-#include "run/run_seed.hpp"
-#include "score/count_game_data.hpp"
+#include "progress/count_game_data.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

@@ -1,6 +1,7 @@
 #include "platform/input.hpp"
 
 #include <iterator>
+#include <string>
 
 namespace gelmo {
 
@@ -248,6 +249,33 @@ void Input::SetCovered(bool covered) {
 }
 bool Input::covered() {
   return g_covered;
+}
+
+namespace {
+bool g_textActive = false;
+std::string g_typed;
+constexpr size_t kTypedCap = 256;  // a frame never takes more than a field can hold
+}  // namespace
+
+void TextEntry::SetActive(bool active) {
+  g_textActive = active;
+  g_typed.clear();
+}
+bool TextEntry::Active() {
+  return g_textActive;
+}
+void TextEntry::Typed(std::string_view text) {
+  if (!g_textActive) return;
+  for (char c : text)
+    if (c >= ' ' && c < 127 && g_typed.size() < kTypedCap) g_typed += c;
+}
+void TextEntry::Erased() {
+  if (g_textActive && g_typed.size() < kTypedCap) g_typed += '\b';
+}
+std::string TextEntry::Take() {
+  std::string t;
+  t.swap(g_typed);
+  return t;
 }
 
 }  // namespace gelmo

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/math.hpp"
@@ -186,6 +187,21 @@ class Input {
   // While something covers the game (an ad's video card), the game hears no touch and no key.
   static void SetCovered(bool covered);
   static bool covered();
+};
+
+// Text typed on a keyboard, for a field that takes it (a name). Only while a field asks for it
+// (SetActive) does the front end keep typed characters here, and then the keys that type them
+// press nothing else (no focus moves on W, no Space presses a button). Not part of a replay: a
+// run never reads it.
+class TextEntry {
+ public:
+  static void SetActive(bool active);  // also drops what is waiting
+  static bool Active();
+  // From the front end: typed UTF-8 text (only ASCII is kept) and a press of Backspace.
+  static void Typed(std::string_view text);
+  static void Erased();
+  // What was typed since the last call, in order: characters, and '\b' for each Backspace.
+  static std::string Take();
 };
 
 }  // namespace gelmo

@@ -266,7 +266,8 @@ struct KeyTarget {
 };
 
 // Fills `out` with the key targets in draw order (so the last is the topmost) and returns
-// their count; at most out.size(), which is plenty for one screen.
+// their count; at most out.size(), which is plenty for one screen (a button past it could not
+// be reached by the keys at all).
 template <size_t N>
 size_t KeyTargets(World& world, int sw, int sh, std::array<KeyTarget, N>& out) {
   size_t n = 0;
@@ -317,7 +318,7 @@ void UiSystem::HandleKeys(World& world, int sw, int sh) {
   constexpr Key kArrows[] = {Key::Up, Key::Down, Key::Left, Key::Right};
   if (!keys->AnyKeyPressed()) return;  // the common frame: no walk over the UI
 
-  std::array<KeyTarget, 32> targets;
+  std::array<KeyTarget, 64> targets;  // a name prompt's keyboard alone has 45 buttons
   size_t n = KeyTargets(world, sw, sh, targets);
   auto find = [&](UiButton* b) -> const KeyTarget* {
     for (size_t i = 0; i < n; ++i)

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 
@@ -17,7 +17,7 @@ void AnimationController::OnCreate() {
 }
 
 void AnimationController::OnStart() {
-  if (!preSelect) selectedSkin = SaveKeys::Read(SaveKeys::KeySkin);
+  if (!preSelect) _selectedSkin = SaveKeys::Read(SaveKeys::KeySkin);
 }
 
 void AnimationController::OnFrame() {
@@ -39,8 +39,8 @@ void AnimationController::OnAfterFrame() {
   if (!_renderer) return;
   const std::vector<SpriteId>* frames = nullptr;
   auto pick = [&](const auto& family, auto member) {
-    if (selectedSkin >= 0 && size_t(selectedSkin) < family.animations.size())
-      frames = &(family.animations[size_t(selectedSkin)].*member);
+    if (_selectedSkin >= 0 && size_t(_selectedSkin) < family.animations.size())
+      frames = &(family.animations[size_t(_selectedSkin)].*member);
   };
   if (clipName == "Idle") pick(movement, &MovementAnimationsArray::MovementAnimations);
   else if (clipName == "Jump") pick(jump, &JumpAnimationsArray::JumpAnimations);
@@ -53,10 +53,10 @@ void AnimationController::OnAfterFrame() {
 }
 
 void AnimationController::ListSprites(std::vector<SpriteChoice>& out) const {
-  if (!_renderer || selectedSkin < 0) return;
+  if (!_renderer || _selectedSkin < 0) return;
   auto add = [&](const auto& family, auto member) {
-    if (size_t(selectedSkin) < family.animations.size())
-      for (SpriteId s : family.animations[size_t(selectedSkin)].*member) out.push_back({_renderer, s});
+    if (size_t(_selectedSkin) < family.animations.size())
+      for (SpriteId s : family.animations[size_t(_selectedSkin)].*member) out.push_back({_renderer, s});
   };
   add(movement, &MovementAnimationsArray::MovementAnimations);
   add(jump, &JumpAnimationsArray::JumpAnimations);
@@ -65,11 +65,11 @@ void AnimationController::ListSprites(std::vector<SpriteChoice>& out) const {
 }
 
 int AnimationController::ChangeSkin() {
-  int next = selectedSkin + 1;
+  int next = _selectedSkin + 1;
   if (next == 4 || next == 8) ++next;
   if (next > 12) next = 0;
-  selectedSkin = next;
-  return selectedSkin;
+  _selectedSkin = next;
+  return _selectedSkin;
 }
 
 }  // namespace gelmo

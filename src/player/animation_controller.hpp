@@ -49,7 +49,10 @@ class AnimationController : public Component {
   gelmo::Attack attack;
   std::string clipName;
   bool preSelect = false;
-  int selectedSkin = 0;
+
+  // The skin drawn; the menu's carousel and shop show another with ShowSkin.
+  int selectedSkin() const { return _selectedSkin; }
+  void ShowSkin(int id) { _selectedSkin = id; }
 
   float AnimProgress() const { return animProgress; }
   // Stores the remainder of the value divided by 1 (with the value's sign).
@@ -67,6 +70,7 @@ class AnimationController : public Component {
   static size_t FrameIndex(float progress, size_t count);
 
  private:
+  int _selectedSkin = 0;
   float animProgress = 0;
   Animator* _animator = nullptr;
   SpriteView* _renderer = nullptr;

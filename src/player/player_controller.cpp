@@ -4,15 +4,15 @@
 
 #include "audio/audio_controller.hpp"
 #include "bosses/boss.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/input.hpp"
 #include "platform/physics.hpp"
 #include "platform/store.hpp"
 #include "platform/time.hpp"
+#include "progress/save_keys.hpp"
 #include "run/camera_controller.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

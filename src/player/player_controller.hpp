@@ -68,10 +68,6 @@ class PlayerController : public Component {
   static inline const int Attack = Animator::NameId("Attack");
   static inline const int ContinueRight = Animator::NameId("ContinueRight");
 
-  // No-death mode (a developer switch): every hit is ignored. Lives until the app ends.
-  static bool IsEnableNoDeath() { return _isEnableNoDeath; }
-  static void SetIsEnableNoDeath(bool v) { _isEnableNoDeath = v; }
-
   int AdditionPower() const { return _additionPower; }
   void SetAdditionPower(int v) { _additionPower = std::clamp(v, 0, 4); }
   float offsetY() const { return _offsetY; }
@@ -150,7 +146,6 @@ class PlayerController : public Component {
   float _offsetY = 0;
   bool _inCircle = false;
   bool _struckThisAttack = false;  // the current shot or dash has landed its strike
-  static inline bool _isEnableNoDeath = false;
 };
 
 }  // namespace gelmo

@@ -5,8 +5,6 @@
 #include "audio/audio_controller.hpp"
 #include "audio/vibrate_controller.hpp"
 #include "bosses/boss.hpp"
-#include "menu/comfort_settings.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
@@ -14,11 +12,15 @@
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "player/player_controller.hpp"
+#include "progress/comfort_settings.hpp"
+#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
 #include "run/shake_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
+#include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {
@@ -135,7 +137,7 @@ Routine PlayerController::ContinueAfterShoot() {
 // ---- hits ------------------------------------------------------------------------------------
 
 void PlayerController::Death(bool isSquirrelAttack) {
-  if (_isGod || _inShoot || _inShootSquirrel || AdditionPower() == 0 || _isEnableNoDeath) return;
+  if (_isGod || _inShoot || _inShootSquirrel || AdditionPower() == 0 || NoDeathMode::IsEnabled()) return;
   float now = Time::realTime();
   if (now - lastTimeHit < timeoutHit) return;
   lastTimeHit = now;
@@ -171,19 +173,14 @@ void PlayerController::Death(bool isSquirrelAttack) {
   }
 
   // The run is over.
-  int score = 0;
-  if (SceneObject* o = FindNamed("ScoreUI"))
-    if (auto* s = o->Find<ScoreUI>()) score = s->score;
-  // The whole score becomes coins, also when a continued run ends a second time: the points
-  // made before the continue are paid again, the reward for watching the video.
-  SaveKeys::Write(SaveKeys::KeyMoney, SaveKeys::Read(SaveKeys::KeyMoney) + score);
-  if (SaveKeys::Read(SaveKeys::KeyBest) < score) SaveKeys::Write(SaveKeys::KeyBest, score);
-  // On disk before the popup shows it: a player who swipes the game away now keeps the coins.
-  Store::Flush();
+  const ScoreUI* counter = ScoreUI::Current();
+  int score = counter ? counter->score : 0;
+  // Coins and best score are on disk before the popup shows them.
+  Wallet::EarnRun(score);
   AudioController::PlayGelmoDeath();
   SetLabel("Score", "SCORE " + std::to_string(score));
-  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(SaveKeys::Read(SaveKeys::KeyBest)));
-  SetLabel("Coins", std::to_string(SaveKeys::Read(SaveKeys::KeyMoney)));
+  SetLabel("BestScore", "BEST SCORE\n" + std::to_string(Wallet::Best()));
+  SetLabel("Coins", std::to_string(Wallet::Money()));
   PopupTrigger(popup, "Show");
   main->pause = 0;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "menu/save_keys.hpp"
 #include "platform/time.hpp"
-#include "player/player_controller.hpp"
-#include "run/run_seed.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/no_death_mode.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 namespace {
@@ -86,7 +86,7 @@ void ReplayRecorder::StartRun() {
   s.timeScale = t.timeScale;
   s.frameNumber = t.frame;
   s.stepAccumulator = _app->stepAccumulator();
-  s.noDeath = PlayerController::IsEnableNoDeath();
+  s.noDeath = NoDeathMode::IsEnabled();
   s.inputCovered = Input::covered();
   s.adLoaded = _inner->IsLoaded(AdType::kRewardedVideo);
   s.save = SnapshotSave(Store::Get());

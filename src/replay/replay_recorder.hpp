@@ -103,7 +103,7 @@ class ReplayRecorder final : public ITouchObserver, public IAdNetwork, public IR
   size_t _moveEnd = 0;
   uint8_t _lastAdFlags = 0;
   int32_t _startMoney = 0;
-  CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};
+  CachedNamed<ScoreUI> _scoreUi{ScoreUI::kObjectName};
 
   mutable std::recursive_mutex _listenerMutex;
   IRewardedVideoListener* _listener = nullptr;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "ads/show_reward_video.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "progress/save_keys.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_ads.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
+#include "stage/run_seed.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {
@@ -175,8 +176,8 @@ ReplayPlayback::ReplayPlayback(const Replay& replay, const SceneData& data, App&
     : _replay(replay), _app(app), _input(input), _ads(ads), _records(replay.input) {
   const ReplayStart& s = replay.start;
   ResetRunStatics();
-  _noDeathBefore = PlayerController::IsEnableNoDeath();
-  PlayerController::SetIsEnableNoDeath(s.noDeath);
+  _noDeathBefore = NoDeathMode::IsEnabled();
+  NoDeathMode::SetEnabled(s.noDeath);
   _ads.SetState(uint8_t((s.adLoaded ? 1 : 0) | (s.inputCovered ? 2 : 0)));
   RestoreFingers(input.raw(), s.fingers);
   _startMoney = SavedInt(s.save, SaveKeys::KeyMoney.key, SaveKeys::KeyMoney.fallback);
@@ -201,7 +202,7 @@ ReplayPlayback::ReplayPlayback(const Replay& replay, const SceneData& data, App&
 }
 
 ReplayPlayback::~ReplayPlayback() {
-  PlayerController::SetIsEnableNoDeath(_noDeathBefore);
+  NoDeathMode::SetEnabled(_noDeathBefore);
 }
 
 int32_t ReplayPlayback::coins() const {

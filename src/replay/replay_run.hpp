@@ -133,7 +133,7 @@ class ReplayPlayback {
   uint64_t _digest = kDigestStart;
   int32_t _startMoney = 0;
   bool _noDeathBefore = false;
-  CachedNamed<ScoreUI> _scoreUi{"ScoreUI"};
+  CachedNamed<ScoreUI> _scoreUi{ScoreUI::kObjectName};
 };
 
 // Puts the game's class-wide run state back to what a fresh process has (after a checked run).

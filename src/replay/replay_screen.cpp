@@ -10,9 +10,9 @@
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/store/memory_store.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_run.hpp"
-#include "run/run_seed.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 namespace {

@@ -1,7 +1,7 @@
 #include "run/first_layer.hpp"
 
 #include "platform/time.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

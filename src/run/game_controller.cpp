@@ -5,13 +5,13 @@
 
 #include "audio/audio_controller.hpp"
 #include "bosses/boss_squirrel.hpp"
-#include "hazards/dynamic_object.hpp"
 #include "platform/app.hpp"
 #include "platform/assert.hpp"
 #include "platform/random.hpp"
 #include "platform/render.hpp"
 #include "platform/time.hpp"
-#include "run/main_controller.hpp"
+#include "stage/dynamic_object.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {

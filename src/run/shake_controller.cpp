@@ -1,11 +1,11 @@
 #include "run/shake_controller.hpp"
 
-#include "menu/comfort_settings.hpp"
 #include "platform/assert.hpp"
 #include "platform/random.hpp"
 #include "platform/services.hpp"
 #include "platform/time.hpp"
-#include "run/main_controller.hpp"
+#include "progress/comfort_settings.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

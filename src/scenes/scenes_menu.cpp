@@ -9,10 +9,11 @@
 #include "audio/music_state_button.hpp"
 #include "audio/sound_state_button.hpp"
 #include "audio/vibration_state_button.hpp"
-#include "menu/first_launch.hpp"
 #include "menu/menu_audio_controller.hpp"
 #include "platform/app.hpp"
+#include "progress/first_launch.hpp"
 #include "run/camera_controller.hpp"
+#include "scenes/board_panel.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/scenes_ads.hpp"
@@ -141,16 +142,17 @@ void BuildMenuScene(const SceneData& data) {
   }
 
   SceneObject* canvas = Canvas();
-  BuildMenuScreens(data, &canvas->transform());
+  MenuAudioController* menu = BuildMenuScreens(data, &canvas->transform());
   BuildSkinOffers();
   // The side panel's column, from the top: the score board (placed with the screens), the
-  // three settings, then the tutorial reset and the comfort controls, each added with one
-  // AddSidePanelControl call in this order.
+  // three settings, then the tutorial reset, the comfort controls and the BOARD panel's
+  // control, each added with one AddSidePanelControl call in this order.
   Toggle<MusicStateButton>("MusicButton", kUiMusicOn, kUiMusicOff);
   Toggle<SoundStateButton>("SoundButton", kUiSoundOn, kUiSoundOff);
   Toggle<VibrationStateButton>("VibrationButton", kUiVibrationOn, kUiVibrationOff);
   AddTutorialResetControl();
   AddComfortSettings();
+  BuildBoardPanel(menu, &canvas->transform());
 }
 
 void RegisterGameScenes(const SceneData& data) {

@@ -17,7 +17,6 @@
 #include "menu/mode_selector.hpp"
 #include "menu/no_death_mode_button.hpp"
 #include "menu/pregame.hpp"
-#include "menu/save_keys.hpp"
 #include "menu/select_skin.hpp"
 #include "menu/skin_name_text.hpp"
 #include "menu/skins_changer.hpp"
@@ -28,6 +27,7 @@
 #include "platform/render.hpp"
 #include "platform/world.hpp"
 #include "player/animation_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/replay_hooks.hpp"
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_common.hpp"
@@ -53,7 +53,7 @@ constexpr float kPanelTop = 660;          // below the panel's handle
 constexpr float kPanelFirstPlace = -110;  // from the panel's top edge to the first centre
 constexpr float kPanelPitch = 165;
 constexpr float kControlSide = 150;
-constexpr int kPanelPlaces = 8;  // score board, three settings, tutorial reset, three comfort
+constexpr int kPanelPlaces = 9;  // score board, three settings, tutorial reset, three comfort, board
 
 // Only as tall as its controls need: a strip of the screen drawn every frame while it is out.
 float PanelHeight(int places) {

@@ -13,7 +13,6 @@
 #include "run/clear_controller.hpp"
 #include "run/first_layer.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "run/second_layer.hpp"
 #include "run/shake_controller.hpp"
 #include "run/wall.hpp"
@@ -23,6 +22,7 @@
 #include "scenes/scenes_run_parts.hpp"
 #include "scenes/scenes_strip.hpp"
 #include "scenes/scenes_tutorial.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

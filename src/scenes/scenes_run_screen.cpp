@@ -64,7 +64,8 @@ void BuildRunScreen(const SceneData& data, PlayerParts& player) {
   // The score counter shows itself on its own label, low in the middle of the shaft: between
   // the gelmo's two heights and above the shot control, where no boss ever waits (they hover
   // at the top or cling to the walls), so the number never hides a boss's face.
-  SceneObject* score = Label("ScoreUI", c, {0.5f, 0.5f}, {0, -480}, {300, 130}, "0", 96, kCream);
+  SceneObject* score =
+      Label(std::string(ScoreUI::kObjectName), c, {0.5f, 0.5f}, {0, -480}, {300, 130}, "0", 96, kCream);
   score->Add<ScoreUI>()->score = data.score.score;
 
   // The life indicator: one mark per level, and at the top level the full-power badge alone.

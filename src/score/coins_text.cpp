@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "menu/menu_audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "progress/wallet.hpp"
 
 namespace gelmo {
 
@@ -31,7 +31,7 @@ void CoinsText::Refused() {
 
 void CoinsText::OnFrame() {
   UiText* label = Find<UiText>();
-  if (label) label->SetText(Format::Pattern(SaveKeys::Read(SaveKeys::KeyMoney), "000000"));
+  if (label) label->SetText(Format::Pattern(Wallet::Money(), "000000"));
   if (_shakeLeft <= 0) return;
   _shakeLeft = std::max(0.0f, _shakeLeft - std::min(Time::realFrameTime(), 0.1f));
   const float left = _shakeLeft / kShakeSeconds;  // 1 at the start, 0 at rest

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

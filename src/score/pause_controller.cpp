@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/format.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
-#include "run/main_controller.hpp"
+#include "progress/wallet.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 
@@ -73,12 +73,10 @@ void PauseController::Show() {
   Time::SetScale(0);
   if (animator) animator->Fire(ShowAnimator);
 
-  int score = 0;
-  if (SceneObject* o = FindNamed("ScoreUI"))
-    if (auto* s = o->Find<ScoreUI>()) score = s->score;
+  const ScoreUI* counter = ScoreUI::Current();
+  int score = counter ? counter->score : 0;
   if (UiText* t = scoreText.get()) t->SetText("SCORE " + Format::Decimal(score));
-  if (UiText* t = bestScoreText.get())
-    t->SetText("BEST SCORE\n" + Format::Decimal(SaveKeys::Read(SaveKeys::KeyBest)));
+  if (UiText* t = bestScoreText.get()) t->SetText("BEST SCORE\n" + Format::Decimal(Wallet::Best()));
 
   if (UiButton* b = pauseButton.get()) b->owner().SetShown(false);
   SetPause(0);

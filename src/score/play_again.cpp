@@ -1,11 +1,11 @@
 #include "score/play_again.hpp"
 
-#include "menu/save_keys.hpp"
 #include "platform/app.hpp"
 #include "platform/time.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
-#include "score/count_game_data.hpp"
+#include "progress/count_game_data.hpp"
+#include "progress/save_keys.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

@@ -1,15 +1,25 @@
 #include "score/score_ui.hpp"
 
 #include "data/bosses.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/format.hpp"
 #include "platform/random.hpp"
 #include "platform/ui.hpp"
+#include "platform/world.hpp"
+#include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
+
+ScoreUI* ScoreUI::Current() {
+  return In(World::Current());
+}
+
+ScoreUI* ScoreUI::In(const World& world) {
+  SceneObject* o = world.FindNamed(kObjectName);
+  return o ? o->Find<ScoreUI>() : nullptr;
+}
 
 void ScoreUI::OnStart() {
   // The double-coins bonus is spent by the run that starts, however that run ends.

@@ -6,7 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/finger_motion.hpp"
 #include "tutorial/tutorial_data.hpp"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

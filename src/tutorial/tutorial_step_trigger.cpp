@@ -5,7 +5,7 @@
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo {

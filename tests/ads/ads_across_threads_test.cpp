@@ -9,7 +9,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/offers_fixture.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include "ads/scripted_ad_network.hpp"
 #include "ads/show_reward_video.hpp"
 #include "platform/store/memory_store.hpp"
-#include "run/main_controller.hpp"
 #include "run/run_fixture.hpp"  // CountingStore
 #include "scenes/scenes_fixture.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 

@@ -3,7 +3,7 @@
 
 #include "ads/offers_fixture.hpp"
 #include "ads/skin_offer_label.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo::testing {
 namespace {

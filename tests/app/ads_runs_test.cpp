@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ads/ads_app_key.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {

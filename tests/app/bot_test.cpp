@@ -9,8 +9,8 @@
 #include "menu/menu_audio_controller.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "run/main_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "audio/vibrate_controller.hpp"
-#include "menu/comfort_settings.hpp"
+#include "progress/comfort_settings.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {

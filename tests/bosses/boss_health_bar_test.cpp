@@ -6,8 +6,9 @@
 
 #include "platform/render.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -17,7 +18,7 @@ class BossBarTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     StartRun();
-    PlayerController::SetIsEnableNoDeath(true);
+    NoDeathMode::SetEnabled(true);
     SceneObject* holder = FindNamed("BossHealth");
     ASSERT_NE(holder, nullptr);
     health = holder->Find<BossHealthBar>();

@@ -12,6 +12,7 @@
 
 #include "boss_fixture.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -364,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Freezes, OwlFrozen, ::testing::ValuesIn(kFreezeCases),
 // and the regular spawner, idle while the owl lived, places hazards again.
 TEST_F(OwlTest, ShotsBeatItAndTheRegularSpawnerTakesOver) {
   gelmoBox->SetEnabled(true);
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   game->InitDelays();
   game->_objectsChances = {1, 1, 1, 1, 1, 1};
   game->_objectsDelays = {1, 1, 1, 1, 1, 1};
@@ -383,7 +384,7 @@ TEST_F(OwlTest, ShotsBeatItAndTheRegularSpawnerTakesOver) {
       hp = owl->HP();
     }
   }
-  PlayerController::SetIsEnableNoDeath(false);
+  NoDeathMode::SetEnabled(false);
   EXPECT_EQ(hp, 1) << "two strikes left it at 1, the third beat it";
   EXPECT_EQ(store.GetInt("skin_4"), 1);
   EXPECT_EQ(game->GameState(), 1);
@@ -416,7 +417,7 @@ TEST_F(OwlTest, BeatenInTheMiddleOfADiveItIsGoneAtTheEndOfThatFrame) {
 TEST_F(SceneTest, TheShippedOwlIsABossOwlThatEntersAndSpawnsItsPatterns) {
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   MainController::instance->GameController()->CreateOwl();
   SceneObject* o = FindTagged("Boss");
   ASSERT_NE(o, nullptr);

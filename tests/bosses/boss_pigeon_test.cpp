@@ -15,6 +15,7 @@
 #include "boss_fixture.hpp"
 #include "bosses/boss_hand.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -471,7 +472,7 @@ class ShippedPigeonTest : public SceneTest {};
 TEST_F(ShippedPigeonTest, IsABossPigeonWhosePictureShowsItsShieldAndItsAttacks) {
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   MainController::instance->GameController()->CreatePigeon();
   SceneObject* o = FindTagged("Boss");
   ASSERT_NE(o, nullptr);

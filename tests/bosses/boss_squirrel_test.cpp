@@ -10,6 +10,7 @@
 
 #include "boss_fixture.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -381,7 +382,7 @@ TEST_F(SquirrelTest, ADashAcrossToItsWallStrikesItAndGoesUnharmed) {
 TEST_F(SceneTest, TheShippedSquirrelShowsItsArrowsOnTheRunScreenAndLeapsWithItsJumpFrames) {
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   Frames(2);
   ASSERT_TRUE(UiArrowController::instance.alive());
   UiArrowController* arrows = UiArrowController::instance.get();

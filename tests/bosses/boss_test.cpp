@@ -7,8 +7,8 @@
 #include "bosses/boss_hand.hpp"
 #include "bosses/boss_squirrel.hpp"
 #include "hazards/hazard_fixture.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/log.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo::testing {
 namespace {

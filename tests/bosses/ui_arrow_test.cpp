@@ -58,11 +58,29 @@ class ArrowTest : public GameTest {
   ArrowSet set;
 };
 
-TEST_F(ArrowTest, TheValuesOfTheArrowTypesAreFixed) {
-  EXPECT_EQ(int(UiArrowType::RightUp), 0);
-  EXPECT_EQ(int(UiArrowType::RightDown), 1);
-  EXPECT_EQ(int(UiArrowType::LeftUp), 2);
-  EXPECT_EQ(int(UiArrowType::LeftDown), 3);
+// A boss may name the place or pass its number: either way the arrow of that place comes up,
+// 0 the right upper, 1 the right lower, 2 the left upper and 3 the left lower.
+TEST_F(ArrowTest, EachArrowTypeByNameOrByNumberShowsTheArrowOfItsPlace) {
+  using Field = Ref<SceneObject> UiArrowController::*;
+  const Field fields[] = {&UiArrowController::rightUpArrow, &UiArrowController::rightDownArrow,
+                          &UiArrowController::leftUpArrow, &UiArrowController::leftDownArrow};
+  struct Case {
+    int number;
+    UiArrowType named;
+    Field arrow;
+  };
+  for (Case c : {Case{0, UiArrowType::RightUp, &UiArrowController::rightUpArrow},
+                 Case{1, UiArrowType::RightDown, &UiArrowController::rightDownArrow},
+                 Case{2, UiArrowType::LeftUp, &UiArrowController::leftUpArrow},
+                 Case{3, UiArrowType::LeftDown, &UiArrowController::leftDownArrow}}) {
+    for (UiArrowType type : {c.named, UiArrowType(c.number)}) {
+      UiArrowController::ShowRightUp(type, 1);
+      for (Field f : fields)
+        EXPECT_EQ((set.controller->*f)->shownSelf(), f == c.arrow) << "type " << c.number;
+      TickFor(1);
+      EXPECT_EQ(set.Shown(), "0000");
+    }
+  }
   static_assert(sizeof(UiArrowType) == 4);
 }
 

@@ -1,5 +1,5 @@
-// A menu scene reduced to its controllers: the MenuAudioController with four screens, the
-// shop's info text and buy button, the score board and the side panel; the thirteen skin
+// A menu scene reduced to its controllers: the MenuAudioController with its screens and the
+// score board, the shop's info text and buy button and the side panel; the thirteen skin
 // buttons' highlights and locks; the carousel with its gelmo; the pre-game bonus shop, the
 // mode selector and the start button. Coins and ownership are set per case in the store.
 #pragma once
@@ -38,19 +38,17 @@ struct MenuScene {
   static MenuScene Build() {
     MenuScene s;
     s.menu = CreateObject("MenuController")->Add<MenuAudioController>();
-    s.menu->mainCanvas = CreateObject("MainCanvas");
-    s.menu->shopCanvas = CreateObject("ShopCanvas");
-    s.menu->skinCanvas = CreateObject("SkinCanvas");
-    s.menu->preGameCanvas = CreateObject("PreGameCanvas");
-    s.menu->shopCanvas->SetShown(false);
-    s.menu->skinCanvas->SetShown(false);
-    s.menu->preGameCanvas->SetShown(false);
+    // Every screen and panel of the menu's table, the screens that lead home hidden.
+    for (const MenuScreenRow& screen : kMenuScreens) {
+      SceneObject* o = CreateObject(screen.name);
+      o->SetShown(screen.kind != ScreenKind::Away);
+      s.menu->*screen.object = o;
+    }
     SceneObject* info = CreateObject("SkinInfo");
     s.info = info->Add<UiText>();
     s.menu->infoObject = info;
     s.buy = CreateObject("BuyButton");
     s.menu->buyObject = s.buy;
-    s.menu->scoreBoard = CreateObject("ScoreBoardPanel");
     s.layout = CreateObject("SidePanel");
     s.layout->Add<UiRect>()->position.x = MenuAudioController::kLayoutIn;
     s.menu->layoutObject = s.layout;

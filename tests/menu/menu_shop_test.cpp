@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "menu/menu_fixture.hpp"
 #include "platform/input.hpp"
 #include "scenes/scenes_panel.hpp"
 
 namespace gelmo::testing {
 namespace {
+
+class Listener : public Component {
+ public:
+  GELMO_COMPONENT(Listener)
+};
 
 TEST_F(MenuTest, BuyingASkinNeedsMoreCoinsThanItsPrice) {
   struct Case {
@@ -30,6 +37,23 @@ TEST_F(MenuTest, BuyingASkinNeedsMoreCoinsThanItsPrice) {
     EXPECT_EQ(s.Highlighted(3), !c.bought);
     EXPECT_EQ(store.flushes, c.bought ? 1 : 0) << "a purchase is on disk before the screen shows it";
   }
+}
+
+TEST_F(MenuTest, ABoughtSkinIsOnDiskBeforeAnyMarkerHearsOfIt) {
+  store.SetInt("skin_8", 0);
+  MenuScene s = Load(3000);
+  s.menu->ShowInfo(8);
+  std::vector<bool> onDiskAtEachRaise;
+  Listener* listener = CreateObject("Listener")->Add<Listener>();
+  MenuAudioController::SkinBuy.Add(listener, [&] { onDiskAtEachRaise.push_back(store.unflushed.empty()); });
+  s.menu->Buy();
+  MenuAudioController::SkinBuy.Remove(listener);
+  ASSERT_FALSE(onDiskAtEachRaise.empty());
+  for (bool onDisk : onDiskAtEachRaise)
+    EXPECT_TRUE(onDisk) << "coins, ownership and selection committed first";
+  EXPECT_EQ(store.GetInt("money"), 1000);
+  EXPECT_EQ(store.GetInt("skin_8"), 1);
+  EXPECT_EQ(store.GetInt("skin"), 8);
 }
 
 TEST_F(MenuTest, ShowingASkinShowsItsTextOffersTheBuyButtonOnlyForCoinSkinsAndSelectsOwnedOnes) {
@@ -57,41 +81,26 @@ TEST_F(MenuTest, ShowingASkinShowsItsTextOffersTheBuyButtonOnlyForCoinSkinsAndSe
   }
 }
 
-TEST_F(MenuTest, ScreensSwitchAsTheButtonsSay) {
-  MenuScene s = Load(0);
-  auto screens = [&] {
-    std::string out;
-    for (auto* o : {&s.menu->mainCanvas, &s.menu->shopCanvas, &s.menu->skinCanvas, &s.menu->preGameCanvas})
-      out += s.Shown(*o) ? '1' : '0';
-    return out;
-  };
-  EXPECT_EQ(screens(), "1000");
-  s.menu->Shop();
-  EXPECT_EQ(screens(), "0100");
-  s.menu->Skin();
-  EXPECT_EQ(screens(), "0110") << "the shop keeps its state";
-  s.menu->Menu();
-  EXPECT_EQ(screens(), "1000");
-  s.menu->PreGame();
-  EXPECT_EQ(screens(), "0001");
-  s.menu->Shop();
-  EXPECT_EQ(screens(), "0100");
-}
-
 TEST_F(MenuTest, BackOrEscapeStepBackOneLevelAndAtHomeAskWhetherToQuit) {
   for (Key key : {Key::Escape, Key::Back}) {
     MenuScene s = Load(0);
     SceneObject* quit = CreateObject("QuitPanel");
     Animator* asked = PanelVisibility::AddPanelAnimator(quit);
     s.menu->quitPanel = quit;
-    for (void (MenuAudioController::*open)() :
-         {&MenuAudioController::Shop, &MenuAudioController::Skin, &MenuAudioController::PreGame}) {
-      (s.menu->*open)();
+    // Whatever operation put a screen that leads home up, the key leads home from it.
+    for (const ScreenSwitch& op : kScreenSwitches) {
+      s.menu->Switch(op.op);
+      bool away = false;
+      for (const MenuScreenRow& screen : kMenuScreens)
+        away = away || (screen.kind == ScreenKind::Away && s.menu->ScreenShown(screen.screen));
+      if (!away) continue;
+      SCOPED_TRACE(int(op.op));
       platform.input.PressKey(key);
       Frames(1);
       EXPECT_TRUE(s.Shown(s.menu->mainCanvas));
       EXPECT_FALSE(s.Shown(s.menu->shopCanvas) || s.Shown(s.menu->skinCanvas) ||
                    s.Shown(s.menu->preGameCanvas));
+      EXPECT_TRUE(s.menu->AtHome());
     }
     EXPECT_FALSE(s.menu->QuitAsked());
     s.menu->ShowLayout();

@@ -26,7 +26,7 @@ TEST_F(MenuTest, TheCarouselWalksUpwardThroughOwnedSkinsFromZeroAfterALoad) {
     for (size_t i = 0; c.presses[i]; ++i) {
       c.presses[i] == 'R' ? s.carousel->Right() : s.carousel->Left();
       EXPECT_EQ(s.carousel->Skin(), c.selected[i]);
-      EXPECT_EQ(s.gelmo->selectedSkin, c.selected[i]);
+      EXPECT_EQ(s.gelmo->selectedSkin(), c.selected[i]);
       EXPECT_EQ(store.GetInt("skin"), c.selected[i]);
     }
     EXPECT_EQ(store.flushes, 0);
@@ -36,11 +36,11 @@ TEST_F(MenuTest, TheCarouselWalksUpwardThroughOwnedSkinsFromZeroAfterALoad) {
 
 TEST_F(MenuTest, WithOnlyTheDefaultSkinTheArrowsDoNothing) {
   MenuScene s = Load(0);
-  s.gelmo->selectedSkin = 6;
+  s.gelmo->ShowSkin(6);
   s.carousel->Right();
   s.carousel->Left();
   EXPECT_EQ(s.carousel->Skin(), 0);
-  EXPECT_EQ(s.gelmo->selectedSkin, 6);
+  EXPECT_EQ(s.gelmo->selectedSkin(), 6);
   EXPECT_TRUE(store.unflushed.empty()) << "nothing is written";
 }
 

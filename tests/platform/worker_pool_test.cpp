@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -145,11 +147,28 @@ TEST(WorkerPool, DroppedTasksThatNoHelperStartedNeverRun) {
 }
 
 TEST(WorkerPool, HelpersForTheCoresAProcessMayRunOn) {
-  EXPECT_EQ(HelpersForCores(0), 0);  // unknown: the caller alone
-  EXPECT_EQ(HelpersForCores(1), 0);
-  EXPECT_EQ(HelpersForCores(2), 1);
-  EXPECT_EQ(HelpersForCores(4), 3);
-  EXPECT_EQ(HelpersForCores(64), WorkerPool::kMostHelpers);
+  // A pool sized for N cores works a job on N threads at once, the caller's among them, up to
+  // eight; an unknown count (0) or one core leaves the caller alone. Each piece waits until as
+  // many threads as the cores allow have joined (or a few seconds have passed): a pool with fewer
+  // helpers shows as fewer threads, and one with more as more once an extra helper joins.
+  struct Case {
+    int cores, threads;
+  };
+  for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{4, 4}, Case{64, WorkerPool::kMostHelpers + 1}}) {
+    WorkerPool pool(HelpersForCores(c.cores));
+    std::mutex m;
+    std::condition_variable joined;
+    std::set<std::thread::id> seen;
+    auto piece = [&](size_t) {
+      std::unique_lock<std::mutex> lock(m);
+      seen.insert(std::this_thread::get_id());
+      joined.notify_all();
+      joined.wait_for(lock, std::chrono::seconds(5), [&] { return int(seen.size()) >= c.threads; });
+    };
+    pool.ForEach(size_t(c.threads) * 4, piece);
+    EXPECT_EQ(int(seen.size()), c.threads) << c.cores << " cores";
+    EXPECT_EQ(seen.count(std::this_thread::get_id()), 1u) << "the caller takes part";
+  }
 #if defined(__linux__)
   // As under `taskset`: the machine's core count would still say all of them.
   cpu_set_t was;

@@ -21,7 +21,7 @@ TEST(AnimationFrames, TheProgressPicksTheFrameAndStaysWithinTheList) {
 TEST(AnimationFrames, ChangeSkinSkipsFourAndEightAndWraps) {
   AnimationController a;
   for (auto [from, to] : {std::pair{3, 5}, {7, 9}, {12, 0}, {4, 5}, {0, 1}, {11, 12}}) {
-    a.selectedSkin = from;
+    a.ShowSkin(from);
     EXPECT_EQ(a.ChangeSkin(), to) << from;
   }
   a.SetAnimProgress(2.25f);
@@ -43,7 +43,7 @@ class SkinDrawing : public GameTest {
     animator->AddTransition(-1, "Left", left);
     anim = o->Add<AnimationController>();
     anim->preSelect = preSelect;
-    anim->selectedSkin = skin;
+    anim->ShowSkin(skin);
     for (int s = 0; s < 13; ++s) {
       MovementAnimationsArray entry;
       for (int f = 0; f < 4; ++f) entry.MovementAnimations.push_back(SpriteId(1000 + s * 10 + f));
@@ -62,7 +62,7 @@ TEST_F(SkinDrawing, TheSavedSkinIsDrawnAtTheMomentTheAnimatorIsIn) {
   Frames(1, 0.0);
   Frames(1, 0.55);  // sampled before the animator moves: the state is 0.0 through
   Frames(1, 0.1);   // now 0.55 s into a one-second pass: frame 2 of 4
-  EXPECT_EQ(anim->selectedSkin, 5);
+  EXPECT_EQ(anim->selectedSkin(), 5);
   EXPECT_EQ(renderer->sprite, SpriteId(1000 + 50 + 2));
 }
 
@@ -70,7 +70,7 @@ TEST_F(SkinDrawing, PreselectKeepsTheSceneSkinAndOtherClipsKeepTheAnimatorsSprit
   store.SetInt("skin", 5);
   Build(true, 6);
   Frames(2);
-  EXPECT_EQ(anim->selectedSkin, 6);
+  EXPECT_EQ(anim->selectedSkin(), 6);
   EXPECT_EQ(renderer->sprite, SpriteId(1060));
   animator->Fire("Left");
   Frames(3);

@@ -6,6 +6,7 @@
 #include "hazards/hazard_fixture.hpp"
 #include "platform/ui.hpp"
 #include "run/shake_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -164,9 +165,9 @@ TEST_F(HitTest, ABoughtExtraLifeIsSpentInsteadOfEndingTheRun) {
 }
 
 TEST_F(HitTest, NoDeathModeLetsEveryHitPass) {
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   player->Death();
-  PlayerController::SetIsEnableNoDeath(false);
+  NoDeathMode::SetEnabled(false);
   EXPECT_EQ(player->AdditionPower(), 1);
   EXPECT_EQ(platform.device.vibrations, 0);
 }

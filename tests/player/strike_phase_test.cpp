@@ -15,8 +15,9 @@
 #include "bosses/boss.hpp"
 #include "bosses/boss_squirrel.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -38,7 +39,7 @@ class StrikePhase : public SceneTest, public ::testing::WithParamInterface<Strik
   bool ShotLands(int phase) {
     Start(store.get());
     StartRun();
-    PlayerController::SetIsEnableNoDeath(true);  // the owl's hazards must not end the run
+    NoDeathMode::SetEnabled(true);  // the owl's hazards must not end the run
     GameController* game = MainController::instance->GameController();
     if (std::string(GetParam().boss) == "Owl") game->CreateOwl();
     else game->CreatePigeon();
@@ -83,7 +84,7 @@ class DashPhase : public SceneTest, public ::testing::WithParamInterface<int> {
   bool DashLands(int phase) {
     Start(store.get());
     StartRun();
-    PlayerController::SetIsEnableNoDeath(true);
+    NoDeathMode::SetEnabled(true);
     PlayerController* player = MainController::instance->PlayerController();
     MainController::instance->GameController()->CreateSquirrel();
     Ref<BossSquirrel> squirrel(FindTagged("Boss")->Find<BossSquirrel>());

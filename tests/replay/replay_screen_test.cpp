@@ -8,8 +8,9 @@
 #include "app/trace_replay.hpp"
 #include "platform/store/memory_store.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
+#include "stage/run_seed.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {
@@ -45,14 +46,14 @@ class ReplayScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    PlayerController::SetIsEnableNoDeath(false);
+    NoDeathMode::SetEnabled(false);
     RunSeed::Reset();
     Input::SetCovered(false);
   }
   PlayerController* Player() { return MainController::instance->PlayerController(); }
   // Hits until the run is over (each after the hit timeout).
   void Die() {
-    PlayerController::SetIsEnableNoDeath(false);
+    NoDeathMode::SetEnabled(false);
     for (int i = 0; i < 6 && Player()->AdditionPower() > 0; ++i) {
       RunFrames(*app, 40);
       Player()->Death();
@@ -68,7 +69,7 @@ class ReplayScreenTest : public ::testing::Test {
 };
 
 TEST_F(ReplayScreenTest, TheLastSecondsPlayAgainOverThePopupThenThePopupIsBack) {
-  PlayerController::SetIsEnableNoDeath(true);  // ten seconds on the wall, whatever comes
+  NoDeathMode::SetEnabled(true);  // ten seconds on the wall, whatever comes
   app->LoadNow(kRunScene);
   RunFrames(*app, 600);
   EXPECT_FALSE(screen.CanWatchDeath());

@@ -11,8 +11,8 @@
 #include "app/input_script.hpp"
 #include "player/player_controller.hpp"
 #include "replay/replay_recorder.hpp"
-#include "run/main_controller.hpp"
-#include "run/run_seed.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/run_seed.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::testing {

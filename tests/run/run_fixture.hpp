@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bosses/boss_squirrel.hpp"
-#include "hazards/dynamic_object.hpp"
 #include "platform/app.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/log.hpp"
@@ -21,9 +20,10 @@
 #include "platform/store/memory_store.hpp"
 #include "platform/time.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "run/shake_controller.hpp"
 #include "run/wall.hpp"
+#include "stage/dynamic_object.hpp"
+#include "stage/main_controller.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {

@@ -11,10 +11,10 @@
 #include "audio/audio_controller.hpp"
 #include "bosses/boss.hpp"
 #include "data/bosses.hpp"
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -2,15 +2,16 @@
 // resumes, Space shoots, and an arrow crosses the shaft, all through the input a person's keys feed.
 #include <gtest/gtest.h>
 
-#include "run/main_controller.hpp"
 #include "scenes_fixture.hpp"
 #include "score/pause_controller.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
 
 TEST_F(SceneTest, AKeyboardAloneStartsARunPausesResumesShootsAndCrosses) {
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   auto press = [&](Key k) {
     platform->input.PressKey(k);
     Frames(2);

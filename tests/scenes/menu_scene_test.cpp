@@ -10,6 +10,7 @@
 #include "scenes/menu_screens.hpp"
 #include "scenes/scenes_fixture.hpp"
 #include "scenes/scenes_panel.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -53,6 +54,60 @@ TEST_F(MenuSceneTest, EveryScreenIsReachedByItsButtonsAndLeftByBack) {
     Frames(1);
     EXPECT_TRUE(Visible("MainCanvas"));
     EXPECT_FALSE(Visible(c.screen));
+  }
+}
+
+// Each screen operation, from the menu as it loads (the main screen alone) and from every screen
+// and panel up at once: the screens and panels shown afterwards, by the operation's own hand
+// (whatever their parents show).
+TEST_F(MenuSceneTest, EachScreenOperationShowsAndHidesItsScreensAndLeavesTheOthers) {
+  using M = MenuAudioController;
+  struct Case {
+    const char* what;
+    std::vector<void (M::*)()> ops;
+    const char* from;
+    const char* after;
+  };
+  const char* home = "main";
+  const char* all = "main shop skin preGame scoreBoard";
+  // clang-format off
+  const Case cases[] = {
+      // what                    operations                        from   shown after
+      {"Shop",                   {&M::Shop},                       home,  "shop"},
+      {"Shop",                   {&M::Shop},                       all,   "shop skin scoreBoard"},
+      {"Skin",                   {&M::Skin},                       home,  "skin"},
+      {"Skin",                   {&M::Skin},                       all,   "shop skin scoreBoard"},
+      {"Shop then Skin",         {&M::Shop, &M::Skin},             home,  "shop skin"},
+      {"Skin then Shop",         {&M::Skin, &M::Shop},             home,  "shop skin"},
+      {"Shop, Skin, then Menu",  {&M::Shop, &M::Skin, &M::Menu},   home,  "main"},
+      {"Menu",                   {&M::Menu},                       all,   "main scoreBoard"},
+      {"PreGame",                {&M::PreGame},                    home,  "preGame"},
+      {"PreGame",                {&M::PreGame},                    all,   "preGame scoreBoard"},
+      {"PreGame then Shop",      {&M::PreGame, &M::Shop},          home,  "shop"},
+      {"ClickScoreButton",       {&M::ClickScoreButton},           home,  "main scoreBoard"},
+      {"ClickScoreButton",       {&M::ClickScoreButton},           all,   all},
+      {"HideScoreBoard",         {&M::HideScoreBoard},             all,   "main shop skin preGame"},
+      {"HideScoreBoard",         {&M::HideScoreBoard},             home,  "main"},
+  };
+  // clang-format on
+  MenuAudioController* m = Menu();
+  auto shown = [&] {
+    std::string out;
+    for (const MenuScreenRow& screen : kMenuScreens)
+      if (m->ScreenObject(screen.screen)->shownSelf()) out.append(out.empty() ? "" : " ").append(screen.name);
+    return out;
+  };
+  EXPECT_EQ(shown(), home) << "the menu loads on its main screen";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.what << " from " << c.from);
+    const std::string from = std::string(" ").append(c.from).append(" ");
+    for (const MenuScreenRow& screen : kMenuScreens) {
+      const std::string word = std::string(" ").append(screen.name).append(" ");
+      m->ScreenObject(screen.screen)->SetShown(from.find(word) != std::string::npos);
+    }
+    ASSERT_EQ(shown(), c.from);
+    for (auto op : c.ops) (m->*op)();
+    EXPECT_EQ(shown(), c.after);
   }
 }
 
@@ -122,7 +177,7 @@ TEST_F(MenuSceneTest, TheRunWearsTheSkinChosenOnTheCarousel) {
   Press("SkinBackButton");
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
-  EXPECT_EQ(World::Current().FindNamed("Gelmo")->Find<AnimationController>()->selectedSkin, 12);
+  EXPECT_EQ(World::Current().FindNamed("Gelmo")->Find<AnimationController>()->selectedSkin(), 12);
 }
 
 TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
@@ -130,20 +185,21 @@ TEST_F(MenuSceneTest, TheSkinScreenShowsTheSkinLastChosenInTheShop) {
   Start(store.get());
   Press("SkinsButton");
   AnimationController* gelmo = World::Current().FindNamed("MenuGelmo")->Find<AnimationController>();
-  EXPECT_EQ(gelmo->selectedSkin, 3) << "the saved skin";
+  EXPECT_EQ(gelmo->selectedSkin(), 3) << "the saved skin";
   EXPECT_EQ(Text("SkinName"), "Default");
   Press("SkinBackButton");
   Press("ShopButton");
   Press("SkinButton9");
   Press("ShopBackButton");
   Press("SkinsButton");
-  EXPECT_EQ(gelmo->selectedSkin, 9);
+  EXPECT_EQ(gelmo->selectedSkin(), 9);
   EXPECT_EQ(Text("SkinName"), "Rainbow (for 5000 coins)");
 }
 
 TEST_F(MenuSceneTest, TheSidePanelHoldsTheScoreBoardAndTheSettingsInOrder) {
-  const char* column[] = {"ScoreButton",         "MusicButton", "SoundButton",    "VibrationButton",
-                          "TutorialResetButton", "ShakeButton", "BlinkingButton", "BuzzButton"};
+  const char* column[] = {"ScoreButton",     "MusicButton",         "SoundButton",
+                          "VibrationButton", "TutorialResetButton", "ShakeButton",
+                          "BlinkingButton",  "BuzzButton",          "BoardButton"};
   SceneObject* c = World::Current().FindNamed("SidePanelColumn");
   ASSERT_EQ(c->transform().children().size(), std::size(column));
   for (size_t i = 0; i < std::size(column); ++i)
@@ -229,13 +285,16 @@ TEST_F(MenuSceneTest, ButtonsAreLargeEnoughAndApartOnEveryScreen) {
     MenuAudioController* m = Menu();
     // The main screen is looked at twice: with the side panel in, and out over its left side,
     // where only the panel's own controls and its handle count.
-    for (int screen = 0; screen < 5; ++screen) {
+    // Then every screen an operation of the menu's table brings up.
+    std::vector<ScreenOp> away;
+    for (const ScreenSwitch& row : kScreenSwitches)
+      for (const MenuScreenRow& screen : kMenuScreens)
+        if (screen.kind == ScreenKind::Away && row.shows.Has(screen.screen)) away.push_back(row.op);
+    for (int screen = 0; screen < 2 + int(away.size()); ++screen) {
       bool panel = screen == 1;
       m->Menu();
       if (panel) m->ShowLayout();
-      if (screen == 2) m->Shop();
-      if (screen == 3) m->Skin();
-      if (screen == 4) m->PreGame();
+      if (screen >= 2) m->Switch(away[size_t(screen - 2)]);
       Frames(40);
       std::vector<std::pair<std::string, ScreenRect>> buttons;
       World::Current().ForEachObject([&](SceneObject& o) {
@@ -275,15 +334,15 @@ TEST_F(MenuSceneTest, TheDeveloperControlsAppearOnlyWhenAskedFor) {
   ASSERT_TRUE(Visible("NoDeathButton"));
   EXPECT_EQ(Text("NoDeathButtonText"), "Включить бесмертие");
   Press("NoDeathButton");
-  EXPECT_TRUE(PlayerController::IsEnableNoDeath());
+  EXPECT_TRUE(NoDeathMode::IsEnabled());
   EXPECT_EQ(Text("NoDeathButtonText"), "Выключить бесмертие");
   StartRun();
-  EXPECT_TRUE(PlayerController::IsEnableNoDeath()) << "it lasts into the run";
+  EXPECT_TRUE(NoDeathMode::IsEnabled()) << "it lasts into the run";
   Scenes::Load(kMenuScene);
   Frames(2);
   EXPECT_EQ(Text("NoDeathButtonText"), "Выключить бесмертие") << "a new label reads the switch";
   Press("NoDeathButton");
-  EXPECT_FALSE(PlayerController::IsEnableNoDeath());
+  EXPECT_FALSE(NoDeathMode::IsEnabled());
   EXPECT_EQ(Text("NoDeathButtonText"), "Включить бесмертие");
 
   SceneObject* slider = World::Current().FindNamed("SpeedSlider");

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/input_script.hpp"
-#include "run/main_controller.hpp"
 #include "scenes_fixture.hpp"
 #include "score/pause_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

@@ -18,9 +18,10 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {
@@ -52,7 +53,7 @@ class SceneTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    PlayerController::SetIsEnableNoDeath(false);
+    NoDeathMode::SetEnabled(false);
   }
   // A fresh app on `s` (a restart of the game), showing the menu.
   void Start(IStore* s) {

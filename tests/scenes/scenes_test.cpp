@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "audio/audio_controller.hpp"
-#include "menu/save_keys.hpp"
 #include "platform/store/sqlite_store.hpp"
-#include "run/main_controller.hpp"
+#include "progress/save_keys.hpp"
 #include "run/shake_controller.hpp"
 #include "scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo::testing {
 namespace {
@@ -19,7 +20,7 @@ TEST_F(SceneTest, PlayThenStartBeginsARunWhoseCameraRisesFiveUnitsASecond) {
   StartRun();
   ASSERT_EQ(Scenes::currentIndex(), kRunScene);
   EXPECT_EQ(store->GetInt("countStartGame"), 1);
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   Camera* cam = Camera::Current();
   ASSERT_NE(cam, nullptr);
   float start = cam->transform().WorldPosition().y;
@@ -32,7 +33,7 @@ TEST_F(SceneTest, PlayThenStartBeginsARunWhoseCameraRisesFiveUnitsASecond) {
 // Ten minutes of a run: walls are laid ahead and removed behind, so their number stays put.
 TEST_F(SceneTest, AfterTenMinutesTheNumberOfLiveWallsIsStillBounded) {
   StartRun();
-  PlayerController::SetIsEnableNoDeath(true);
+  NoDeathMode::SetEnabled(true);
   size_t most = 0;
   for (int second = 0; second < 600; ++second) {
     Frames(60);

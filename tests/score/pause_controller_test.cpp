@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "menu/save_keys.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_fixture.hpp"
+#include "progress/save_keys.hpp"
 #include "score/score_fixture.hpp"
 
 namespace gelmo::testing {

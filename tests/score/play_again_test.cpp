@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
 #include "score/pause_controller.hpp"
 #include "score/score_ui.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo::testing {
 namespace {

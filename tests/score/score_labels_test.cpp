@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "menu/save_keys.hpp"
 #include "platform/ui.hpp"
+#include "progress/count_game_data.hpp"
+#include "progress/save_keys.hpp"
 #include "run/run_fixture.hpp"
 #include "score/coins_text.hpp"
-#include "score/count_game_data.hpp"
 #include "score/score_board.hpp"
 
 namespace gelmo::testing {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/save_keys.hpp"
+#include "progress/save_keys.hpp"
 #include "score/score_fixture.hpp"
 
 namespace gelmo::testing {

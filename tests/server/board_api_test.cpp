@@ -139,6 +139,16 @@ TEST_P(BoardApiTest, ForgedRequestsAreRefusedWithTheirReason) {
   const auto post = [](httplib::Client& c, const std::string& token, const std::string& body) {
     return c.Post("/v1/runs", Bearer(token), body, "application/octet-stream");
   };
+  // Today's daily run with the run key `key`, claiming (and re-simulating to) `score`.
+  const auto todays = [&](const std::string& key, int64_t score) {
+    return run([&](auto& r) {
+      r.mode = "daily";
+      r.date = "2026-01-01";
+      r.seed = FakeDailySeed(r.date);
+      r.key = key;
+      r.score = score;
+    });
+  };
   const std::vector<Forgery> table = {
       {"no token",
        [&](auto& c, auto&, auto&) {
@@ -267,6 +277,26 @@ TEST_P(BoardApiTest, ForgedRequestsAreRefusedWithTheirReason) {
                      }));
        },
        202, "negative"},
+      // A replay counts once, for whoever's copy was accepted first: here another player sent
+      // it first (a daily run of today, whose board this table does not look at).
+      {"a copy of another player's run",
+       [&](auto& c, auto& me, auto& other) {
+         post(c, other.token, todays("run-of-other", 120));
+         return post(c, me.token, todays("run-of-other", 120));
+       },
+       202, "already counts, as run"},
+      {"a copy with its claims edited to look like another run",
+       [&](auto& c, auto& me, auto& other) {
+         post(c, other.token, todays("run-edited", 300));
+         return post(c, me.token, todays("run-edited", 301));  // the re-simulation says 301 too
+       },
+       202, "a replay counts once"},
+      {"my own run sent twice",
+       [&](auto& c, auto& me, auto&) {
+         post(c, me.token, todays("run-twice", 120));
+         return post(c, me.token, todays("run-twice", 120));
+       },
+       202, "already counts"},
       {"a board that does not exist", [&](auto& c, auto&, auto&) { return c.Get("/v1/boards/players"); }, 404,
        "no such board"},
       {"SQL in a date",

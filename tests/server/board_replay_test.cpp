@@ -7,7 +7,7 @@
 #include "game_verifier.hpp"
 #include "replay/replay.hpp"
 #include "replay/replay_recorder.hpp"
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 #include "tools/run_session.hpp"
 
 namespace gelmo::board::testing {
@@ -161,6 +161,8 @@ TEST_P(BoardReplayTest, HonestRunsCountAndForgedOnesAreRefusedWithTheirReason) {
        "6 touches in one frame"},
       {"a finger landing twice in a frame", [&] { return WriteReplay(Fingers(h, 2, true)); }, 202,
        "lands again 0 frame(s)"},
+      // The honest run's bytes once more (a copy sent on): it counted for its first sender.
+      {"the honest run sent again", [&] { return WriteReplay(h); }, 202, "already counts, as run"},
       {"a truncated file",
        [&] {
          auto b = WriteReplay(h);

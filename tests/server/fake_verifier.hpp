@@ -33,12 +33,14 @@ struct FakeRun {
   int64_t simCoins = -1;
   int touches = 1;
   int64_t gap = 10;
+  std::string key;  // the run's key, as the game's verifier derives one from the input ("" none)
 
   std::string Text() const {
     std::ostringstream o;
     o << "FAKE|" << version << '|' << sceneHash << '|' << mode << '|' << date << '|' << seed << '|' << frames
       << '|' << score << '|' << coins << '|' << (simScore < 0 ? score : simScore) << '|'
       << (simCoins < 0 ? coins : simCoins) << '|' << touches << '|' << gap;
+    if (!key.empty()) o << '|' << key;
     return o.str();
   }
   Bytes Data() const {
@@ -62,7 +64,7 @@ class FakeVerifier final : public Verifier {
     std::vector<std::string> parts;
     std::stringstream in(text);
     for (std::string p; std::getline(in, p, '|');) parts.push_back(p);
-    if (parts.size() != 13 || parts[0] != "FAKE") {
+    if ((parts.size() != 13 && parts.size() != 14) || parts[0] != "FAKE") {
       out.reason = "no replay header";
       return out;
     }
@@ -78,6 +80,7 @@ class FakeVerifier final : public Verifier {
       f.claimedCoins = std::stoll(parts[8]);
       f.mostTouchesInOneFrame = std::stoi(parts[11]);
       f.shortestTapGapFrames = std::stoll(parts[12]);
+      if (parts.size() == 14) f.runKey = parts[13];
     } catch (const std::exception&) {
       out.reason = "a damaged header";
       return out;

@@ -22,6 +22,7 @@
 #include "player/player_controller.hpp"
 #include "replay/replay_screen.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/no_death_mode.hpp"
 #include "tools/alloc_check.hpp"
 #include "tools/frame_alloc_meter.hpp"
 #include "tools/run_session.hpp"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   TutorialController::isActive = false;
-  PlayerController::SetIsEnableNoDeath(false);
+  NoDeathMode::SetEnabled(false);
   Random::Seed(3);
   const long frames = long(seconds * 60);
   FrameAllocCounts counts;

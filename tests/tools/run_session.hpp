@@ -26,6 +26,7 @@
 #include "player/player_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
+#include "stage/no_death_mode.hpp"
 #include "tutorial/tutorial_controller.hpp"
 
 namespace gelmo::testing {
@@ -56,7 +57,7 @@ class BotSession {
     Log::SetEcho(false);
     const SceneData& data = ShippedSceneData();
     TutorialController::isActive = false;
-    PlayerController::SetIsEnableNoDeath(false);
+    NoDeathMode::SetEnabled(false);
     Random::Seed(o.seed);
     if (o.bot) {
       BotOptions b = o.botOptions;

@@ -15,7 +15,7 @@ endif()
 
 # The whole game on a real save, played by the bot until it is killed at the run-over popup.
 add_executable(run_crash_writer ${CMAKE_SOURCE_DIR}/tests/tools/run_crash_writer.cpp)
-target_link_libraries(run_crash_writer PRIVATE gelmo_game)
+target_link_libraries(run_crash_writer PRIVATE gelmo_app)
 target_compile_definitions(run_crash_writer PRIVATE GELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 if(TARGET store_tests)
   add_dependencies(store_tests run_crash_writer)

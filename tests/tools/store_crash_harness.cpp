@@ -151,8 +151,10 @@ std::string CrashHarness::RunRound() {
   std::string failure;
   if (_mode == Mode::RunOver) {
     // Wait for a run to end (the writer reports the coins the popup shows), then kill while
-    // the popup is still up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // the popup is still up. Under an emulator a run takes far longer (the writer draws the
+    // art at each start, about twenty times slower there, more on a busy machine).
+    const int waitSeconds = ChildLauncherWords().empty() ? 60 : 300;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     while (reports.count == 0 && failure.empty()) {
       pollfd p{fds[0], POLLIN, 0};
       const auto left =

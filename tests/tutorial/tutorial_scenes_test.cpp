@@ -5,8 +5,9 @@
 #include <functional>
 
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/scenes_fixture.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 #include "tools/run_session.hpp"
 #include "tutorial/tutorial_data.hpp"
 
@@ -84,7 +85,7 @@ TEST_F(TutorialSceneTest, AHopUnderWayWhenTheNextZoneIsReachedEndsBeforeTheStepF
 
 TEST_F(TutorialSceneTest, ARunLeftDuringTheBossStepLeavesNoTutorialAndTheNextOwlShowsItAgain) {
   auto bossStep = [&] {
-    PlayerController::SetIsEnableNoDeath(true);
+    NoDeathMode::SetEnabled(true);
     MainController::instance->GameController()->CreateOwl();
     for (int i = 0; i < 60 * 20 && !TutorialController::IsActive(); ++i) Frames(1);
     return TutorialController::IsActive() && Time::scale() < 0.02f;
@@ -104,7 +105,7 @@ TEST_F(TutorialSceneTest, ARunLeftDuringTheBossStepLeavesNoTutorialAndTheNextOwl
        1.0f},
       {"the run-over popup",
        [&] {
-         PlayerController::SetIsEnableNoDeath(false);
+         NoDeathMode::SetEnabled(false);
          for (int i = 0; i < 600 && MainController::instance->pause > 0; ++i) {
            Gelmo()->Death();
            Frames(1);
@@ -134,7 +135,7 @@ TEST_F(TutorialSceneTest, ARunLeftDuringTheBossStepLeavesNoTutorialAndTheNextOwl
     for (auto gate : {&TutorialController::UnPauseJump, &TutorialController::UnPauseRight,
                       &TutorialController::UnPauseUp})
       EXPECT_TRUE(gate());
-    PlayerController::SetIsEnableNoDeath(true);
+    NoDeathMode::SetEnabled(true);
     Frames(60 * 6);
     EXPECT_NE(FindTagged("Enemy"), nullptr) << "the spawner places hazards";
     EXPECT_FALSE(TutorialData::IsCompleteBossTutorial());

@@ -92,7 +92,21 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       // Real mouse input already arrived as a finger (the hint), and mouse events made from
       // touches (which == SDL_TOUCH_MOUSEID) would count the same touch twice.
       return false;
+    case SDL_TEXTINPUT:
+      if (!TextEntry::Active()) return false;
+      TextEntry::Typed(e.text.text);
+      return true;
     case SDL_KEYDOWN:
+      if (TextEntry::Active()) {
+        // A field is typed into: Backspace erases, a key that types a character is that
+        // character (it arrives as text) and presses nothing; Enter, Escape and the arrows
+        // work as ever.
+        if (e.key.keysym.sym == SDLK_BACKSPACE) {
+          TextEntry::Erased();
+          return true;
+        }
+        if (e.key.keysym.sym >= SDLK_SPACE && e.key.keysym.sym < SDLK_DELETE) return true;
+      }
       if (e.key.repeat) return false;
       if (auto m = MapScancode(e.key.keysym.scancode)) {
         _tracker.Press(*m);

@@ -34,18 +34,24 @@ std::pair<int, std::string> RunShell(const std::string& cmd) {
 
 TEST(GelmoExecutable, AWindowRunWithoutADisplayStopsWithOneLineAndCodeOne) {
   if (!std::filesystem::exists(kExe)) GTEST_SKIP() << "build the gelmo target first";
+  // A save of its own: the player's (or a game running meanwhile on the same machine) is left alone.
+  const std::filesystem::path save =
+      std::filesystem::temp_directory_path() / ("gelmo_no_display_" + std::to_string(getpid())) / "save.db";
+  std::filesystem::create_directories(save.parent_path());
+  const std::string run = kRun + " --seconds 5 --save '" + save.string() + "'";
   for (const char* driver : {"dummy", "offscreen"}) {
-    auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + std::string(driver) +
-                                " " + kRun + " --seconds 5");
+    auto [code, err] =
+        RunShell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + std::string(driver) + " " + run);
     EXPECT_EQ(code, 1) << driver;
     EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n") << driver;
   }
   // SDL left to choose, on a machine without a display or a runtime folder: the libraries SDL
   // tries first complain about the folder; the game's line stands alone.
-  auto [code, err] = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
-                              kRun + " --seconds 5");
+  auto [code, err] =
+      RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + run);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(err, "gelmo: no display found; use --headless or --screenshot\n");
+  std::filesystem::remove_all(save.parent_path());
 }
 
 // A video offer pressed in the shop logs what the network does ("Video shown").

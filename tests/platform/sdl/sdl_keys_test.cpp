@@ -10,47 +10,75 @@
 namespace gelmo {
 namespace {
 
-using Meaning = SdlInput::PressMeaning;
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  return e;
+}
 
-TEST(SdlKeys, EveryKeyAndPadButtonHasItsMeaning) {
+SDL_Event PadEvent(Uint32 type, int button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = Uint8(button);
+  return e;
+}
+
+// Each key and button pressed once: a button on screen may take it as its UI meaning; left to
+// the run, the run sees its move, and once a button took it the run sees nothing of it.
+TEST(SdlKeys, EachKeyAndPadButtonPressesItsButtonOrElseItsMoveInTheRun) {
   struct Case {
-    int code;
-    Meaning meaning;
+    const char* what;
+    SDL_Event event;
+    Key ui, run;
   };
+  auto key = [](SDL_Scancode code) { return KeyEvent(SDL_KEYDOWN, code); };
+  auto pad = [](int button) { return PadEvent(SDL_CONTROLLERBUTTONDOWN, button); };
   // clang-format off
-  const Case keys[] = {
-      {SDL_SCANCODE_RETURN, {Key::Enter}},
-      {SDL_SCANCODE_KP_ENTER, {Key::Enter}},
-      {SDL_SCANCODE_SPACE, {Key::Space, Key::K}},  // presses like Enter only where the scene lets it
-      {SDL_SCANCODE_K, {Key::K}},
-      {SDL_SCANCODE_P, {Key::P}},
-      {SDL_SCANCODE_Q, {Key::Q}},
-      {SDL_SCANCODE_UP, {Key::Up, Key::W}},
-      {SDL_SCANCODE_DOWN, {Key::Down, Key::S}},
-      {SDL_SCANCODE_LEFT, {Key::Left, Key::A}},
-      {SDL_SCANCODE_RIGHT, {Key::Right, Key::D}},
-      {SDL_SCANCODE_ESCAPE, {Key::Escape}},
-      {SDL_SCANCODE_AC_BACK, {Key::Back}},
+  const Case cases[] = {
+      {"Enter",        key(SDL_SCANCODE_RETURN),   Key::Enter,  Key::Enter},
+      {"keypad Enter", key(SDL_SCANCODE_KP_ENTER), Key::Enter,  Key::Enter},
+      {"Space",        key(SDL_SCANCODE_SPACE),    Key::Space,  Key::K},  // presses like Enter only where the scene lets it
+      {"K",            key(SDL_SCANCODE_K),        Key::K,      Key::K},
+      {"P",            key(SDL_SCANCODE_P),        Key::P,      Key::P},
+      {"Q",            key(SDL_SCANCODE_Q),        Key::Q,      Key::Q},
+      {"Up",           key(SDL_SCANCODE_UP),       Key::Up,     Key::W},
+      {"Down",         key(SDL_SCANCODE_DOWN),     Key::Down,   Key::S},
+      {"Left",         key(SDL_SCANCODE_LEFT),     Key::Left,   Key::A},
+      {"Right",        key(SDL_SCANCODE_RIGHT),    Key::Right,  Key::D},
+      {"Escape",       key(SDL_SCANCODE_ESCAPE),   Key::Escape, Key::Escape},
+      {"phone Back",   key(SDL_SCANCODE_AC_BACK),  Key::Back,   Key::Back},
+      {"pad A",        pad(SDL_CONTROLLER_BUTTON_A),          Key::Enter, Key::Q},
+      {"pad X",        pad(SDL_CONTROLLER_BUTTON_X),          Key::K,     Key::K},
+      {"pad Start",    pad(SDL_CONTROLLER_BUTTON_START),      Key::P,     Key::P},
+      {"pad B",        pad(SDL_CONTROLLER_BUTTON_B),          Key::Back,  Key::Back},
+      {"pad up",       pad(SDL_CONTROLLER_BUTTON_DPAD_UP),    Key::Up,    Key::W},
+      {"pad down",     pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN),  Key::Down,  Key::S},
+      {"pad left",     pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT),  Key::Left,  Key::A},
+      {"pad right",    pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Key::Right, Key::D},
   };
   // clang-format on
-  for (const Case& c : keys)
-    EXPECT_EQ(SdlInput::MapScancode(c.code), c.meaning) << SDL_GetScancodeName(SDL_Scancode(c.code));
-  EXPECT_FALSE(SdlInput::MapScancode(SDL_SCANCODE_F5));
-
-  // clang-format off
-  const Case pad[] = {
-      {SDL_CONTROLLER_BUTTON_A, {Key::Enter, Key::Q}},
-      {SDL_CONTROLLER_BUTTON_X, {Key::K}},
-      {SDL_CONTROLLER_BUTTON_START, {Key::P}},
-      {SDL_CONTROLLER_BUTTON_B, {Key::Back}},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Key::Up, Key::W}},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Key::Down, Key::S}},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Key::Left, Key::A}},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Key::Right, Key::D}},
-  };
-  // clang-format on
-  for (const Case& c : pad) EXPECT_EQ(SdlInput::MapPadButton(c.code), c.meaning) << c.code;
-  EXPECT_FALSE(SdlInput::MapPadButton(SDL_CONTROLLER_BUTTON_GUIDE));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdlInput left;  // nothing on screen takes it
+    left.HandleEvent(c.event);
+    left.BeginFrame();
+    EXPECT_TRUE(left.tracker()->UiKeyPressed(c.ui));
+    EXPECT_TRUE(left.KeyPressed(c.run));
+    SdlInput taken;  // a button takes it
+    taken.HandleEvent(c.event);
+    taken.BeginFrame();
+    EXPECT_TRUE(taken.tracker()->TakeKey(c.ui));
+    if (c.run != c.ui) {
+      EXPECT_FALSE(taken.KeyPressed(c.run)) << "one press, one meaning";
+    }
+  }
+  for (SDL_Event other : {key(SDL_SCANCODE_F5), pad(SDL_CONTROLLER_BUTTON_GUIDE)}) {
+    SdlInput in;
+    in.HandleEvent(other);
+    in.BeginFrame();
+    EXPECT_FALSE(in.tracker()->AnyKeyPressed()) << "a key the game does not read presses nothing";
+  }
 }
 
 SDL_Event Axis(int axis, int value) {
@@ -80,13 +108,6 @@ TEST(SdlKeys, TheStickPressesOncePerPushAndTheGameSeesTheRunMeaning) {
   EXPECT_FALSE(in.KeyPressed(Key::S));
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Scancode code) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.scancode = code;
-  return e;
-}
-
 // A key held as a panel comes up (or the gamepad's A) presses nothing on it until let go.
 TEST(SdlKeys, AKeyHeldBackByAPanelCountsAgainOnceReleased) {
   SdlInput in;
@@ -99,9 +120,7 @@ TEST(SdlKeys, AKeyHeldBackByAPanelCountsAgainOnceReleased) {
   in.BeginFrame();
   EXPECT_TRUE(in.tracker()->UiKeyPressed(Key::Enter));
 
-  SDL_Event pad{};
-  pad.type = SDL_CONTROLLERBUTTONDOWN;
-  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_Event pad = PadEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
   in.tracker()->HoldKeysUntilReleased();
   in.HandleEvent(pad);
   in.BeginFrame();

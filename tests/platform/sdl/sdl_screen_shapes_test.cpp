@@ -23,10 +23,11 @@
 #include "platform/world.hpp"
 #include "player/player_controller.hpp"
 #include "run/game_controller.hpp"
-#include "run/main_controller.hpp"
 #include "scenes/content.hpp"
 #include "scenes/scenes.hpp"
 #include "score/pause_controller.hpp"
+#include "stage/main_controller.hpp"
+#include "stage/no_death_mode.hpp"
 
 namespace gelmo {
 namespace {
@@ -85,7 +86,7 @@ class Game {
     Frames(10);
   }
   ~Game() {
-    PlayerController::SetIsEnableNoDeath(false);
+    NoDeathMode::SetEnabled(false);
     if (app) app->Shutdown();
     frontEnd.Attach(nullptr);
     app.reset();
@@ -98,7 +99,7 @@ class Game {
   // Into a run with the keys; `hold` frames later (the tutorial's first step holds the
   // start still), or well into it.
   void StartRun(int frames = 150) {
-    PlayerController::SetIsEnableNoDeath(true);
+    NoDeathMode::SetEnabled(true);
     Press(Key::Enter);  // PLAY: on to the pre-game screen
     Frames(30);
     Press(Key::Enter);  // START

@@ -1,7 +1,7 @@
 // The comfort settings: their saved keys read with fallbacks (older saves play as before), and
 // what each does: the camera shake shown in full, by half or not at all, invulnerability shown
 // by an outline instead of blinking, and every vibration at the chosen strength.
-#include "menu/comfort_settings.hpp"
+#include "progress/comfort_settings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "menu/first_launch.hpp"
+#include "progress/first_launch.hpp"
 
 #include <gtest/gtest.h>
 
-#include "menu/save_keys.hpp"
+#include "menu/menu_fixture.hpp"
+#include "progress/save_keys.hpp"
 #include "run/run_fixture.hpp"
 
 namespace gelmo::testing {
@@ -49,10 +50,22 @@ TEST_F(FirstLaunchTest, ExistingKeysAreNeverOverwritten) {
   EXPECT_EQ(store.GetInt("skin_3", -1), 0);
 }
 
-TEST(SaveKeysTest, SkinKeysAreDecimalWithoutLeadingZeros) {
-  EXPECT_EQ(SaveKeys::SkinKey(0), "skin_0");
-  EXPECT_EQ(SaveKeys::SkinKey(7), "skin_7");
-  EXPECT_EQ(SaveKeys::SkinKey(12), "skin_12");
+// A save names each skin "skin_" and its id in decimal: the skins a save holds under those
+// names are the ones the shop shows owned, and a purchase is kept under its name.
+TEST_F(MenuTest, SkinsAreOwnedUnderTheSavesOwnKeyNames) {
+  store.SetInt("skin_0", 1);
+  store.SetInt("skin_7", 1);
+  store.SetInt("skin_12", 1);
+  MenuScene s = Load(3000);
+  for (int id = 0; id < kSkinCount; ++id)
+    EXPECT_EQ(s.Locked(id), id != 0 && id != 3 && id != 7 && id != 12) << "skin " << id;
+  s.menu->ShowInfo(12);
+  EXPECT_EQ(store.GetInt("skin", -1), 12) << "an owned skin is selected when shown";
+  s.menu->ShowInfo(5);
+  s.menu->Buy();
+  EXPECT_FALSE(s.Locked(5));
+  EXPECT_EQ(store.GetInt("skin_5", -1), 1);
+  EXPECT_EQ(store.GetInt("skin_8", -1), -1) << "nothing else is written under a skin's name";
 }
 
 }  // namespace

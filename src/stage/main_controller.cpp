@@ -1,6 +1,6 @@
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 namespace gelmo {
 

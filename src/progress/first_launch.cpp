@@ -1,7 +1,8 @@
-#include "menu/first_launch.hpp"
+#include "progress/first_launch.hpp"
 
-#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
+#include "progress/save_keys.hpp"
+#include "progress/wallet.hpp"
 
 namespace gelmo {
 
@@ -12,8 +13,7 @@ void InitFirstLaunch() {
   const std::string defaultSkinKey = SkinKey(kDefaultSkin);
   if (!Store::HasKey(defaultSkinKey)) Store::SetInt(defaultSkinKey, 1);
   if (!Store::HasKey(KeySkin.key)) Write(KeySkin, kDefaultSkin);
-  if (!Store::HasKey(KeyBest.key)) Write(KeyBest, 0);
-  if (!Store::HasKey(KeyMoney.key)) Write(KeyMoney, 0);
+  Wallet::StartFresh();
 }
 
 }  // namespace gelmo

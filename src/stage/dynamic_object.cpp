@@ -1,7 +1,7 @@
-#include "hazards/dynamic_object.hpp"
+#include "stage/dynamic_object.hpp"
 
 #include "platform/render.hpp"
-#include "run/main_controller.hpp"
+#include "stage/main_controller.hpp"
 
 namespace gelmo {
 

@@ -1,4 +1,4 @@
-#include "score/count_game_data.hpp"
+#include "progress/count_game_data.hpp"
 
 #include "platform/store.hpp"
 

@@ -1,5 +1,5 @@
 // Comfort settings: how much the camera shakes, whether invulnerability blinks, and how hard
-// the device vibrates. Each is a saved key beside the other settings (menu/save_keys.hpp),
+// the device vibrates. Each is a saved key beside the other settings (progress/save_keys.hpp),
 // written and flushed at once like the vibration switch, and read with a fallback so that a save
 // from before these settings plays exactly as it always did. A stored value that is out of range
 // (an edited or damaged save) reads as the nearest sensible one and is left as it is on disk.

@@ -1,10 +1,10 @@
-#include "menu/comfort_settings.hpp"
+#include "progress/comfort_settings.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "menu/save_keys.hpp"
 #include "platform/store.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "menu/save_keys.hpp"
 #include "platform/object.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 

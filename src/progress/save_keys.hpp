@@ -37,7 +37,7 @@ inline constexpr IntKey KeyVibrate{"Vibrate", 1};  // on only when exactly 1
 inline constexpr IntKey KeyCompleteTutorial{"completeTutorial", 0};
 inline constexpr IntKey KeyCompleteBossTutorial{"completeBossTutorial", 0};
 inline constexpr IntKey KeyCountGames{"countStartGame", 0};
-// Comfort settings (see menu/comfort_settings.hpp); absent in older saves, read as the fallback.
+// Comfort settings (see progress/comfort_settings.hpp); absent in older saves, read as the fallback.
 inline constexpr IntKey KeyReducedShake{"ReducedShake", 0};                 // 0 full, 1 half, 2 none
 inline constexpr IntKey KeyNoBlinking{"NoBlinking", 0};                     // 1: an outline instead
 inline constexpr FloatKey KeyVibrationStrength{"VibrationStrength", 1.0f};  // 0 to 1

@@ -1,10 +1,10 @@
-#include "run/run_seed.hpp"
+#include "stage/run_seed.hpp"
 
 #include <ctime>
 
-#include "menu/save_keys.hpp"
 #include "platform/random.hpp"
 #include "platform/time.hpp"
+#include "progress/save_keys.hpp"
 
 namespace gelmo {
 
