@@ -39,7 +39,7 @@ endforeach()
 set(_web_left_out
   # Helpers on other threads: the web build has none (the pool's own tests with helpers, and
   # the tests that compare a frame or an event across threads).
-  "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter"
+  "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter:WorkerPool.HelpersForTheCoresAProcessMayRunOn"
   "game_tests:AdsAcrossThreadsTest.*"
   "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach"
   # FIFOs and devices (/dev/full): a browser has neither, and Node's file system reads a FIFO
