@@ -3,6 +3,11 @@
 # GELMO_WEB_SITE_DIR, ready for any static host. The same game is also built for Node
 # (gelmo_node: headless runs, traces, the icons), with the real file system.
 set(GELMO_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is put together")
+# The desktop's release builds keep their debug information (for the package's -dbgsym); the
+# page is downloaded: none in it (with it the .wasm grows from 1.3 to 8.7 MB compressed). With
+# GELMO_WEB_PROFILING the page keeps its functions' names, for a profiler's reading.
+string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+option(GELMO_WEB_PROFILING "Keep the functions' names in the page's .wasm, for profiling" OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
 
 # gelmo_node links what the desktop program links (read before the page's own library joins).
@@ -10,6 +15,9 @@ get_target_property(_gelmo_libraries gelmo LINK_LIBRARIES)
 gelmo_library(gelmo_web src/platform/web/*.cpp)
 target_link_libraries(gelmo_web PUBLIC gelmo_sdl gelmo_store)
 target_link_libraries(gelmo PRIVATE gelmo_web)
+# The window's picture on the canvas, in place of SDL's own (see the file): linked into the page
+# itself, so that SDL's is never taken from its library.
+target_sources(gelmo PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/page/window_framebuffer.cpp)
 
 # The page's data folder: the scene data, and the font cut to the characters the game writes
 # (Latin with its accents, the Cyrillic of the developer panel, common punctuation), about 47 KB
@@ -44,7 +52,7 @@ target_link_options(gelmo PRIVATE
   -O3 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864 -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web_library_funcs}"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\"]"
-  --preload-file ${GELMO_PAGE_DATA_DIR}@/data)
+  --preload-file ${GELMO_PAGE_DATA_DIR}@/data -g0 $<$<BOOL:${GELMO_WEB_PROFILING}>:--profiling-funcs>)
 set_property(TARGET gelmo APPEND PROPERTY LINK_DEPENDS ${_web_library_funcs} ${_page_data})
 add_dependencies(gelmo gelmo_page_data)
 

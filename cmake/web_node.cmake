@@ -8,6 +8,11 @@ foreach(_t ${_targets})
     target_link_options(${_t} PRIVATE -O1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
       --pre-js ${CMAKE_CURRENT_LIST_DIR}/web_node_env.js)
     set_property(TARGET ${_t} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/web_node_env.js)
+    # The test programs' own sources (the libraries they test are the page's, optimised as
+    # such) at -O1: half the test programs' compile time, most of a cold build on two cores.
+    if(NOT _t STREQUAL "gelmo_node")
+      target_compile_options(${_t} PRIVATE -O1)
+    endif()
   endif()
 endforeach()
 
@@ -34,7 +39,7 @@ endforeach()
 set(_web_left_out
   # Helpers on other threads: the web build has none (the pool's own tests with helpers, and
   # the tests that compare a frame or an event across threads).
-  "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter"
+  "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter:WorkerPool.HelpersForTheCoresAProcessMayRunOn"
   "game_tests:AdsAcrossThreadsTest.*"
   "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach"
   # FIFOs and devices (/dev/full): a browser has neither, and Node's file system reads a FIFO
@@ -45,7 +50,8 @@ set(_web_left_out
   # Child processes (the crash writers started and killed): Node starts none from a wasm program.
   "store_tests:StoreCrash.*"
   # File locks: emscripten's file systems keep none, so a second store on a save in use is not
-  # told (a page has one program; two tabs of the game share IndexedDB, see docs/web.md).
+  # told (a page has one program; between two tabs the browser's Web Locks keep the save to one,
+  # see docs/web.md).
   "store_tests:Recovery.ASecondStoreOnASaveInUseTouchesNothing"
   # SDL's emscripten port plays sound through the browser's Web Audio only, which Node lacks
   # (no dummy or disk driver to listen to).
@@ -77,5 +83,9 @@ endforeach()
 foreach(_test ${_web_disabled})
   if(TEST ${_test})
     set_tests_properties(${_test} PROPERTIES DISABLED TRUE)
+  endif()
+  # A program that never runs here is not built either.
+  if(TARGET ${_test})
+    set_target_properties(${_test} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
 endforeach()

@@ -545,9 +545,12 @@ struct Page {
 };
 
 void StartApp(Page& page) {
-  const bool canSave = web::saveFolderState() == web::SaveFolderState::Ready;
+  // A save another tab owns is read, and played on from memory: never written back.
+  const web::SaveFolderState saves = web::saveFolderState();
+  const bool canSave = saves == web::SaveFolderState::Ready;
   std::unique_ptr<IStore> inner;
-  if (canSave) inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
+  if (canSave || saves == web::SaveFolderState::InUse)
+    inner = std::make_unique<SqliteStore>(std::string(web::kSaveFolder) + "/save.db");
   else inner = std::make_unique<MemoryStore>();
   page.game.SetStore(std::make_unique<web::SyncedStore>(std::move(inner), canSave, web::SyncSaves));
   page.game.frontEnd().audio().LoadClips();

@@ -46,6 +46,13 @@
       loading.remove();
       window.gelmoFirstFrameMs = performance.now();
     },
+    // Another tab of the game owns the save: this one plays on, and says what it keeps.
+    onSaveInUse: function () {
+      var notice = document.getElementById("notice");
+      notice.textContent = "Gelmo is already running in another tab: progress made here can't be saved";
+      notice.hidden = false;
+      setTimeout(function () { notice.classList.add("gone"); }, 6000);
+    },
     onAbort: function (what) {
       loading.textContent = "The game stopped: " + what;
     }

@@ -191,7 +191,9 @@ TEST_F(BoardPanelSceneTest, TheSettingTurnsTheBoardOffAndBackOnAndTheAddressIsTy
 // The panel and the name prompt on a small and a full-size screen and a phone's 390x844: every
 // button on screen, as large as the menu's others and apart from each other, every line inside.
 TEST_F(BoardPanelSceneTest, ThePanelAndThePromptFitEveryScreen) {
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{390, 844}}) {
+  for (const std::pair<int, int>& size : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{390, 844}}) {
+    // Named apart: the web build's clang 14 cannot capture a structured binding in the lambda.
+    const int w = size.first, h = size.second;
     app.reset();
     BoardPanel::nameAsked = false;
     platform = std::make_unique<HeadlessPlatform>();

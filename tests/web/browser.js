@@ -84,6 +84,16 @@ function launch(options = {}) {
 async function openTab(port, view) {
   const target = await CDP.New({ port });
   const client = await CDP({ port, target });
+  // Closing the connection leaves the tab open (its page running on, holding what it holds, the
+  // save's lock among them): the tab is closed with it.
+  const disconnect = client.close.bind(client);
+  client.close = async () => {
+    try {
+      await disconnect();
+    } finally {
+      await CDP.Close({ port, id: target.id }).catch(() => {});
+    }
+  };
   const { Page, Runtime, Emulation } = client;
   client.logs = [];
   Runtime.consoleAPICalled(({ type, args }) => client.logs.push(`${type}: ${args.map((a) => a.value).join(" ")}`));

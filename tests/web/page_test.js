@@ -1,6 +1,7 @@
-// The built page in headless Chromium, played as on a phone: waits for the first picture, taps
-// PLAY and START with touch events, swipes, checks that the run is on, turns the music off in
-// the settings, reloads and finds the coins and the setting kept. Then the same by mouse in a
+// The built page in headless Chromium, played as on a phone: waits for the first picture, turns
+// the music off in the settings, taps PLAY and START with touch events, plays the first run's
+// lessons by swipes and taps, checks that the run is on, lets the run end with the coins it
+// earned, reloads and finds the coins and the setting kept. Then the same by mouse in a
 // desktop-sized tab. Screenshots go to the output folder to be looked at.
 //   node page_test.js SITE_DIR OUT_DIR
 // Prints one line per check and "N passed, N failed" at the end; exits 1 on any failure.
@@ -127,6 +128,17 @@ async function play(port, url, view, name) {
       return d[0] + d[1] + d[2];
     })()`);
     check(corner > 60, `${name}: the picture fills the canvas`, `colour sum ${corner} near the bottom right`);
+    // The page converts the window's XRGB pixels to the canvas's RGBA: the menu's sky, high up
+    // between the title and the scores, is blue-green, far more blue than red (swapped bytes
+    // would make it yellow).
+    const sky = await b.evaluate(tab, `(() => {
+      const c = document.createElement("canvas");
+      c.width = canvas.width; c.height = canvas.height;
+      const g = c.getContext("2d");
+      g.drawImage(canvas, 0, 0);
+      return Array.from(g.getImageData(Math.floor(canvas.width * 0.5), Math.floor(canvas.height * 0.3), 1, 1).data);
+    })()`);
+    check(sky[2] > sky[0] + 30 && sky[3] === 255, `${name}: the canvas shows the game's colours`, `sky ${sky.join(",")}`);
 
     // Settings first: the music off (kept after the reload below).
     await tap(tab, await waitButton(tab, "LayoutButton"));
@@ -158,8 +170,25 @@ async function play(port, url, view, name) {
     check(after > before + 30, `${name}: the run goes on frame after frame`, `${after - before} frames`);
     check(!(await button(tab, "PlayButton")), `${name}: the frame shows the run, not the menu`);
 
-    // Reloaded straight away: what the run earned so far must be written out as the page goes.
-    const coins = await saved(tab, "money");
+    // The lessons that wait for a tap on CONTINUE, to the end of the first run's lessons; then
+    // the gelmo stays put until the hazards end the run, and the points of the lessons' power-up
+    // become coins.
+    // (At one size: it takes a while.)
+    let coins = await saved(tab, "money");
+    if (view.earn) {
+      const end = Date.now() + 90000;
+      while (!(coins > 0) && Date.now() < end) {
+        const next = await button(tab, "TapToContinue");
+        if (next) await tap(tab, next);
+        else await b.sleep(500);
+        coins = await saved(tab, "money");
+      }
+      check(coins > 0, `${name}: the first run ends with coins earned`, `money ${coins}`);
+      check(await saved(tab, "completeTutorial") === 1, `${name}: the first run's lessons are done`);
+      await b.screenshot(tab, path.join(out, `${name}-run-over.png`));
+    }
+
+    // Reloaded straight away: what the run earned must be written out as the page goes.
     const synced = await b.evaluate(tab, "Module.gelmoSavesSynced");
     check(synced >= 1, `${name}: the save was written to IndexedDB`, `${synced} writes`);
     const reload = await load(tab, url);
@@ -200,12 +229,95 @@ async function noStorage(port, url) {
   }
 }
 
+const saveState = (tab) => b.evaluate(tab, "Module.gelmoSaveState");
+
+// Two tabs of the same origin: the first owns the save; the second plays on from memory, says
+// so, and never writes over the first's save.
+async function twoTabs(port, url) {
+  const view = { width: 390, height: 844, scale: 2, touch: true };
+  const first = await b.openTab(port, view);
+  let second = null;
+  try {
+    await load(first, url);
+    await waitButton(first, "PlayButton");
+    check(await saveState(first) === "ready", "two tabs: the first tab owns the save");
+    second = await b.openTab(port, view);
+    await load(second, url);
+    await waitButton(second, "PlayButton");
+    check(await saveState(second) === "in use", "two tabs: the second tab knows another owns the save",
+      await saveState(second));
+    const notice = await b.evaluate(second, "document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent");
+    check(/already running/.test(notice), "two tabs: the second tab says so", notice);
+    await b.sleep(300);
+    await b.screenshot(second, path.join(out, "second-tab-390x844.png"));
+    // A change in the second tab: kept in its memory, never written out, not even as it goes.
+    await tap(second, await waitButton(second, "LayoutButton"));
+    await tap(second, await waitButton(second, "MusicButton"));
+    check(await saved(second, "MusicVolume") === 0, "two tabs: the second tab plays on from memory");
+    await b.evaluate(second, "window.dispatchEvent(new Event('pagehide')); 0");
+    await b.sleep(300);
+    check(await b.evaluate(second, "Module.gelmoSavesSynced") === 0, "two tabs: the second tab writes nothing");
+    await second.close();
+    second = null;
+    await first.Page.bringToFront();  // a tab behind another draws no frames
+    // The first tab's save, read back: without the second tab's change, and still its own.
+    await load(first, url);
+    await waitButton(first, "PlayButton");
+    check(await saveState(first) === "ready", "two tabs: the first tab reloaded owns the save again",
+      await saveState(first));
+    check(await saved(first, "MusicVolume") !== 0, "two tabs: the second tab's change is not in the save");
+    for (const tab of [first]) {
+      const errors = tab.logs.filter((l) => /^(error|exception)/.test(l));
+      check(errors.length === 0, "two tabs: no errors on the console", errors.join("; "));
+    }
+  } finally {
+    if (second) await second.close();
+    await first.close();
+  }
+}
+
+// A gamepad through the browser's Gamepad API. The DevTools protocol cannot plug one in: a
+// stand-in for navigator.getGamepads (a pad with the standard mapping) is put in the page before
+// it loads, announced as the browser does, and its A pressed on the menu, which presses PLAY.
+async function gamepad(port, url) {
+  const tab = await b.openTab(port, { width: 540, height: 960, scale: 1, touch: false });
+  try {
+    await tab.Page.addScriptToEvaluateOnNewDocument({ source: `
+      window.gelmoPad = { id: "Stand-in pad (STANDARD GAMEPAD)", index: 0, connected: true,
+        mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      Object.defineProperty(Navigator.prototype, "getGamepads",
+        { value: function () { return [window.gelmoPad, null, null, null]; }, configurable: true });
+      window.gelmoPressPad = function (button, down) {
+        gelmoPad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        gelmoPad.timestamp++;
+      };` });
+    await load(tab, url);
+    await waitButton(tab, "PlayButton");
+    await b.evaluate(tab, `(() => {
+      const e = new Event("gamepadconnected");
+      Object.defineProperty(e, "gamepad", { value: gelmoPad });
+      window.dispatchEvent(e);
+    })(); 0`);
+    await b.sleep(300);
+    await b.evaluate(tab, "gelmoPressPad(0, true); 0");
+    await b.sleep(150);
+    await b.evaluate(tab, "gelmoPressPad(0, false); 0");
+    let start = null;
+    try { start = await waitButton(tab, "StartButton", 5); } catch (e) { /* checked below */ }
+    check(!!start, "gamepad: the pad's A presses PLAY", tab.logs.filter((l) => /input|pad/i.test(l)).join("; "));
+    await b.screenshot(tab, path.join(out, "gamepad-540x960.png"));
+  } finally {
+    await tab.close();
+  }
+}
+
 (async () => {
   const { server, url } = await b.serve(site);
   const chrome = await b.launch();
   try {
     // Each size in a fresh origin of its own (another port), so each starts from an empty save.
-    await play(chrome.port, url, { width: 390, height: 844, scale: 2, touch: true }, "phone-390x844");
+    await play(chrome.port, url, { width: 390, height: 844, scale: 2, touch: true, earn: true }, "phone-390x844");
     const second = await b.serve(site);
     await play(chrome.port, second.url, { width: 1080, height: 1920, scale: 1, touch: true }, "touch-1080x1920");
     second.server.close();
@@ -213,6 +325,12 @@ async function noStorage(port, url) {
     await play(chrome.port, third.url, { width: 540, height: 960, scale: 1, touch: false }, "mouse-540x960");
     third.server.close();
     await noStorage(chrome.port, url);
+    const fourth = await b.serve(site);
+    await twoTabs(chrome.port, fourth.url);
+    fourth.server.close();
+    const fifth = await b.serve(site);
+    await gamepad(chrome.port, fifth.url);
+    fifth.server.close();
     // "Add to home screen": the manifest and every icon it names are there.
     const manifest = await (await fetch(new URL("manifest.webmanifest", url))).json();
     for (const icon of manifest.icons) {

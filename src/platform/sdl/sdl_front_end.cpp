@@ -238,6 +238,10 @@ void SdlFrontEnd::Attach(App* app) {
   if (app && !_filterInstalled) {
     SDL_SetEventFilter(&SdlFrontEnd::Filter, this);
     _filterInstalled = true;
+    // Setting the filter discards the events queued so far, among them the gamepads SDL found
+    // as it started: those are opened here, or they would wait to be plugged in again.
+    if (_padsStarted)
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
   } else if (!app && _filterInstalled) {
     SDL_SetEventFilter(nullptr, nullptr);
     _filterInstalled = false;
@@ -326,6 +330,9 @@ WindowSettings SdlFrontEnd::CurrentWindowSettings() const {
 
 void SdlFrontEnd::OpenPad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* slot : _pads)
+    if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == id) return;  // open already
   for (SDL_GameController*& slot : _pads) {
     if (slot) continue;
     slot = SDL_GameControllerOpen(deviceIndex);

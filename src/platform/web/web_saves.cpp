@@ -18,19 +18,49 @@ int g_synced = 0;
 // clang-format off
 EM_JS(void, gelmo_web_mount_saves, (const char* folder), {
   var path = UTF8ToString(folder);
+  var loaded = function(state) { Module["_gelmo_web_saves_loaded"](state); };
   // IDBFS stops the whole program when the browser has no IndexedDB at all: ask first.
   var idb = typeof window === "object" &&
             (window.indexedDB || window.mozIndexedDB || window.webkitIndexedDB || window.msIndexedDB);
   if (!idb) {
-    Module["_gelmo_web_saves_loaded"](0);
+    loaded(0);
     return;
   }
+  var asked = false;
+  var read = function(owner) {
+    if (asked) return;
+    asked = true;
+    try {
+      try { FS.mkdir(path); } catch (e) {}
+      FS.mount(IDBFS, {}, path);
+      FS.syncfs(true, function(err) { loaded(err ? 0 : owner ? 1 : 3); });
+    } catch (e) {
+      loaded(0);
+    }
+  };
+  // One tab owns the save: the first to ask holds the lock for as long as it lives (the browser
+  // lets go when the tab closes or navigates away); a second tab gets none and only reads. A
+  // reload may ask before the page it replaces has let go: asked again for a moment first.
+  var locks = typeof navigator === "object" && navigator.locks;
+  if (!locks || typeof locks.request !== "function") {
+    read(true);
+    return;
+  }
+  var tries = 0;
+  var ask = function() {
+    locks.request("gelmo-save", { ifAvailable: true }, function(lock) {
+      if (!lock && ++tries < 8) {
+        setTimeout(ask, 125);
+        return null;
+      }
+      read(!!lock);
+      return lock ? new Promise(function() {}) : null;
+    }).catch(function() { read(true); });
+  };
   try {
-    try { FS.mkdir(path); } catch (e) {}
-    FS.mount(IDBFS, {}, path);
-    FS.syncfs(true, function(err) { Module["_gelmo_web_saves_loaded"](err ? 0 : 1); });
+    ask();
   } catch (e) {
-    Module["_gelmo_web_saves_loaded"](0);
+    read(true);
   }
 });
 
@@ -40,7 +70,9 @@ EM_JS(void, gelmo_web_write_saves, (), {
 
 EM_JS(void, gelmo_web_tell_page, (int synced, int state), {
   Module["gelmoSavesSynced"] = synced;
-  Module["gelmoSaveState"] = ["loading", "ready", "unavailable"][state];
+  var was = Module["gelmoSaveState"];
+  Module["gelmoSaveState"] = ["loading", "ready", "unavailable", "in use"][state];
+  if (state === 3 && was !== "in use" && Module["onSaveInUse"]) Module["onSaveInUse"]();
 });
 // clang-format on
 
@@ -52,9 +84,17 @@ void TellPage() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void gelmo_web_saves_loaded(int ok) {
-  g_state = ok ? SaveFolderState::Ready : SaveFolderState::Unavailable;
-  if (!ok) Log::Line("store: the browser keeps no storage for this page; progress lives in memory only");
+// 1: read and this page's to write; 3: read, but another tab owns it; 0: no storage.
+EMSCRIPTEN_KEEPALIVE void gelmo_web_saves_loaded(int state) {
+  g_state = state == 1   ? SaveFolderState::Ready
+            : state == 3 ? SaveFolderState::InUse
+                         : SaveFolderState::Unavailable;
+  if (g_state == SaveFolderState::Unavailable)
+    Log::Line("store: the browser keeps no storage for this page; progress lives in memory only");
+  if (g_state == SaveFolderState::InUse)
+    Log::Line(
+        "store: Gelmo is already running in another tab, which owns the save; progress made here lives in "
+        "memory only");
   TellPage();
 }
 

@@ -1,9 +1,8 @@
 // Saves in a browser: the save file lives in a folder that emscripten's IDBFS keeps in the
-// page's IndexedDB. The folder is read back from IndexedDB before the store opens, and written
-// to it after every commit that changed something and whenever the page is hidden or left, so a
-// reload straight after a change finds it. A browser that gives the page no IndexedDB (a private
-// window, storage blocked) plays on from memory and the store says it cannot save, which shows
-// the game's notice.
+// page's IndexedDB, owned by one tab at a time. The folder is read back from IndexedDB before the store
+// opens, and written to it after every commit that changed something and whenever the page is hidden or left,
+// so a reload straight after a change finds it. A browser that gives the page no IndexedDB (a private window,
+// storage blocked) plays on from memory and the store says it cannot save, which shows the game's notice.
 #pragma once
 
 #include <memory>
@@ -14,10 +13,13 @@ namespace gelmo::web {
 
 inline constexpr const char* kSaveFolder = "/save";
 
-enum class SaveFolderState { Loading, Ready, Unavailable };
+// Ready: the folder is this page's to write. InUse: another tab of the game owns the save (one
+// owner per save, as the desktop's lock file keeps it: the browser's Web Locks here); this page
+// read it and plays on from memory, never writing it back.
+enum class SaveFolderState { Loading, Ready, Unavailable, InUse };
 
-// Mounts the folder and starts reading it back; the state turns Ready (or Unavailable) later,
-// once the browser answers.
+// Asks for the save's ownership, mounts the folder and starts reading it back; the state turns
+// Ready (or InUse, or Unavailable) later, once the browser answers.
 void StartLoadingSaves();
 SaveFolderState saveFolderState();
 // Writes the folder to IndexedDB; asked again while a write is under way, one more follows it.
