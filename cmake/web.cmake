@@ -6,7 +6,12 @@ set(GELMO_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is pu
 # The desktop's release builds keep their debug information (for the package's -dbgsym); the
 # page is downloaded: none in it (with it the .wasm grows from 1.3 to 8.7 MB compressed). With
 # GELMO_WEB_PROFILING the page keeps its functions' names, for a profiler's reading.
-string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# (-g, -g1, ...: the whole word, or " -DNDEBUG -g1" would leave "-DNDEBUG1" and the page's
+# asserts on.)
+string(REGEX REPLACE "(^| )-g[0-9]*( |$)" "\\1" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+if(NOT CMAKE_CXX_FLAGS_RELEASE MATCHES "(^| )-DNDEBUG( |$)")
+  message(FATAL_ERROR "the page's release flags lost -DNDEBUG: ${CMAKE_CXX_FLAGS_RELEASE}")
+endif()
 option(GELMO_WEB_PROFILING "Keep the functions' names in the page's .wasm, for profiling" OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/data_folder.cmake)
 
