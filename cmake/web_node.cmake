@@ -41,7 +41,7 @@ set(_web_left_out
   # the tests that compare a frame or an event across threads).
   "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter:WorkerPool.HelpersForTheCoresAProcessMayRunOn"
   "game_tests:AdsAcrossThreadsTest.*"
-  "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach"
+  "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach:Keeping.AReservedBlockServesTheTextureItWasReservedForAndNothingMuchSmaller"
   # FIFOs and devices (/dev/full): a browser has neither, and Node's file system reads a FIFO
   # as an empty file.
   "game_tests:InputScript.OnlyARegularFileIsRead:TraceTest.AnUnwritablePathIsReportedNotIgnored"
