@@ -11,7 +11,9 @@
 //                          owl's fight, the gelmo hit every second and a half: a shake each
 //                          time), autumn and city (runs started there, --start-setting's way),
 //                          menu (its screens one after the other, sliding), ad_card (the stand-in
-//                          network's video card up), run_to_menu (a run, back to the menu, again).
+//                          network's video card up), run_to_menu (a run, back to the menu, again;
+//                          its first half second, the first picture of all, is not counted: that
+//                          is BM_FirstPicture's).
 //                          Wall time p50 / p99 / max against the floor's, the same whole; CPU a
 //                          frame of the main thread and of every thread (all_over_whole: every
 //                          thread's against the main thread's drawing whole alone); heap calls a
@@ -414,7 +416,7 @@ void BM_Scenario(benchmark::State& state) {
   const auto scenario = Scenario(state.range(0));
   const int w = int(state.range(1)), h = int(state.range(2));
   const int frames = scenario == Scenario::RunToMenu ? 1440 : scenario == Scenario::Tutorial ? 900 : 720;
-  const int warmUp = scenario == Scenario::OwlHits ? 240 : scenario == Scenario::RunToMenu ? 0 : 120;
+  const int warmUp = scenario == Scenario::OwlHits ? 240 : scenario == Scenario::RunToMenu ? 30 : 120;
   state.SetLabel(kScenarioNames[size_t(scenario)]);
   for (auto _ : state) {
     std::vector<double> floor = FloorFrames(w, h, 300);

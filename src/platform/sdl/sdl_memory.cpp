@@ -37,9 +37,12 @@ struct Books {
   size_t keptBytes = 0;
   Block scratch[kScratchBlocks] = {};  // p null: a free slot; size: what the block holds
   size_t scratchBytes = 0;
+  std::vector<Block> reserved;  // touched ahead, for SDL's next large requests
+  size_t reservedBytes = 0;
 };
 Books* g_books = nullptr;
 std::atomic<size_t> g_scratchReuses{0};
+std::atomic<size_t> g_reservedTaken{0};
 
 // A held scratch block for `n` bytes (at most twice as large), taken out; null when none fits.
 void* TakeScratch(size_t n) {
@@ -113,8 +116,29 @@ void* Reused(size_t n) {
   return nullptr;
 }
 
+// A reserved block for a large request of `n` bytes: at least n, and not much more (a block
+// reserved for a sky must not go to a request a tenth its size).
+void* TakeReserved(size_t n) {
+  if (n < kLargeBlock) return nullptr;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  std::vector<Block>& r = g_books->reserved;
+  size_t best = r.size();
+  for (size_t i = 0; i < r.size(); ++i)
+    if (r[i].size >= n && r[i].size - n <= std::max<size_t>(n / 8, 64 << 10) &&
+        (best == r.size() || r[i].size < r[best].size))
+      best = i;
+  if (best == r.size()) return nullptr;
+  void* p = r[best].p;
+  g_books->reservedBytes -= r[best].size;
+  r[best] = r.back();
+  r.pop_back();
+  ++g_reservedTaken;
+  return p;
+}
+
 void* SDLCALL Malloc(size_t n) {
   void* p = Reused(n);
+  if (!p) p = TakeReserved(n);
   if (!p) p = TakeScratch(n);
   if (!p) p = g_malloc(n);
   Record(p, n);
@@ -126,6 +150,7 @@ void* SDLCALL Calloc(size_t count, size_t size) {
   const bool large = size != 0 && n / size == count && n >= kLargeBlock;
   const bool sized = size != 0 && n / size == count;
   void* p = large ? Reused(n) : sized ? TakeScratch(n) : nullptr;
+  if (!p && large) p = TakeReserved(n);
   if (p) SDL_memset(p, 0, n);
   else p = g_calloc(count, size);
   if (large) Record(p, n);
@@ -175,6 +200,7 @@ void Install() {
   std::call_once(once, [] {
     g_books = new Books();
     g_books->kept.reserve(64);
+    g_books->reserved.reserve(64);
     SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
     if (SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) == 0) g_installed = true;
   });
@@ -226,6 +252,58 @@ void ReleaseScratch() {
   }
   for (const Block& b : held)
     if (b.p) g_free(b.p);
+}
+
+size_t TextureBlockBytes(int w, int h) {
+  // SDL pads a surface's pixels for its vector instructions and keeps a pointer in front.
+  return size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4 + 4096;
+}
+
+void Reserve(size_t bytes) {
+  if (!g_installed.load() || bytes < kLargeBlock) return;
+  {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    if (g_books->reservedBytes + bytes > kMostReserved || g_books->reserved.size() >= 64) return;
+  }
+  auto* p = static_cast<unsigned char*>(g_malloc(bytes));
+  if (!p) return;
+  // One write a page brings each in; SDL clears the block itself when it takes it.
+  for (size_t at = 0; at < bytes; at += 4096) p[at] = 0;
+  p[bytes - 1] = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    if (g_books->reservedBytes + bytes <= kMostReserved && g_books->reserved.size() < 64) {
+      g_books->reserved.push_back({p, bytes});
+      g_books->reservedBytes += bytes;
+      return;
+    }
+  }
+  g_free(p);  // another thread filled the room meanwhile
+}
+
+size_t ReleaseReserved() {
+  if (!g_installed.load()) return 0;
+  std::vector<Block> blocks;
+  size_t bytes = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_books->mutex);
+    blocks.swap(g_books->reserved);
+    g_books->reserved.reserve(64);
+    bytes = g_books->reservedBytes;
+    g_books->reservedBytes = 0;
+  }
+  for (const Block& b : blocks) g_free(b.p);
+  return bytes;
+}
+
+size_t reservedBytes() {
+  if (!g_installed.load()) return 0;
+  std::lock_guard<std::mutex> lock(g_books->mutex);
+  return g_books->reservedBytes;
+}
+
+size_t reservedTaken() {
+  return g_reservedTaken.load();
 }
 
 size_t scratchBytes() {

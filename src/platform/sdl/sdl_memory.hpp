@@ -14,6 +14,12 @@
 // of less than kLargeBlock that SDL freed are held (kScratchBlocks, kMostScratch bytes at most)
 // and serve its next requests they fit (a block at most twice the size asked for). Everything
 // else goes straight to the allocator SDL had before.
+//
+// A large texture SDL makes on the main thread is a large block of fresh memory that SDL clears:
+// a page fault for every page first touched (a screen-sized sky at 1440x2560: 20 ms and more in
+// one frame). A helper that knows such a texture is coming reserves its block ahead (Reserve:
+// allocated and every page touched there), and SDL's next large request it fits is served from
+// it, so the main thread only clears pages the program already has.
 #pragma once
 
 #include <cstddef>
@@ -44,5 +50,18 @@ size_t scratchReuses();
 size_t scratchBytes();
 // Frees the scratch blocks held now.
 void ReleaseScratch();
+
+// Blocks reserved and not yet taken are held up to this many bytes; Reserve does nothing past it.
+constexpr size_t kMostReserved = size_t(96) << 20;
+// Bytes a texture of w x h pixels of 4 bytes asks SDL's allocator for, with room for its alignment.
+size_t TextureBlockBytes(int w, int h);
+// Allocates a block of `bytes` (at least kLargeBlock) and touches its pages on the calling thread,
+// to serve SDL's next large request of about that size (any thread; nothing without Install).
+void Reserve(size_t bytes);
+// Frees the reserved blocks not taken; how many bytes they held.
+size_t ReleaseReserved();
+// Bytes reserved and not yet taken, and requests served from reserved blocks so far.
+size_t reservedBytes();
+size_t reservedTaken();
 
 }  // namespace gelmo::SdlMemory

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_memory.hpp"
 
 namespace gelmo {
 namespace {
@@ -309,6 +310,16 @@ void SdlSpriteCache::Queue(Job&& job) {
   // An opaque picture on the software renderer is made straight into its texture, which this
   // thread makes first (in a later Adopt): its pixels are then never held twice.
   if (WantsDirect(job) && !job.direct) {
+    // A large one has its texture's memory reserved on a helper first (see SdlMemory::Reserve).
+    if (_pool.helpers() > 0 && ReservesAhead(job)) {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _toReserve.push_back(SdlMemory::TextureBlockBytes(job.picture.width, job.picture.height));
+      job.reserveTicket = ++_reserveTickets;
+      if (!_draining) {
+        _draining = true;
+        _pool.Post(_background, &SdlSpriteCache::Drain, this);
+      }
+    }
     _awaiting.push_back(std::move(job));
     return;
   }
@@ -337,6 +348,16 @@ void SdlSpriteCache::PrepareSoon(const std::vector<PictureKey>& keys) {
 void SdlSpriteCache::MakeQueued(uint64_t until) {
   std::unique_lock<std::mutex> lock(_mutex);
   for (;;) {
+    if (!_stop && !_toReserve.empty()) {
+      // Texture memory first: the main thread waits for it to make a texture.
+      const size_t bytes = _toReserve.front();
+      _toReserve.erase(_toReserve.begin());
+      lock.unlock();
+      SdlMemory::Reserve(bytes);
+      _reservedTickets.fetch_add(1, std::memory_order_release);
+      lock.lock();
+      continue;
+    }
     if (_stop || _queue.empty() || (_donePixels >= kAheadPixels && _waiters == 0) ||
         (until != 0 && SDL_GetPerformanceCounter() >= until)) {
       // Posted again once there is room (Adopt) or more to make (QueueLocked).
@@ -358,6 +379,9 @@ void SdlSpriteCache::MakeQueued(uint64_t until) {
     _busy = true;
     lock.unlock();
     MakePixels(_textureFormat, job);
+    // A large picture taken up in steps has its texture made on the main thread (UploadStep).
+    if (!job.direct && job.ok && job.pixels.size() > kAdoptPixelsPerFrame)
+      SdlMemory::Reserve(SdlMemory::TextureBlockBytes(job.textureWidth, job.textureHeight));
     lock.lock();
     _donePixels += job.pixels.size();
     _done.push_back(std::move(job));
@@ -378,6 +402,9 @@ void SdlSpriteCache::StopBackground() {
   _queue.clear();
   _done.clear();
   _awaiting.clear();
+  _toReserve.clear();
+  _reservedTickets = _reserveTickets;
+  SdlMemory::ReleaseReserved();
   _donePixels = 0;
   _adopting.clear();
   _adoptNext = 0;
@@ -461,7 +488,13 @@ int SdlSpriteCache::Adopt() {
     }
   }
   // Making a texture costs about an upload: one a frame, in a frame that uploaded nothing.
-  if (pixels == 0 && !staging && !_awaiting.empty()) GiveTexture();
+  if (pixels == 0 && !staging && !_awaiting.empty() &&
+      _awaiting.front().reserveTicket <= _reservedTickets.load(std::memory_order_acquire))
+    GiveTexture();
+  // Memory reserved for textures that no longer come (their pictures dropped) is given back once
+  // nothing is being made.
+  if (!_load && _awaiting.empty() && SdlMemory::reservedBytes() > 0 && !BackgroundBusy())
+    SdlMemory::ReleaseReserved();
   return adopted;
 }
 
@@ -543,10 +576,17 @@ void SdlSpriteCache::StartLoad(const std::vector<PictureKey>& keys, bool overFra
   // screen-sized one is megabytes of fresh memory to clear), each handed to a helper as it is.
   load.ready.reset(new std::atomic<bool>[n]);
   load.claimed.reset(new std::atomic<bool>[n]);
+  load.reserving.reset(new std::atomic<bool>[n]);
+  load.reserved.reset(new std::atomic<bool>[n]);
   load.handles.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    load.ready[i].store(!WantsDirect(load.jobs[i]), std::memory_order_relaxed);
+    const bool direct = WantsDirect(load.jobs[i]);
+    load.ready[i].store(!direct, std::memory_order_relaxed);
     load.claimed[i].store(false, std::memory_order_relaxed);
+    // Only where helpers can reserve it; the main thread does not wait for it at a load made now.
+    const bool reserves = direct && overFrames && _pool.helpers() > 0 && ReservesAhead(load.jobs[i]);
+    load.reserving[i].store(!reserves, std::memory_order_relaxed);
+    load.reserved[i].store(!reserves, std::memory_order_relaxed);
     load.handles[i] = {&load, i};
   }
   load.done.reserve(n);
@@ -567,6 +607,8 @@ void SdlSpriteCache::GiveLoadTextures(size_t pixels) {
     if (load.ready[i].load(std::memory_order_relaxed)) continue;
     const size_t size = size_t(load.jobs[i].picture.width) * size_t(load.jobs[i].picture.height);
     if (pixels > 0 && given > 0 && given + size > pixels) break;
+    // Over frames a large texture waits until a helper has its memory ready.
+    if (pixels > 0 && !load.reserved[i].load(std::memory_order_acquire)) break;
     MakeDirect(load.jobs[i]);
     load.ready[i].store(true, std::memory_order_release);
     given += size;
@@ -575,9 +617,13 @@ void SdlSpriteCache::GiveLoadTextures(size_t pixels) {
   }
 }
 
-bool SdlSpriteCache::MakeLoadJob(Load& load, size_t i) {
+bool SdlSpriteCache::MakeLoadJob(Load& load, size_t i, bool reserve) {
   if (!load.ready[i].load(std::memory_order_acquire) || load.claimed[i].exchange(true)) return false;
-  MakePixels(load.format, load.jobs[i]);
+  Job& job = load.jobs[i];
+  MakePixels(load.format, job);
+  // Its texture is made on the main thread as it is taken up: a helper readies the memory.
+  if (reserve && !job.direct && job.ok)
+    SdlMemory::Reserve(SdlMemory::TextureBlockBytes(job.textureWidth, job.textureHeight));
   {
     std::lock_guard<std::mutex> lock(load.mutex);
     load.done.push_back(i);
@@ -586,15 +632,31 @@ bool SdlSpriteCache::MakeLoadJob(Load& load, size_t i) {
   return true;
 }
 
+bool SdlSpriteCache::ReservesAhead(const Job& job) {
+  return SdlMemory::Installed() &&
+         SdlMemory::TextureBlockBytes(job.picture.width, job.picture.height) >= SdlMemory::kLargeBlock;
+}
+
+void SdlSpriteCache::ReserveLoadTextures(Load& load) {
+  // The largest come first, and the main thread makes their textures in that order.
+  for (size_t i = 0; i < load.jobs.size(); ++i) {
+    if (load.reserving[i].exchange(true, std::memory_order_relaxed)) continue;
+    const PictureKey& k = load.jobs[i].picture;
+    SdlMemory::Reserve(SdlMemory::TextureBlockBytes(k.width, k.height));
+    load.reserved[i].store(true, std::memory_order_release);
+  }
+}
+
 void SdlSpriteCache::LoadWork(void* context) {
   Load& load = *static_cast<Load*>(context);
+  ReserveLoadTextures(load);
   // A job still waiting for its texture is passed by: it is handed out again once it has one.
-  for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) MakeLoadJob(load, i);
+  for (size_t i = load.next++; i < load.jobs.size(); i = load.next++) MakeLoadJob(load, i, true);
 }
 
 void SdlSpriteCache::LoadOne(void* context) {
   const LoadJob& h = *static_cast<const LoadJob*>(context);
-  MakeLoadJob(*h.load, h.index);
+  MakeLoadJob(*h.load, h.index, true);
 }
 
 void SdlSpriteCache::TakeUp(size_t i) {
@@ -618,7 +680,7 @@ bool SdlSpriteCache::PrepareStep() {
     const uint64_t until =
         SDL_GetPerformanceCounter() + uint64_t(kSliceSeconds * double(SDL_GetPerformanceFrequency()));
     for (size_t i = 0; i < _load->jobs.size(); ++i) {
-      if (!MakeLoadJob(*_load, i)) continue;
+      if (!MakeLoadJob(*_load, i, false)) continue;
       if (SDL_GetPerformanceCounter() >= until) break;
     }
   }
@@ -656,7 +718,7 @@ void SdlSpriteCache::FinishLoad() {
     if (load.done.empty() && unclaimed < n) {
       // Nothing to upload yet: scale one here too (it is uploaded with the others below).
       lock.unlock();
-      MakeLoadJob(load, unclaimed);
+      MakeLoadJob(load, unclaimed, false);
       continue;
     }
     load.changed.wait(lock, [&] { return !load.done.empty(); });
@@ -672,7 +734,10 @@ void SdlSpriteCache::FinishLoad() {
 void SdlSpriteCache::AbandonLoad() {
   if (!_load) return;
   _load->next = _load->jobs.size();  // the helpers stop after the picture in hand
-  for (size_t i = 0; i < _load->jobs.size(); ++i) _load->claimed[i].store(true);
+  for (size_t i = 0; i < _load->jobs.size(); ++i) {
+    _load->claimed[i].store(true);
+    _load->reserving[i].store(true);
+  }
   _pool.Drop(_load->helpers);
   for (Job& job : _load->jobs) ReleaseStaged(job);
   _load.reset();

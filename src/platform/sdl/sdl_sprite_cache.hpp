@@ -213,6 +213,7 @@ class SdlSpriteCache {
     std::vector<Band> bands;
     SDL_Rect core{0, 0, 0, 0};  // see Picture::core
     bool banded = false, opaque = false, ok = false;
+    uint64_t reserveTicket = 0;  // waiting for its texture: reserved once _reservedTickets reach it
   };
   static uint64_t Key(SpriteId id, int width, int height, bool flipX, bool flipY, bool whole);
   static void PackBands(Job& job);
@@ -255,9 +256,12 @@ class SdlSpriteCache {
     std::vector<Job> jobs;
     std::unique_ptr<std::atomic<bool>[]> ready;    // a direct job's texture is made
     std::unique_ptr<std::atomic<bool>[]> claimed;  // a thread is making (or made) the job
-    std::vector<LoadJob> handles;                  // one per job, for a helper handed it alone
-    size_t textured = 0;                           // main thread: direct jobs given textures, in order
-    std::atomic<size_t> next{0};                   // the next job a thread looks at
+    // A large direct job's texture memory, reserved on a helper before this thread makes the
+    // texture (see SdlMemory::Reserve): taken by a helper, and done.
+    std::unique_ptr<std::atomic<bool>[]> reserving, reserved;
+    std::vector<LoadJob> handles;  // one per job, for a helper handed it alone
+    size_t textured = 0;           // main thread: direct jobs given textures, in order
+    std::atomic<size_t> next{0};   // the next job a thread looks at
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<size_t> done;  // made, not yet uploaded
@@ -268,9 +272,14 @@ class SdlSpriteCache {
   // A helper's share of a load: the pictures ready to make until none is left; and one picture
   // whose texture was made since.
   static void LoadWork(void* load);
+  // A helper's first share of a load: the memory of the large textures this thread is to make.
+  static void ReserveLoadTextures(Load& load);
+  // Whether a job made into its texture has that texture's memory reserved first.
+  static bool ReservesAhead(const Job& job);
   static void LoadOne(void* handle);
-  // Makes job `i` of the load if no thread has taken it: true when this call did.
-  static bool MakeLoadJob(Load& load, size_t i);
+  // Makes job `i` of the load if no thread has taken it: true when this call did. A helper
+  // (`reserve`) also readies the memory of a large texture the main thread makes for it.
+  static bool MakeLoadJob(Load& load, size_t i, bool reserve);
   // Gives the load's direct jobs their textures, this many pixels' worth at most (and at least
   // one), handing each to a helper; 0: all of them.
   void GiveLoadTextures(size_t pixels);
@@ -310,9 +319,14 @@ class SdlSpriteCache {
   std::mutex _mutex;
   std::vector<Job> _queue, _done, _adopting;
   std::vector<Job> _awaiting;  // main thread only: opaque pictures waiting for their texture
-  size_t _adoptNext = 0;       // into _adopting: the next picture to upload
-  size_t _donePixels = 0;      // held by _done and by _adopting's jobs not yet taken up
-  int _waiters = 0;            // in WaitForBackground: the queue is then made all at once
+  // Texture memory the helpers in the background are to reserve for _awaiting's large jobs
+  // (bytes, in order, under _mutex); tickets handed out (main thread) and reserved so far.
+  std::vector<size_t> _toReserve;
+  uint64_t _reserveTickets = 0;
+  std::atomic<uint64_t> _reservedTickets{0};
+  size_t _adoptNext = 0;   // into _adopting: the next picture to upload
+  size_t _donePixels = 0;  // held by _done and by _adopting's jobs not yet taken up
+  int _waiters = 0;        // in WaitForBackground: the queue is then made all at once
   bool _busy = false, _stop = false;
   bool _draining = false;  // a helper is posted to the queue
   WorkerPool& _pool;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace gelmo {
@@ -108,6 +109,43 @@ TEST_F(Keeping, ASmallBlockFreedInsideADrawServesTheNextOneItFits) {
 #else
   GTEST_SKIP() << "no usable size to go by";
 #endif
+}
+
+// A texture's block reserved on another thread ahead of SDL's request: the request about its
+// size takes it (its pages already the program's), SDL's other requests do not, and what is not
+// taken goes back.
+TEST_F(Keeping, AReservedBlockServesTheTextureItWasReservedForAndNothingMuchSmaller) {
+  SdlMemory::ReleaseReserved();
+  const size_t bytes = SdlMemory::TextureBlockBytes(1024, 1024);
+  std::thread helper([&] { SdlMemory::Reserve(bytes); });
+  helper.join();
+  EXPECT_EQ(SdlMemory::reservedBytes(), bytes);
+  const size_t taken = SdlMemory::reservedTaken();
+  // Too small for it to go there: a sky's block must not serve a label.
+  void* small = SDL_malloc(2 * kMiB);
+  EXPECT_EQ(SdlMemory::reservedTaken(), taken);
+  // Too large for it.
+  void* larger = SDL_malloc(bytes + kMiB);
+  EXPECT_EQ(SdlMemory::reservedTaken(), taken);
+  // The texture's own request (its pixels and SDL's alignment) takes it.
+  auto* texture = static_cast<unsigned char*>(SDL_malloc(size_t(1024) * 1024 * 4 + 72));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(SdlMemory::reservedTaken(), taken + 1);
+  EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
+  std::memset(texture, 7, size_t(1024) * 1024 * 4 + 72);
+  SDL_free(texture);
+  SDL_free(larger);
+  SDL_free(small);
+  // Small requests are never reserved; one not taken is given back.
+  SdlMemory::Reserve(1000);
+  EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
+  SdlMemory::Reserve(bytes);
+  EXPECT_EQ(SdlMemory::ReleaseReserved(), bytes);
+  EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
+  // Never past the limit.
+  for (int i = 0; i < 4; ++i) SdlMemory::Reserve(SdlMemory::kMostReserved / 3);
+  EXPECT_LE(SdlMemory::reservedBytes(), SdlMemory::kMostReserved);
+  SdlMemory::ReleaseReserved();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/sdl_memory.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 
 namespace gelmo {
@@ -531,6 +532,52 @@ TEST(SdlSpriteCache, WithoutHelpersPicturesAreMadeInSlicesOfTheFramesThemselves)
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 100; ++x) wrong += shown.Rgb(x, y) != helped.Rgb(x, y);
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(SdlSpriteCache, ALargeTexturesMemoryIsReadiedOnAHelperBeforeTheFrameThatMakesIt) {
+  // A sky made into its texture: its megabytes of fresh memory were faulted in, page by page,
+  // inside a frame of the main thread (20 ms and more for the menu's sky at 1440x2560).
+  SdlMemory::Install();
+  if (WorkerPool::Shared().helpers() == 0) GTEST_SKIP() << "no helper to ready it on";
+  struct Case {
+    const char* what;
+    bool drawn;  // drawn by the new scene's first frame (a load over frames), or only listed
+  };
+  const Case cases[] = {{"a load over frames", true}, {"listed, made in the background", false}};
+  for (const Case& c : cases) {
+    SpriteId sky = Gradient(c.drawn ? "test/cache_readied_load" : "test/cache_readied_listed");
+    const float a = 100, d = 60;  // 1000 x 600 pixels: a few megabytes
+    Screen100x200 o;
+    RenderFrame f = CameraFrame();
+    f.sceneChanged = true;
+    o.Draw(f);  // something shown: the next load may go over frames
+    o.renderer->SetLoadOverFrames(true);
+    const size_t taken = SdlMemory::reservedTaken();
+    f.sceneSprites = {{sky, a, 0, 0, d}};
+    if (c.drawn) f.sprites = {At(sky, 0, 0, a, d)};
+    o.Draw(f);
+    f.sceneChanged = false;
+    SdlSpriteCache& cache = o.renderer->sprites();
+    int frames = 0;
+    while (!cache.Ready(sky, 1000, 600, false, false) && frames < 500) {
+      o.Draw(f);
+      SDL_Delay(1);
+      ++frames;
+    }
+    ASSERT_LT(frames, 500) << c.what;
+    EXPECT_GT(SdlMemory::reservedTaken(), taken) << c.what;
+    // And the picture is the one made at once.
+    f.sprites = {At(sky, 0, 0, a, d)};
+    o.Draw(f);
+    Screen100x200 atOnce;
+    atOnce.Draw(f);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 100; ++x) wrong += o.Rgb(x, y) != atOnce.Rgb(x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+  // Nothing is left reserved once nothing is being made.
+  EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
 }
 
 }  // namespace
