@@ -8,7 +8,8 @@
 //   LeadComposer   the draws at the bottom of the frame composed by the CPU compositor straight
 //                  into the window's surface, on the worker pool;
 //   DrawReplay     every other draw made with SDL's renderer, whole or cut to a part.
-// What each does is the caller's choice (its Set... in SdlRenderer); none looks at another's.
+// Whether each runs is the caller's choice (its Set... in SdlRenderer), held by the step itself;
+// the lead is composed into the surface the bands are blended into (none: SDL draws it all).
 #pragma once
 
 #include <SDL.h>

@@ -117,7 +117,8 @@ void SdlRenderer::DrawPlan(SDL_Surface* surface, const std::vector<PixelRect>* p
   SDL_Rect vp{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
   // The viewport clips as well: nothing is drawn into the bars.
   SDL_RenderSetViewport(_renderer, &vp);
-  // The draws at the bottom of the frame the renderer composes itself, on several threads.
+  // The draws at the bottom of the frame the renderer composes itself, on several threads, into
+  // the surface the bands go into.
   SDL_Surface* own = _blender.Begin(_renderer, toTarget);
   const size_t lead = _composer.Compose(_renderer, own, _viewport, draws, _sprites.bands(), parts, _pool);
   _replay.Begin(_viewport);
