@@ -32,11 +32,11 @@ endforeach()
 # What the web build does not run under Node, and why. Each test program runs once, with the
 # tests below left out through GTEST_FILTER; whole programs are disabled.
 set(_web_left_out
-  # Helpers on other threads: the web build has none (the pool's own tests with helpers, and
-  # the tests that compare a frame or an event across threads).
+  # Helpers on other threads: the web build has none (the pool's own tests with helpers, the
+  # tests that compare a frame or an event across threads, a block reserved on another thread).
   "platform_tests:WorkerPool.CallersAtOnceEachGetEveryPieceDone:WorkerPool.EveryPieceOnceJobAfterJob:WorkerPool.HelpersJoinUpToTheCapAsked:WorkerPool.PostedTasksRunOnceOnAHelperOrOnTheWaiter"
   "game_tests:AdsAcrossThreadsTest.*"
-  "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach"
+  "sdl_tests:SdlRenderer.FramesComposedWithoutHelpersShowWhatSevenHelpersCompose:CpuCompositor.ThePixelsAreTheSameWhateverTheHelpersAndInPartsWhereTheyReach:Keeping.AReservedBlockServesTheTextureItWasReservedForAndNothingMuchSmaller"
   # FIFOs and devices (/dev/full): a browser has neither, and Node's file system reads a FIFO
   # as an empty file.
   "game_tests:InputScript.OnlyARegularFileIsRead:TraceTest.AnUnwritablePathIsReportedNotIgnored"
