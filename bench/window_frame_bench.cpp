@@ -17,7 +17,8 @@
 //                          Wall time p50 / p99 / max against the floor's, the same whole; CPU a
 //                          frame of the main thread and of every thread (all_over_whole: every
 //                          thread's against the main thread's drawing whole alone); heap calls a
-//                          frame on any thread (the floor's: BM_FloorHeapCalls)
+//                          frame on any thread (the floor's: BM_FloorHeapCalls); the main
+//                          thread's worst frames in CPU (GELMO_BENCH_SLOW=MS lists those over MS)
 //   BM_WindowPaced/W/H/S   20 s through the front end's own paced loop in setting S (0 forest,
 //                          1 autumn, 2 city, a boss on screen for most of it): frames dropped,
 //                          and how much of the wall time the main thread and every thread spent
@@ -327,6 +328,8 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
         v->reserve(size_t(frames));
       bool loadedLast = false;
       int menuStep = 0;
+      const char* slow = std::getenv("GELMO_BENCH_SLOW");
+      const double slowMs = slow ? std::atof(slow) : 0;
       uint64_t keptBefore = 0;
       for (int i = 0; i < warmUp + frames && !app.quitRequested(); ++i) {
         const int at = i - warmUp;  // frames into the measured part
@@ -374,6 +377,9 @@ bool PlayInWindow(benchmark::State& state, int w, int h, Scenario scenario, int 
         if (at >= 0) {
           play.frames.push_back(took);
           play.mainCpu.push_back(ThreadCpuSeconds() - cpu);
+          if (slowMs > 0 && play.mainCpu.back() * 1e3 > slowMs)
+            std::fprintf(stderr, "slow frame %d: %.2f ms wall, %.2f ms main CPU, scene %d, loads %d\n", at,
+                         took * 1e3, play.mainCpu.back() * 1e3, Scenes::currentIndex(), Scenes::loadCount());
           play.allCpu.push_back(ProcessCpuSeconds() - all);
           play.heapCalls.push_back(double(HeapCalls() - heap));
           if (loaded || loadedLast) play.loadFrames.push_back(took);
@@ -437,6 +443,10 @@ void BM_Scenario(benchmark::State& state) {
     state.counters["whole_p99_ms"] = wh.p99;
     state.counters["whole_max_ms"] = wh.max;
     state.counters["main_cpu_ms"] = Mean(shipped.mainCpu) * 1e3;
+    // The main thread's own worst frames: what a frame costs it, whatever the scheduler did.
+    const Spread mainCpu = SpreadOf(shipped.mainCpu);
+    state.counters["main_cpu_p99_ms"] = mainCpu.p99;
+    state.counters["main_cpu_max_ms"] = mainCpu.max;
     state.counters["all_cpu_ms"] = Mean(shipped.allCpu) * 1e3;
     state.counters["whole_main_cpu_ms"] = Mean(whole.mainCpu) * 1e3;
     // What every thread spent against what the main thread alone spends drawing whole.

@@ -187,7 +187,10 @@ void App::Frame(double realDelta) {
       CollectSceneSprites(w, _frame.sceneSprites);
     }
     _frame.sceneUi.clear();
-    if (_frame.sceneChanged) UiSystem::AppendSceneImages(w, sw, sh, _frame.sceneUi);
+    if (_frame.sceneChanged) {
+      UiSystem::AppendSceneImages(w, sw, sh, _frame.sceneUi);
+      UiSystem::AppendSceneLabels(w, sw, sh, _frame.sceneUi);
+    }
     _services.renderer->Render(_frame);
   }
 

@@ -107,8 +107,9 @@ struct RenderFrame {
   // True on a later frame whose `sceneSprites` is a new list for the same scene.
   bool sceneSpritesChanged = false;
   std::vector<SpriteUse> sceneSprites;
-  // On the first frame of a scene: every picture its UI can show, hidden panels included,
-  // where it would stand (UiSystem::AppendSceneImages), for the renderer to prepare ahead.
+  // On the first frame of a scene: every picture and label its UI can show, hidden panels
+  // included, where it would stand (UiSystem::AppendSceneImages, AppendSceneLabels), for the
+  // renderer to prepare ahead.
   std::vector<UiDraw> sceneUi;
 };
 

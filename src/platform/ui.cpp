@@ -70,6 +70,20 @@ void VisitAll(World& world, int sw, int sh, F&& f) {
   world.ForEachRoot([&](SceneObject& root) { Visit(root, screen, scale, f); });
 }
 
+// A label's draw in `r`.
+UiDraw TextDraw(const UiText& txt, const ScreenRect& r, float scale) {
+  UiDraw d;
+  d.kind = UiDrawKind::Text;
+  d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
+  d.color = txt.color;
+  d.text = &txt.text();
+  d.textKey = txt.key();
+  d.textRevision = txt.revision();
+  d.fontSize = txt.fontSize * scale;
+  d.align = txt.align;
+  return d;
+}
+
 // Fits a sprite into a rect keeping its proportions, centred.
 ScreenRect Fit(const ScreenRect& r, SpriteId sprite) {
   const SpriteInfo* s = Sprites::Get(sprite);
@@ -168,19 +182,19 @@ void UiSystem::AppendDraws(World& world, int sw, int sh, std::vector<UiDraw>& ou
       handle.color = {1, 1, 1, 1};
       out.push_back(handle);
     }
-    if (auto* txt = o.Find<UiText>(); txt && txt->enabled() && !txt->text().empty() && txt->color.a > 0) {
-      UiDraw d;
-      d.kind = UiDrawKind::Text;
-      d.x = r.x, d.y = r.y, d.w = r.w, d.h = r.h;
-      d.color = txt->color;
-      d.text = &txt->text();
-      d.textKey = txt->key();
-      d.textRevision = txt->revision();
-      d.fontSize = txt->fontSize * scale;
-      d.align = txt->align;
-      out.push_back(d);
-    }
+    if (auto* txt = o.Find<UiText>(); txt && txt->enabled() && !txt->text().empty() && txt->color.a > 0)
+      out.push_back(TextDraw(*txt, r, scale));
   });
+}
+
+void UiSystem::AppendSceneLabels(World& world, int sw, int sh, std::vector<UiDraw>& out) {
+  const float scale = UiRect::ScaleFor(sw, sh);
+  const ScreenRect screen{0, 0, float(sw), float(sh)};
+  auto f = [&](SceneObject& o, const ScreenRect& r) {
+    if (const auto* txt = o.Find<UiText>(); txt && !txt->text().empty())
+      out.push_back(TextDraw(*txt, r, scale));
+  };
+  world.ForEachRoot([&](SceneObject& root) { VisitEvery(root, screen, scale, f); });
 }
 
 namespace {

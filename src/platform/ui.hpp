@@ -133,6 +133,9 @@ class UiSystem {
   // Every picture the scene's UI can show where it would stand, hidden panels included (for
   // the renderer to prepare them before they are first shown): one image draw each.
   static void AppendSceneImages(World& world, int screenW, int screenH, std::vector<UiDraw>& out);
+  // The same for every label with text, hidden ones included (for the renderer to render them
+  // ahead): one text draw each, valid while the frame lasts.
+  static void AppendSceneLabels(World& world, int screenW, int screenH, std::vector<UiDraw>& out);
   // The focus ring, drawn over everything else.
   void AppendFocusDraws(World& world, int screenW, int screenH, std::vector<UiDraw>& out) const;
   // Handles the frame's first touch for buttons and sliders. Called at the start of a frame.

@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
       meter.Frame(
           [&]() -> World& {
             const size_t asked = pictures.preparedCount();
-            const bool making = pictures.BackgroundBusy();
+            const bool making = pictures.BackgroundBusy() || frontEnd.renderer()->text().waitingAhead() > 0;
             frame();
-            newPicture = making || pictures.preparedCount() != asked || pictures.BackgroundBusy();
+            // Labels a scene load asked for ahead are rendered in the frames after it.
+            newPicture = making || pictures.preparedCount() != asked || pictures.BackgroundBusy() ||
+                         frontEnd.renderer()->text().waitingAhead() > 0;
             return app.world();
           },
           [&] { return newPicture; });

@@ -103,19 +103,35 @@ SDL_Surface* BandBlender::Begin(SDL_Renderer* renderer, bool toTarget) {
   return _target;
 }
 
-void BandBlender::Blend(SDL_Renderer* renderer, const SdlSpriteCache::Picture& t,
+bool BandBlender::Blend(SDL_Renderer* renderer, const SdlSpriteCache::Picture& t,
                         const std::vector<PictureBand>& bands, int x, int y, const PixelRect& viewport,
                         const SDL_Rect& clip) {
+  // The packed bands are read from the picture's own texture, which SDL's software renderer keeps
+  // as plain memory (a streaming texture, locked for it).
+  uint32_t format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
   // What SDL has queued is drawn first: the bands go over it.
   SDL_RenderFlush(renderer);
   SDL_Surface* out = _target;
   const bool lock = SDL_MUSTLOCK(out);
-  if (lock && SDL_LockSurface(out) != 0) return;
+  if (lock && SDL_LockSurface(out) != 0) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) {
+    if (lock) SDL_UnlockSurface(out);
+    return false;
+  }
   ComposeTarget target;
   if (ScreenIn(out, viewport, target))
-    BlendBandsInto(target, bands, t.firstBand, t.bandCount, t.pixels.data(), t.textureWidth, x, y, clip);
+    BlendBandsInto(target, bands, t.firstBand, t.bandCount, static_cast<const uint32_t*>(pixels), pitch / 4,
+                   x, y, clip);
+  SDL_UnlockTexture(t.texture);
   if (lock) SDL_UnlockSurface(out);
   ++_blends;
+  return true;
 }
 
 size_t LeadComposer::Lead(SDL_Surface* out, const PixelRect& viewport,
@@ -137,29 +153,24 @@ size_t LeadComposer::Lead(SDL_Surface* out, const PixelRect& viewport,
     } else if ((d.kind == PlannedDraw::Kind::Tile || d.kind == PlannedDraw::Kind::Picture) &&
                d.tint == 0xffffffffu) {
       SdlSpriteCache::Picture& t = SdlPictureSource::PictureOf(d);
-      if (t.banded && !t.pixels.empty()) {
-        src.pixels = t.pixels.data();  // kept apart from the texture
-        src.pitch = t.textureWidth;
-      } else {
-        // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
-        if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
-        for (size_t k = 0; k < n && !src.pixels; ++k)
-          if (draws[k].what == d.what) src = _layers[k];
-        if (!src.pixels) {
-          uint32_t format = 0;
-          int access = 0;
-          void* pixels = nullptr;
-          int pitch = 0;
-          const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
-          if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
-              access != SDL_TEXTUREACCESS_STREAMING ||
-              SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
-            break;
-          src.pixels = static_cast<const uint32_t*>(pixels);
-          src.pitch = pitch / 4;
-          src.blend = !t.opaque;
-          locked = true;
-        }
+      // Drawn 1:1; a tile a pixel short has its last row or column drawn once more.
+      if (!t.banded && (d.w > t.width + 1 || d.h > t.height + 1)) break;
+      for (size_t k = 0; k < n && !src.pixels; ++k)
+        if (draws[k].what == d.what) src = _layers[k];
+      if (!src.pixels) {
+        uint32_t format = 0;
+        int access = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        const uint32_t wanted = t.opaque ? out->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        if (SDL_QueryTexture(t.texture, &format, &access, nullptr, nullptr) != 0 || format != wanted ||
+            access != SDL_TEXTUREACCESS_STREAMING ||
+            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0)
+          break;
+        src.pixels = static_cast<const uint32_t*>(pixels);
+        src.pitch = pitch / 4;
+        src.blend = !t.opaque;
+        locked = true;
       }
       src.width = t.width;
       src.height = t.height;
@@ -241,10 +252,7 @@ void DrawReplay::Copy(Picture& t, int x, int y) {
     SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
     return;
   }
-  if (_blender.Takes(t)) {
-    _blender.Blend(_renderer, t, _sprites.bands(), x, y, _viewport, _clip);
-    return;
-  }
+  if (_blender.Takes(t) && _blender.Blend(_renderer, t, _sprites.bands(), x, y, _viewport, _clip)) return;
   const auto& bands = _sprites.bands();
   for (uint32_t i = t.firstBand, end = t.firstBand + t.bandCount; i < end; ++i) {
     const PictureBand& b = bands[i];

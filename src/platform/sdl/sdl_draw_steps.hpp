@@ -92,12 +92,11 @@ class BandBlender {
   SDL_Surface* Begin(SDL_Renderer* renderer, bool toTarget);
   void End() { _target = nullptr; }
   SDL_Surface* target() const { return _target; }
-  // Whether this picture's bands are blended here.
-  bool Takes(const SdlSpriteCache::Picture& t) const {
-    return _target && !t.pixels.empty() && t.tint == 0xffffffffu;
-  }
-  // Blends the picture's bands with its top-left at (x, y) in `viewport`, cut to `clip`.
-  void Blend(SDL_Renderer* renderer, const SdlSpriteCache::Picture& t, const std::vector<PictureBand>& bands,
+  // Whether this picture's bands may be blended here.
+  bool Takes(const SdlSpriteCache::Picture& t) const { return _target && t.tint == 0xffffffffu; }
+  // Blends the picture's bands with its top-left at (x, y) in `viewport`, cut to `clip`, from
+  // its own texture; false when the texture's pixels cannot be read (SDL copies its bands then).
+  bool Blend(SDL_Renderer* renderer, const SdlSpriteCache::Picture& t, const std::vector<PictureBand>& bands,
              int x, int y, const PixelRect& viewport, const SDL_Rect& clip);
   uint64_t blends() const { return _blends; }
 
@@ -112,7 +111,7 @@ class LeadComposer {
   void SetOn(bool on) { _on = on; }
   // Composes the draws leading `draws` that the compositor can make (plain fills, pictures
   // drawn 1:1 without a tint: opaque ones in the surface's format copied as memory, the others
-  // blended, from their locked textures; banded ones band by band from their kept pixels), up
+  // blended, from their locked textures; banded ones band by band), up
   // to the first that is SDL's (a turned or scaled picture, a tinted one, a label, a blended
   // fill), into `out` in `parts` (null: the whole screen). How many it composed.
   size_t Compose(SDL_Renderer* renderer, SDL_Surface* out, const PixelRect& viewport,

@@ -264,6 +264,11 @@ void Reserve(size_t bytes) {
   {
     std::lock_guard<std::mutex> lock(g_books->mutex);
     if (g_books->reservedBytes + bytes > kMostReserved || g_books->reserved.size() >= 64) return;
+    // A block the last scene's pictures left, held for the new ones, is the program's already:
+    // reserving another beside it would only hold both.
+    if (g_keeping.load(std::memory_order_relaxed))
+      for (const Block& b : g_books->kept)
+        if (b.size >= bytes) return;
   }
   auto* p = static_cast<unsigned char*>(g_malloc(bytes));
   if (!p) return;

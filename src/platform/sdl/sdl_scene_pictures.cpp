@@ -55,16 +55,24 @@ ScenePictures::Step ScenePictures::Update(const RenderFrame& frame, const WorldV
   // Over frames at a scene load where the output still shows the last picture, if asked for.
   // Within a scene (a new setting's pictures) play must not stop: those are made at once.
   if (hasScreen && prepare) Prepare(frame, view, w, h, frame.sceneChanged && _loadOverFrames && lastShown);
-  if (hasScreen && frame.sceneChanged)
-    _text.PrepareLabels(frame.ui, frame.screenHeight > 0 ? float(h) / float(frame.screenHeight) : 1.0f,
-                        frameNumber);
+  const float labelScale = frame.screenHeight > 0 ? float(h) / float(frame.screenHeight) : 1.0f;
+  if (hasScreen && frame.sceneChanged) {
+    _text.NewScene();
+    _text.PrepareAhead(frame.sceneUi, labelScale);
+    // Over frames the labels it shows are rendered in the load's second frame, held as well.
+    _labelsDeferred = _loadBegun && _sprites.Loading();
+    if (!_labelsDeferred) _text.PrepareLabels(frame.ui, labelScale, frameNumber);
+  }
   // A scene loaded over frames: the output goes on showing the last picture until every picture
   // the new scene's first frame draws is made, for a bounded number of frames.
   if (_sprites.Loading()) {
-    // The frame that began the load has dropped the last scene's pictures and rendered the new
-    // one's labels: its first textures wait for the next frame, so no frame does all of it.
+    // The frame that began the load has dropped the last scene's pictures and listed the new
+    // one's; the next renders its labels; its first textures come after, so no frame does all
+    // of it.
     const bool begun = std::exchange(_loadBegun, false);
-    if (begun || !_sprites.PrepareStep()) {
+    const bool labels = !begun && std::exchange(_labelsDeferred, false);
+    if (labels) _text.PrepareLabels(frame.ui, labelScale, frameNumber);
+    if (begun || labels || !_sprites.PrepareStep()) {
       if (_heldForLoad < kMostFramesHeldForLoad) {
         ++_heldForLoad;
         ++_framesHeldForLoad;
@@ -78,6 +86,10 @@ ScenePictures::Step ScenePictures::Update(const RenderFrame& frame, const WorldV
   _heldForLoad = 0;
   _keepingForLoad = false;
   if (keeping) SdlMemory::ReleaseKept();
+  // A load that ended before its labels had their frame.
+  if (std::exchange(_labelsDeferred, false)) _text.PrepareLabels(frame.ui, labelScale, frameNumber);
+  // Labels the scene may show later, a few a frame once its load is over.
+  if (!prepare) _text.RenderAhead(frameNumber);
   return step;
 }
 

@@ -2,7 +2,8 @@
 // taken in again when it changed (new art, a device reset), the pictures made afresh when the
 // screen's scale changes, a new scene's pictures made (the last scene's dropped first), a new
 // list of the same scene's pictures followed, the pictures made in the background taken up,
-// and a scene's labels rendered before its first frame. A scene load whose pictures take a
+// a scene's labels rendered before its first frame is drawn and those it may show later a few a
+// frame after its load. A scene load whose pictures take a
 // while may go on over frames (see SetLoadOverFrames): those frames show the last picture.
 #pragma once
 
@@ -61,6 +62,7 @@ class ScenePictures {
   int _heldForLoad = 0;          // frames of the load under way that showed the last picture
   bool _keepingForLoad = false;  // large freed blocks are held for the load under way
   bool _loadBegun = false;       // a load over frames began in this frame
+  bool _labelsDeferred = false;  // the load under way renders its labels in its next frame
   uint64_t _framesHeldForLoad = 0;
 };
 

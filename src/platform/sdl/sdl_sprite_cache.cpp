@@ -876,8 +876,6 @@ void SdlSpriteCache::Upload(Job& job, Picture& out) {
 
 void SdlSpriteCache::Finish(Job& job, SDL_Texture* texture, Picture& out) {
   out.texture = texture;
-  if (job.banded && _directWrites && job.pixels.size() >= kKeptBandPixelsAtLeast)
-    out.pixels = std::move(job.pixels);
   // Rotated draws of this picture smooth as the base texture would have.
   SDL_SetTextureScaleMode(out.texture, SDL_ScaleMode(job.scaleMode));
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);

@@ -87,9 +87,6 @@ class SdlSpriteCache {
     // A rectangle inside the picture with no transparent pixel (empty when there is none worth
     // having): a button or a card is copied there without blending, and blended only around it.
     SDL_Rect core{0, 0, 0, 0};
-    // A large banded picture's packed pixels, kept on SDL's software renderer (the same few
-    // percent of a layer once more), where the renderer blends its bands itself.
-    PixelBuffer pixels;
     bool pending = false;  // being made on the helpers in the background
     bool made = false;     // a base texture made for a draw (goes with the scene)
   };
@@ -107,8 +104,6 @@ class SdlSpriteCache {
   using Band = PictureBand;
 
   static constexpr int kMaxPreparedPerSprite = 12;
-  // Banded pictures whose packed texture has at least this many pixels keep them (Picture::pixels).
-  static constexpr size_t kKeptBandPixelsAtLeast = 64 * 1024;
   static constexpr int kMaxSide = 8192;
   static constexpr int kBandRows = 16;
   // The smallest share of a picture an opaque core must cover to be drawn apart.

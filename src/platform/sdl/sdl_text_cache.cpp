@@ -265,6 +265,7 @@ void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uin
     }
     e.revision = d.textRevision;
     e.lastUsed = frame;
+    e.scene = _scene;
     Job job;
     if (BeginRender(d, e, job)) jobs.push_back(job);
   }
@@ -284,10 +285,57 @@ void SdlTextCache::PrepareLabels(const std::vector<UiDraw>& ui, float scale, uin
   for (Job& job : jobs) FinishRender(job);
 }
 
+void SdlTextCache::NewScene() {
+  ++_scene;
+  _ahead.clear();
+  _aheadNext = 0;
+}
+
+void SdlTextCache::PrepareAhead(const std::vector<UiDraw>& ui, float scale) {
+  for (const UiDraw& logical : ui) {
+    if (logical.kind != UiDrawKind::Text || !logical.text || logical.text->empty()) continue;
+    UiDraw d = logical;
+    d.fontSize *= scale;
+    if (auto it = _entries.find(d.textKey);
+        it != _entries.end() && it->second.texture && !Stale(d, it->second)) {
+      it->second.scene = _scene;  // shown now: kept for the scene as well
+      continue;
+    }
+    _ahead.push_back({d, *logical.text});
+  }
+  // The copies stay where they are from here on: each draw points at its own.
+  for (Ahead& a : _ahead) a.draw.text = &a.text;
+}
+
+void SdlTextCache::RenderAhead(uint64_t frame) {
+  for (int rendered = 0; _aheadNext < _ahead.size() && rendered < kAheadPerFrame; ++_aheadNext) {
+    const UiDraw& d = _ahead[_aheadNext].draw;
+    auto it = _entries.find(d.textKey);
+    if (it == _entries.end()) it = _entries.emplace(d.textKey, Entry{}).first;
+    Entry& e = it->second;
+    e.scene = _scene;
+    // Drawn meanwhile, or asked for twice: nothing left to do.
+    if (e.texture && e.revision == d.textRevision && e.fontSize == d.fontSize) continue;
+    if (e.waitingSince) {
+      e.waitingSince = 0;
+      --_waiting;
+    }
+    Render(d, e);
+    e.revision = d.textRevision;
+    e.lastUsed = frame;
+    ++rendered;
+  }
+  if (_aheadNext == _ahead.size() && !_ahead.empty()) {
+    _ahead.clear();
+    _aheadNext = 0;
+  }
+}
+
 void SdlTextCache::Sweep(uint64_t frame) {
   if (frame % 60 != 0) return;
   for (auto it = _entries.begin(); it != _entries.end();) {
-    if (frame - it->second.lastUsed > kKeepFrames) {
+    const bool forScene = it->second.scene != 0 && it->second.scene == _scene;
+    if (!forScene && frame - it->second.lastUsed > kKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       if (it->second.waitingSince) --_waiting;
       it = _entries.erase(it);

@@ -49,6 +49,7 @@ class SdlTextCache {
     uint32_t rgb = 0;    // the colour the glyphs were rendered in (drawn without colour modulation)
     uint64_t lastUsed = 0;
     uint64_t waitingSince = 0;  // the frame its change was first put off, 0 when up to date
+    uint64_t scene = 0;         // rendered for this scene (see NewScene): kept while it lasts
   };
 
   // `fontPath` is the TrueType file (the game ships DejaVu Sans Bold in its data folder).
@@ -65,6 +66,19 @@ class SdlTextCache {
   // Renders every label of `ui` that is new or changed, whatever the bound: a scene's first
   // frame calls it before drawing. `scale` takes the draws' logical pixels to real ones.
   void PrepareLabels(const std::vector<UiDraw>& ui, float scale, uint64_t frame);
+  // A scene load: labels rendered for it from now on (PrepareLabels, PrepareAhead) are kept
+  // while it lasts, however long they go undrawn (a menu screen visited again); those of the
+  // last scene are dropped as any others.
+  void NewScene();
+  // Every label the scene can show that is not rendered yet (a hidden panel's), its text copied:
+  // rendered a few a frame in later frames (RenderAhead), so that none is rendered inside the
+  // frame that first shows it.
+  void PrepareAhead(const std::vector<UiDraw>& ui, float scale);
+  // This frame's share of the labels asked for ahead (call once a frame drawn).
+  void RenderAhead(uint64_t frame);
+  static constexpr int kAheadPerFrame = 2;
+  // Labels asked for ahead and not rendered yet.
+  size_t waitingAhead() const { return _ahead.size() - _aheadNext; }
   // Drops labels not drawn for a while (call once a frame; it only walks the map now and then).
   void Sweep(uint64_t frame);
   // Forgets every texture (after a render device reset they are gone anyway).
@@ -127,6 +141,14 @@ class SdlTextCache {
   int _reserved = 0;          // renders of this frame kept for them
   int _waiting = 0;           // labels put off, not yet rendered
   uint64_t _putOffFrame = 0;  // the last frame that put one off
+  uint64_t _scene = 0;        // scenes begun (NewScene)
+  // Labels to render ahead, each with its own copy of the text (the draw's points at it).
+  struct Ahead {
+    UiDraw draw;
+    std::string text;
+  };
+  std::vector<Ahead> _ahead;
+  size_t _aheadNext = 0;
 };
 
 }  // namespace gelmo

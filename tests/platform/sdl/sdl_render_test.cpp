@@ -342,6 +342,54 @@ TEST(SdlTextCache, LabelsPreparedTogetherLookAsEachRenderedAlone) {
   EXPECT_GT(inked, 500) << "the labels are drawn";
 }
 
+// A label on a hidden panel was rendered inside the frame that first showed it (the menu's
+// screens: eleven heap calls a frame as they slid in), and dropped again once the screen had
+// been away for two seconds. Now a scene's labels are rendered ahead, a few a frame after its
+// first, and kept while the scene lasts.
+TEST(SdlTextCache, HiddenLabelsAreRenderedAheadAndKeptWhileTheSceneLasts) {
+  Offscreen o;
+  SdlTextCache& cache = o.renderer->text();
+  ASSERT_TRUE(cache.fontAvailable());
+  const std::vector<std::string> hidden = {"SHOP", "BONUSES", "RUN OVER", "Tap to go on", "BEST 12"};
+  const std::string shown = "PLAY";
+  RenderFrame f = CameraFrame();
+  f.screenHeight = 200;
+  f.sceneChanged = true;
+  f.ui.push_back(Text(shown, 900, 1));
+  f.sceneUi.push_back(Text(shown, 900, 1));  // shown as well: not rendered twice
+  for (size_t i = 0; i < hidden.size(); ++i) f.sceneUi.push_back(Text(hidden[i], 901 + i, 1));
+  o.Draw(f);
+  EXPECT_EQ(cache.renderCount(), 1) << "the load frame renders only what it shows";
+  f.sceneChanged = false;
+  f.sceneUi.clear();
+  int frames = 0;
+  for (; cache.waitingAhead() > 0 && frames < 10; ++frames) {
+    o.Draw(f);
+    EXPECT_LE(cache.renderCount(), 1 + SdlTextCache::kAheadPerFrame * (frames + 1));
+  }
+  EXPECT_EQ(cache.renderCount(), 1 + int(hidden.size()));
+  // Long after, the panel comes: nothing is rendered in its frame.
+  for (int i = 0; i < int(SdlTextCache::kKeepFrames) * 3; ++i) {
+    f.cameraY += 0.01f;  // frames drawn, so the cache's sweep runs
+    o.Draw(f);
+  }
+  const int before = cache.renderCount();
+  for (size_t i = 0; i < hidden.size(); ++i) f.ui.push_back(Text(hidden[i], 901 + i, 1));
+  o.Draw(f);
+  EXPECT_EQ(cache.renderCount(), before);
+  // Another scene: the last one's labels go as any others do once they are not drawn.
+  RenderFrame next = CameraFrame();
+  next.screenHeight = 200;
+  next.sceneChanged = true;
+  o.Draw(next);
+  next.sceneChanged = false;
+  for (int i = 0; i < int(SdlTextCache::kKeepFrames) * 2; ++i) {
+    next.cameraY += 0.01f;  // frames drawn (one like the last is only presented again)
+    o.Draw(next);
+  }
+  EXPECT_EQ(cache.size(), 0u);
+}
+
 // A frame the same as the last one is presented as it stands; one whose labels were put off is
 // drawn again until every label shows its latest text.
 TEST(SdlTextCache, LabelsPutOffAreDrawnEvenWhenTheFrameRepeats) {
