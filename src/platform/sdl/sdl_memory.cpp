@@ -259,14 +259,14 @@ size_t TextureBlockBytes(int w, int h) {
   return size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4 + 4096;
 }
 
-void Reserve(size_t bytes) {
+void Reserve(size_t bytes, bool unlessKept) {
   if (!g_installed.load() || bytes < kLargeBlock) return;
   {
     std::lock_guard<std::mutex> lock(g_books->mutex);
     if (g_books->reservedBytes + bytes > kMostReserved || g_books->reserved.size() >= 64) return;
     // A block the last scene's pictures left, held for the new ones, is the program's already:
     // reserving another beside it would only hold both.
-    if (g_keeping.load(std::memory_order_relaxed))
+    if (unlessKept && g_keeping.load(std::memory_order_relaxed))
       for (const Block& b : g_books->kept)
         if (b.size >= bytes) return;
   }

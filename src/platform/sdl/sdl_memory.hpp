@@ -56,9 +56,10 @@ constexpr size_t kMostReserved = size_t(96) << 20;
 // Bytes a texture of w x h pixels of 4 bytes asks SDL's allocator for, with room for its alignment.
 size_t TextureBlockBytes(int w, int h);
 // Allocates a block of `bytes` (at least kLargeBlock) and touches its pages on the calling thread,
-// to serve SDL's next large request of about that size (any thread; nothing without Install,
-// nor while a block freed and kept could serve it).
-void Reserve(size_t bytes);
+// to serve SDL's next large request of about that size (any thread; nothing without Install).
+// `unlessKept`: nothing while a block freed and kept could serve it (a texture made within the
+// load that keeps them; one made later would find them gone).
+void Reserve(size_t bytes, bool unlessKept);
 // Frees the reserved blocks not taken; how many bytes they held.
 size_t ReleaseReserved();
 // Bytes reserved and not yet taken, and requests served from reserved blocks so far.

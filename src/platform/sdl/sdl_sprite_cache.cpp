@@ -353,7 +353,7 @@ void SdlSpriteCache::MakeQueued(uint64_t until) {
       const size_t bytes = _toReserve.front();
       _toReserve.erase(_toReserve.begin());
       lock.unlock();
-      SdlMemory::Reserve(bytes);
+      SdlMemory::Reserve(bytes, false);  // made in a later frame, when the load's blocks are gone
       _reservedTickets.fetch_add(1, std::memory_order_release);
       lock.lock();
       continue;
@@ -381,7 +381,7 @@ void SdlSpriteCache::MakeQueued(uint64_t until) {
     MakePixels(_textureFormat, job);
     // A large picture taken up in steps has its texture made on the main thread (UploadStep).
     if (!job.direct && job.ok && job.pixels.size() > kAdoptPixelsPerFrame)
-      SdlMemory::Reserve(SdlMemory::TextureBlockBytes(job.textureWidth, job.textureHeight));
+      SdlMemory::Reserve(SdlMemory::TextureBlockBytes(job.textureWidth, job.textureHeight), false);
     lock.lock();
     _donePixels += job.pixels.size();
     _done.push_back(std::move(job));
@@ -623,7 +623,7 @@ bool SdlSpriteCache::MakeLoadJob(Load& load, size_t i, bool reserve) {
   MakePixels(load.format, job);
   // Its texture is made on the main thread as it is taken up: a helper readies the memory.
   if (reserve && !job.direct && job.ok)
-    SdlMemory::Reserve(SdlMemory::TextureBlockBytes(job.textureWidth, job.textureHeight));
+    SdlMemory::Reserve(SdlMemory::TextureBlockBytes(job.textureWidth, job.textureHeight), true);
   {
     std::lock_guard<std::mutex> lock(load.mutex);
     load.done.push_back(i);
@@ -642,7 +642,7 @@ void SdlSpriteCache::ReserveLoadTextures(Load& load) {
   for (size_t i = 0; i < load.jobs.size(); ++i) {
     if (load.reserving[i].exchange(true, std::memory_order_relaxed)) continue;
     const PictureKey& k = load.jobs[i].picture;
-    SdlMemory::Reserve(SdlMemory::TextureBlockBytes(k.width, k.height));
+    SdlMemory::Reserve(SdlMemory::TextureBlockBytes(k.width, k.height), true);
     load.reserved[i].store(true, std::memory_order_release);
   }
 }

@@ -117,7 +117,7 @@ TEST_F(Keeping, ASmallBlockFreedInsideADrawServesTheNextOneItFits) {
 TEST_F(Keeping, AReservedBlockServesTheTextureItWasReservedForAndNothingMuchSmaller) {
   SdlMemory::ReleaseReserved();
   const size_t bytes = SdlMemory::TextureBlockBytes(1024, 1024);
-  std::thread helper([&] { SdlMemory::Reserve(bytes); });
+  std::thread helper([&] { SdlMemory::Reserve(bytes, true); });
   helper.join();
   EXPECT_EQ(SdlMemory::reservedBytes(), bytes);
   const size_t taken = SdlMemory::reservedTaken();
@@ -137,13 +137,23 @@ TEST_F(Keeping, AReservedBlockServesTheTextureItWasReservedForAndNothingMuchSmal
   SDL_free(larger);
   SDL_free(small);
   // Small requests are never reserved; one not taken is given back.
-  SdlMemory::Reserve(1000);
+  SdlMemory::Reserve(1000, false);
   EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
-  SdlMemory::Reserve(bytes);
+  SdlMemory::Reserve(bytes, false);
   EXPECT_EQ(SdlMemory::ReleaseReserved(), bytes);
+  // Within a load that keeps the last scene's blocks, one of them serves the texture: none is
+  // reserved beside it, unless the texture comes after the load (when those blocks are gone).
+  SdlMemory::KeepFreedBlocks();
+  SDL_free(SDL_malloc(bytes + kMiB));
+  SdlMemory::Reserve(bytes, true);
+  EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
+  SdlMemory::Reserve(bytes, false);
+  EXPECT_EQ(SdlMemory::reservedBytes(), bytes);
+  SdlMemory::ReleaseKept();
+  SdlMemory::ReleaseReserved();
   EXPECT_EQ(SdlMemory::reservedBytes(), 0u);
   // Never past the limit.
-  for (int i = 0; i < 4; ++i) SdlMemory::Reserve(SdlMemory::kMostReserved / 3);
+  for (int i = 0; i < 4; ++i) SdlMemory::Reserve(SdlMemory::kMostReserved / 3, false);
   EXPECT_LE(SdlMemory::reservedBytes(), SdlMemory::kMostReserved);
   SdlMemory::ReleaseReserved();
 }
