@@ -49,4 +49,29 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
   for (; i < n; ++i) dst[i] = BlendPixel(dst[i], src[i]);
 }
 
+void BlendFillRow(uint32_t* dst, int n, uint32_t tint) {
+  int i = 0;
+#if defined(__SSE2__)
+  const uint32_t a = tint >> 24, ia = 255 - a;
+  const uint32_t r = (tint & 0xff) * a / 255, g = (tint >> 8 & 0xff) * a / 255,
+                 b = (tint >> 16 & 0xff) * a / 255;
+  // Lanes in memory order: blue, green, red, the unused byte (which comes out 0).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i colour = _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
+  const __m128i keep = _mm_set_epi16(0, short(ia), short(ia), short(ia), 0, short(ia), short(ia), short(ia));
+  // x / 255 for x up to 255 * 255, exactly: (x + 1 + (x >> 8)) >> 8.
+  auto over255 = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i lo = _mm_add_epi16(over255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep)), colour);
+    const __m128i hi = _mm_add_epi16(over255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep)), colour);
+    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendFillPixel(dst[i], tint);
+}
+
 }  // namespace gelmo

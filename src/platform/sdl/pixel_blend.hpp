@@ -27,4 +27,18 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t s) {
   return out | ((((s >> 24) * 255 >> 8) + ((da * ia) >> 8)) & 0xff) << 24;
 }
 
+// A colour blended over a row of XRGB8888 pixels, as SDL's software renderer fills a rect with
+// blending: `tint` is the colour (red in the low byte, alpha in the high one); each channel comes
+// out as the colour's times alpha over 255 plus the pixel's times 255 - alpha over 255, and the
+// unused byte as 0. SDL fills one pixel at a time.
+void BlendFillRow(uint32_t* dst, int n, uint32_t tint);
+
+inline uint32_t BlendFillPixel(uint32_t d, uint32_t tint) {
+  const uint32_t a = tint >> 24, ia = 255 - a;
+  const uint32_t r = (tint & 0xff) * a / 255, g = (tint >> 8 & 0xff) * a / 255,
+                 b = (tint >> 16 & 0xff) * a / 255;
+  const uint32_t dr = d >> 16 & 0xff, dg = d >> 8 & 0xff, db = d & 0xff;
+  return (ia * dr / 255 + r) << 16 | (ia * dg / 255 + g) << 8 | (ia * db / 255 + b);
+}
+
 }  // namespace gelmo

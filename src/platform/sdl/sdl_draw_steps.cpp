@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.hpp"
+#include "platform/sdl/pixel_blend.hpp"
 #include "platform/sdl/sdl_picture_source.hpp"
 
 namespace gelmo {
@@ -129,6 +130,30 @@ bool BandBlender::Blend(SDL_Renderer* renderer, const SdlSpriteCache::Picture& t
     BlendBandsInto(target, bands, t.firstBand, t.bandCount, static_cast<const uint32_t*>(pixels), pitch / 4,
                    x, y, clip);
   SDL_UnlockTexture(t.texture);
+  if (lock) SDL_UnlockSurface(out);
+  ++_blends;
+  return true;
+}
+
+bool BandBlender::Fill(SDL_Renderer* renderer, const PlannedDraw& d, const PixelRect& viewport,
+                       const SDL_Rect& clip) {
+  SDL_Surface* out = _target;
+  if (!out) return false;
+  // What SDL is queued to draw goes first: the fill goes over it.
+  SDL_RenderFlush(renderer);
+  const bool lock = SDL_MUSTLOCK(out);
+  if (lock && SDL_LockSurface(out) != 0) return false;
+  ComposeTarget target;
+  // The rect SDL's software renderer makes of the float one: each value cut toward zero, at
+  // least a pixel each way; then cut to the clip, the screen and the surface.
+  const SDL_Rect rect{int(d.dst.x), int(d.dst.y), std::max(int(d.dst.w), 1), std::max(int(d.dst.h), 1)};
+  SDL_Rect within, cut;
+  if (ScreenIn(out, viewport, target)) {
+    const SDL_Rect surface{0, 0, target.w, target.h};
+    if (SDL_IntersectRect(&clip, &surface, &within) && SDL_IntersectRect(&rect, &within, &cut))
+      for (int y = cut.y; y < cut.y + cut.h; ++y)
+        BlendFillRow(target.origin + size_t(y) * target.pitch + size_t(cut.x), cut.w, d.tint);
+  }
   if (lock) SDL_UnlockSurface(out);
   ++_blends;
   return true;
@@ -287,6 +312,7 @@ void DrawReplay::CopyInto(Picture& t, int x, int y, int w, int h) {
 void DrawReplay::Replay(const PlannedDraw& d) {
   switch (d.kind) {
     case PlannedDraw::Kind::Fill: {
+      if (d.blend && _blender.Fill(_renderer, d, _viewport, _clip)) break;
       SDL_SetRenderDrawBlendMode(_renderer, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(_renderer, uint8_t(d.tint), uint8_t(d.tint >> 8), uint8_t(d.tint >> 16),
                              uint8_t(d.tint >> 24));

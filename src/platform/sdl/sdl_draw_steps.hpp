@@ -3,8 +3,9 @@
 //                  shown (a renderer that fills pixels on the CPU on a large screen);
 //   ChangedParts   the parts of the window where this frame's plan differs from the last one
 //                  shown there, where drawing them alone pays (frame_diff.hpp);
-//   BandBlender    a large banded picture's bands blended by the game itself straight into the
-//                  window's surface (SDL's software renderer blends one pixel at a time);
+//   BandBlender    a banded picture's bands and a blended fill blended by the game itself
+//                  straight into the window's surface (SDL's software renderer blends one pixel
+//                  at a time);
 //   LeadComposer   the draws at the bottom of the frame composed by the CPU compositor straight
 //                  into the window's surface, on the worker pool;
 //   DrawReplay     every other draw made with SDL's renderer, whole or cut to a part.
@@ -98,6 +99,9 @@ class BandBlender {
   // its own texture; false when the texture's pixels cannot be read (SDL copies its bands then).
   bool Blend(SDL_Renderer* renderer, const SdlSpriteCache::Picture& t, const std::vector<PictureBand>& bands,
              int x, int y, const PixelRect& viewport, const SDL_Rect& clip);
+  // A blended fill, the same pixels as SDL's, four at a time into the surface, cut to `clip`
+  // in `viewport`; false where there is none to fill into (SDL fills it then).
+  bool Fill(SDL_Renderer* renderer, const PlannedDraw& d, const PixelRect& viewport, const SDL_Rect& clip);
   uint64_t blends() const { return _blends; }
 
  private:

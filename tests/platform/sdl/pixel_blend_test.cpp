@@ -55,5 +55,35 @@ TEST(PixelBlend, RowsComeOutAsSdlBlendsThem) {
   }
 }
 
+// A blended fill (a panel's dimming, the tutorial's veil) as SDL's software renderer fills it,
+// exactly: rows of every length the wide steps and the tail make, every alpha.
+TEST(PixelBlend, FilledRowsComeOutAsSdlFillsThem) {
+  std::mt19937 random(11);
+  for (int n : {1, 3, 4, 5, 8, 13, 64, 257}) {
+    for (uint32_t alpha = 0; alpha < 256; alpha += 5) {
+      const uint32_t tint = alpha << 24 | (random() & 0xffffff);
+      std::vector<uint32_t> dst(static_cast<size_t>(n));
+      for (uint32_t& p : dst) p = random() & 0xffffff;
+      std::vector<uint32_t> ours = dst, sdl = dst;
+      BlendFillRow(ours.data(), n, tint);
+      SDL_Surface* to =
+          SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), n, 1, 32, n * 4, SDL_PIXELFORMAT_RGB888);
+      SDL_Renderer* r = to ? SDL_CreateSoftwareRenderer(to) : nullptr;
+      ASSERT_TRUE(r) << SDL_GetError();
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r, uint8_t(tint), uint8_t(tint >> 8), uint8_t(tint >> 16), uint8_t(alpha));
+      SDL_FRect all{0, 0, float(n), 1};
+      SDL_RenderFillRectF(r, &all);
+      SDL_RenderPresent(r);
+      SDL_DestroyRenderer(r);
+      SDL_FreeSurface(to);
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(ours[size_t(i)], sdl[size_t(i)]) << "n " << n << " pixel " << i << " alpha " << alpha;
+        ASSERT_EQ(BlendFillPixel(dst[size_t(i)], tint), sdl[size_t(i)]);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gelmo

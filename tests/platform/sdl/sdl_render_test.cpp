@@ -757,6 +757,57 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
   }
 }
 
+// The tutorial's veil and a panel's dimming are blended fills over most of the screen: SDL
+// fills them a pixel at a time, the renderer four at a time into the window. The same pixels,
+// fractional and off-screen edges included.
+TEST(SdlRenderer, BlendedFillsInTheWindowLookAsSdlFillsThem) {
+  DummyVideo video;
+  ASSERT_TRUE(video.started) << SDL_GetError();
+  SpriteId tile = TestSprite("test/own_fill_tile", {0, 0});
+  RenderFrame f = CameraFrame();
+  f.screenHeight = 200;
+  f.screenWidth = 100;
+  f.sprites.push_back(Draw(tile, -5, -10, 10, 20));  // opaque, the whole screen
+  auto fill = [&](float x, float y, float w, float h, Color c) {
+    UiDraw d;
+    d.x = x, d.y = y, d.w = w, d.h = h;
+    d.color = c;
+    f.ui.push_back(d);
+  };
+  fill(-20, -20, 140, 240, {0, 0, 0, 0.55f});  // past every edge
+  fill(10.6f, 30.3f, 50.7f, 20.2f, {1, 0.5f, 0.2f, 0.3f});
+  fill(70.2f, 150.9f, 0.4f, 0.6f, {0.2f, 1, 0.4f, 0.8f});  // under a pixel: still one
+  struct Case {
+    const char* what;
+    int w, h;
+  };
+  for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    std::vector<uint32_t> shown(size_t(c.w) * size_t(c.h));
+    {
+      SdlRenderer r(sdl, kFontPath);
+      r.SetViewport(GameViewport(c.w, c.h));
+      r.Render(f);
+      EXPECT_GE(r.ownBlends(), 3u) << c.what;
+      SDL_RenderSetViewport(sdl, nullptr);
+      ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.w * 4), 0)
+          << SDL_GetError();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    Offscreen o(c.w, c.h);
+    o.Draw(f);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        wrong += (shown[size_t(y) * size_t(c.w) + size_t(x)] & 0xffffff) != o.Rgb(x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
 // A window shows only what changed: each frame's changed parts are drawn afresh and put on
 // the screen alone, all but the turned, tinted and faded draws and the UI composed by the
 // renderer itself on several threads. Frame after frame, the window must hold exactly what one
