@@ -69,7 +69,7 @@ void CpuCompositor::ComposeIn(const SDL_Rect& s) const {
     const PlannedDraw& d = _draws[n];
     const ComposedLayer& src = _layers[n];
     SDL_Rect r;
-    if (!Intersect(d.bounds, s, r)) continue;
+    if (!Intersect(SDL_Rect{d.bounds.x, d.bounds.y, d.bounds.w, d.bounds.h}, s, r)) continue;
     if (d.kind == PlannedDraw::Kind::Fill) {
       for (int y = r.y; y < r.y + r.h; ++y)
         std::fill_n(origin + size_t(y) * pitch + size_t(r.x), r.w, src.fill);

@@ -3,7 +3,7 @@
 namespace gelmo {
 namespace {
 
-bool SameRect(const SDL_FRect& a, const SDL_FRect& b) {
+bool SameRect(const PlanRect& a, const PlanRect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
@@ -19,7 +19,7 @@ void MarkDraw(const PlannedDraw& d, const std::vector<PictureBand>& bands, Damag
 }
 
 // The pixels of a and b both cover, as an area (0 when they miss).
-double Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+double Overlap(const PixelRect& a, const PixelRect& b) {
   const int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
   const int x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w,
             y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
@@ -63,7 +63,7 @@ void MarkChangedDraws(const std::vector<PlannedDraw>& was, const std::vector<Pla
 }
 
 bool PartsPay(const std::vector<PlannedDraw>& draws, const std::vector<PixelRect>& parts, int w, int h) {
-  const SDL_Rect screen{0, 0, w, h};
+  const PixelRect screen{0, 0, w, h};
   double whole = 0, inParts = double(parts.size()) * PartsRule::kPixelsPerPart;
   for (const PlannedDraw& d : draws) {
     const double shown = Overlap(d.bounds, screen);
@@ -73,7 +73,7 @@ bool PartsPay(const std::vector<PlannedDraw>& draws, const std::vector<PixelRect
         transformed ? double(d.dst.w) * double(d.dst.h) * PartsRule::kTransformedPixelCost : 0;
     whole += transformed ? pass : shown;
     for (const PixelRect& p : parts) {
-      const double cut = Overlap(d.bounds, SDL_Rect{p.x, p.y, p.w, p.h});
+      const double cut = Overlap(d.bounds, p);
       if (cut > 0) inParts += transformed ? pass : cut;
     }
   }

@@ -1,7 +1,6 @@
-// A frame as the renderer plans it (a list of PlannedDraw, one per draw, in order), and what
-// differs between two frames' plans: marked in a DamageGrid, whose parts are then weighed
-// against drawing the frame whole. Nothing here touches SDL's renderer: the rules are plain
-// functions of the lists, tested as such.
+// What differs between two frames' plans (lists of PlannedDraw, see frame_plan.hpp): marked in
+// a DamageGrid, whose parts are then weighed against drawing the frame whole. Nothing here
+// touches SDL's renderer: the rules are plain functions of the lists, tested as such.
 #pragma once
 
 #include <SDL_rect.h>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/damage_grid.hpp"
+#include "platform/sdl/frame_plan.hpp"
 #include "platform/sdl/sdl_mapping.hpp"
 
 namespace gelmo {
@@ -19,28 +19,6 @@ namespace gelmo {
 struct PictureBand {
   SDL_Rect rect{0, 0, 0, 0};
   int fromX = 0, fromY = 0;
-};
-
-// One draw of a frame: what the renderer needs to draw it, and every pixel it may touch. Two
-// frames draw the same there when their records are the same (pointers are compared, never
-// followed once their frame is over).
-struct PlannedDraw {
-  enum class Kind : uint8_t { Fill, Picture, Tile, Scaled, Turned, Text };
-  Kind kind = Kind::Fill;
-  bool blend = false;              // Fill: blended over, or not (the background, an opaque UI fill)
-  bool plain = false;              // Scaled: neither flip
-  uint8_t flip = 0;                // Scaled, Turned: SDL_RendererFlip
-  uint32_t tint = 0;               // packed RGBA: the colour of a fill, the modulation of a picture
-  uint64_t key = 0;                // what it draws (a sprite, a label), to pair the draws of two frames
-  const void* what = nullptr;      // the picture, or a label's texture
-  uint32_t revision = 0;           // Text: the label's revision drawn
-  int x = 0, y = 0, w = 0, h = 0;  // Picture, Tile: its top-left and the rect it fills
-  SDL_FRect dst{0, 0, 0, 0};       // Fill, Scaled, Turned, Text
-  SDL_FPoint center{0, 0};         // Turned
-  float angle = 0;
-  SDL_Rect bounds{0, 0, 0, 0};            // in the game's screen
-  bool banded = false;                    // Picture, Tile: only its bands are drawn
-  uint32_t firstBand = 0, bandCount = 0;  // into the bands handed to MarkChangedDraws
 };
 
 bool SameDraw(const PlannedDraw& a, const PlannedDraw& b);

@@ -90,13 +90,8 @@ class SdlSpriteCache {
     bool pending = false;  // being made on the helpers in the background
     bool made = false;     // a base texture made for a draw (goes with the scene)
   };
-  // One prepared picture to make: a sprite at a pixel size, with its flips.
-  struct PictureKey {
-    SpriteId id = kNoSprite;
-    int width = 0, height = 0;
-    bool flipX = false, flipY = false;
-    bool whole = false;  // every pixel in the texture, never packed in bands (for rotated draws)
-  };
+  // One prepared picture to make: a sprite at a pixel size, with its flips (see frame_plan.hpp).
+  using PictureKey = WantedPicture;
   struct Source {
     Picture base;  // its size and opacity always; the texture only once Base() made it
     float pixelsPerUnit = 100;
