@@ -708,6 +708,30 @@ TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
 // The drifting layers' bands, blended by the renderer itself into the window (SDL's dummy video
 // driver has the software renderer draw into a surface of the window, as on a desktop): the
 // picture comes out as SDL's own blit draws it, cut by the screen's edge and letterboxed too.
+
+// A frame drawn once into a software-rendered window of w x h, read back whole (the bars too);
+// empty when SDL could not make the window. ownBlends: the bands and fills the renderer blended.
+std::vector<uint32_t> ShownInAWindow(const RenderFrame& f, int w, int h, size_t& ownBlends) {
+  std::vector<uint32_t> shown;
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, w, h, 0);
+  if (!window) return shown;
+  if (SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    {
+      SdlRenderer r(sdl, kFontPath);
+      r.SetViewport(GameViewport(w, h));
+      r.Render(f);
+      ownBlends = r.ownBlends();
+      SDL_RenderSetViewport(sdl, nullptr);
+      shown.resize(size_t(w) * size_t(h));
+      if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4) != 0)
+        shown.clear();
+    }
+    SDL_DestroyRenderer(sdl);
+  }
+  SDL_DestroyWindow(window);
+  return shown;
+}
+
 TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
   DummyVideo video;
   ASSERT_TRUE(video.started) << SDL_GetError();
@@ -726,22 +750,10 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
     int w, h;
   };
   for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    std::vector<uint32_t> shown(size_t(c.w) * size_t(c.h));
-    {
-      SdlRenderer r(sdl, kFontPath);
-      r.SetViewport(GameViewport(c.w, c.h));
-      r.Render(f);
-      EXPECT_GT(r.ownBlends(), 0u) << c.what;
-      SDL_RenderSetViewport(sdl, nullptr);  // the whole window, bars too
-      ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.w * 4), 0)
-          << SDL_GetError();
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
+    size_t ownBlends = 0;
+    const std::vector<uint32_t> shown = ShownInAWindow(f, c.w, c.h, ownBlends);
+    ASSERT_EQ(shown.size(), size_t(c.w) * size_t(c.h)) << c.what;
+    EXPECT_GT(ownBlends, 0u) << c.what;
     Offscreen o(c.w, c.h);
     o.Draw(f);
     int worst = 0;
@@ -782,22 +794,10 @@ TEST(SdlRenderer, BlendedFillsInTheWindowLookAsSdlFillsThem) {
     int w, h;
   };
   for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.w, c.h, 0);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    std::vector<uint32_t> shown(size_t(c.w) * size_t(c.h));
-    {
-      SdlRenderer r(sdl, kFontPath);
-      r.SetViewport(GameViewport(c.w, c.h));
-      r.Render(f);
-      EXPECT_GE(r.ownBlends(), 3u) << c.what;
-      SDL_RenderSetViewport(sdl, nullptr);
-      ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.w * 4), 0)
-          << SDL_GetError();
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
+    size_t ownBlends = 0;
+    const std::vector<uint32_t> shown = ShownInAWindow(f, c.w, c.h, ownBlends);
+    ASSERT_EQ(shown.size(), size_t(c.w) * size_t(c.h)) << c.what;
+    EXPECT_GE(ownBlends, 3u) << c.what;
     Offscreen o(c.w, c.h);
     o.Draw(f);
     int wrong = 0;
