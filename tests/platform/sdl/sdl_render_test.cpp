@@ -709,6 +709,13 @@ TEST(SdlRenderer, AWindowInItsOwnFormatShowsWhatAnArgbSurfaceDoes) {
 // driver has the software renderer draw into a surface of the window, as on a desktop): the
 // picture comes out as SDL's own blit draws it, cut by the screen's edge and letterboxed too.
 
+// The two windows the renderer's own blending is checked in: the game's shape, and bars beside it.
+struct WindowShape {
+  const char* what;
+  int w, h;
+};
+constexpr WindowShape kWindowShapes[] = {{"full window", 300, 600}, {"letterboxed", 700, 700}};
+
 // A frame drawn once into a software-rendered window of w x h, read back whole (the bars too);
 // empty when SDL could not make the window. ownBlends: the bands and fills the renderer blended.
 std::vector<uint32_t> ShownInAWindow(const RenderFrame& f, int w, int h, size_t& ownBlends) {
@@ -745,11 +752,7 @@ TEST(SdlRenderer, TheLayersBandsBlendedInTheWindowLookAsSdlBlendsThem) {
   f.sprites.push_back(Draw(tile, -5, -10, 10, 20));                    // opaque, the whole screen
   f.sprites.push_back(Draw(layer, -6.5f, -9.5f, 1, 1, {1, 1, 1, 1}));  // off the left edge
   f.sprites.push_back(Draw(layer, -4, -10, 1, 1, {1, 1, 1, 1}));
-  struct Case {
-    const char* what;
-    int w, h;
-  };
-  for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
+  for (const WindowShape& c : kWindowShapes) {
     size_t ownBlends = 0;
     const std::vector<uint32_t> shown = ShownInAWindow(f, c.w, c.h, ownBlends);
     ASSERT_EQ(shown.size(), size_t(c.w) * size_t(c.h)) << c.what;
@@ -789,11 +792,7 @@ TEST(SdlRenderer, BlendedFillsInTheWindowLookAsSdlFillsThem) {
   fill(-20, -20, 140, 240, {0, 0, 0, 0.55f});  // past every edge
   fill(10.6f, 30.3f, 50.7f, 20.2f, {1, 0.5f, 0.2f, 0.3f});
   fill(70.2f, 150.9f, 0.4f, 0.6f, {0.2f, 1, 0.4f, 0.8f});  // under a pixel: still one
-  struct Case {
-    const char* what;
-    int w, h;
-  };
-  for (const Case& c : {Case{"full window", 300, 600}, Case{"letterboxed", 700, 700}}) {
+  for (const WindowShape& c : kWindowShapes) {
     size_t ownBlends = 0;
     const std::vector<uint32_t> shown = ShownInAWindow(f, c.w, c.h, ownBlends);
     ASSERT_EQ(shown.size(), size_t(c.w) * size_t(c.h)) << c.what;
